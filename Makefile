@@ -1,0 +1,48 @@
+# Two entry points: `make run` and `make test`. Both install what is missing first.
+PACKAGES := g++ make cmake pkg-config libwxgtk3.2-dev libgtest-dev libbenchmark-dev \
+            xvfb xauth xdotool
+BUILD    := build
+ASAN     := build-asan
+DEMO     := $(BUILD)/demo
+JOBS     := -j2
+
+.PHONY: deps build build-asan test demo run bench clean
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	    dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	    sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
+	    echo "Installing:$$missing"; \
+	    $$sudo apt-get update && \
+	    DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) $(JOBS)
+
+build-asan: deps
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTSC_SANITIZE=ON -DTSC_BENCH=OFF
+	cmake --build $(ASAN) $(JOBS)
+
+# Every test, once in the release build and once under the sanitizers; GUI tests need a display.
+test: build build-asan
+	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure $(JOBS)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure $(JOBS)
+
+demo: build
+	$(BUILD)/tools/trackscope-lapgen $(DEMO)
+
+run: demo
+	@first=$$(ls $(DEMO)/raf/*.raf | head -n 1); \
+	$(BUILD)/tools/trackscope-export --info $(DEMO)/raf/*.raf; \
+	echo; echo "== $$first (first rows) =="; \
+	$(BUILD)/tools/trackscope-export "$$first" | head -n 5
+
+bench: build
+	$(BUILD)/bench/tsc_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN)

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "util/cvector.h"
+
+#include <wx/string.h>
+
+class cCar;
+
+// Telemetry channels, in the order every menu and settings string uses.
+enum
+{
+    LOGTYPE_FIRST = 0,
+    LOGTYPE_SPEED = LOGTYPE_FIRST,
+    LOGTYPE_TIME,
+    LOGTYPE_RPM,
+    LOGTYPE_GEAR,
+    LOGTYPE_STEER,
+    LOGTYPE_THROTTLE,
+    LOGTYPE_BRAKE,
+    LOGTYPE_SLIPRATIO,
+    LOGTYPE_CAMBER,
+    LOGTYPE_SUSPTRAVEL,
+    LOGTYPE_LONGFORCE,
+    LOGTYPE_LATFORCE,
+    LOGTYPE_TYRELOAD,
+    LOGTYPE_LONGG,
+    LOGTYPE_LATG,
+    LOGTYPE_TOTALG,
+    LOGTYPE_WHEELANGLE,
+    LOGTYPE_SLIPANGLE,
+    LOGTYPE_CLUTCH,
+    LOGTYPE_VERTSPEED,
+    LOGTYPE_LAST
+};
+
+// Wheel selectors: the four wheels, then combinations of them.
+enum
+{
+    WHEELTYPE_FL = 0,
+    WHEELTYPE_FR,
+    WHEELTYPE_RL,
+    WHEELTYPE_RR,
+    WHEELTYPE_AV,
+    WHEELTYPE_AVF,
+    WHEELTYPE_AVR,
+    WHEELTYPE_MIN,
+    WHEELTYPE_MIF,
+    WHEELTYPE_MIR,
+    WHEELTYPE_MAX,
+    WHEELTYPE_MAF,
+    WHEELTYPE_MAR,
+    WHEELTYPE_LAST
+};
+
+// One sample of a lap, in SI units as read; conversion to display units happens only in
+// GetValue.
+class cCarState
+{
+public:
+    explicit cCarState(const cCar* car);
+    virtual ~cCarState() = default;
+
+    // The channel in display units. A per-wheel channel takes wheel 0..3 or a combination.
+    float GetValue(int type, int wheel) const;
+
+    float GetX() const { return m_Position.x; }
+    float GetY() const { return m_Position.y; }
+    float GetDistance() const { return m_Distance; }
+
+    // Fills the derived values from the neighbours on either side.
+    void ComputeDerived(const cCarState& prev, const cCarState& next);
+
+    static wxString GetLogName(int type);
+    static wxString GetLogCode(int type);
+    static wxString GetWheelName(int type);
+    static wxString GetWheelCode(int type);
+    static int FindLogName(const wxString& name);
+    static int FindLogCode(const wxString& code);
+    static int FindWheelName(const wxString& name);
+    static int FindWheelCode(const wxString& code);
+
+    static bool IsPerWheel(int type);
+    static bool HasZeroLine(int type);
+    static bool IsStepped(int type);
+
+    // Process-wide display option; read by the Speed channel only.
+    static bool s_SpeedInMph;
+
+    const cCar* m_Car;
+    cVector m_Position;
+    float m_Speed = 0.0f; // m/s
+    float m_TimeInLap = 0.0f;
+    float m_EngineSpeed = 0.0f; // rad/s
+    signed char m_Gear = 0;     // 0 reverse, 1 neutral, 2 first ...
+    float m_Steer = 0.0f;
+    float m_Throttle = 0.0f;
+    float m_Brake = 0.0f;
+    float m_Clutch = 0.0f;
+    float m_Distance = 0.0f;
+    cVector m_Right;
+    cVector m_Fwd;
+
+    // Derived from the neighbours once the lap is complete.
+    float m_Radius = 0.0f; // positive when the centre lies to the car's right, 0 on a straight
+    float m_LongAccel = 0.0f;
+    float m_LatAccel = 0.0f;
+    float m_SlipAngle = 0.0f;
+
+    float m_SuspDeflection[4] = {};
+    float m_LatForce[4] = {};
+    float m_LongForce[4] = {};
+    float m_TyreLoad[4] = {};
+    float m_AngularSpeed[4] = {};
+    float m_Camber[4] = {};
+    float m_WheelAngle[4] = {};
+    float m_VertSpeed[4] = {}; // derived
+
+private:
+    float GetWheelValue(int type, int wheel) const;
+    float GetSlipRatio(int wheel) const;
+};

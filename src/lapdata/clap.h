@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ccar.h"
+#include "ccarstatearray.h"
+#include "util/cfile.h"
+#include "util/cobjchecker.h"
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+// One lap of one car, read from one lap file. Built and loaded on the loader thread, then
+// handed to the main thread, which owns it from then on.
+class cLap : public cFile
+{
+public:
+    explicit cLap(const wxString& name);
+    ~cLap() override;
+
+    // Reads the file; never throws. On failure IsLoaded() stays false and GetLoadError() says why.
+    void Load(const wxString& path);
+    bool IsLoaded() const { return m_LoadStatus; }
+
+    wxString GetName() const;
+    wxString GetFileName() const { return m_FileName; }
+    wxString GetLoadError() const { return m_LoadError; }
+    wxString GetTrackCode() const { return m_TrackCode; }
+    wxString GetTrackName() const { return m_TrackName; }
+    wxString GetPlayer() const { return m_Player; }
+    wxString GetVersion() const { return m_Version; }
+
+    float GetTrackLength() const { return m_TrackLength; }
+    const cCar& GetCar() const { return m_Car; }
+    float GetMinX() const { return m_MinX; }
+    float GetMaxX() const { return m_MaxX; }
+    float GetMinY() const { return m_MinY; }
+    float GetMaxY() const { return m_MaxY; }
+
+    wxColour GetColour() const { return m_Colour; }
+    bool IsVisible() const { return m_Visible; }
+    void SetVisible(bool visible) { m_Visible = visible; }
+
+    unsigned char GetDriverAids() const { return m_DriverAids; }
+    unsigned char GetHlvcStatus() const { return m_HlvcStatus; }
+    int GetSplitCount() const { return m_SplitCount; }
+    int GetSplitTime(int index) const;
+    int GetLapTime() const;
+    float GetAvgTyreTemp(int wheel) const;
+
+    std::size_t GetStateCount() const;
+    const cCarState* GetState(std::size_t index) const;
+
+    // Look-ups by distance; they need a loaded lap.
+    std::size_t FindStateIndex(float distance) const;
+    void GetPositionAt(float distance, float& x, float& y) const;
+    float GetValueAt(float distance, int type, int wheel) const;
+
+    cObjChecker m_PtrChecker;
+
+private:
+    void DoLoad();
+    void ReadHeader();
+    void ReadCar();
+    void ReadWheelHeaders();
+    void ReadSamples();
+    void ComputeDerived();
+    // Fraction of the way from sample i to the next one at the given distance.
+    float Fraction(std::size_t i, float distance) const;
+
+    wxString m_Name;
+    cCarStateArray m_States;
+    wxString m_FileName;
+    bool m_LoadStatus = false;
+    wxString m_LoadError;
+    wxString m_TrackField;
+    wxString m_ConfigField;
+    wxString m_TrackName;
+    wxString m_TrackCode;
+    float m_TrackLength = 0.0f;
+    cCar m_Car;
+    float m_MinX = 1e20f;
+    float m_MaxX = -1e20f;
+    float m_MinY = 1e20f;
+    float m_MaxY = -1e20f;
+    wxColour m_Colour;
+    bool m_Visible = false;
+    wxString m_Player;
+    wxString m_Version;
+    unsigned char m_DriverAids = 0;
+    unsigned char m_HlvcStatus = 0;
+    signed char m_SplitCount = 0;
+    int m_SplitTimes[4] = {};
+    float m_AvgTyreTemp[4] = {};
+
+    // Layout of the data blocks, as the header gives it.
+    int m_HeaderSize = 0;
+    int m_BlockSize = 0;
+    int m_WheelBlockSize = 0;
+    int m_WheelBlockOffset = 0;
+    int m_BlockCount = 0;
+    int m_WheelMap[4] = {0, 1, 2, 3};
+};

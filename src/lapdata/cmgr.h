@@ -1,0 +1,47 @@
+#pragma once
+
+#include "claparray.h"
+#include "ctrackpath.h"
+
+#include <memory>
+
+// Holds every lap the user has opened, all of one track configuration and sorted by name, and
+// the track path of that configuration. Main thread only.
+class cMgr
+{
+public:
+    static cMgr* GetMgr();
+    // Deletes the manager (at exit); the next GetMgr() makes a new one.
+    static void DeleteMgr();
+
+    virtual ~cMgr();
+
+    // Takes ownership of a loaded lap. Throws cException for a lap of another track; the lap is
+    // then left with the caller.
+    void AddLap(std::unique_ptr<cLap>&& lap);
+    void RemoveLap(cLap* lap);
+    void Clear();
+
+    std::size_t GetLapCount() const { return m_Laps.GetCount(); }
+    cLap* GetLap(std::size_t index) const;
+    bool IsEmpty() const { return m_Laps.IsEmpty(); }
+    int FindLap(const cLap* lap) const { return m_Laps.Index(lap); }
+    bool IsFileLoaded(const wxString& path) const;
+
+    cTrackPath* GetTrackPath() const { return m_TrackPath.get(); }
+    float GetTrackLength() const;
+    wxString GetTrackName() const;
+
+    wxString GetSmxFolder() const { return m_SmxFolder; }
+    void SetSmxFolder(const wxString& folder) { m_SmxFolder = folder; }
+
+private:
+    cMgr();
+    void LoadTrackPath(const cLap& lap);
+
+    static cMgr* s_Mgr;
+
+    cLapArray m_Laps;
+    wxString m_SmxFolder;
+    std::unique_ptr<cTrackPath> m_TrackPath;
+};

@@ -1,0 +1,155 @@
+#include "cfile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Large enough that a whole lap is read in a few hundred system calls, small enough that the
+// file dialog can read the headers of many files cheaply.
+constexpr std::size_t kBufferSize = 128 * 1024;
+} // namespace
+
+cFile::cFile() : m_File(std::make_unique<wxFFile>()) {}
+
+cFile::~cFile()
+{
+    Close();
+}
+
+bool cFile::Open(const wxString& path)
+{
+    Close();
+    if (!m_File->Open(path, "rb"))
+        return false;
+    m_OpenedName = path;
+    const wxFileOffset len = m_File->Length();
+    m_Length = len > 0 ? len : 0;
+    m_Buffer.resize(kBufferSize);
+    m_BufferStart = 0;
+    m_BufferLen = 0;
+    m_Pos = 0;
+    m_Eof = false;
+    return true;
+}
+
+void cFile::Close()
+{
+    if (m_File->IsOpened())
+        m_File->Close();
+    m_Buffer.clear();
+    m_Buffer.shrink_to_fit();
+    m_BufferLen = 0;
+    m_Length = 0;
+    m_Pos = 0;
+}
+
+bool cFile::IsOpened() const
+{
+    return m_File->IsOpened();
+}
+
+bool cFile::Fill()
+{
+    if (!m_File->IsOpened() || m_Pos < 0 || m_Pos >= m_Length)
+        return false;
+    if (!m_File->Seek(m_Pos))
+        return false;
+    m_BufferStart = m_Pos;
+    m_BufferLen = m_File->Read(m_Buffer.data(), m_Buffer.size());
+    return m_BufferLen > 0;
+}
+
+std::size_t cFile::Read(void* dest, std::size_t n)
+{
+    char* out = static_cast<char*>(dest);
+    std::size_t done = 0;
+    while (done < n)
+    {
+        const bool inBuffer = m_Pos >= m_BufferStart &&
+                              m_Pos < m_BufferStart + static_cast<std::int64_t>(m_BufferLen);
+        if (!inBuffer && !Fill())
+        {
+            m_Eof = true;
+            break;
+        }
+        const std::size_t offset = static_cast<std::size_t>(m_Pos - m_BufferStart);
+        const std::size_t chunk = std::min(n - done, m_BufferLen - offset);
+        std::memcpy(out + done, m_Buffer.data() + offset, chunk);
+        done += chunk;
+        m_Pos += static_cast<std::int64_t>(chunk);
+    }
+    return done;
+}
+
+void cFile::ReadString(wxString& out, int n)
+{
+    if (n <= 0)
+    {
+        out.clear();
+        return;
+    }
+    std::vector<char> buf(static_cast<std::size_t>(n) + 1, '\0');
+    Read(buf.data(), static_cast<std::size_t>(n));
+    // The field ends at its first zero byte; the texts are the simulator's 8-bit code page.
+    out = wxString(buf.data(), wxConvISO8859_1);
+}
+
+void cFile::ReadByte(char& out)
+{
+    Read(&out, 1);
+}
+
+void cFile::ReadByte(signed char& out)
+{
+    Read(&out, 1);
+}
+
+void cFile::ReadByte(unsigned char& out)
+{
+    Read(&out, 1);
+}
+
+// The format is little-endian, as is every machine the program is built for.
+void cFile::ReadWord(std::int16_t& out)
+{
+    unsigned char b[2];
+    if (Read(b, 2) == 2)
+        out = static_cast<std::int16_t>(b[0] | (b[1] << 8));
+}
+
+bool cFile::ReadU32(std::uint32_t& out)
+{
+    unsigned char b[4];
+    if (Read(b, 4) != 4)
+        return false;
+    out = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+          (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    return true;
+}
+
+void cFile::ReadInt(std::int32_t& out)
+{
+    std::uint32_t bits;
+    if (ReadU32(bits))
+        out = static_cast<std::int32_t>(bits);
+}
+
+void cFile::ReadFloat(float& out)
+{
+    std::uint32_t bits;
+    if (ReadU32(bits))
+        std::memcpy(&out, &bits, sizeof out);
+}
+
+void cFile::Skip(std::int64_t n)
+{
+    if (n > 0)
+        m_Pos += n;
+}
+
+void cFile::Seek(std::int64_t pos)
+{
+    m_Pos = pos;
+    m_Eof = false;
+}

@@ -1,0 +1,54 @@
+#include "cvector.h"
+
+#include <cmath>
+
+float cVector::SquaredLength() const
+{
+    return static_cast<float>(static_cast<double>(x) * x + static_cast<double>(y) * y +
+                              static_cast<double>(z) * z);
+}
+
+float cVector::Length() const
+{
+    return static_cast<float>(std::sqrt(static_cast<double>(x) * x +
+                                        static_cast<double>(y) * y +
+                                        static_cast<double>(z) * z));
+}
+
+float cVector::Dot(const cVector& o) const
+{
+    return static_cast<float>(static_cast<double>(x) * o.x + static_cast<double>(y) * o.y +
+                              static_cast<double>(z) * o.z);
+}
+
+cVector cVector::Cross(const cVector& o) const
+{
+    return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
+}
+
+void cVector::Normalise()
+{
+    const float l = Length();
+    if (l >= 2.0e-6f)
+    {
+        x /= l;
+        y /= l;
+        z /= l;
+    }
+}
+
+bool Circumcentre(const cVector& p1, const cVector& p2, const cVector& p3, cVector& centre)
+{
+    const cVector n = (p1 - p2).Cross(p2 - p3);
+    const float d = static_cast<float>(2.0 * n.SquaredLength());
+    if (d < 2.0e-6f)
+        return false;
+    const float alpha =
+        static_cast<float>(static_cast<double>((p2 - p3).SquaredLength()) * (p1 - p2).Dot(p1 - p3) / d);
+    const float beta =
+        static_cast<float>(static_cast<double>((p1 - p3).SquaredLength()) * (p2 - p1).Dot(p2 - p3) / d);
+    const float gamma =
+        static_cast<float>(static_cast<double>((p1 - p2).SquaredLength()) * (p3 - p1).Dot(p3 - p2) / d);
+    centre = p1 * alpha + p2 * beta + p3 * gamma;
+    return true;
+}
