@@ -62,6 +62,7 @@ private:
     void ReadCar();
     void ReadWheelHeaders();
     void ReadSamples();
+    void ReadDirection(cVector& v);
     void ComputeDerived();
     // Fraction of the way from sample i to the next one at the given distance.
     float Fraction(std::size_t i, float distance) const;

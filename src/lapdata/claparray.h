@@ -17,6 +17,7 @@ public:
     void Sort(const std::function<bool(const cLap&, const cLap&)>& less);
 
     std::size_t GetCount() const { return m_Items.size(); }
+    std::size_t size() const { return m_Items.size(); }
     bool IsEmpty() const { return m_Items.empty(); }
     cLap* Item(std::size_t i) const { return m_Items[i].get(); }
     int Index(const cLap* lap) const;

@@ -95,6 +95,8 @@ std::vector<char> cRafWriter::Build() const
             continue;
         const sRafSample& s = samples[m];
         const std::size_t at = static_cast<std::size_t>(base);
+        if (blockSize > 0)
+            out.UInt8(at + static_cast<std::size_t>(blockSize) - 1, 0); // a block is always whole
         out.Float(at + 0, s.throttle);
         out.Float(at + 4, s.brake);
         out.Float(at + 8, s.steer);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ceventredirector.h"
+
+#include <wx/scrolwin.h>
+
+#include <vector>
+
+class cGraphView;
+class cLap;
+class wxConfigBase;
+
+// Base of every window the main frame docks or stacks. The frame hands the shared view state and
+// the settings to all of them through these operations; each pane overrides what concerns it.
+// Escape in a pane asks the frame to close it.
+class cPane : public wxScrolledWindow, public cEventRedirector
+{
+public:
+    explicit cPane(wxWindow* parent);
+    ~cPane() override;
+
+    // Laps came or went, a drawing option changed, or a full refresh is due.
+    virtual void UpdatePane() {}
+    // A null lap means every lap.
+    virtual void LapVisibilityChanged(cLap* lap, bool shown);
+    // source: the graph view under the mouse, or null; a negative distance means no cursor.
+    virtual void SetTrackCursorPos(cGraphView* source, float distance, bool recentre);
+    virtual void SetTrackSelection(float start, float end);
+    // Keys are the prefix followed by the pane's own suffix.
+    virtual void ReadSettings(wxConfigBase* config, const wxString& prefix);
+    virtual void WriteSettings(wxConfigBase* config, const wxString& prefix);
+
+private:
+    void OnKeyDown(wxKeyEvent& event);
+};
+
+// The frame's panes; the window hierarchy owns them.
+using cPanePtrArray = std::vector<cPane*>;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+class cPane;
+class cGraphView;
+class cLap;
+
+// Views never call the main frame or each other: they post one of these to the main frame, which
+// fans the change out to every view later in the main loop. Every event is a plain
+// wxCommandEvent; see the posting functions for how each payload travels.
+extern const wxEventType EVT_TSC_CLOSEVIEW;
+extern const wxEventType EVT_TSC_MOVEGRAPH;
+extern const wxEventType EVT_TSC_DELETELAP;
+extern const wxEventType EVT_TSC_SHOWLAP;
+extern const wxEventType EVT_TSC_SETTRACKCURSORPOS;
+extern const wxEventType EVT_TSC_SETTRACKSELECTION;
+extern const wxEventType EVT_TSC_EQUALHEIGHTS;
+extern const wxEventType EVT_TSC_OPENFILE;
+extern const wxEventType EVT_TSC_FILELOADED;
+extern const wxEventType EVT_TSC_PRESET;
+extern const wxEventType EVT_TSC_SYNCGRAPHS;
+extern const wxEventType EVT_TSC_UPDATELAYOUT;
+
+// Queues an event for the main frame; dropped while there is no main frame. Any thread.
+void PostAppEvent(wxEventType type, int value, void* data, const wxString& text);
+
+void PostCloseView(cPane* view);
+void PostMoveGraph(cGraphView* view, int direction);
+void PostDeleteLap(cLap* lap);
+// A null lap means every lap.
+void PostShowLap(cLap* lap, bool show);
+// A negative distance clears the cursor.
+void PostSetTrackCursorPos(float distance, bool recentre);
+void PostSetTrackSelection(float start, float end);
+void PostEqualHeights();
+void PostOpenFile(const wxString& fileName);
+// The receiver of the event owns the lap from then on.
+void PostFileLoaded(cLap* lap);
+// Action 0: the list of presets changed; 1: apply the named preset.
+void PostPreset(int action, const wxString& name);
+void PostSyncGraphs(cGraphView* view);
+void PostUpdateLayout();
+
+// Readers for the main frame's handlers: each checks the event's type and the payload.
+void GetCloseView(const wxCommandEvent& event, cPane*& view);
+void GetMoveGraph(const wxCommandEvent& event, cGraphView*& view, int& direction);
+void GetDeleteLap(const wxCommandEvent& event, cLap*& lap);
+void GetShowLap(const wxCommandEvent& event, cLap*& lap, bool& show);
+void GetSetTrackCursorPos(const wxCommandEvent& event, float& distance, bool& recentre);
+void GetSetTrackSelection(const wxCommandEvent& event, float& start, float& end);
+void GetOpenFile(const wxCommandEvent& event, wxString& fileName);
+void GetFileLoaded(const wxCommandEvent& event, cLap*& lap);
+void GetPreset(const wxCommandEvent& event, int& action, wxString& name);
+void GetSyncGraphs(const wxCommandEvent& event, cGraphView*& view);

@@ -1,0 +1,87 @@
+#include "handover.h"
+
+#include "cipcconnection.h"
+
+#include <wx/filename.h>
+#include <wx/sckipc.h>
+#include <wx/utils.h>
+
+#include <memory>
+
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace
+{
+const char* const kSocketName = "handover";
+} // namespace
+
+wxString GetHandOverFolder()
+{
+    wxString runtime;
+    if (wxGetEnv("XDG_RUNTIME_DIR", &runtime) && wxIsAbsolutePath(runtime) &&
+        wxDirExists(runtime))
+        return runtime + "/trackscope";
+    return wxString::Format("/tmp/trackscope-%lu", static_cast<unsigned long>(getuid()));
+}
+
+bool PreparePrivateFolder(const wxString& folder, wxString& error)
+{
+    const wxCharBuffer path = folder.fn_str();
+    if (mkdir(path, 0700) != 0 && errno != EEXIST)
+    {
+        error = wxString::Format("cannot create \"%s\": %s", folder, std::strerror(errno));
+        return false;
+    }
+    // lstat: a symbolic link planted by someone else must not lead us elsewhere.
+    struct stat info;
+    if (lstat(path, &info) != 0)
+    {
+        error = wxString::Format("cannot inspect \"%s\": %s", folder, std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode))
+        error = wxString::Format("\"%s\" is not a folder", folder);
+    else if (info.st_uid != getuid())
+        error = wxString::Format("\"%s\" belongs to another user", folder);
+    else if ((info.st_mode & 077) != 0)
+        error = wxString::Format("\"%s\" is open to other users", folder);
+    else
+        return true;
+    return false;
+}
+
+bool GetHandOverService(wxString& service, wxString& error)
+{
+    const wxString folder = GetHandOverFolder();
+    if (!PreparePrivateFolder(folder, error))
+        return false;
+    service = folder + "/" + kSocketName;
+    if (service.utf8_str().length() >= sizeof(sockaddr_un{}.sun_path))
+    {
+        error = wxString::Format("the socket path \"%s\" is too long", service);
+        return false;
+    }
+    return true;
+}
+
+bool HandOverFile(const wxString& service, const wxString& fileName)
+{
+    wxFileName name(fileName);
+    name.MakeAbsolute();
+    const wxScopedCharBuffer text = name.GetFullPath().utf8_str();
+
+    wxTCPClient client;
+    std::unique_ptr<wxConnectionBase> connection(
+        client.MakeConnection(wxEmptyString, service, cIpcConnection::kTopic));
+    if (!connection)
+        return false;
+    // The characters of the name and nothing else: no terminating zero.
+    const bool sent = connection->Execute(text.data(), text.length(), wxIPC_UTF8TEXT);
+    connection->Disconnect();
+    return sent;
+}

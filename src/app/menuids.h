@@ -1,0 +1,59 @@
+#pragma once
+
+#include <wx/defs.h>
+
+// Command ids of the main menu. The frame binds whole ranges to one handler each; an id of a
+// range that its handler does not know is a programming error.
+enum
+{
+    ID_OPEN = 100,
+    ID_ADD = 101,
+    ID_RECENT = 102,
+    ID_CLOSEALL = 103,
+    ID_EXIT = 104,
+    ID_PANES = 105,
+    ID_ADDGRAPH = 106,
+    ID_ADDXYPLOT = 107,
+    ID_ADDHISTOGRAM = 108,
+    ID_ZOOM = 109,
+
+    ID_PANES_FIRST = 110,
+    ID_LEGEND = 111,
+    ID_TRACKMAP = 112,
+    ID_DRIVINGLINE = 113,
+    ID_PROPERTIES = 114,
+    ID_MESSAGES = 115,
+    ID_CROSSHAIR = 116,
+    ID_FULLSCREEN = 117,
+    ID_PANES_LAST = 118,
+
+    ID_ZOOM_FIRST = 119,
+    ID_ZOOMRESET = 120,
+    ID_ZOOMFIT = 121,
+    ID_ZOOM_LAST = 122,
+
+    ID_SAVEPRESET = 123,
+    ID_DELETEPRESET = 124,
+    ID_PRESETSTOOLBAR = 125,
+    ID_PRESET_FIRST = 126,
+    ID_PRESET_LAST = 226,
+
+    ID_OPTIONS_FIRST = 227,
+    ID_UNITS = 228,
+    ID_KMH = 229,
+    ID_MPH = 230,
+    ID_XRULERS = 231,
+    ID_STATUSBAR = 232,
+    ID_FILEDIALOG = 233,
+    ID_RESTORESESSION = 234,
+    ID_OPTIONS_LAST = 235,
+
+    ID_HELP_FIRST = 236,
+    ID_MANUAL = 237,
+    ID_ABOUT = 238,
+    ID_WEBPAGE = 239,
+    ID_HELP_LAST = 240,
+
+    ID_RECENT_FIRST = wxID_FILE1, // 5051
+    ID_RECENT_LAST = wxID_FILE9   // 5059
+};

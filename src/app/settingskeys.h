@@ -1,0 +1,59 @@
+#pragma once
+
+// Every key of the configuration store. Absolute paths, except kKeyVersion at the root; pane
+// keys are a prefix handed to the pane followed by the pane's own suffix.
+
+constexpr const char* kAppName = "Trackscope";
+constexpr const char* kAppVersion = "0.61";
+
+constexpr const char* kKeyVersion = "version";
+
+constexpr const char* kKeyMainPosX = "/windows/main/pos/x";
+constexpr const char* kKeyMainPosY = "/windows/main/pos/y";
+constexpr const char* kKeyMainSizeX = "/windows/main/size/x";
+constexpr const char* kKeyMainSizeY = "/windows/main/size/y";
+
+constexpr const char* kKeySessionRestore = "/session/restore";
+constexpr const char* kKeySessionPerspective = "/session/perspective";
+constexpr const char* kKeySessionGraphs = "/session/graphs";
+constexpr const char* kKeySessionFiles = "/session/files";
+// Formatted with n from 0.
+constexpr const char* kKeySessionFile = "/session/files/file%d";
+
+constexpr const char* kKeyCrosshair = "/view/crosshair";
+constexpr const char* kKeyPresetsToolbar = "/view/presets_toolbar";
+
+constexpr const char* kKeySpeedMph = "/options/speed_mph";
+constexpr const char* kKeyXRulers = "/options/xrulers";
+constexpr const char* kKeyStatusBar = "/options/statusbar";
+constexpr const char* kKeyFileDialog = "/options/file_dialog";
+
+constexpr const char* kKeyFileFolder = "/locations/file_folder";
+constexpr const char* kKeySmxFolder = "/locations/smx_folder";
+// Formatted with n from 0, the most recent first.
+constexpr const char* kKeyFileHistory = "/locations/file_history/file%d";
+// The program's web page; not written, so that a user can point it elsewhere by hand.
+constexpr const char* kKeyWebPage = "/locations/web_page";
+constexpr const char* kDefaultWebPage = "https://trackscope.example.org/";
+
+// Prefixes handed to the panes and the file dialog.
+constexpr const char* kPrefixLegend = "/panes/legend";
+constexpr const char* kPrefixTrackMap = "/panes/trackmap";
+constexpr const char* kPrefixDrivingLine = "/panes/drivingline";
+constexpr const char* kPrefixPresets = "/presets";
+constexpr const char* kPrefixFileDialog = "/windows/file_dialog";
+
+// Pane suffixes, for the panes that keep settings of their own.
+constexpr const char* kSuffixDashboard = "/dashboard";
+constexpr const char* kSuffixShowDistance = "/showdistance";
+constexpr const char* kSuffixAutoScroll = "/autoscroll";
+constexpr const char* kSuffixZoom = "/zoom";
+constexpr const char* kSuffixCarFilter = "/car_filter";
+constexpr const char* kSuffixTrackFilter = "/track_filter";
+constexpr const char* kSuffixSizeX = "/size/x";
+constexpr const char* kSuffixSizeY = "/size/y";
+// Formatted as prefix + "/preset%d" + one of the three below.
+constexpr const char* kSuffixPreset = "%s/preset%d";
+constexpr const char* kSuffixPresetName = "/name";
+constexpr const char* kSuffixPresetPanes = "/panes";
+constexpr const char* kSuffixPresetGraphs = "/graphs";

@@ -1,0 +1,294 @@
+#include "ccarstate.h"
+
+#include "ccar.h"
+#include "util/cvector.h"
+
+#include <wx/debug.h>
+
+#include <algorithm>
+#include <cmath>
+
+bool cCarState::s_SpeedInMph = false;
+
+namespace
+{
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kToG = 0.10197162129779283;
+constexpr double kKmhToMph = 0.6215040397762585;
+constexpr double kRadPerSecToRpm = 60.0 * 0.15915494309189534;
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kTiny = 2.0e-6f;
+
+struct sChannel
+{
+    const char* name;
+    const char* code;
+    bool perWheel;
+    bool zeroLine;
+};
+
+const sChannel kChannels[LOGTYPE_LAST] = {
+    {"Speed", "spd", false, false},
+    {"Time", "tim", false, false},
+    {"Rpm", "rpm", false, false},
+    {"Gear", "ger", false, false},
+    {"Steer", "str", false, true},
+    {"Throttle", "thr", false, false},
+    {"Brake", "brk", false, false},
+    {"Slip ratio", "slr", true, true},
+    {"Camber", "cmb", true, true},
+    {"Suspension travel remaining", "stv", true, false},
+    {"Longitudinal wheel force", "low", true, true},
+    {"Lateral wheel force", "law", true, true},
+    {"Tyre load", "tld", true, true},
+    {"Longitudinal G", "log", false, true},
+    {"Lateral G", "lag", false, true},
+    {"Total G", "tog", false, false},
+    {"Wheel angle", "wan", true, true},
+    {"Slip angle", "san", false, true},
+    {"Clutch", "clu", false, false},
+    {"Vertical wheel speed", "vws", true, true},
+};
+
+const char* const kWheelNames[WHEELTYPE_LAST] = {
+    "Front Left", "Front Right", "Rear Left", "Rear Right", "Avg",     "Avg Front", "Avg Rear",
+    "Min",        "Min Front",   "Min Rear",  "Max",        "Max Front", "Max Rear",
+};
+const char* const kWheelCodes[WHEELTYPE_LAST] = {
+    "fl", "fr", "rl", "rr", "av", "avf", "avr", "min", "mif", "mir", "max", "maf", "mar",
+};
+
+bool ValidType(int type)
+{
+    return type >= LOGTYPE_FIRST && type < LOGTYPE_LAST;
+}
+
+template <typename Get> int FindIndex(const wxString& text, int count, Get get)
+{
+    for (int i = 0; i < count; ++i)
+        if (text.CmpNoCase(get(i)) == 0)
+            return i;
+    return -1;
+}
+
+// Brings an angle difference into (-pi, pi] with a single correction, as the heading and the
+// direction of travel never differ by more than one turn.
+double WrapOnce(double a)
+{
+    if (a <= -kPi)
+        return a + 2.0 * kPi;
+    if (a > kPi)
+        return a - 2.0 * kPi;
+    return a;
+}
+} // namespace
+
+cCarState::cCarState(const cCar* car) : m_Car(car) {}
+
+float cCarState::GetSlipRatio(int wheel) const
+{
+    double factor = 1.0;
+    if (std::fabs(m_Radius) > kTiny)
+        factor = 1.0 - static_cast<double>(m_Car->m_WheelLatPos[wheel]) / m_Radius;
+    const float groundSpeed = static_cast<float>(m_Speed * factor);
+    if (groundSpeed < kTiny)
+        return 0.0f;
+    return static_cast<float>(static_cast<double>(m_AngularSpeed[wheel]) * m_Car->m_TyreRadius[wheel] /
+                                  groundSpeed -
+                              1.0);
+}
+
+float cCarState::GetWheelValue(int type, int wheel) const
+{
+    switch (type)
+    {
+    case LOGTYPE_SPEED:
+        return static_cast<float>(s_SpeedInMph ? m_Speed * 3.6 * kKmhToMph : m_Speed * 3.6);
+    case LOGTYPE_TIME:
+        return m_TimeInLap;
+    case LOGTYPE_RPM:
+        return static_cast<float>(m_EngineSpeed * kRadPerSecToRpm);
+    case LOGTYPE_GEAR:
+        return static_cast<float>(m_Gear - 1);
+    case LOGTYPE_STEER:
+        return static_cast<float>(m_Steer * kRadToDeg);
+    case LOGTYPE_THROTTLE:
+        return m_Throttle * 100.0f;
+    case LOGTYPE_BRAKE:
+        return m_Brake * 100.0f;
+    case LOGTYPE_SLIPRATIO:
+        return GetSlipRatio(wheel);
+    case LOGTYPE_CAMBER:
+        return static_cast<float>(m_Camber[wheel] * kRadToDeg);
+    case LOGTYPE_SUSPTRAVEL:
+        return static_cast<float>(
+            (static_cast<double>(m_Car->m_SuspRefLength[wheel]) - m_SuspDeflection[wheel]) * 1000.0);
+    case LOGTYPE_LONGFORCE:
+        return m_LongForce[wheel];
+    case LOGTYPE_LATFORCE:
+        return m_LatForce[wheel];
+    case LOGTYPE_TYRELOAD:
+        return m_TyreLoad[wheel];
+    case LOGTYPE_LONGG:
+        return static_cast<float>(m_LongAccel * kToG);
+    case LOGTYPE_LATG:
+        return static_cast<float>(m_LatAccel * kToG);
+    case LOGTYPE_TOTALG:
+        return static_cast<float>(std::sqrt(static_cast<double>(m_LongAccel) * m_LongAccel +
+                                            static_cast<double>(m_LatAccel) * m_LatAccel) *
+                                  kToG);
+    case LOGTYPE_WHEELANGLE:
+        return static_cast<float>(m_WheelAngle[wheel] * kRadToDeg);
+    case LOGTYPE_SLIPANGLE:
+        return static_cast<float>(m_SlipAngle * kRadToDeg);
+    case LOGTYPE_CLUTCH:
+        return m_Clutch * 100.0f;
+    case LOGTYPE_VERTSPEED:
+        return m_VertSpeed[wheel] * 1000.0f;
+    default:
+        wxFAIL;
+        return 0.0f;
+    }
+}
+
+float cCarState::GetValue(int type, int wheel) const
+{
+    if (wheel >= 0 && wheel < 4)
+        return GetWheelValue(type, wheel);
+    if (wheel < 0 || wheel >= WHEELTYPE_LAST)
+    {
+        wxFAIL;
+        return 0.0f;
+    }
+
+    float w[4];
+    for (int i = 0; i < 4; ++i)
+        w[i] = GetWheelValue(type, i);
+    switch (wheel)
+    {
+    case WHEELTYPE_AV:
+        return static_cast<float>((static_cast<double>(w[0]) + w[1] + w[2] + w[3]) * 0.25);
+    case WHEELTYPE_AVF:
+        return static_cast<float>((static_cast<double>(w[0]) + w[1]) * 0.5);
+    case WHEELTYPE_AVR:
+        return static_cast<float>((static_cast<double>(w[2]) + w[3]) * 0.5);
+    case WHEELTYPE_MIN:
+        return std::min({w[0], w[1], w[2], w[3]});
+    case WHEELTYPE_MIF:
+        return std::min(w[0], w[1]);
+    case WHEELTYPE_MIR:
+        return std::min(w[2], w[3]);
+    case WHEELTYPE_MAX:
+        return std::max({w[0], w[1], w[2], w[3]});
+    case WHEELTYPE_MAF:
+        return std::max(w[0], w[1]);
+    default: // WHEELTYPE_MAR
+        return std::max(w[2], w[3]);
+    }
+}
+
+void cCarState::ComputeDerived(const cCarState& prev, const cCarState& next)
+{
+    const double dt = static_cast<double>(next.m_TimeInLap) - prev.m_TimeInLap;
+    wxASSERT(next.m_TimeInLap - prev.m_TimeInLap > 2.0e-6);
+    wxASSERT(fabs(1.0f - m_Fwd.Length()) < 2.0e-6);
+    wxASSERT(fabs(1.0f - m_Right.Length()) < 2.0e-6);
+    // Neighbours at the same instant give no rates at all; the sample keeps its zeros rather
+    // than infinities.
+    if (!(dt > 2.0e-6))
+        return;
+
+    cVector d = next.m_Position - prev.m_Position;
+    d.Normalise();
+    const float at = static_cast<float>((static_cast<double>(next.m_Speed) - prev.m_Speed) / dt);
+
+    cVector n;
+    float ac = 0.0f;
+    cVector centre;
+    if (Circumcentre(prev.m_Position, m_Position, next.m_Position, centre))
+    {
+        n = centre - m_Position;
+        m_Radius = n.Length();
+        wxASSERT(m_Radius > 2.0e-6);
+        n.Normalise();
+        if (m_Radius > kTiny)
+            ac = static_cast<float>(static_cast<double>(m_Speed) * m_Speed / m_Radius);
+    }
+
+    m_LongAccel = static_cast<float>(static_cast<double>(d.Dot(m_Fwd)) * at +
+                                     static_cast<double>(n.Dot(m_Fwd)) * ac);
+    m_LatAccel = static_cast<float>(static_cast<double>(d.Dot(m_Right)) * at +
+                                    static_cast<double>(n.Dot(m_Right)) * ac);
+    if (n.Dot(m_Right) < 0)
+        m_Radius = -m_Radius;
+
+    const bool moved = std::fabs(d.x) > kTiny || std::fabs(d.y) > kTiny;
+    const bool headed = std::fabs(m_Fwd.x) > kTiny || std::fabs(m_Fwd.y) > kTiny;
+    if (moved && headed)
+        m_SlipAngle = static_cast<float>(
+            WrapOnce(std::atan2(static_cast<double>(d.y), d.x) -
+                     std::atan2(static_cast<double>(m_Fwd.y), m_Fwd.x)));
+
+    for (int w = 0; w < 4; ++w)
+        m_VertSpeed[w] = static_cast<float>(
+            (static_cast<double>(next.m_SuspDeflection[w]) - prev.m_SuspDeflection[w]) / dt);
+}
+
+wxString cCarState::GetLogName(int type)
+{
+    wxASSERT(type < LOGTYPE_LAST);
+    return ValidType(type) ? wxString(kChannels[type].name) : wxString();
+}
+
+wxString cCarState::GetLogCode(int type)
+{
+    wxASSERT(type < LOGTYPE_LAST);
+    return ValidType(type) ? wxString(kChannels[type].code) : wxString();
+}
+
+wxString cCarState::GetWheelName(int type)
+{
+    wxASSERT(type < WHEELTYPE_LAST);
+    return (type >= 0 && type < WHEELTYPE_LAST) ? wxString(kWheelNames[type]) : wxString();
+}
+
+wxString cCarState::GetWheelCode(int type)
+{
+    wxASSERT(type < WHEELTYPE_LAST);
+    return (type >= 0 && type < WHEELTYPE_LAST) ? wxString(kWheelCodes[type]) : wxString();
+}
+
+int cCarState::FindLogName(const wxString& name)
+{
+    return FindIndex(name, LOGTYPE_LAST, [](int i) { return kChannels[i].name; });
+}
+
+int cCarState::FindLogCode(const wxString& code)
+{
+    return FindIndex(code, LOGTYPE_LAST, [](int i) { return kChannels[i].code; });
+}
+
+int cCarState::FindWheelName(const wxString& name)
+{
+    return FindIndex(name, WHEELTYPE_LAST, [](int i) { return kWheelNames[i]; });
+}
+
+int cCarState::FindWheelCode(const wxString& code)
+{
+    return FindIndex(code, WHEELTYPE_LAST, [](int i) { return kWheelCodes[i]; });
+}
+
+bool cCarState::IsPerWheel(int type)
+{
+    return ValidType(type) && kChannels[type].perWheel;
+}
+
+bool cCarState::HasZeroLine(int type)
+{
+    return ValidType(type) && kChannels[type].zeroLine;
+}
+
+bool cCarState::IsStepped(int type)
+{
+    return type == LOGTYPE_GEAR;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "crafwriter.h"
+
+#include <cmath>
+
+// Laps for the tests, built with the project's own writer.
+namespace lapfixture
+{
+constexpr double kPi = 3.14159265358979323846;
+
+// A car driving along +y at a steady speed, one sample every 10 ms.
+inline cRafWriter Straight(int samples, float speed = 20.0f)
+{
+    cRafWriter w;
+    for (int m = 0; m < samples; ++m)
+    {
+        sRafSample s;
+        s.speed = speed;
+        s.distance = 1.0f + speed * 0.01f * m;
+        s.y = s.distance;
+        s.fwd[0] = 0.0f;
+        s.fwd[1] = 1.0f;
+        s.right[0] = 1.0f;
+        s.right[1] = 0.0f;
+        s.gear = 3;
+        for (auto& wheel : s.wheels)
+        {
+            wheel.angularSpeed = speed / 0.3f;
+            wheel.tyreTemp = 80;
+        }
+        w.samples.push_back(s);
+    }
+    w.splits[0] = samples * 10;
+    return w;
+}
+
+// A car on a circle of the given radius around the origin, heading along its path; turning left
+// (counter-clockwise) or right.
+inline cRafWriter Circle(int samples, float radius, bool left, float speed = 20.0f)
+{
+    cRafWriter w;
+    const double sign = left ? 1.0 : -1.0;
+    for (int m = 0; m < samples; ++m)
+    {
+        const double travelled = speed * 0.01 * m;
+        const double a = sign * travelled / radius;
+        sRafSample s;
+        s.speed = speed;
+        s.distance = static_cast<float>(1.0 + travelled);
+        // Starts at (radius, 0); counter-clockwise heads along +y, clockwise along -y.
+        s.x = static_cast<float>(radius * std::cos(a));
+        s.y = static_cast<float>(radius * std::sin(a));
+        const double hx = -std::sin(a) * sign, hy = std::cos(a) * sign;
+        s.fwd[0] = static_cast<float>(hx);
+        s.fwd[1] = static_cast<float>(hy);
+        s.right[0] = static_cast<float>(hy);
+        s.right[1] = static_cast<float>(-hx);
+        w.samples.push_back(s);
+    }
+    return w;
+}
+} // namespace lapfixture

@@ -1,0 +1,266 @@
+#include "lapdata/ccar.h"
+#include "lapdata/ccarstate.h"
+#include "util/cassertreport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+struct CarStateTest : testing::Test
+{
+    CarStateTest()
+    {
+        for (int w = 0; w < 4; ++w)
+        {
+            car.m_WheelLatPos[w] = (w % 2) ? 0.75f : -0.75f;
+            car.m_TyreRadius[w] = 0.3f;
+            car.m_SuspRefLength[w] = 0.2f;
+        }
+    }
+    ~CarStateTest() override { cCarState::s_SpeedInMph = false; }
+
+    // A sample at (x, y) heading along (hx, hy) at the given time and speed.
+    cCarState At(float x, float y, float hx, float hy, float time, float speed) const
+    {
+        cCarState s(&car);
+        s.m_Position = cVector(x, y, 0);
+        s.m_Fwd = cVector(hx, hy, 0);
+        s.m_Fwd.Normalise();
+        s.m_Right = cVector(s.m_Fwd.y, -s.m_Fwd.x, 0);
+        s.m_TimeInLap = time;
+        s.m_Speed = speed;
+        return s;
+    }
+
+    cCar car;
+};
+} // namespace
+
+TEST_F(CarStateTest, ConvertsEveryChannelToItsDisplayUnit)
+{
+    cCarState s(&car);
+    s.m_Speed = 100.0f / 3.6f;
+    s.m_TimeInLap = 12.5f;
+    s.m_EngineSpeed = static_cast<float>(2 * kPi * 100); // 6000 rpm
+    s.m_Steer = static_cast<float>(kPi / 2);
+    s.m_Throttle = 0.25f;
+    s.m_Brake = 0.5f;
+    s.m_Clutch = 1.0f;
+    s.m_LongAccel = 9.80665f;
+    s.m_LatAccel = 0.0f;
+    s.m_SlipAngle = static_cast<float>(-kPi / 4);
+    for (int w = 0; w < 4; ++w)
+    {
+        s.m_Camber[w] = static_cast<float>(kPi / 180 * (w + 1));
+        s.m_SuspDeflection[w] = 0.05f;
+        s.m_TyreLoad[w] = 1000.0f * (w + 1);
+        s.m_VertSpeed[w] = 0.002f;
+    }
+
+    EXPECT_NEAR(s.GetValue(LOGTYPE_SPEED, 0), 100.0f, 1e-4);
+    EXPECT_FLOAT_EQ(s.GetValue(LOGTYPE_TIME, 0), 12.5f);
+    EXPECT_NEAR(s.GetValue(LOGTYPE_RPM, 0), 6000.0f, 1e-2);
+    EXPECT_NEAR(s.GetValue(LOGTYPE_STEER, 0), 90.0f, 1e-4);
+    EXPECT_FLOAT_EQ(s.GetValue(LOGTYPE_THROTTLE, 0), 25.0f);
+    EXPECT_FLOAT_EQ(s.GetValue(LOGTYPE_BRAKE, 0), 50.0f);
+    EXPECT_FLOAT_EQ(s.GetValue(LOGTYPE_CLUTCH, 0), 100.0f);
+    EXPECT_NEAR(s.GetValue(LOGTYPE_LONGG, 0), 1.0f, 1e-6);
+    EXPECT_NEAR(s.GetValue(LOGTYPE_TOTALG, 0), 1.0f, 1e-6);
+    EXPECT_NEAR(s.GetValue(LOGTYPE_SLIPANGLE, 0), -45.0f, 1e-4);
+    EXPECT_NEAR(s.GetValue(LOGTYPE_CAMBER, WHEELTYPE_RR), 4.0f, 1e-5);
+    EXPECT_NEAR(s.GetValue(LOGTYPE_SUSPTRAVEL, WHEELTYPE_FL), 150.0f, 1e-3);
+    EXPECT_NEAR(s.GetValue(LOGTYPE_VERTSPEED, WHEELTYPE_FR), 2.0f, 1e-5);
+
+    cCarState::s_SpeedInMph = true;
+    EXPECT_NEAR(s.GetValue(LOGTYPE_SPEED, 0), 100.0f * 0.6215040397762585f, 1e-4);
+}
+
+TEST_F(CarStateTest, GearByteShowsOneLower)
+{
+    cCarState s(&car);
+    const struct
+    {
+        signed char byte;
+        float shown;
+    } cases[] = {{0, -1.0f}, {1, 0.0f}, {2, 1.0f}, {7, 6.0f}};
+    for (const auto& c : cases)
+    {
+        s.m_Gear = c.byte;
+        EXPECT_EQ(s.GetValue(LOGTYPE_GEAR, 0), c.shown);
+    }
+}
+
+TEST_F(CarStateTest, CombinesWheelsAsTheSelectorSays)
+{
+    cCarState s(&car);
+    const float load[4] = {1000, 3000, 2000, 6000};
+    for (int w = 0; w < 4; ++w)
+        s.m_TyreLoad[w] = load[w];
+    const struct
+    {
+        int selector;
+        float value;
+    } cases[] = {
+        {WHEELTYPE_FL, 1000}, {WHEELTYPE_FR, 3000}, {WHEELTYPE_RL, 2000}, {WHEELTYPE_RR, 6000},
+        {WHEELTYPE_AV, 3000}, {WHEELTYPE_AVF, 2000}, {WHEELTYPE_AVR, 4000}, {WHEELTYPE_MIN, 1000},
+        {WHEELTYPE_MIF, 1000}, {WHEELTYPE_MIR, 2000}, {WHEELTYPE_MAX, 6000}, {WHEELTYPE_MAF, 3000},
+        {WHEELTYPE_MAR, 6000},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(s.GetValue(LOGTYPE_TYRELOAD, c.selector), c.value) << c.selector;
+
+    // A channel that is not per wheel is the same under every selector.
+    s.m_Throttle = 0.4f;
+    EXPECT_FLOAT_EQ(s.GetValue(LOGTYPE_THROTTLE, WHEELTYPE_MIF), 40.0f);
+}
+
+TEST_F(CarStateTest, OutOfRangeChannelOrSelectorAssertsAndGivesZero)
+{
+    cCarState s(&car);
+    cAssertReport::cCapture capture;
+    EXPECT_EQ(s.GetValue(LOGTYPE_LAST, 0), 0.0f);
+    EXPECT_TRUE(capture.Fired("wxAssertFailure"));
+    capture.Clear();
+    EXPECT_EQ(s.GetValue(LOGTYPE_SPEED, WHEELTYPE_LAST), 0.0f);
+    EXPECT_TRUE(capture.Fired("wxAssertFailure"));
+    capture.Clear();
+    EXPECT_EQ(cCarState::GetLogName(LOGTYPE_LAST), "");
+    EXPECT_TRUE(capture.Fired("type < LOGTYPE_LAST"));
+}
+
+TEST_F(CarStateTest, NamesCodesAndPredicates)
+{
+    EXPECT_EQ(cCarState::GetLogName(LOGTYPE_SUSPTRAVEL), "Suspension travel remaining");
+    EXPECT_EQ(cCarState::GetLogCode(LOGTYPE_VERTSPEED), "vws");
+    EXPECT_EQ(cCarState::GetWheelName(WHEELTYPE_MIF), "Min Front");
+    EXPECT_EQ(cCarState::GetWheelCode(WHEELTYPE_MAR), "mar");
+    EXPECT_EQ(cCarState::FindLogCode("SPD"), LOGTYPE_SPEED);
+    EXPECT_EQ(cCarState::FindLogCode("xyz"), -1);
+    EXPECT_EQ(cCarState::FindLogName("lateral g"), LOGTYPE_LATG);
+    EXPECT_EQ(cCarState::FindWheelCode("AVR"), WHEELTYPE_AVR);
+    EXPECT_EQ(cCarState::FindWheelName("rear right"), WHEELTYPE_RR);
+
+    int perWheel = 0, zeroLine = 0;
+    for (int t = LOGTYPE_FIRST; t < LOGTYPE_LAST; ++t)
+    {
+        perWheel += cCarState::IsPerWheel(t);
+        zeroLine += cCarState::HasZeroLine(t);
+        EXPECT_EQ(cCarState::IsStepped(t), t == LOGTYPE_GEAR);
+    }
+    EXPECT_EQ(perWheel, 8);
+    EXPECT_EQ(zeroLine, 11);
+    EXPECT_TRUE(cCarState::IsPerWheel(LOGTYPE_SLIPRATIO));
+    EXPECT_FALSE(cCarState::HasZeroLine(LOGTYPE_TOTALG));
+}
+
+TEST_F(CarStateTest, StraightHasNoRadiusAndOnlyTangentialAcceleration)
+{
+    // Speeding up from 10 to 12 m/s over 0.1 s while driving straight along +y.
+    const cCarState prev = At(0, 0, 0, 1, 1.0f, 10.0f);
+    cCarState self = At(0, 1.1f, 0, 1, 1.05f, 11.0f);
+    const cCarState next = At(0, 2.2f, 0, 1, 1.1f, 12.0f);
+    for (int w = 0; w < 4; ++w)
+        self.m_AngularSpeed[w] = 11.0f / 0.3f * 1.1f;
+    self.ComputeDerived(prev, next);
+    EXPECT_EQ(self.m_Radius, 0.0f);
+    EXPECT_NEAR(self.m_LongAccel, 20.0f, 1e-3);
+    EXPECT_NEAR(self.m_LatAccel, 0.0f, 1e-4);
+    EXPECT_NEAR(self.m_SlipAngle, 0.0f, 1e-6);
+    // With no radius the slip ratio comes from the car's own speed.
+    for (int w = 0; w < 4; ++w)
+        EXPECT_NEAR(self.GetValue(LOGTYPE_SLIPRATIO, w), 0.1f, 1e-5);
+}
+
+TEST_F(CarStateTest, RadiusIsNegativeInALeftBendAndPositiveInARightBend)
+{
+    const float r = 50.0f;
+    for (const bool left : {true, false})
+    {
+        const double sign = left ? 1.0 : -1.0;
+        auto on = [&](double a, float time)
+        {
+            return At(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)),
+                      static_cast<float>(-std::sin(a) * sign), static_cast<float>(std::cos(a) * sign),
+                      time, 20.0f);
+        };
+        const cCarState prev = on(-sign * 0.1, 0.0f);
+        cCarState self = on(0.0, 0.25f);
+        const cCarState next = on(sign * 0.1, 0.5f);
+        self.ComputeDerived(prev, next);
+        EXPECT_NEAR(self.m_Radius, left ? -r : r, 0.05f) << left;
+        // 20 m/s on a 50 m circle: 8 m/s² towards the centre, which is on the left in a left bend.
+        EXPECT_NEAR(self.m_LatAccel, left ? -8.0f : 8.0f, 0.05f) << left;
+        EXPECT_NEAR(self.m_LongAccel, 0.0f, 0.05f) << left;
+        // The inner wheels cover less ground: at equal wheel speeds they show more slip.
+        for (int w = 0; w < 4; ++w)
+            self.m_AngularSpeed[w] = 20.0f / 0.3f;
+        const float fl = self.GetValue(LOGTYPE_SLIPRATIO, WHEELTYPE_FL);
+        const float fr = self.GetValue(LOGTYPE_SLIPRATIO, WHEELTYPE_FR);
+        EXPECT_GT(left ? fl : fr, left ? fr : fl) << left;
+    }
+}
+
+TEST_F(CarStateTest, SlipAngleWrapsOnceIntoTheHalfOpenRange)
+{
+    // Travelling along angle t while heading along angle h.
+    const struct
+    {
+        double travel, heading, slip;
+    } cases[] = {
+        {3.0, -0.5, 3.5 - 2 * kPi},
+        {-3.0, 0.5, -3.5 + 2 * kPi},
+        {0.3, 0.0, 0.3},
+        {0.0, 0.2, -0.2},
+    };
+    for (const auto& c : cases)
+    {
+        const float dx = static_cast<float>(std::cos(c.travel)), dy = static_cast<float>(std::sin(c.travel));
+        const cCarState prev = At(0, 0, 1, 0, 0.0f, 10.0f);
+        cCarState self = At(dx, dy, static_cast<float>(std::cos(c.heading)),
+                            static_cast<float>(std::sin(c.heading)), 0.05f, 10.0f);
+        const cCarState next = At(2 * dx, 2 * dy, 1, 0, 0.1f, 10.0f);
+        self.ComputeDerived(prev, next);
+        EXPECT_NEAR(self.m_SlipAngle, c.slip, 1e-4) << c.travel << " " << c.heading;
+        EXPECT_GT(self.m_SlipAngle, -kPi);
+        EXPECT_LE(self.m_SlipAngle, kPi);
+    }
+}
+
+TEST_F(CarStateTest, StoppedCarHasNoSlipRatio)
+{
+    cCarState s = At(0, 0, 0, 1, 0.0f, 0.0f);
+    for (int w = 0; w < 4; ++w)
+        s.m_AngularSpeed[w] = 5.0f;
+    for (int w = 0; w < WHEELTYPE_LAST; ++w)
+        EXPECT_EQ(s.GetValue(LOGTYPE_SLIPRATIO, w), 0.0f);
+}
+
+TEST_F(CarStateTest, NeighboursAtTheSameTimeLeaveTheDerivedValuesZero)
+{
+    const cCarState prev = At(0, 0, 0, 1, 1.0f, 10.0f);
+    cCarState self = At(1, 1, 0, 1, 1.0f, 11.0f);
+    cCarState next = At(0, 2, 0, 1, 1.0f, 12.0f);
+    next.m_SuspDeflection[0] = 0.1f;
+    cAssertReport::cCapture capture;
+    self.ComputeDerived(prev, next);
+    EXPECT_TRUE(capture.Fired("next.m_TimeInLap - prev.m_TimeInLap > 2.0e-6"));
+    for (const float v : {self.m_Radius, self.m_LongAccel, self.m_LatAccel, self.m_SlipAngle,
+                          self.m_VertSpeed[0]})
+        EXPECT_EQ(v, 0.0f);
+}
+
+TEST_F(CarStateTest, VerticalWheelSpeedIsTheRateOfDeflection)
+{
+    cCarState prev = At(0, 0, 0, 1, 0.0f, 10.0f);
+    cCarState self = At(0, 1, 0, 1, 0.05f, 10.0f);
+    cCarState next = At(0, 2, 0, 1, 0.1f, 10.0f);
+    prev.m_SuspDeflection[2] = 0.010f;
+    next.m_SuspDeflection[2] = 0.012f;
+    self.ComputeDerived(prev, next);
+    EXPECT_NEAR(self.m_VertSpeed[2], 0.02f, 1e-5);
+    EXPECT_NEAR(self.GetValue(LOGTYPE_VERTSPEED, WHEELTYPE_RL), 20.0f, 1e-2);
+}

@@ -1,0 +1,315 @@
+#include "ctempdir.h"
+#include "lapfixture.h"
+#include "lapdata/clap.h"
+#include "util/cassertreport.h"
+
+#include "cbytesink.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace
+{
+struct LapTest : testing::Test
+{
+    // Writes the lap and loads it.
+    std::unique_ptr<cLap> Load(const cRafWriter& w, const wxString& name = "lap")
+    {
+        return LoadBytes(w.Build(), name);
+    }
+    std::unique_ptr<cLap> LoadBytes(const std::vector<char>& bytes, const wxString& name = "lap")
+    {
+        const wxString path = dir.File("raf/" + name + ".raf");
+        EXPECT_TRUE(cByteSink::WriteFile(path, bytes));
+        auto lap = std::make_unique<cLap>(name);
+        lap->Load(path);
+        return lap;
+    }
+
+    cTempDir dir;
+};
+} // namespace
+
+TEST_F(LapTest, ReadsHeaderCarAndSamples)
+{
+    cRafWriter w = lapfixture::Straight(20);
+    w.player = "Fast^sDriver";
+    w.version = "0.6B";
+    w.driverAids = 0x42;
+    w.hlvc = 2;
+    w.splitCount = 3;
+    w.splits[0] = 20000;
+    w.splits[1] = 40000;
+    w.splits[2] = 61234;
+    w.finalDrive = 4.5f;
+    w.gearRatio[0] = 3.3f;
+    w.wheelHeaders[3].tyreRadius = 0.33f;
+    w.wheelHeaders[3].tyreType = 5;
+    w.wheelHeaders[0].springStiffness = 80000.0f;
+    w.samples[4].throttle = 0.75f;
+    w.samples[4].gear = 4;
+    w.samples[4].wheels[1].load = 3210.0f;
+    w.samples[4].wheels[1].tyreTemp = 100; // one hot sample raises the front right's average
+    w.samples[7].x = -12.5f;
+
+    const auto lap = Load(w, "Fast lap");
+    ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+    EXPECT_TRUE(lap->IsVisible());
+    EXPECT_EQ(lap->GetName(), "Fast lap");
+    EXPECT_EQ(lap->GetPlayer(), "Fast/Driver");
+    EXPECT_EQ(lap->GetVersion(), "0.6B");
+    EXPECT_EQ(lap->GetTrackCode(), "BL1");
+    EXPECT_EQ(lap->GetTrackName(), "Blackwood GP Track");
+    EXPECT_FLOAT_EQ(lap->GetTrackLength(), 2000.0f);
+    EXPECT_EQ(lap->GetDriverAids(), 0x42);
+    EXPECT_EQ(lap->GetHlvcStatus(), 2);
+    EXPECT_EQ(lap->GetSplitCount(), 3);
+    EXPECT_EQ(lap->GetSplitTime(1), 40000);
+    EXPECT_EQ(lap->GetLapTime(), 61234);
+    EXPECT_EQ(lap->GetCar().m_Name, "XF GTI");
+    EXPECT_FLOAT_EQ(lap->GetCar().m_FinalDrive, 4.5f);
+    EXPECT_FLOAT_EQ(lap->GetCar().m_GearRatio[0], 3.3f);
+    EXPECT_EQ(lap->GetCar().m_GearCount, 5);
+    EXPECT_FLOAT_EQ(lap->GetCar().m_TyreRadius[3], 0.33f);
+    EXPECT_EQ(lap->GetCar().m_TyreType[3], 5);
+    EXPECT_FLOAT_EQ(lap->GetCar().m_SpringStiffness[0], 80000.0f);
+
+    ASSERT_EQ(lap->GetStateCount(), 20u);
+    const cCarState* s = lap->GetState(4);
+    EXPECT_FLOAT_EQ(s->m_Throttle, 0.75f);
+    EXPECT_EQ(s->GetValue(LOGTYPE_GEAR, 0), 3.0f);
+    EXPECT_FLOAT_EQ(s->m_TyreLoad[1], 3210.0f);
+    EXPECT_NEAR(lap->GetState(0)->m_TimeInLap, 1.0f / 20.0f, 1e-6);
+    EXPECT_NEAR(s->m_TimeInLap, 0.05f + 0.04f, 1e-5);
+    EXPECT_FLOAT_EQ(lap->GetMinX(), -12.5f);
+    EXPECT_FLOAT_EQ(lap->GetMaxX(), 0.0f);
+    EXPECT_NEAR(lap->GetMaxY(), lap->GetState(19)->GetY(), 1e-5);
+    EXPECT_NEAR(lap->GetAvgTyreTemp(1), (19 * 80 + 100) / 20.0f, 1e-4);
+    EXPECT_NEAR(lap->GetAvgTyreTemp(0), 80.0f, 1e-4);
+}
+
+TEST_F(LapTest, StoresWheelValuesUnderTheWheelTheirPositionNames)
+{
+    // The file lists the wheels rear right, front left, rear left, front right.
+    cRafWriter w = lapfixture::Straight(12);
+    const int order[4] = {WHEELTYPE_RR, WHEELTYPE_FL, WHEELTYPE_RL, WHEELTYPE_FR};
+    for (int s = 0; s < 4; ++s)
+    {
+        const int wheel = order[s];
+        w.wheelHeaders[s].latPos = (wheel % 2) ? 0.7f : -0.7f;
+        w.wheelHeaders[s].longPos = wheel < 2 ? 1.2f : -1.2f;
+        w.wheelHeaders[s].suspRefLength = 0.1f * (wheel + 1);
+        for (auto& sample : w.samples)
+            sample.wheels[s].load = 1000.0f * (wheel + 1);
+    }
+    const auto lap = Load(w);
+    ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+    for (int wheel = 0; wheel < 4; ++wheel)
+    {
+        EXPECT_FLOAT_EQ(lap->GetCar().m_SuspRefLength[wheel], 0.1f * (wheel + 1)) << wheel;
+        EXPECT_FLOAT_EQ(lap->GetState(3)->GetValue(LOGTYPE_TYRELOAD, wheel), 1000.0f * (wheel + 1));
+    }
+}
+
+TEST_F(LapTest, RefusesDamagedAndForeignFilesWithTheirMessages)
+{
+    using Edit = std::function<void(cRafWriter&)>;
+    const struct
+    {
+        const char* what;
+        Edit edit;
+        const char* message;
+    } cases[] = {
+        {"magic", [](cRafWriter& w) { w.magic = "LFSRAX"; }, "Not a RAF file"},
+        {"version", [](cRafWriter& w) { w.formatVersion = -3; }, "Unknown RAF format version (-3)"},
+        {"no blocks", [](cRafWriter& w) { w.SetBlockCount(0); }, "File format error (block count = 0)"},
+        {"too many blocks", [](cRafWriter& w) { w.SetBlockCount(180001); },
+         "File format error (block count = 180001)"},
+        {"unknown track", [](cRafWriter& w) { w.track = "Zandvoort"; w.config = "GP"; },
+         "Unknown track (ZandvoortGP)"},
+        {"no length", [](cRafWriter& w) { w.trackLength = 0.0f; }, "Can't handle files for track BL1"},
+        {"three wheels", [](cRafWriter& w) { w.wheelCount = 3; }, "Can only handle cars with 4 wheels"},
+        {"split count 0", [](cRafWriter& w) { w.splitCount = 0; }, "File format error (split count = 0)"},
+        {"split count 5", [](cRafWriter& w) { w.splitCount = 5; }, "File format error (split count = 5)"},
+        {"split count -1", [](cRafWriter& w) { w.splitCount = -1; }, "File format error (split count = -1)"},
+        {"more blocks than written", [](cRafWriter& w) { w.SetBlockCount(11); }, "Unexpected end-of-file"},
+        {"descending", [](cRafWriter& w) { w.samples.back().distance = 0.5f; },
+         "File format error (descending distance-in-lap)"},
+        {"one sample", [](cRafWriter& w) { w.samples.resize(1); },
+         "File format error (descending distance-in-lap)"},
+    };
+    for (const auto& c : cases)
+    {
+        cRafWriter w = lapfixture::Straight(10);
+        c.edit(w);
+        const auto lap = Load(w);
+        EXPECT_FALSE(lap->IsLoaded()) << c.what;
+        EXPECT_FALSE(lap->IsVisible()) << c.what;
+        EXPECT_FALSE(lap->IsOpened()) << c.what;
+        EXPECT_EQ(lap->GetLoadError(), c.message) << c.what;
+    }
+
+    cLap missing("missing");
+    missing.Load(dir.File("nothing-here.raf"));
+    EXPECT_EQ(missing.GetLoadError(), "Could not open file");
+}
+
+TEST_F(LapTest, FileCutShortInsideTheDataBlocksFailsAtAnyByte)
+{
+    const std::vector<char> whole = lapfixture::Straight(3).Build();
+    ASSERT_EQ(whole.size(), 1024u + 3 * 192);
+    // Cut inside the first block, inside the last block's wheels, and before the last
+    // temperature byte (the last field of the file).
+    for (const std::size_t size : {1100ul, 1024ul + 2 * 192 + 100, 1024ul + 2 * 192 + 64 + 3 * 32 + 28})
+    {
+        std::vector<char> cut(whole.begin(), whole.begin() + static_cast<long>(size));
+        const auto lap = LoadBytes(cut);
+        EXPECT_EQ(lap->GetLoadError(), "Unexpected end-of-file") << size;
+    }
+    // The last byte a wheel block is read from is the temperature at offset 28: a file that
+    // ends right after it is complete.
+    std::vector<char> exact(whole.begin(), whole.begin() + 1024 + 2 * 192 + 64 + 3 * 32 + 29);
+    EXPECT_TRUE(LoadBytes(exact)->IsLoaded());
+}
+
+TEST_F(LapTest, OddBlockSizesAssertButNeverReadOutsideTheFile)
+{
+    const struct
+    {
+        std::size_t offset;
+        std::int16_t value;
+        const char* assertion;
+    } cases[] = {
+        {12, 0, "headerSize == 1024"},       {12, 32000, "headerSize == 1024"},
+        {12, -30000, "headerSize == 1024"},  {14, 0, "blockSize == 192"},
+        {14, -192, "blockSize == 192"},      {14, 1, "blockSize == 192"},
+        {16, 32767, "wheelBlockSize == 32"}, {16, -32768, "wheelBlockSize == 32"},
+        {18, -32000, "wheelBlockOffset == 64"}, {18, 32000, "wheelBlockOffset == 64"},
+    };
+    const std::vector<char> good = lapfixture::Straight(10).Build();
+    for (const auto& c : cases)
+    {
+        std::vector<char> bytes = good;
+        bytes[c.offset] = static_cast<char>(c.value & 0xff);
+        bytes[c.offset + 1] = static_cast<char>((c.value >> 8) & 0xff);
+        cAssertReport::cCapture capture;
+        const auto lap = LoadBytes(bytes);
+        EXPECT_TRUE(capture.Fired(c.assertion)) << c.offset << "=" << c.value;
+        // Whatever the sizes, the load ends cleanly: loaded, or refused with a message.
+        EXPECT_TRUE(lap->IsLoaded() || !lap->GetLoadError().empty()) << c.offset << "=" << c.value;
+        EXPECT_FALSE(lap->IsOpened());
+    }
+}
+
+TEST_F(LapTest, TrackCodeComesFromTheTableAndReversedLayoutsGetAnR)
+{
+    cRafWriter w = lapfixture::Straight(10);
+    w.track = "Blackwood";
+    w.config = "GP_REV";
+    const auto lap = Load(w);
+    ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+    EXPECT_EQ(lap->GetTrackCode(), "BL1R");
+    EXPECT_EQ(lap->GetTrackName(), "Blackwood GP Track (reverse)");
+
+    // A code in the file that differs from the table's is kept, and reported.
+    cRafWriter odd = lapfixture::Straight(10);
+    odd.trackCode = "XX9";
+    cAssertReport::cCapture capture;
+    const auto kept = Load(odd, "odd");
+    EXPECT_TRUE(kept->IsLoaded());
+    EXPECT_EQ(kept->GetTrackCode(), "XX9");
+    EXPECT_TRUE(capture.Fired("code == m_TrackCode"));
+}
+
+TEST_F(LapTest, FirstSampleStandingStillStartsAtTimeZero)
+{
+    cRafWriter w = lapfixture::Straight(10);
+    w.samples[0].speed = 0.0f;
+    const auto lap = Load(w);
+    ASSERT_TRUE(lap->IsLoaded());
+    EXPECT_EQ(lap->GetState(0)->m_TimeInLap, 0.0f);
+    EXPECT_NEAR(lap->GetState(9)->m_TimeInLap, 0.09f, 1e-5);
+}
+
+TEST_F(LapTest, TwoSamplesLoadWithoutDerivedValues)
+{
+    const auto lap = Load(lapfixture::Circle(2, 30.0f, true));
+    ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(lap->GetState(i)->m_Radius, 0.0f);
+        EXPECT_EQ(lap->GetState(i)->m_LatAccel, 0.0f);
+    }
+}
+
+TEST_F(LapTest, DerivesBendsFromNeighboursFiveSamplesAway)
+{
+    for (const bool left : {true, false})
+    {
+        const auto lap = Load(lapfixture::Circle(60, 40.0f, left));
+        ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+        const cCarState* mid = lap->GetState(30);
+        EXPECT_NEAR(mid->m_Radius, left ? -40.0f : 40.0f, 0.5f);
+        EXPECT_NEAR(mid->GetValue(LOGTYPE_LATG, 0), (left ? -10.0f : 10.0f) / 9.80665f, 0.05f);
+        EXPECT_NEAR(mid->GetValue(LOGTYPE_SLIPANGLE, 0), 0.0f, 0.5f);
+        EXPECT_EQ(lap->GetState(0)->m_Radius, 0.0f);
+        EXPECT_EQ(lap->GetState(59)->m_Radius, 0.0f);
+        EXPECT_NE(lap->GetState(1)->m_Radius, 0.0f);
+    }
+}
+
+TEST_F(LapTest, MiddleDistancesOutOfOrderStillLoad)
+{
+    cRafWriter w = lapfixture::Straight(10);
+    w.samples[5].distance = 0.0f;
+    EXPECT_TRUE(Load(w)->IsLoaded());
+}
+
+TEST_F(LapTest, LargestBlockCountLoads)
+{
+    cRafWriter w = lapfixture::Straight(180000, 50.0f);
+    const auto lap = Load(w);
+    ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+    EXPECT_EQ(lap->GetStateCount(), 180000u);
+}
+
+TEST_F(LapTest, LooksUpByDistance)
+{
+    // Samples every 0.25 m from 1 m on; x grows 1 m per sample, gear steps up every 3 samples.
+    cRafWriter w = lapfixture::Straight(10);
+    for (int m = 0; m < 10; ++m)
+    {
+        w.samples[m].distance = 1.0f + 0.25f * m;
+        w.samples[m].x = static_cast<float>(m);
+        w.samples[m].gear = static_cast<signed char>(2 + m / 3);
+    }
+    const auto lap = Load(w);
+    ASSERT_TRUE(lap->IsLoaded());
+
+    const struct
+    {
+        float distance;
+        std::size_t index;
+    } indices[] = {{-5.0f, 0}, {1.0f, 0}, {1.1f, 0}, {1.25f, 0}, {1.26f, 1}, {3.25f, 9}, {99.0f, 9}};
+    for (const auto& c : indices)
+        EXPECT_EQ(lap->FindStateIndex(c.distance), c.index) << c.distance;
+
+    float x = 0, y = 0;
+    lap->GetPositionAt(1.375f, x, y);
+    EXPECT_FLOAT_EQ(x, 1.5f);
+    lap->GetPositionAt(0.75f, x, y); // before the first sample: extrapolated
+    EXPECT_FLOAT_EQ(x, -1.0f);
+    lap->GetPositionAt(50.0f, x, y);
+    EXPECT_FLOAT_EQ(x, 9.0f);
+
+    // Gear never shows a value between two gears: it switches halfway, to the later one.
+    EXPECT_EQ(lap->GetValueAt(1.6f, LOGTYPE_GEAR, 0), 1.0f);
+    EXPECT_EQ(lap->GetValueAt(1.625f, LOGTYPE_GEAR, 0), 2.0f);
+    EXPECT_EQ(lap->GetValueAt(1.7f, LOGTYPE_GEAR, 0), 2.0f);
+    EXPECT_NEAR(lap->GetValueAt(1.375f, LOGTYPE_SPEED, 0), 72.0f, 1e-3);
+    EXPECT_NEAR(lap->GetValueAt(1.375f, LOGTYPE_TIME, 0), 0.065f, 1e-5);
+    EXPECT_NEAR(lap->GetValueAt(99.0f, LOGTYPE_TIME, 0), 0.14f, 1e-5);
+}
