@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ccarmodel.h"
+#include "cperiodicnoise.h"
+
+#include <cstdint>
+#include <vector>
+
+class cCircuit;
+class cRafWriter;
+class cRacingLine;
+class cSpeedProfile;
+struct sLinePoint;
+struct sRafSample;
+
+// How one lap is driven; the seed makes each lap's small differences.
+struct sLapStyle
+{
+    double gripUse = 1.0;      // share of the tyres' grip used in the bends
+    double brakeUse = 0.9;     // share of the grip used when braking
+    double edgeMargin = 1.0;   // metres kept from the road's edges
+    double lineWobble = 0.3;   // metres the line strays from the ideal one
+    double startPhase = 0.005; // seconds from crossing the line to the first sample
+    double tyreTemp = 75.0;    // °C at the start line
+    std::uint64_t seed = 1;
+};
+
+// Drives one flying lap of the circuit and records it the way the simulator does: a sample
+// every 0.01 s from the start line to the start line, and the split times.
+class cLapSimulator
+{
+public:
+    cLapSimulator(const cCircuit& circuit, const cCarModel& car, const sLapStyle& style);
+
+    // Fills the samples and split times of the lap file.
+    void Drive(cRafWriter& raf) const;
+
+    static constexpr double kSampleTime = 0.01; // seconds, as the reader assumes
+
+private:
+    // One sample's worth of the car's motion before the details are worked out.
+    struct sTick
+    {
+        double time = 0.0;
+        double pathLength = 0.0;
+        double speed = 0.0;
+        double longAccel = 0.0; // m/s², smoothed
+        int gear = 1;           // 1 is first
+        double engineSpeed = 0.0;
+        double clutch = 0.0;
+        double throttle = 0.0;
+        double brake = 0.0;
+        double shiftThrottle = -1.0; // while a shift asks for a throttle position; else -1
+    };
+
+    std::vector<sTick> Timeline(const cRacingLine& line, const cSpeedProfile& profile,
+                                double& lapTime) const;
+    void ChangeGears(std::vector<sTick>& ticks) const;
+    void SetPedals(std::vector<sTick>& ticks) const;
+    void WriteSamples(const cRacingLine& line, const std::vector<sTick>& ticks,
+                      cRafWriter& raf) const;
+    void WriteWheels(const sLinePoint& pt, const sTick& t, double extraLock, double tyreTemp[4],
+                     sRafSample& out) const;
+    void LongitudinalForces(const sTick& t, const double loads[4], double force[4]) const;
+    void WriteSplits(const cRacingLine& line, const std::vector<sTick>& ticks, double lapTime,
+                     cRafWriter& raf) const;
+
+    const cCircuit& m_Circuit;
+    const cCarModel& m_Car;
+    sLapStyle m_Style;
+    cPeriodicNoise m_Wobble;     // the line's stray, metres by distance
+    cPeriodicNoise m_GripNoise;  // relative, by distance: braver in some bends
+    cPeriodicNoise m_BrakeNoise; // relative, by distance: braking points move
+    cPeriodicNoise m_SteerNoise; // radians at the wheels: small corrections
+    cPeriodicNoise m_PedalNoise; // share of full throttle: a foot is never quite still
+    cPeriodicNoise m_RoadLeft;   // bumps, metres, under the left and the right wheels
+    cPeriodicNoise m_RoadRight;
+};
