@@ -1,0 +1,189 @@
+#include "cexporttool.h"
+
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/ctrackpath.h"
+#include "lapformats.h"
+#include "util/cassertreport.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace
+{
+const char* const kUsage =
+    "usage: trackscope-export [--mph] [-o FILE] LAP.raf\n"
+    "       trackscope-export --info [-o FILE] LAP.raf...\n"
+    "       trackscope-export --track-path [-o FILE] FILE.pth\n"
+    "\n"
+    "Writes a lap's samples as CSV (one column per channel, in display units), the facts a lap\n"
+    "file records (--info), or the edge points of a track path (--track-path).\n"
+    "\n"
+    "  --mph      speeds in mph instead of km/h\n"
+    "  -o FILE    write to FILE instead of standard output\n"
+    "  -h, --help show this text\n";
+
+constexpr int kUsageError = 2;
+constexpr int kFileError = 1;
+} // namespace
+
+int cExportTool::Run(int argc, char** argv)
+{
+    // Assertions in the reader report on standard error and let the export go on.
+    cAssertReport::Install();
+    // File errors are reported once, in the tool's own words, not again by the library's log.
+    const wxLogNull noLibraryMessages;
+    if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))
+    {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!ParseArgs(argc, argv))
+    {
+        std::fputs(kUsage, stderr);
+        return kUsageError;
+    }
+    cCarState::s_SpeedInMph = m_Mph;
+    switch (m_Mode)
+    {
+    case eMode::CSV:
+        return ExportCsv();
+    case eMode::INFO:
+        return ExportInfo();
+    case eMode::TRACKPATH:
+        return ExportTrackPath();
+    }
+    return kUsageError;
+}
+
+bool cExportTool::ParseArgs(int argc, char** argv)
+{
+    bool modeSet = false, optionsDone = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (optionsDone || arg.empty() || arg[0] != '-' || arg == "-")
+            m_Files.push_back(arg);
+        else if (arg == "--")
+            optionsDone = true;
+        else if (arg == "--mph")
+            m_Mph = true;
+        else if (arg == "-o" && i + 1 < argc && m_OutputPath.empty())
+            m_OutputPath = argv[++i];
+        else if ((arg == "--info" || arg == "--track-path") && !modeSet)
+        {
+            m_Mode = arg == "--info" ? eMode::INFO : eMode::TRACKPATH;
+            modeSet = true;
+        }
+        else
+        {
+            std::fprintf(stderr, "trackscope-export: unexpected argument '%s'\n", arg.c_str());
+            return false;
+        }
+    }
+    if (m_Files.empty() || (m_Mode != eMode::INFO && m_Files.size() > 1))
+    {
+        std::fprintf(stderr, "trackscope-export: %s\n",
+                     m_Files.empty() ? "no file given" : "one file at a time, except with --info");
+        return false;
+    }
+    return true;
+}
+
+int cExportTool::ExportCsv()
+{
+    const std::unique_ptr<cLap> lap = LoadLap(m_Files.front());
+    if (!lap)
+        return Finish(kFileError);
+    std::FILE* out = Output();
+    if (!out)
+        return Finish(kFileError);
+    WriteLapCsv(*lap, out);
+    return Finish(0);
+}
+
+int cExportTool::ExportInfo()
+{
+    int status = 0;
+    bool first = true;
+    for (const std::string& path : m_Files)
+    {
+        const std::unique_ptr<cLap> lap = LoadLap(path);
+        if (!lap)
+        {
+            status = kFileError;
+            continue;
+        }
+        std::FILE* out = Output();
+        if (!out)
+            return Finish(kFileError);
+        if (!first)
+            std::fputc('\n', out);
+        first = false;
+        WriteLapInfo(*lap, out);
+    }
+    return Finish(status);
+}
+
+int cExportTool::ExportTrackPath()
+{
+    const std::string& path = m_Files.front();
+    cTrackPath trackPath;
+    if (!trackPath.Load(wxString::FromUTF8(path.c_str())))
+    {
+        Error(path, "not a track path");
+        return Finish(kFileError);
+    }
+    std::FILE* out = Output();
+    if (!out)
+        return Finish(kFileError);
+    WriteTrackPath(trackPath, out);
+    return Finish(0);
+}
+
+std::unique_ptr<cLap> cExportTool::LoadLap(const std::string& path)
+{
+    const wxString name = wxString::FromUTF8(path.c_str());
+    auto lap = std::make_unique<cLap>(wxFileName(name).GetName());
+    lap->Load(name);
+    if (lap->IsLoaded())
+        return lap;
+    Error(path, std::string(lap->GetLoadError().utf8_str()));
+    return nullptr;
+}
+
+std::FILE* cExportTool::Output()
+{
+    if (m_Out)
+        return m_Out;
+    if (m_OutputPath.empty())
+        return m_Out = stdout;
+    m_OwnedOut.reset(std::fopen(m_OutputPath.c_str(), "w"));
+    if (!m_OwnedOut)
+        Error(m_OutputPath, std::strerror(errno));
+    return m_Out = m_OwnedOut.get();
+}
+
+int cExportTool::Finish(int status)
+{
+    if (!m_Out)
+        return status;
+    // A full disk or a closed pipe shows only here; the output is then incomplete.
+    const bool failed = std::fflush(m_Out) != 0 || std::ferror(m_Out);
+    const bool closeFailed = m_OwnedOut && std::fclose(m_OwnedOut.release()) != 0;
+    m_Out = nullptr;
+    if (failed || closeFailed)
+    {
+        Error(m_OutputPath.empty() ? "standard output" : m_OutputPath, "write error");
+        return kFileError;
+    }
+    return status;
+}
+
+void cExportTool::Error(const std::string& file, const std::string& message)
+{
+    std::fprintf(stderr, "trackscope-export: %s: %s\n", file.c_str(), message.c_str());
+}

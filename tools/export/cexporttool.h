@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cLap;
+
+// trackscope-export: a lap as CSV, facts about laps, or a track path's edges, on standard output
+// or into a file. Exit status 0 when everything was written, 1 when a file could not be read or
+// written, 2 for a command line it does not understand.
+class cExportTool
+{
+public:
+    int Run(int argc, char** argv);
+
+private:
+    enum class eMode
+    {
+        CSV,
+        INFO,
+        TRACKPATH
+    };
+
+    bool ParseArgs(int argc, char** argv);
+    int ExportCsv();
+    int ExportInfo();
+    int ExportTrackPath();
+
+    std::unique_ptr<cLap> LoadLap(const std::string& path);
+    // The output, opened at the first use so that a failed load leaves no empty file behind;
+    // null (after the error is reported) when it cannot be opened.
+    std::FILE* Output();
+    int Finish(int status);
+    void Error(const std::string& file, const std::string& message);
+
+    eMode m_Mode = eMode::CSV;
+    bool m_Mph = false;
+    std::string m_OutputPath;
+    std::vector<std::string> m_Files;
+    std::FILE* m_Out = nullptr;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_OwnedOut{nullptr, &std::fclose};
+};

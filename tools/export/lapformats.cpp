@@ -1,0 +1,109 @@
+#include "lapformats.h"
+
+#include "lapdata/catalogue.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/ctrackpath.h"
+#include "util/global.h"
+
+#include <string>
+
+namespace
+{
+// The shortest text that reads back as the same float.
+std::string Num(float value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+    return buf;
+}
+
+std::string Utf8(const wxString& text)
+{
+    return std::string(text.utf8_str());
+}
+
+// Comma-separated, as the CSV and the list-valued info lines want them.
+template <typename F> std::string Join(int count, F valueAt)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            out += ',';
+        out += valueAt(i);
+    }
+    return out;
+}
+
+void Line(std::FILE* out, const char* key, const std::string& value)
+{
+    std::fprintf(out, "%s: %s\n", key, value.c_str());
+}
+} // namespace
+
+void WriteLapCsv(const cLap& lap, std::FILE* out)
+{
+    std::string header = "sample,distance,x,y,z";
+    for (int type = LOGTYPE_FIRST; type < LOGTYPE_LAST; ++type)
+    {
+        const std::string code = Utf8(cCarState::GetLogCode(type));
+        if (!cCarState::IsPerWheel(type))
+        {
+            header += "," + code;
+            continue;
+        }
+        for (int wheel = WHEELTYPE_FL; wheel <= WHEELTYPE_RR; ++wheel)
+            header += "," + code + "_" + Utf8(cCarState::GetWheelCode(wheel));
+    }
+    std::fprintf(out, "%s\n", header.c_str());
+
+    std::string row;
+    for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+    {
+        const cCarState& s = *lap.GetState(i);
+        row = std::to_string(i) + "," + Num(s.m_Distance) + "," + Num(s.m_Position.x) + "," +
+              Num(s.m_Position.y) + "," + Num(s.m_Position.z);
+        for (int type = LOGTYPE_FIRST; type < LOGTYPE_LAST; ++type)
+        {
+            const int wheels = cCarState::IsPerWheel(type) ? 4 : 1;
+            for (int wheel = 0; wheel < wheels; ++wheel)
+                row += "," + Num(s.GetValue(type, wheel));
+        }
+        row += '\n';
+        std::fputs(row.c_str(), out);
+    }
+}
+
+void WriteLapInfo(const cLap& lap, std::FILE* out)
+{
+    const cCar& car = lap.GetCar();
+    Line(out, "name", Utf8(lap.GetName()));
+    Line(out, "player", Utf8(lap.GetPlayer()));
+    Line(out, "car", Utf8(car.m_Name));
+    Line(out, "car_code", Utf8(FindCarCode(car.m_Name)));
+    Line(out, "track", Utf8(lap.GetTrackName()));
+    Line(out, "track_code", Utf8(lap.GetTrackCode()));
+    Line(out, "track_length", Num(lap.GetTrackLength()));
+    Line(out, "version", Utf8(lap.GetVersion()));
+    Line(out, "driver_aids", std::to_string(lap.GetDriverAids()));
+    Line(out, "hlvc", std::to_string(lap.GetHlvcStatus()));
+    Line(out, "split_count", std::to_string(lap.GetSplitCount()));
+    Line(out, "splits",
+         Join(lap.GetSplitCount(), [&](int i) { return std::to_string(lap.GetSplitTime(i)); }));
+    Line(out, "lap_time", std::to_string(lap.GetLapTime()));
+    Line(out, "lap_time_text", Utf8(FormatTime(lap.GetLapTime())));
+    Line(out, "samples", std::to_string(lap.GetStateCount()));
+    Line(out, "tyre_temp_avg", Join(4, [&](int w) { return Num(lap.GetAvgTyreTemp(w)); }));
+    const float bounds[4] = {lap.GetMinX(), lap.GetMaxX(), lap.GetMinY(), lap.GetMaxY()};
+    Line(out, "bounds", Join(4, [&](int i) { return Num(bounds[i]); }));
+}
+
+void WriteTrackPath(const cTrackPath& path, std::FILE* out)
+{
+    std::fprintf(out, "nodes: %d\nfinish: %d\n", path.GetNodeCount(), path.GetFinishIndex());
+    for (int i = 0; i < path.GetNodeCount(); ++i)
+        std::fprintf(out, "%d,%s,%s,%s,%s\n", i, Num(path.GetLeftX()[i]).c_str(),
+                     Num(path.GetLeftY()[i]).c_str(), Num(path.GetRightX()[i]).c_str(),
+                     Num(path.GetRightY()[i]).c_str());
+}
