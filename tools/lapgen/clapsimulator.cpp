@@ -177,8 +177,9 @@ void cLapSimulator::SetPedals(std::vector<sTick>& ticks) const
         }
         throttle += (wantThrottle - throttle) * lag;
         brake += (wantBrake - brake) * lag;
-        t.throttle = throttle;
-        t.brake = brake;
+        // A foot that has left the pedal leaves it at rest, not at a vanishing fraction.
+        t.throttle = throttle < 1e-3 ? 0.0 : throttle;
+        t.brake = brake < 1e-3 ? 0.0 : brake;
     }
 }
 

@@ -1,0 +1,348 @@
+#!/usr/bin/env bash
+# Command-line tests of trackscope-export and trackscope-lapgen: real processes on real files.
+#
+#   cli_test.sh GROUP EXPORT LAPGEN CLIFIXTURES FIXTURES DEMO WORK
+#
+# The group "setup" runs the generator into DEMO and tsc_clifixtures (the small laps whose
+# values are known) into FIXTURES; the other groups read them. WORK is a group's own scratch
+# folder. Every failed check is listed; the exit status is 1 if any failed.
+
+set -u
+group=$1 export=$2 lapgen=$3 clifixtures=$4 fixtures=$5 demo=$6 work=$7
+rm -rf "$work" && mkdir -p "$work"
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+expect_eq() { # what actual expected
+    [ "$2" == "$3" ] || fail "$1: got '$2', expected '$3'"
+}
+
+# A float compared with a tolerance, since %.9g shows every digit of the float.
+expect_near() { # what actual expected tolerance
+    awk -v a="$2" -v e="$3" -v t="$4" 'BEGIN { d = a - e; exit !(a != "" && d <= t && -d <= t) }' ||
+        fail "$1: got '$2', expected $3 ± $4"
+}
+
+expect_range() { # what actual min max
+    awk -v a="$2" -v lo="$3" -v hi="$4" 'BEGIN { exit !(a != "" && a + 0 >= lo && a + 0 <= hi) }' ||
+        fail "$1: got '$2', expected $3 ... $4"
+}
+
+# Runs the export; leaves standard output, standard error and the status in out, err, status.
+run_export() {
+    "$export" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    out=$(cat "$work/out")
+    err=$(cat "$work/err")
+}
+
+# The value of a CSV column (by header name) in data row ROW (0 is the first sample).
+csv_value() { # file column row
+    awk -F, -v name="$2" -v row="$3" \
+        'NR == 1 { for (i = 1; i <= NF; i++) if ($i == name) c = i }
+         NR == row + 2 && c { print $c }' "$1"
+}
+
+# The smallest and largest value of a CSV column, as "min max".
+csv_span() { # file column
+    awk -F, -v name="$2" \
+        'NR == 1 { for (i = 1; i <= NF; i++) if ($i == name) c = i; next }
+         { v = $c + 0; if (NR == 2 || v < lo) lo = v; if (NR == 2 || v > hi) hi = v }
+         END { print lo, hi }' "$1"
+}
+
+info_value() { # key (from the info text in $out)
+    printf '%s\n' "$out" | sed -n "s/^$1: //p" | head -n 1
+}
+
+# --- the demo laps load cleanly and look like driving -------------------------------------------
+test_lapgen() {
+    local laps=("$demo"/raf/*.raf)
+    [ ${#laps[@]} -ge 4 ] || fail "lapgen wrote ${#laps[@]} laps, expected at least 4"
+    [ -f "$demo/smx/BL1.pth" ] || fail "lapgen wrote no smx/BL1.pth two levels above the laps"
+
+    # No assertion may fire while the laps load: the reader reports them on standard error.
+    run_export --info "${laps[@]}"
+    expect_eq "--info status on the demo laps" "$status" 0
+    expect_eq "--info standard error on the demo laps" "$err" ""
+    local players
+    players=$(printf '%s\n' "$out" | sed -n 's/^player: //p' | sort -u | wc -l)
+    [ "$players" -ge 2 ] || fail "demo laps by $players driver(s), expected at least 2"
+
+    local lap
+    for lap in "${laps[@]}"; do
+        run_export --info "$lap"
+        local name lapTime samples splits
+        name=$(basename "$lap")
+        lapTime=$(info_value lap_time)
+        samples=$(info_value samples)
+        splits=$(info_value splits)
+        expect_eq "$name track code" "$(info_value track_code)" BL1
+        expect_eq "$name car code" "$(info_value car_code)" XFG
+        expect_range "$name track length" "$(info_value track_length)" 2000 4000
+        expect_range "$name lap time" "$lapTime" 60000 120000
+        # One sample every 10 ms from line to line.
+        expect_range "$name samples against lap time" "$samples" $((lapTime / 10 - 2)) $((lapTime / 10 + 2))
+        expect_eq "$name last split" "${splits##*,}" "$lapTime"
+        printf '%s\n' "$splits" | tr , '\n' | sort -n -c 2>/dev/null ||
+            fail "$name splits not increasing: $splits"
+        local t
+        for t in $(info_value tyre_temp_avg | tr , ' '); do
+            expect_range "$name average tyre temperature" "$t" 60 95
+        done
+    done
+
+    # The channels of one lap: every row complete, and the driving in plausible ranges.
+    "$export" "${laps[0]}" >"$work/lap.csv" 2>"$work/err" || fail "CSV export of ${laps[0]} failed"
+    awk -F, 'NR == 1 { n = NF } NF != n { exit 1 }' "$work/lap.csv" || fail "CSV rows of unequal width"
+    awk -F, 'NR > 2 && $2 <= d { exit 1 } { d = $2 }' "$work/lap.csv" ||
+        fail "distance not increasing in the demo lap"
+    expect_near "first distance" "$(csv_value "$work/lap.csv" distance 0)" 0 2
+    local span
+    read -r -a span <<<"$(csv_span "$work/lap.csv" ger)"
+    expect_eq "lowest gear" "${span[0]}" 1
+    expect_eq "highest gear" "${span[1]}" 5
+    read -r -a span <<<"$(csv_span "$work/lap.csv" rpm)"
+    expect_range "highest rpm" "${span[1]}" 6000 7500
+    read -r -a span <<<"$(csv_span "$work/lap.csv" thr)"
+    expect_eq "throttle shut" "${span[0]}" 0
+    expect_eq "full throttle" "${span[1]}" 100
+    read -r -a span <<<"$(csv_span "$work/lap.csv" brk)"
+    expect_range "hardest braking" "${span[1]}" 50 100
+    read -r -a span <<<"$(csv_span "$work/lap.csv" clu)"
+    expect_range "clutch dips at shifts" "${span[1]}" 50 100
+    read -r -a span <<<"$(csv_span "$work/lap.csv" str)"
+    expect_range "steering into left bends" "${span[1]}" 20 720
+    expect_range "steering into right bends" "${span[0]}" -720 -20
+    read -r -a span <<<"$(csv_span "$work/lap.csv" lag)"
+    expect_range "lateral G in right bends" "${span[1]}" 0.6 1.5
+    expect_range "lateral G in left bends" "${span[0]}" -1.5 -0.6
+    read -r -a span <<<"$(csv_span "$work/lap.csv" log)"
+    expect_range "braking G" "${span[0]}" -1.5 -0.6
+    read -r -a span <<<"$(csv_span "$work/lap.csv" spd)"
+    expect_range "slowest speed (the hairpin)" "${span[0]}" 25 70
+    expect_range "top speed" "${span[1]}" 140 220
+    read -r -a span <<<"$(csv_span "$work/lap.csv" tld_fl)"
+    expect_range "front-left load, least" "${span[0]}" 80 2500
+    expect_range "front-left load, most" "${span[1]}" 3500 7000
+    read -r -a span <<<"$(csv_span "$work/lap.csv" stv_fl)"
+    expect_range "front-left travel remaining, least" "${span[0]}" 0 130
+    expect_range "front-left travel remaining, most" "${span[1]}" 0 130
+
+    # The track path: its nodes close the loop round the laps' positions.
+    run_export --track-path "$demo/smx/BL1.pth"
+    expect_eq "--track-path status" "$status" 0
+    local nodes
+    nodes=$(info_value nodes)
+    expect_range "track path nodes" "$nodes" 400 1500
+    expect_eq "track path finish node" "$(info_value finish)" 0
+    expect_eq "track path node lines" "$(printf '%s\n' "$out" | tail -n +3 | wc -l)" "$nodes"
+}
+
+# --- determinism: a second run writes the same bytes --------------------------------------------
+test_determinism() {
+    "$lapgen" "$work/again" >/dev/null || fail "second lapgen run failed"
+    local file
+    for file in "$demo"/raf/*.raf "$demo"/smx/*.pth; do
+        cmp -s "$file" "$work/again/${file#"$demo"/}" || fail "lapgen output differs: ${file#"$demo"/}"
+    done
+    expect_eq "files of the second run" "$(cd "$work/again" && find . -type f | sort)" \
+        "$(cd "$demo" && find . -type f | sort)"
+}
+
+# --- CSV of a lap whose values are known ----------------------------------------------------------
+test_csv() {
+    local lap="$fixtures/known.raf"
+    run_export "$lap"
+    expect_eq "CSV status" "$status" 0
+    expect_eq "CSV standard error" "$err" ""
+    expect_eq "CSV header" "$(printf '%s\n' "$out" | head -n 1)" \
+        "sample,distance,x,y,z,spd,tim,rpm,ger,str,thr,brk,slr_fl,slr_fr,slr_rl,slr_rr,cmb_fl,cmb_fr,cmb_rl,cmb_rr,stv_fl,stv_fr,stv_rl,stv_rr,low_fl,low_fr,low_rl,low_rr,law_fl,law_fr,law_rl,law_rr,tld_fl,tld_fr,tld_rl,tld_rr,log,lag,tog,wan_fl,wan_fr,wan_rl,wan_rr,san,clu,vws_fl,vws_fr,vws_rl,vws_rr"
+    expect_eq "CSV lines (header and three samples)" "$(printf '%s\n' "$out" | wc -l)" 4
+    cp "$work/out" "$work/known.csv"
+
+    # column row expected tolerance
+    local cases=(
+        "sample 2 2 0"
+        "distance 0 100 0"
+        "distance 2 102 0"
+        "x 1 11 0"
+        "z 0 1.5 0"
+        "spd 0 90 0.0001"
+        "tim 0 4 0.0001"
+        "tim 2 4.02 0.0001"
+        "rpm 0 4774.6483 0.01"
+        "ger 0 3 0"
+        "str 0 5.7295780 0.0001"
+        "thr 0 50 0"
+        "brk 0 25 0"
+        "clu 0 75 0"
+        "stv_fl 0 100 0.001"
+        "tld_fl 0 1000 0"
+        "tld_fr 0 2000 0"
+        "tld_rl 0 3000 0"
+        "tld_rr 0 4000 0"
+    )
+    # Every digit of the float is printed.
+    expect_eq "CSV y, all digits" "$(csv_value "$work/known.csv" y 0)" -1234.5625
+    local c
+    for c in "${cases[@]}"; do
+        set -- $c
+        expect_near "CSV $1 of sample $2" "$(csv_value "$work/known.csv" "$1" "$2")" "$3" "$4"
+    done
+
+    run_export --mph "$lap"
+    printf '%s\n' "$out" >"$work/mph.csv"
+    expect_near "--mph speed" "$(csv_value "$work/mph.csv" spd 0)" 55.935364 0.0001
+    expect_eq "--mph leaves other columns" "$(csv_value "$work/mph.csv" rpm 0)" \
+        "$(csv_value "$work/known.csv" rpm 0)"
+
+    "$export" -o "$work/file.csv" "$lap" >"$work/out" 2>&1
+    expect_eq "-o status and output" "$?:$(cat "$work/out")" "0:"
+    cmp -s "$work/file.csv" "$work/known.csv" || fail "-o FILE differs from standard output"
+}
+
+# --- --info of a lap whose header is known, and of several files ---------------------------------
+test_info() {
+    run_export --info "$fixtures/known.raf"
+    expect_eq "--info status" "$status" 0
+    expect_eq "--info keys in order" "$(printf '%s\n' "$out" | sed 's/:.*//' | tr '\n' ' ')" \
+        "name player car car_code track track_code track_length version driver_aids hlvc split_count splits lap_time lap_time_text samples tyre_temp_avg bounds "
+    local cases=(
+        "name|known"
+        "player|A|B"
+        "car|XF GTI"
+        "car_code|XFG"
+        "track|Blackwood GP Track"
+        "track_code|BL1"
+        "track_length|2000"
+        "version|0.6T"
+        "driver_aids|10"
+        "hlvc|2"
+        "split_count|3"
+        "splits|30000,65000,100000"
+        "lap_time|100000"
+        "lap_time_text|1:40.000"
+        "samples|3"
+        "tyre_temp_avg|60,70,80,90"
+        "bounds|10,12,-1234.5625,-1234.5625"
+    )
+    local c
+    for c in "${cases[@]}"; do
+        expect_eq "--info ${c%%|*}" "$(info_value "${c%%|*}")" "${c#*|}"
+    done
+
+    # A file that fails prints nothing of its own; the others still print, a blank line apart.
+    run_export --info "$fixtures/known.raf" "$fixtures/version3.raf" "$demo/smx/BL1.pth" "$fixtures/known.raf"
+    expect_eq "--info status with a bad file" "$status" 1
+    expect_eq "--info blocks" "$(printf '%s\n' "$out" | grep -c '^name: known$')" 2
+    expect_eq "--info blank lines" "$(printf '%s\n' "$out" | grep -c '^$')" 1
+    expect_eq "--info errors" "$err" "trackscope-export: $fixtures/version3.raf: Unknown RAF format version (3)
+trackscope-export: $demo/smx/BL1.pth: Not a RAF file"
+}
+
+# --- --track-path of a path whose edges are known -----------------------------------------------
+test_trackpath() {
+    run_export --track-path "$fixtures/known.pth"
+    expect_eq "--track-path status" "$status" 0
+    expect_eq "--track-path output" "$out" "nodes: 2
+finish: 1
+0,95,200,105,200
+1,0,3,0,-4"
+    run_export --track-path "$fixtures/badbyte.pth"
+    expect_eq "refused track path" "$status:$out:$err" \
+        "1::trackscope-export: $fixtures/badbyte.pth: not a track path"
+    run_export --track-path "$fixtures/known.raf"
+    expect_eq "lap given as track path" "$status:$out:$err" \
+        "1::trackscope-export: $fixtures/known.raf: not a track path"
+}
+
+# --- files the reader refuses, and command lines the tool refuses ---------------------------------
+test_errors() {
+    local laps=("$demo"/raf/*.raf)
+    head -c 50000 "${laps[0]}" >"$work/cut.raf"
+    head -c 600 "${laps[0]}" >"$work/header-cut.raf"
+    printf 'time,speed\n0,0\n' >"$work/text.raf"
+
+    # file|message|whether assertions report first (a header cut inside the wheel headers reads
+    # four wheels at the same place, which the reader asserts and goes on from)
+    local cases=(
+        "$work/missing.raf|Could not open file|no"
+        "$work/text.raf|Not a RAF file|no"
+        "$work/cut.raf|Unexpected end-of-file|no"
+        "$work/header-cut.raf|Unexpected end-of-file|yes"
+        "$fixtures/version3.raf|Unknown RAF format version (3)|no"
+        "$fixtures/splits5.raf|File format error (split count = 5)|no"
+        "$fixtures/unknowntrack.raf|Unknown track (NowhereGP Track)|no"
+        "$fixtures/threewheels.raf|Can only handle cars with 4 wheels|no"
+    )
+    local c file rest message asserts mode what
+    for c in "${cases[@]}"; do
+        file=${c%%|*} rest=${c#*|}
+        message=${rest%|*} asserts=${rest#*|}
+        for mode in "" --info; do
+            run_export $mode "$file"
+            what="${mode:-CSV} of $(basename "$file")"
+            expect_eq "$what" "$status:$out:$(printf '%s\n' "$err" | tail -n 1)" \
+                "1::trackscope-export: $file: $message"
+            local reports
+            reports=$(printf '%s\n' "$err" | grep -c 'assertion ".*" failed')
+            if [ "$asserts" == yes ]; then
+                [ "$reports" -gt 0 ] || fail "$what: no assertion reported"
+            else
+                expect_eq "$what: assertion reports" "$reports" 0
+            fi
+        done
+    done
+    # A lap that fails writes no output file either.
+    run_export -o "$work/none.csv" "$work/cut.raf"
+    [ ! -e "$work/none.csv" ] || fail "-o file created for a lap that failed to load"
+
+    local usages=(
+        ""
+        "--info"
+        "--track-path"
+        "$fixtures/known.raf $fixtures/known.raf"
+        "--track-path $fixtures/known.pth $fixtures/known.pth"
+        "--info --track-path $fixtures/known.raf"
+        "--bogus $fixtures/known.raf"
+        "$fixtures/known.raf -o"
+    )
+    local u
+    for u in "${usages[@]}"; do
+        run_export $u
+        expect_eq "usage error status for '$u'" "$status" 2
+        [ -z "$out" ] || fail "usage error '$u' wrote to standard output"
+        [[ "$err" == *"usage: trackscope-export"* ]] || fail "usage error '$u' shows no usage text"
+    done
+    "$lapgen" >/dev/null 2>&1
+    expect_eq "lapgen without OUTDIR" "$?" 2
+}
+
+# The shared inputs of the other groups: one lapgen run and the fixture laps.
+setup() {
+    rm -rf "$demo" "$fixtures" && mkdir -p "$fixtures"
+    "$lapgen" "$demo" >/dev/null || fail "lapgen $demo failed"
+    "$clifixtures" "$fixtures" || fail "tsc_clifixtures failed"
+}
+
+case "$group" in
+setup) setup ;;
+lapgen) test_lapgen ;;
+determinism) test_determinism ;;
+csv) test_csv ;;
+info) test_info ;;
+trackpath) test_trackpath ;;
+errors) test_errors ;;
+*)
+    echo "unknown group $group"
+    exit 2
+    ;;
+esac
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+echo "all checks passed"
