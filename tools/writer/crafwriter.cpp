@@ -90,7 +90,9 @@ std::vector<char> cRafWriter::Build() const
     // before the start of the file are left out.
     for (std::size_t m = 0; m < samples.size(); ++m)
     {
-        const long long base = static_cast<long long>(headerSize) + static_cast<long long>(blockSize) * m;
+        // Signed throughout: a negative size in the header must give a negative position.
+        const long long base = static_cast<long long>(headerSize) +
+                               static_cast<long long>(blockSize) * static_cast<long long>(m);
         if (base < 0)
             continue;
         const sRafSample& s = samples[m];
@@ -115,7 +117,8 @@ std::vector<char> cRafWriter::Build() const
         }
         for (int w = 0; w < 4; ++w)
         {
-            const long long wheelAt = base + wheelBlockOffset + static_cast<long long>(wheelBlockSize) * w;
+            const long long wheelAt =
+                base + wheelBlockOffset + static_cast<long long>(wheelBlockSize) * w;
             if (wheelAt >= 0)
                 WriteWheelBlock(out, static_cast<std::size_t>(wheelAt), s.wheels[w]);
         }
