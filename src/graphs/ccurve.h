@@ -1,0 +1,64 @@
+#pragma once
+
+#include "util/cobjchecker.h"
+
+#include <wx/pen.h>
+
+class cGraph;
+class cLap;
+class wxDC;
+
+// The view of one lap inside one graph. A graph walks a curve's points for a range of lap
+// distances with Begin and Next; each kind decides which samples it visits and what X and Y are.
+// The curve refers to its lap but does not own it: the lap manager does, and every graph drops
+// the lap's curve before the lap goes.
+class cCurve
+{
+public:
+    explicit cCurve(cLap* lap);
+    virtual ~cCurve();
+
+    cCurve(const cCurve&) = delete;
+    cCurve& operator=(const cCurve&) = delete;
+
+    // Bounds of the whole curve, cached by UpdateBounds.
+    virtual float GetMinX() const { return m_MinX; }
+    virtual float GetMaxX() const { return m_MaxX; }
+    virtual float GetMinY() const { return m_MinY; }
+    virtual float GetMaxY() const { return m_MaxY; }
+
+    // Starts an iteration over the samples from lap distance start to end; count is the number
+    // of points the caller would like, a hint a kind may ignore. Only one iteration per curve can
+    // be under way, since the position lives in the curve.
+    virtual void Begin(float start, float end, int count);
+    virtual bool Next(float& x, float& y);
+    // The point at a lap distance, interpolated; false when the kind has none.
+    virtual bool GetPointAt(float dist, float& x, float& y);
+    // Draws the part from lap distance start to end, about one point every two pixels.
+    virtual void Draw(wxDC& dc, cGraph* graph, float start, float end);
+    virtual void UpdateBounds();
+
+    // The extent of the points from lap distance start to end; -1..1 on both axes when there
+    // are none.
+    void GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY);
+
+    // The graph wants it drawn and its lap is visible.
+    bool IsShown() const;
+    void SetShown(bool shown) { m_Shown = shown; }
+    void SetConnect(bool connect) { m_Connect = connect; }
+    cLap* GetLap() const { return m_Lap; }
+    const wxPen& GetPen() const { return m_Pen; }
+
+protected:
+    float m_MinX = 0.0f;
+    float m_MaxX = 0.0f;
+    float m_MinY = 0.0f;
+    float m_MaxY = 0.0f;
+    wxPen m_Pen;
+    bool m_Connect = true;
+    cLap* m_Lap;
+    bool m_Shown = true;
+
+public:
+    cObjChecker m_PtrChecker;
+};

@@ -1,0 +1,686 @@
+#include "cgraph.h"
+
+#include "app/event.h"
+#include "cinvertoverlay.h"
+#include "cruler.h"
+#include "graphpens.h"
+#include "util/global.h"
+
+#include <wx/dc.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Values far outside the canvas would overflow an int; they are drawn off the window anyway.
+int TruncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
+}
+
+// A grid line or a ruler label closer to zero than this is the zero line.
+constexpr double kZeroTolerance = 2e-6;
+// However small the step against the values, a grid never draws more lines than this.
+constexpr int kMaxGridLines = 10000;
+
+constexpr float kMinZoom = 1.0f;
+constexpr float kMaxZoom = 100.0f;
+// Bands smaller than this in either direction are taken as a slip of the hand, not a zoom.
+constexpr int kMinBand = 10;
+// Ten scroll units are a tenth of the window.
+constexpr int kWheelScrollUnits = 10;
+} // namespace
+
+cGraph::cGraph(cGraphView* view, int type)
+    : wxWindow(view, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+               wxBORDER_SIMPLE | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE, "panel"),
+      m_View(view), m_GraphType(type)
+{
+    BuildMenu();
+    SetBackgroundColour(*wxWHITE);
+    m_View->SetTargetWindow(this);
+
+    Bind(wxEVT_IDLE, &cGraph::OnIdle, this);
+    Bind(wxEVT_SIZE, &cGraph::OnSize, this);
+    Bind(wxEVT_KEY_DOWN, &cGraph::OnKeyDown, this);
+    Bind(wxEVT_LEFT_DOWN, &cGraph::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &cGraph::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &cGraph::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &cGraph::OnResetGesture, this);
+    Bind(wxEVT_MIDDLE_DOWN, &cGraph::OnResetGesture, this);
+    Bind(wxEVT_RIGHT_DOWN, &cGraph::OnRightDown, this);
+    Bind(wxEVT_MENU, &cGraph::OnMenu, this);
+    Bind(wxEVT_MOUSEWHEEL, &cGraph::OnMouseWheel, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &cGraph::OnCaptureLost, this);
+}
+
+cGraph::~cGraph()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void cGraph::BuildMenu()
+{
+    m_Menu.Append(ID_FIT, "Fit");
+    m_Menu.Append(ID_RESETZOOMY, "Reset zoom Y");
+    m_Menu.Append(ID_RESETZOOM, "Reset zoom X+Y");
+    m_Menu.AppendSeparator();
+    m_Menu.Append(ID_MOVEUP, "Move graph up");
+    m_Menu.Append(ID_MOVEDOWN, "Move graph down");
+    m_Menu.AppendSeparator();
+    m_Menu.Append(ID_EQUALHEIGHTS, "Equal height graphs");
+}
+
+int cGraph::GetRubberBandMode(const wxMouseEvent& /*event*/)
+{
+    return RBBMODE_NONE;
+}
+
+void cGraph::OnClick(int /*x*/, int /*y*/) {}
+
+void cGraph::SyncWith(cGraph* /*other*/) {}
+
+int cGraph::GetType() const
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    return m_GraphType;
+}
+
+void cGraph::SetRulerX(cRuler* ruler)
+{
+    m_RulerX = ruler;
+    if (ruler != nullptr)
+        ruler->SetGraph(this);
+}
+
+void cGraph::SetRulerY(cRuler* ruler)
+{
+    m_RulerY = ruler;
+    if (ruler != nullptr)
+        ruler->SetGraph(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values and pixels
+
+int cGraph::XToPixel(float x) const
+{
+    const int canvas = TruncToInt(static_cast<double>(m_ScaleX) * m_ZoomX * (x - m_MinX));
+    int px = 0;
+    int py = 0;
+    m_View->CalcScrolledPosition(canvas, 0, &px, &py);
+    return px;
+}
+
+int cGraph::YToPixel(float y) const
+{
+    const int canvas = TruncToInt(static_cast<double>(m_ScaleY) * m_ZoomY * (m_MaxY - y));
+    int px = 0;
+    int py = 0;
+    m_View->CalcScrolledPosition(0, canvas, &px, &py);
+    return py;
+}
+
+float cGraph::PixelToX(int px) const
+{
+    int cx = 0;
+    int cy = 0;
+    m_View->CalcUnscrolledPosition(px, 0, &cx, &cy);
+    return static_cast<float>(cx / (static_cast<double>(m_ScaleX) * m_ZoomX) + m_MinX);
+}
+
+float cGraph::PixelToY(int py) const
+{
+    int cx = 0;
+    int cy = 0;
+    m_View->CalcUnscrolledPosition(0, py, &cx, &cy);
+    return static_cast<float>(m_MaxY - cy / (static_cast<double>(m_ScaleY) * m_ZoomY));
+}
+
+void cGraph::GetOrigin(float& x, float& y) const
+{
+    x = PixelToX(0);
+    y = PixelToY(GetClientSize().y);
+}
+
+void cGraph::SetOrigin(float x, float y)
+{
+    HideCrossHair();
+    const int px = XToPixel(x);
+    const int py = YToPixel(y);
+    int ux = 1;
+    int uy = 1;
+    m_View->GetScrollPixelsPerUnit(&ux, &uy);
+    ux = std::max(1, ux);
+    uy = std::max(1, uy);
+    int vx = 0;
+    int vy = 0;
+    m_View->GetViewStart(&vx, &vy);
+    vx += (px + ux / 2) / ux;
+    vy += (py - GetClientSize().y + uy / 2) / uy;
+    // The scroll helper reads -1 as "leave this axis alone", so a position before the start is
+    // given as the start itself.
+    m_View->Scroll(std::max(0, vx), std::max(0, vy));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ranges, scales and ticks
+
+void cGraph::UpdateRanges()
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    if (m_Curves.IsEmpty())
+    {
+        m_MinX = 0.0f;
+        m_MaxX = 1.0f;
+        m_MinY = 0.0f;
+        m_MaxY = 1.0f;
+    }
+    else
+    {
+        m_MinX = m_MinY = 1e20f;
+        m_MaxX = m_MaxY = -1e20f;
+        for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        {
+            const cCurve* curve = m_Curves[i];
+            m_MinX = std::min(m_MinX, curve->GetMinX());
+            m_MaxX = std::max(m_MaxX, curve->GetMaxX());
+            m_MinY = std::min(m_MinY, curve->GetMinY());
+            m_MaxY = std::max(m_MaxY, curve->GetMaxY());
+        }
+    }
+    wxASSERT(m_MinX <= m_MaxX);
+    wxASSERT(m_MinY <= m_MaxY);
+    if (m_MinX == m_MaxX)
+    {
+        m_MinX -= 1.0f;
+        m_MaxX += 1.0f;
+    }
+    if (m_MinY == m_MaxY)
+    {
+        m_MinY -= 1.0f;
+        m_MaxY += 1.0f;
+    }
+    OnRangesChanged();
+    UpdateScales();
+}
+
+void cGraph::UpdateScales()
+{
+    int w = 0;
+    int h = 0;
+    GetClientSize(&w, &h);
+    m_ScaleX = w / (m_MaxX - m_MinX);
+    m_ScaleY = h / (m_MaxY - m_MinY);
+    SetVirtualSize(TruncToInt(w * static_cast<double>(m_ZoomX)),
+                   TruncToInt(h * static_cast<double>(m_ZoomY)));
+    // A scroll unit is a hundredth of the window; setting the rate also fits the scroll bars to
+    // the new virtual size.
+    m_View->SetScrollRate(std::max(1, w / 100), std::max(1, h / 100));
+    GetClientSize(&w, &h);
+    CalcTicks((m_MaxX - m_MinX) / m_ZoomX, w, IsXIntegral(), m_TickStepX, m_SubTicksX);
+    CalcTicks((m_MaxY - m_MinY) / m_ZoomY, h, IsYIntegral(), m_TickStepY, m_SubTicksY);
+}
+
+void cGraph::CalcTicks(float range, int pixels, bool integral, float& step, int& subTicks)
+{
+    wxASSERT(range > 0);
+    if (!(range > 0))
+        range = 1.0f;
+    step = RoundToLeadingDigit(range * 0.125f);
+    int n = LeadingDigit(step);
+    if (n == 1)
+        n = 10;
+    const int perStep = TruncToInt(pixels / (static_cast<double>(range) / step));
+    while (3 * n > perStep && n != 1)
+    {
+        if (n == 4 || n == 6 || n == 10)
+            n = 2;
+        else if (n == 8)
+            n = 4;
+        else if (n == 9)
+            n = 3;
+        else
+            n = 1;
+    }
+    if (integral)
+    {
+        step = std::max(1.0f, std::floor(step));
+        if (n > step)
+            n = static_cast<int>(step);
+    }
+    subTicks = n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom
+
+bool cGraph::SetZoomX(float zoom)
+{
+    if (!(zoom >= kMinZoom))
+        zoom = kMinZoom;
+    if (zoom > kMaxZoom)
+        zoom = kMaxZoom;
+    if (zoom == m_ZoomX)
+        return false;
+    m_ZoomX = zoom;
+    return true;
+}
+
+bool cGraph::SetZoomY(float zoom)
+{
+    if (!(zoom >= kMinZoom))
+        zoom = kMinZoom;
+    if (zoom > kMaxZoom)
+        zoom = kMaxZoom;
+    if (zoom == m_ZoomY)
+        return false;
+    m_ZoomY = zoom;
+    return true;
+}
+
+void cGraph::ZoomXBy(float factor)
+{
+    wxASSERT(factor > 0);
+    float x = 0.0f;
+    float y = 0.0f;
+    GetOrigin(x, y);
+    if (!SetZoomX(factor * m_ZoomX))
+        return;
+    UpdateScales();
+    SetOrigin(x, y);
+    Refresh();
+}
+
+void cGraph::ZoomYBy(float factor)
+{
+    wxASSERT(factor > 0);
+    float x = 0.0f;
+    float y = 0.0f;
+    GetOrigin(x, y);
+    if (!SetZoomY(factor * m_ZoomY))
+        return;
+    UpdateScales();
+    SetOrigin(x, y);
+    Refresh();
+}
+
+void cGraph::ResetZoom(int orientation)
+{
+    if (m_ZoomX == 1.0f && m_ZoomY == 1.0f)
+        return;
+    if (orientation & wxHORIZONTAL)
+        m_ZoomX = 1.0f;
+    if (orientation & wxVERTICAL)
+        m_ZoomY = 1.0f;
+    UpdateScales();
+    Refresh();
+}
+
+void cGraph::Fit()
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    if (m_Curves.IsEmpty())
+        return;
+    float minX = 1e20f;
+    float minY = 1e20f;
+    float maxX = -1e20f;
+    float maxY = -1e20f;
+    const float start = GetShownStart();
+    const float end = GetShownEnd();
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+    {
+        cCurve* curve = m_Curves[i];
+        if (!curve->IsShown())
+            continue;
+        float x0 = 0.0f;
+        float x1 = 0.0f;
+        float y0 = 0.0f;
+        float y1 = 0.0f;
+        curve->GetBounds(start, end, x0, x1, y0, y1);
+        minX = std::min(minX, x0);
+        maxX = std::max(maxX, x1);
+        minY = std::min(minY, y0);
+        maxY = std::max(maxY, y1);
+    }
+    if (maxY < minY)
+        return;
+    if (maxX - minX < kZeroTolerance)
+    {
+        minX -= 1.0f;
+        maxX += 1.0f;
+    }
+    if (maxY - minY < kZeroTolerance)
+    {
+        minY -= 1.0f;
+        maxY += 1.0f;
+    }
+    SetZoomX((m_MaxX - m_MinX) / (maxX - minX));
+    SetZoomY((m_MaxY - m_MinY) / (maxY - minY));
+    UpdateScales();
+    SetOrigin(minX, minY);
+    Refresh();
+    MarkViewChanged();
+}
+
+void cGraph::Rebuild()
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    UpdateRanges();
+    Refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void cGraph::DrawGrid(wxDC& dc, int w, int h, bool zeroX, bool zeroY)
+{
+    // Doubles keep the steps exact enough that a far-off origin cannot stall the loops.
+    const double stepX = m_TickStepX;
+    double v = PixelToX(0);
+    v = v - std::fmod(v, stepX) - stepX;
+    for (int n = 0; n < kMaxGridLines; ++n)
+    {
+        const int px = XToPixel(static_cast<float>(v));
+        dc.SetPen(zeroX && std::fabs(v) < kZeroTolerance ? GetDarkGridPen() : GetLightGridPen());
+        dc.DrawLine(px, 0, px, h);
+        if (px > w)
+            break;
+        v += stepX;
+    }
+    const double stepY = m_TickStepY;
+    v = PixelToY(0);
+    v = v - std::fmod(v, stepY) + stepY;
+    for (int n = 0; n < kMaxGridLines; ++n)
+    {
+        const int py = YToPixel(static_cast<float>(v));
+        dc.SetPen(zeroY && std::fabs(v) < kZeroTolerance ? GetDarkGridPen() : GetLightGridPen());
+        dc.DrawLine(0, py, w, py);
+        if (py > h)
+            break;
+        v -= stepY;
+    }
+}
+
+void cGraph::FinishDrawing(wxDC& dc)
+{
+    if (m_RulerX != nullptr)
+        m_RulerX->Refresh();
+    if (m_RulerY != nullptr)
+        m_RulerY->Refresh();
+    if (m_CrossHairDrawn)
+    {
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetLogicalFunction(wxCOPY);
+        const wxSize size = GetClientSize();
+        dc.DrawLine(0, m_CrossHairPos.y, size.x, m_CrossHairPos.y);
+        dc.DrawLine(m_CrossHairPos.x, 0, m_CrossHairPos.x, size.y);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crosshair and cursor
+
+void cGraph::SetCrossHair(bool on)
+{
+    if (!on)
+        HideCrossHair();
+    m_CrossHairEnabled = on;
+}
+
+void cGraph::ShowCrossHair(int x, int y)
+{
+    if (!m_CrossHairEnabled || m_RubberBandMode == RBBMODE_X || m_RubberBandMode == RBBMODE_XY)
+        return;
+    // Two crosshairs on the screen could never both be removed again.
+    HideCrossHair();
+    cInvertOverlay(this).CrossHair(wxPoint(x, y));
+    m_CrossHairDrawn = true;
+    m_CrossHairPos = wxPoint(x, y);
+}
+
+void cGraph::HideCrossHair()
+{
+    if (!m_CrossHairDrawn)
+        return;
+    cInvertOverlay(this).CrossHair(m_CrossHairPos);
+    m_CrossHairDrawn = false;
+}
+
+void cGraph::ShowCrossHairAtMouse()
+{
+    const wxPoint mouse = GetMouseInClient();
+    const wxSize size = GetClientSize();
+    if (mouse.x >= 0 && mouse.x <= size.x && mouse.y >= 0 && mouse.y <= size.y)
+        ShowCrossHair(mouse.x, mouse.y);
+}
+
+wxPoint cGraph::GetMouseInClient() const
+{
+    return ScreenToClient(wxGetMousePosition());
+}
+
+void cGraph::PostCursorAtMouse(bool recentre)
+{
+    PostSetTrackCursorPos(PixelToX(GetMouseInClient().x), recentre);
+}
+
+void cGraph::PostNoCursor()
+{
+    PostSetTrackCursorPos(-1.0f, false);
+}
+
+void cGraph::SetFirstLast(bool first, bool last)
+{
+    m_Menu.Enable(ID_MOVEUP, !first);
+    m_Menu.Enable(ID_MOVEDOWN, !last);
+    m_Menu.Enable(ID_EQUALHEIGHTS, !(first && last));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void cGraph::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_ViewChanged)
+        return;
+    m_ViewChanged = false;
+    OnViewChanged();
+}
+
+void cGraph::OnSize(wxSizeEvent& event)
+{
+    UpdateScales();
+    event.Skip();
+}
+
+void cGraph::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE || m_RubberBandMode == RBBMODE_NONE)
+    {
+        event.Skip();
+        return;
+    }
+    if (m_RubberBandMode == RBBMODE_PREPARE)
+        m_RubberBandMode = RBBMODE_NONE;
+    else
+        CancelRubberBand();
+}
+
+void cGraph::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    m_RubberBandMode = RBBMODE_PREPARE;
+    m_RubberBandStart = event.GetPosition();
+}
+
+void cGraph::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!event.LeftIsDown() || m_RubberBandMode == RBBMODE_NONE)
+        return;
+    if (m_RubberBandMode == RBBMODE_PREPARE)
+    {
+        const int newmode = GetRubberBandMode(event);
+        wxASSERT(newmode != RBBMODE_PREPARE);
+        if (newmode == RBBMODE_NONE || newmode == RBBMODE_PREPARE)
+            return;
+        HideCrossHair();
+        if (!HasCapture())
+            CaptureMouse();
+        m_RubberBandMode = newmode;
+        m_RubberBandEnd = m_RubberBandStart;
+        if (newmode == RBBMODE_X)
+        {
+            m_RubberBandStart.y = GetClientSize().y;
+            m_RubberBandEnd.y = 0;
+        }
+        DrawRubberBand();
+        return;
+    }
+    DrawRubberBand();
+    m_RubberBandEnd = event.GetPosition();
+    if (m_RubberBandMode == RBBMODE_X)
+        m_RubberBandEnd.y = 0;
+    DrawRubberBand();
+}
+
+void cGraph::OnLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+    switch (m_RubberBandMode)
+    {
+    case RBBMODE_PREPARE:
+        m_RubberBandMode = RBBMODE_NONE;
+        OnClick(event.GetX(), event.GetY());
+        break;
+    case RBBMODE_X:
+    case RBBMODE_XY:
+        EndRubberBand();
+        break;
+    default:
+        break;
+    }
+}
+
+void cGraph::DrawRubberBand()
+{
+    cInvertOverlay(this).Rectangle(m_RubberBandStart, m_RubberBandEnd);
+}
+
+void cGraph::CancelRubberBand()
+{
+    DrawRubberBand();
+    if (HasCapture())
+        ReleaseMouse();
+    m_RubberBandMode = RBBMODE_NONE;
+}
+
+void cGraph::EndRubberBand()
+{
+    CancelRubberBand();
+    const wxSize size = GetClientSize();
+    m_RubberBandEnd.x = std::clamp(m_RubberBandEnd.x, 0, size.x);
+    m_RubberBandEnd.y = std::clamp(m_RubberBandEnd.y, 0, size.y);
+    const int dx = m_RubberBandEnd.x - m_RubberBandStart.x;
+    const int dy = m_RubberBandEnd.y - m_RubberBandStart.y;
+    if (std::abs(dx) < kMinBand || std::abs(dy) < kMinBand)
+        return;
+    const float left = PixelToX(dx < 0 ? m_RubberBandEnd.x : m_RubberBandStart.x);
+    const float bottom = PixelToY(dy < 0 ? m_RubberBandStart.y : m_RubberBandEnd.y);
+    SetZoomX(size.x * m_ZoomX / std::abs(dx));
+    SetZoomY(size.y * m_ZoomY / std::abs(dy));
+    UpdateScales();
+    SetOrigin(left, bottom);
+    Refresh();
+    MarkViewChanged();
+}
+
+void cGraph::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
+{
+    // Another window took the mouse in mid-drag: the band goes, and nothing zooms.
+    if (m_RubberBandMode == RBBMODE_X || m_RubberBandMode == RBBMODE_XY)
+        DrawRubberBand();
+    m_RubberBandMode = RBBMODE_NONE;
+}
+
+void cGraph::OnResetGesture(wxMouseEvent& /*event*/)
+{
+    ResetZoom(wxBOTH);
+    MarkViewChanged();
+}
+
+void cGraph::OnRightDown(wxMouseEvent& /*event*/)
+{
+    if (HasCapture())
+        return;
+    m_Menu.Enable(ID_RESETZOOM, m_ZoomX != 1.0f || m_ZoomY != 1.0f);
+    m_Menu.Enable(ID_RESETZOOMY, m_ZoomY != 1.0f);
+    m_Menu.Enable(ID_FIT, !m_Curves.IsEmpty());
+    PopupMenu(&m_Menu);
+}
+
+void cGraph::OnMenu(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_RESETZOOM:
+        ResetZoom(wxBOTH);
+        MarkViewChanged();
+        break;
+    case ID_RESETZOOMY:
+        ResetZoom(wxVERTICAL);
+        MarkViewChanged();
+        break;
+    case ID_FIT:
+        Fit();
+        break;
+    case ID_EQUALHEIGHTS:
+        PostEqualHeights();
+        break;
+    case ID_MOVEUP:
+        PostMoveGraph(m_View, -1);
+        break;
+    case ID_MOVEDOWN:
+        PostMoveGraph(m_View, +1);
+        break;
+    default:
+        wxFAIL;
+    }
+}
+
+void cGraph::OnMouseWheel(wxMouseEvent& event)
+{
+    const int rotation = event.GetWheelRotation();
+    if (event.ControlDown())
+    {
+        const float factor = rotation > 0 ? 1.25f : 0.8f;
+        if (event.ShiftDown())
+            ZoomYBy(factor);
+        else
+        {
+            ZoomXBy(factor);
+            MarkViewChanged();
+        }
+        return;
+    }
+    HideCrossHair();
+    PostNoCursor();
+    const int delta = rotation > 0 ? -kWheelScrollUnits : kWheelScrollUnits;
+    int vx = 0;
+    int vy = 0;
+    m_View->GetViewStart(&vx, &vy);
+    if (event.ShiftDown())
+        m_View->Scroll(vx, std::max(0, vy + delta));
+    else
+    {
+        m_View->Scroll(std::max(0, vx + delta), vy);
+        MarkViewChanged();
+    }
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "ccurvearray.h"
+#include "graphs/cgraphview.h"
+#include "util/cobjchecker.h"
+
+#include <wx/menu.h>
+#include <wx/window.h>
+
+class cLap;
+class cRuler;
+class wxDC;
+
+// Mouse gestures of a graph: a press that may still become a click or a drag, and the two
+// kinds of rubber band.
+enum
+{
+    RBBMODE_NONE = 0,
+    RBBMODE_PREPARE = 1,
+    RBBMODE_X = 2,
+    RBBMODE_XY = 3
+};
+
+// The plotting window the graph kinds share. It maps the value rectangle (m_MinX, m_MinY) ..
+// (m_MaxX, m_MaxY) onto a virtual canvas zoom times the window's size, which the owning view
+// scrolls; it keeps the tick steps of the grid and the rulers, zooms and fits, draws the grid,
+// runs the rubber band and the crosshair, and reports a changed visible range once per idle
+// time. What is drawn, how laps become curves and what the track-wide state means to a graph
+// is left to the kinds.
+class cGraph : public wxWindow
+{
+public:
+    cGraph(cGraphView* view, int type);
+    ~cGraph() override;
+
+    // The lap-distance range whose samples the graph displays, which is also what Fit measures.
+    virtual float GetShownStart() = 0;
+    virtual float GetShownEnd() = 0;
+    // The band a drag starts with, from the modifier keys of its first motion.
+    virtual int GetRubberBandMode(const wxMouseEvent& event);
+    // Called by UpdateRanges between the new value rectangle and the new scales.
+    virtual void OnRangesChanged() {}
+    // A press and release without a band, at window pixel (x, y).
+    virtual void OnClick(int x, int y);
+    // The visible part changed since the last idle time.
+    virtual void OnViewChanged() {}
+    virtual void AddLap(cLap* lap) = 0;
+    virtual void RemoveLap(cLap* lap) = 0;
+    virtual void RemoveAllLaps() = 0;
+
+    virtual int XToPixel(float x) const;
+    virtual int YToPixel(float y) const;
+    virtual float PixelToX(int px) const;
+    virtual float PixelToY(int py) const;
+    // The values at the left edge and at the bottom edge.
+    virtual void GetOrigin(float& x, float& y) const;
+    // Scrolls so that x lies at the left edge and y at the bottom edge, to the scroll unit.
+    virtual void SetOrigin(float x, float y);
+    virtual bool IsXIntegral() const = 0;
+    virtual bool IsYIntegral() const = 0;
+
+    virtual void SetTrackCursorPos(cGraphView* source, float dist, bool recentre) = 0;
+    virtual void SetTrackSelection(float start, float end) = 0;
+    // Another graph asked the graphs of its kind to align with it.
+    virtual void SyncWith(cGraph* other);
+    // The value of the lap under the mouse, for the legend.
+    virtual wxString GetValueText(cLap* lap) = 0;
+    virtual wxString GetSettings() = 0;
+    virtual void SetSettings(const wxString& settings) = 0;
+
+    // Paints the whole graph onto any device context: the window, or a bitmap for tests,
+    // benchmarks and export.
+    virtual void Draw(wxDC& dc) = 0;
+
+    int GetType() const;
+    void SetRulerX(cRuler* ruler);
+    void SetRulerY(cRuler* ruler);
+    float GetTickStepX() const { return m_TickStepX; }
+    float GetTickStepY() const { return m_TickStepY; }
+    int GetSubTicksX() const { return m_SubTicksX; }
+    int GetSubTicksY() const { return m_SubTicksY; }
+    int GetCurveCount() const { return static_cast<int>(m_Curves.GetCount()); }
+    cCurve* GetCurve(int index) const { return m_Curves.Item(static_cast<std::size_t>(index)); }
+    float GetZoomX() const { return m_ZoomX; }
+    float GetZoomY() const { return m_ZoomY; }
+    cGraphView* GetView() const { return m_View; }
+
+    void UpdateRanges();
+    void UpdateScales();
+    // Clamp into [1, 100] and store; true if the zoom changed. Nothing else changes.
+    bool SetZoomX(float zoom);
+    bool SetZoomY(float zoom);
+    // Multiply one zoom, keeping the left and the bottom edge where they are.
+    void ZoomXBy(float factor);
+    void ZoomYBy(float factor);
+    // wxHORIZONTAL, wxVERTICAL or wxBOTH.
+    void ResetZoom(int orientation);
+    // Zoom and scroll so that the shown part of every shown curve fills the window.
+    void Fit();
+    void Rebuild();
+
+    void SetCrossHair(bool on);
+    void ShowCrossHair(int x, int y);
+    void HideCrossHair();
+    void ShowCrossHairAtMouse();
+    bool IsCrossHairDrawn() const { return m_CrossHairDrawn; }
+    int GetRubberBandState() const { return m_RubberBandMode; }
+
+    void PostCursorAtMouse(bool recentre);
+    void PostNoCursor();
+    void MarkViewChanged() { m_ViewChanged = true; }
+    void SetFirstLast(bool first, bool last);
+    wxMenu& GetMenu() { return m_Menu; }
+
+    // A step and a number of sub-divisions for a visible range: 8 to 16 steps, each
+    // sub-division at least 3 pixels wide or none at all.
+    static void CalcTicks(float range, int pixels, bool integral, float& step, int& subTicks);
+
+    // Command ids of the context menu.
+    enum
+    {
+        ID_RESETZOOM = 100,
+        ID_RESETZOOMY = 101,
+        ID_FIT = 102,
+        ID_EQUALHEIGHTS = 103,
+        ID_MOVEUP = 104,
+        ID_MOVEDOWN = 105
+    };
+
+protected:
+    // The grid of the visible range; a kind marks the zero line of an axis with the dark pen.
+    void DrawGrid(wxDC& dc, int w, int h, bool zeroX, bool zeroY);
+    // The end of every kind's painting: the rulers follow, and a crosshair that was on the
+    // screen is drawn again, plainly, since the paint covered it.
+    void FinishDrawing(wxDC& dc);
+    wxPoint GetMouseInClient() const;
+
+    wxMenu m_Menu;
+    bool m_ViewChanged = false;
+    cGraphView* m_View;
+    int m_GraphType;
+    bool m_Connect = true;
+    cRuler* m_RulerX = nullptr;
+    cRuler* m_RulerY = nullptr;
+    cCurveArray m_Curves;
+    float m_MinX = 0.0f;
+    float m_MaxX = 1.0f;
+    float m_MinY = 0.0f;
+    float m_MaxY = 1.0f;
+    float m_ScaleX = 1.0f;
+    float m_ScaleY = 1.0f;
+    float m_ZoomX = 1.0f;
+    float m_ZoomY = 1.0f;
+    float m_TickStepX = 1.0f;
+    float m_TickStepY = 1.0f;
+    int m_SubTicksX = 1;
+    int m_SubTicksY = 1;
+    int m_RubberBandMode = RBBMODE_NONE;
+    wxPoint m_RubberBandStart;
+    wxPoint m_RubberBandEnd;
+    bool m_CrossHairEnabled = false;
+    bool m_CrossHairDrawn = false;
+    wxPoint m_CrossHairPos;
+
+public:
+    cObjChecker m_PtrChecker;
+
+private:
+    void BuildMenu();
+    void DrawRubberBand();
+    void CancelRubberBand();
+    void EndRubberBand();
+
+    void OnIdle(wxIdleEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnResetGesture(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+};

@@ -1,0 +1,286 @@
+#include "cgraph_y.h"
+
+#include "app/event.h"
+#include "ccurve_y.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+#include "util/global.h"
+
+#include <wx/dcclient.h>
+
+#include <cmath>
+#include <cstdlib>
+
+cGraphY::cGraphY(cGraphView* view) : cGraph(view, GRAPHTYPE_Y)
+{
+    // Bound after the base's handlers, so these run first and pass the events on.
+    Bind(wxEVT_MOTION, &cGraphY::OnMotion, this);
+    Bind(wxEVT_ENTER_WINDOW, &cGraphY::OnEnter, this);
+    Bind(wxEVT_LEAVE_WINDOW, &cGraphY::OnLeave, this);
+    Bind(wxEVT_PAINT, &cGraphY::OnPaint, this);
+    Bind(wxEVT_SIZE, &cGraphY::OnSize, this);
+    UpdateRanges();
+}
+
+float cGraphY::GetShownStart()
+{
+    return PixelToX(0);
+}
+
+float cGraphY::GetShownEnd()
+{
+    return PixelToX(GetClientSize().x);
+}
+
+int cGraphY::GetRubberBandMode(const wxMouseEvent& event)
+{
+    return event.ShiftDown() ? RBBMODE_XY : RBBMODE_X;
+}
+
+void cGraphY::OnClick(int x, int /*y*/)
+{
+    PostSetTrackCursorPos(PixelToX(x), true);
+}
+
+void cGraphY::OnViewChanged()
+{
+    PostSetTrackSelection(GetShownStart(), GetShownEnd());
+}
+
+cCurveY* cGraphY::GetCurveY(std::size_t index) const
+{
+    return static_cast<cCurveY*>(m_Curves[index]);
+}
+
+int cGraphY::FindCurve(const cLap* lap) const
+{
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        if (m_Curves[i]->GetLap() == lap)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void cGraphY::Changed()
+{
+    SetZoomY(1.0f);
+    UpdateRanges();
+    Refresh();
+}
+
+void cGraphY::AddLap(cLap* lap)
+{
+    wxASSERT(lap->m_PtrChecker.IsValid());
+    if (m_DeltaEnabled && m_Curves.IsEmpty())
+        m_DeltaLap = lap;
+    auto curve = std::make_unique<cCurveY>(lap);
+    curve->SetChannel(m_LogType, m_WheelType);
+    curve->SetDeltaLap(m_DeltaLap);
+    m_Curves.Add(std::move(curve));
+    Changed();
+}
+
+void cGraphY::RemoveLap(cLap* lap)
+{
+    wxASSERT(lap->m_PtrChecker.IsValid());
+    const int index = FindCurve(lap);
+    if (index < 0)
+        return;
+    m_Curves.RemoveAt(static_cast<std::size_t>(index));
+    if (lap == m_DeltaLap)
+        SetDeltaLap(nullptr);
+    if (m_Curves.IsEmpty())
+    {
+        SetZoomX(1.0f);
+        SetZoomY(1.0f);
+    }
+    UpdateRanges();
+    Refresh();
+}
+
+void cGraphY::RemoveAllLaps()
+{
+    m_Curves.Clear();
+    m_DeltaLap = nullptr;
+    ResetZoom(wxBOTH);
+    UpdateRanges();
+}
+
+bool cGraphY::IsYIntegral() const
+{
+    return m_LogType == LOGTYPE_GEAR;
+}
+
+void cGraphY::SetChannel(int log, int wheel)
+{
+    wxASSERT(log >= LOGTYPE_FIRST);
+    wxASSERT(log < LOGTYPE_LAST);
+    if (log == m_LogType && wheel == m_WheelType)
+        return;
+    m_LogType = log;
+    m_WheelType = wheel;
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        GetCurveY(i)->SetChannel(log, wheel);
+    Changed();
+}
+
+void cGraphY::SetDeltaLap(cLap* lap)
+{
+    wxASSERT((lap == 0) || ((cMgr::GetMgr())->FindLap(lap) >= 0));
+    wxASSERT((lap == 0) || (lap->m_PtrChecker.IsValid()));
+    if (lap == m_DeltaLap)
+        return;
+    m_DeltaLap = lap;
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        GetCurveY(i)->SetDeltaLap(lap);
+    Changed();
+}
+
+cLap* cGraphY::GetDeltaLap() const
+{
+    wxASSERT((m_DeltaLap == 0) || (m_DeltaLap->m_PtrChecker.IsValid()));
+    return m_DeltaLap;
+}
+
+void cGraphY::SetTrackCursorPos(cGraphView* /*source*/, float dist, bool /*recentre*/)
+{
+    HideCrossHair();
+    if (dist < 0.0f)
+        return;
+    wxPoint mouse = GetMouseInClient();
+    const wxSize size = GetClientSize();
+    // Away from the graph only the vertical line shows where the cursor is.
+    if (mouse.x < 0 || mouse.x > size.x || mouse.y < 0 || mouse.y > size.y)
+        mouse.y = -1;
+    ShowCrossHair(XToPixel(dist), mouse.y);
+}
+
+void cGraphY::SetTrackSelection(float start, float end)
+{
+    float x0 = 0.0f;
+    float y0 = 0.0f;
+    GetOrigin(x0, y0);
+    if (SetZoomX((m_MaxX - m_MinX) / (end - start)))
+    {
+        UpdateScales();
+        Refresh();
+    }
+    SetOrigin(start, y0);
+}
+
+float cGraphY::GetValueAt(cLap* lap, float dist) const
+{
+    float v = lap->GetValueAt(dist, m_LogType, m_WheelType);
+    if (m_DeltaLap == lap)
+        v = 0.0f;
+    else if (m_DeltaLap != nullptr)
+        v -= m_DeltaLap->GetValueAt(dist, m_LogType, m_WheelType);
+    return v;
+}
+
+wxString cGraphY::GetValueText(cLap* lap)
+{
+    wxASSERT(lap->m_PtrChecker.IsValid());
+    wxASSERT((m_DeltaLap == 0) || (m_DeltaLap->m_PtrChecker.IsValid()));
+    const float dist = PixelToX(GetMouseInClient().x);
+    const float value = GetValueAt(lap, dist);
+    int decimals = 0;
+    if (!IsYIntegral())
+    {
+        const int e = static_cast<int>(std::floor(std::log10(m_TickStepY)));
+        decimals = (e < 0 ? -e : 0) + (e < 3 ? 1 : 0);
+    }
+    return wxString::Format(wxString::Format("%%.%df", decimals), value);
+}
+
+wxString cGraphY::GetSettings()
+{
+    const cMgr* mgr = cMgr::GetMgr();
+    const int delta = m_DeltaLap != nullptr ? mgr->FindLap(m_DeltaLap) : -1;
+    return wxString::Format("data=%s;wheel=%s;delta=%d;", cCarState::GetLogCode(m_LogType),
+                            cCarState::GetWheelCode(m_WheelType), delta);
+}
+
+void cGraphY::SetSettings(const wxString& settings)
+{
+    const cMgr* mgr = cMgr::GetMgr();
+    int log = m_LogType;
+    int wheel = m_WheelType;
+    int delta = m_DeltaLap != nullptr ? mgr->FindLap(m_DeltaLap) : -1;
+    wxArrayString keys;
+    wxArrayString values;
+    ParseKeyValues(settings, keys, values);
+    for (std::size_t i = 0; i < keys.GetCount(); ++i)
+    {
+        const long number = std::atol(values[i].utf8_str());
+        if (keys[i] == "data")
+        {
+            const int found = cCarState::FindLogCode(values[i]);
+            const int candidate = found >= 0 ? found : static_cast<int>(number);
+            // A number outside the channels is no setting at all: the channel stays.
+            if (candidate >= LOGTYPE_FIRST && candidate < LOGTYPE_LAST)
+                log = candidate;
+        }
+        else if (keys[i] == "wheel")
+        {
+            const int found = cCarState::FindWheelCode(values[i]);
+            const int candidate = found >= 0 ? found : static_cast<int>(number);
+            if (candidate >= WHEELTYPE_FL && candidate < WHEELTYPE_LAST)
+                wheel = candidate;
+        }
+        else if (keys[i] == "delta")
+        {
+            SetDeltaEnabled(number >= 0);
+            if (number < static_cast<long>(mgr->GetLapCount()))
+                delta = static_cast<int>(number);
+        }
+    }
+    SetChannel(log, wheel);
+    SetDeltaLap(delta >= 0 ? mgr->GetLap(static_cast<std::size_t>(delta)) : nullptr);
+    Rebuild();
+}
+
+void cGraphY::Draw(wxDC& dc)
+{
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    const wxSize size = dc.GetSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    DrawGrid(dc, size.x, size.y, false, cCarState::HasZeroLine(m_LogType) || m_DeltaLap != nullptr);
+    const float start = PixelToX(0);
+    const float end = PixelToX(size.x);
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        m_Curves[i]->Draw(dc, this, start, end);
+    FinishDrawing(dc);
+}
+
+void cGraphY::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxPaintDC dc(this);
+    Draw(dc);
+}
+
+void cGraphY::OnMotion(wxMouseEvent& event)
+{
+    PostCursorAtMouse(false);
+    event.Skip();
+}
+
+void cGraphY::OnEnter(wxMouseEvent& event)
+{
+    PostCursorAtMouse(false);
+    event.Skip();
+}
+
+void cGraphY::OnLeave(wxMouseEvent& event)
+{
+    PostNoCursor();
+    event.Skip();
+}
+
+void cGraphY::OnSize(wxSizeEvent& event)
+{
+    PostNoCursor();
+    event.Skip();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cgraph.h"
+
+class cCurveY;
+
+// The distance graph: one channel of every lap against the distance in the lap, or each lap's
+// difference from a reference lap. Its visible distance range is the track selection: it
+// publishes the range after the user changed it and follows the selection by zooming and
+// scrolling X. The mouse over it moves the track cursor.
+class cGraphY : public cGraph
+{
+public:
+    explicit cGraphY(cGraphView* view);
+
+    float GetShownStart() override;
+    float GetShownEnd() override;
+    int GetRubberBandMode(const wxMouseEvent& event) override;
+    void OnClick(int x, int y) override;
+    void OnViewChanged() override;
+    void AddLap(cLap* lap) override;
+    void RemoveLap(cLap* lap) override;
+    void RemoveAllLaps() override;
+    bool IsXIntegral() const override { return false; }
+    bool IsYIntegral() const override;
+    void SetTrackCursorPos(cGraphView* source, float dist, bool recentre) override;
+    void SetTrackSelection(float start, float end) override;
+    wxString GetValueText(cLap* lap) override;
+    wxString GetSettings() override;
+    void SetSettings(const wxString& settings) override;
+    void Draw(wxDC& dc) override;
+
+    void SetChannel(int log, int wheel);
+    // Null shows the plain values.
+    void SetDeltaLap(cLap* lap);
+    int GetLogType() const { return m_LogType; }
+    int GetWheelType() const { return m_WheelType; }
+    cLap* GetDeltaLap() const;
+    // The user wants a difference, even while there is no lap to take it from: the first lap
+    // added to an empty graph then becomes the reference.
+    void SetDeltaEnabled(bool enabled) { m_DeltaEnabled = enabled; }
+    bool IsDeltaEnabled() const { return m_DeltaEnabled; }
+
+private:
+    cCurveY* GetCurveY(std::size_t index) const;
+    int FindCurve(const cLap* lap) const;
+    // The lap's value at a distance, less the reference's.
+    float GetValueAt(cLap* lap, float dist) const;
+    void Changed();
+
+    void OnMotion(wxMouseEvent& event);
+    void OnEnter(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    int m_LogType = 0;
+    int m_WheelType = 0;
+    cLap* m_DeltaLap = nullptr;
+    bool m_DeltaEnabled = false;
+};

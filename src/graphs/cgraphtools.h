@@ -1,0 +1,66 @@
+#pragma once
+
+#include "util/cobjchecker.h"
+
+#include <wx/window.h>
+
+class cGraph;
+class cLap;
+class wxBoxSizer;
+class wxButton;
+class wxChoice;
+
+// The row of controls above a graph: the kind's own choices at the front, then "Fit" and
+// "Close". The base builds the row, the channel, wheel and lap choices, and decides when "Fit"
+// and "Close" are offered.
+class cGraphTools : public wxWindow
+{
+public:
+    cGraphTools(wxWindow* view, cGraph* graph);
+
+    // Enable the kind's controls according to their values.
+    virtual void EnableControls() = 0;
+    // Show the graph's state in the controls, then UpdateEnabling and lay the row out.
+    virtual void UpdateFromGraph() = 0;
+
+    // "Fit" only while a curve is shown, then the kind's controls.
+    void UpdateEnabling();
+    // The only graph view cannot be closed.
+    void SetFirstLast(bool first, bool last);
+
+    wxChoice* CreateChannelChoice(int id);
+    wxChoice* CreateWheelChoice(int id);
+    static void SelectChannel(wxChoice* choice, int type);
+    static void SelectWheel(wxChoice* choice, int wheel);
+    // The channel or wheel whose name is selected; -1 for a separator or nothing.
+    static int GetSelectedChannel(const wxChoice* choice);
+    static int GetSelectedWheel(const wxChoice* choice);
+    // The names of the manager's laps; selects the given lap, else the first. The lap's index,
+    // -1 when it is not among them.
+    static int FillLapChoice(wxChoice* choice, const cLap* lap);
+
+    wxButton* GetFitButton() const { return m_FitButton; }
+    wxButton* GetCloseButton() const { return m_CloseButton; }
+
+    // Window ids of the two buttons.
+    enum
+    {
+        ID_FIT = 0,
+        ID_CLOSE = 5001
+    };
+
+protected:
+    wxWindow* m_View;
+    wxButton* m_FitButton;
+    wxButton* m_CloseButton;
+    cGraph* m_Graph;
+    wxBoxSizer* m_Sizer;
+
+public:
+    cObjChecker m_PtrChecker;
+
+private:
+    void OnClose(wxCommandEvent& event);
+    void OnFit(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+};

@@ -1,0 +1,106 @@
+#include "cgraphtools_y.h"
+
+#include "cgraph_y.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/cmgr.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+cGraphToolsY::cGraphToolsY(wxWindow* view, cGraphY* graph) : cGraphTools(view, graph), m_GraphY(graph)
+{
+    m_ChannelChoice = CreateChannelChoice(ID_CHANNEL);
+    m_WheelText = new wxStaticText(this, wxID_ANY, "Wheel");
+    m_WheelChoice = CreateWheelChoice(ID_WHEEL);
+    m_DeltaCheck = new wxCheckBox(this, ID_DELTA, "Difference with");
+    m_LapChoice = new wxChoice(this, ID_LAP, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                               wxDefaultValidator, "choice");
+    UpdateEnabling();
+    m_Sizer->Insert(0, m_ChannelChoice, 0, wxALL, 4);
+    m_Sizer->Insert(1, m_WheelText, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 8);
+    m_Sizer->Insert(2, m_WheelChoice, 0, wxALL, 4);
+    m_Sizer->Insert(3, m_DeltaCheck, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 8);
+    m_Sizer->Insert(4, m_LapChoice, 0, wxTOP | wxBOTTOM, 4);
+
+    Bind(wxEVT_CHOICE, &cGraphToolsY::OnChannel, this, ID_CHANNEL);
+    Bind(wxEVT_CHOICE, &cGraphToolsY::OnChannel, this, ID_WHEEL);
+    Bind(wxEVT_CHECKBOX, &cGraphToolsY::OnDelta, this, ID_DELTA);
+    Bind(wxEVT_CHOICE, &cGraphToolsY::OnLap, this, ID_LAP);
+    UpdateFromGraph();
+}
+
+void cGraphToolsY::EnableControls()
+{
+    const bool perWheel = cCarState::IsPerWheel(GetSelectedChannel(m_ChannelChoice));
+    m_WheelChoice->Enable(perWheel);
+    m_WheelText->Enable(perWheel);
+    if (m_LapChoice->IsEmpty())
+        m_DeltaCheck->SetValue(false);
+    m_DeltaCheck->Enable(!m_LapChoice->IsEmpty());
+    m_LapChoice->Enable(m_DeltaCheck->GetValue());
+}
+
+void cGraphToolsY::UpdateFromGraph()
+{
+    SelectChannel(m_ChannelChoice, m_GraphY->GetLogType());
+    SelectWheel(m_WheelChoice, m_GraphY->GetWheelType());
+    cLap* delta = m_GraphY->GetDeltaLap();
+    FillLapChoice(m_LapChoice, delta);
+    m_DeltaCheck->SetValue(delta != nullptr);
+    UpdateEnabling();
+    Layout();
+}
+
+void cGraphToolsY::ApplyDelta()
+{
+    cLap* lap = nullptr;
+    const int index = m_LapChoice->GetSelection();
+    if (m_DeltaCheck->GetValue() && index >= 0)
+        lap = cMgr::GetMgr()->GetLap(static_cast<std::size_t>(index));
+    m_GraphY->SetDeltaLap(lap);
+}
+
+void cGraphToolsY::OnChannel(wxCommandEvent& /*event*/)
+{
+    int log = GetSelectedChannel(m_ChannelChoice);
+    int wheel = GetSelectedWheel(m_WheelChoice);
+    // A separator line is no channel: the choice goes back to what the graph shows.
+    if (log < 0)
+    {
+        log = m_GraphY->GetLogType();
+        SelectChannel(m_ChannelChoice, log);
+    }
+    if (wheel < 0)
+    {
+        wheel = m_GraphY->GetWheelType();
+        SelectWheel(m_WheelChoice, wheel);
+    }
+    if (log == m_GraphY->GetLogType() && wheel == m_GraphY->GetWheelType())
+        return;
+    m_GraphY->SetChannel(log, wheel);
+    // Time is read as time gained or lost, so it starts as a difference; the other channels
+    // return to the user's own choice.
+    if (log == LOGTYPE_TIME && !cMgr::GetMgr()->IsEmpty())
+        m_DeltaCheck->SetValue(true);
+    else
+        m_DeltaCheck->SetValue(m_GraphY->IsDeltaEnabled());
+    ApplyDelta();
+    UpdateEnabling();
+    m_GraphY->Fit();
+}
+
+void cGraphToolsY::OnDelta(wxCommandEvent& /*event*/)
+{
+    m_GraphY->SetDeltaEnabled(m_DeltaCheck->GetValue());
+    ApplyDelta();
+    UpdateEnabling();
+    m_GraphY->Fit();
+}
+
+void cGraphToolsY::OnLap(wxCommandEvent& /*event*/)
+{
+    ApplyDelta();
+    m_GraphY->Fit();
+}

@@ -1,0 +1,40 @@
+#include "cinvertoverlay.h"
+
+#include <wx/graphics.h>
+#include <wx/window.h>
+
+#include <algorithm>
+
+cInvertOverlay::cInvertOverlay(wxWindow* window) : m_Dc(window), m_Size(window->GetClientSize())
+{
+    // White inverted is the complement of whatever lies below; any pen colour would do, but the
+    // pen must be opaque and one pixel wide so that each pixel is inverted exactly once.
+    wxPen pen(*wxWHITE, 1, wxPENSTYLE_SOLID);
+    // Round caps would cover the pixels at a line's ends only in part, and a partly inverted
+    // pixel does not come back when inverted again.
+    pen.SetCap(wxCAP_BUTT);
+    pen.SetJoin(wxJOIN_MITER);
+    m_Dc.SetPen(pen);
+    m_Dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    m_Dc.SetLogicalFunction(wxINVERT);
+    // For the same reason no pixel may be smoothed: each one is inverted wholly or not at all.
+    if (wxGraphicsContext* gc = m_Dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+}
+
+void cInvertOverlay::CrossHair(const wxPoint& pos)
+{
+    // The two lines meet in one pixel, which is thus inverted twice; drawing the crosshair again
+    // inverts it twice more, so every pixel still comes back.
+    m_Dc.DrawLine(0, pos.y, m_Size.x, pos.y);
+    m_Dc.DrawLine(pos.x, 0, pos.x, m_Size.y);
+}
+
+void cInvertOverlay::Rectangle(const wxPoint& corner, const wxPoint& opposite)
+{
+    const int left = std::min(corner.x, opposite.x);
+    const int top = std::min(corner.y, opposite.y);
+    const int width = std::abs(opposite.x - corner.x);
+    const int height = std::abs(opposite.y - corner.y);
+    m_Dc.DrawRectangle(left, top, width, height);
+}

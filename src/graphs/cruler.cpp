@@ -1,0 +1,184 @@
+#include "cruler.h"
+
+#include "cgraph.h"
+#include "graphs/cgraphview.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
+#include <cmath>
+
+namespace
+{
+// Room for the widest label the program expects.
+const char* const kWidestLabel = "-99999.9";
+// The gap between a Y label and the graph, and the length of a labelled tick.
+constexpr int kLabelGap = 8;
+constexpr int kMajorTick = 6;
+// A value this close to zero is labelled 0, never -0.
+constexpr double kZeroTolerance = 2e-6;
+// However small the step against the values, a ruler never draws more labels than this.
+constexpr int kMaxSteps = 10000;
+} // namespace
+
+cRuler::cRuler(cGraphView* view, int side)
+    : wxWindow(view, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+               wxBORDER_NONE, "panel")
+{
+    wxASSERT((side == wxLEFT) || (side == wxBOTTOM));
+    m_Side = side;
+    SetBackgroundColour(view->GetBackgroundColour());
+    wxClientDC dc(this);
+    dc.SetFont(*wxNORMAL_FONT);
+    const wxSize text = dc.GetTextExtent(kWidestLabel);
+    if (side == wxLEFT)
+        SetMinSize(wxSize(text.x + kLabelGap, text.y));
+    else
+        SetMinSize(wxSize(text.x, text.y + kMajorTick));
+
+    Bind(wxEVT_PAINT, &cRuler::OnPaint, this);
+    Bind(wxEVT_ENTER_WINDOW, &cRuler::OnMouse, this);
+    Bind(wxEVT_LEAVE_WINDOW, &cRuler::OnMouse, this);
+    Bind(wxEVT_MOTION, &cRuler::OnMouse, this);
+}
+
+void cRuler::SetGraph(cGraph* graph)
+{
+    wxASSERT((m_Graph == 0) || (graph != 0));
+    m_Graph = graph;
+}
+
+int cRuler::TickLength(int index, int count)
+{
+    wxASSERT(index >= 0);
+    wxASSERT(index < count);
+    wxASSERT(count <= 10);
+    if (index == 0)
+        return kMajorTick;
+    if (count == 2)
+        return 2;
+    if (count == 9)
+        return (index == 3 || index == 6) ? 4 : 2;
+    return 2 * index == count ? 4 : 2;
+}
+
+wxString cRuler::LabelFormat(float step)
+{
+    const int e = static_cast<int>(std::floor(std::log10(step)));
+    const int decimals = e < 0 ? -e : 0;
+    return wxString::Format("%%.%df", decimals);
+}
+
+int cRuler::PlaceLabel(int pos, int length, int tick, int limit, int last)
+{
+    if (pos < 0)
+    {
+        if (tick < 0)
+            return -1;
+        pos = 0;
+    }
+    if (pos + length > limit)
+    {
+        if (tick > limit)
+            return -1;
+        pos = limit - length;
+    }
+    return pos < last ? -1 : pos;
+}
+
+void cRuler::Draw(wxDC& dc)
+{
+    wxASSERT((m_Graph == 0) || (m_Graph->m_PtrChecker.IsValid()));
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetFont(*wxNORMAL_FONT);
+    const wxSize size = dc.GetSize();
+    if (m_Graph == nullptr || size.x <= 0 || size.y <= 0)
+        return;
+    if (m_Side == wxBOTTOM)
+        DrawX(dc, size.x);
+    else
+        DrawY(dc, size.y);
+}
+
+void cRuler::DrawX(wxDC& dc, int w)
+{
+    const double step = m_Graph->GetTickStepX();
+    const int subTicks = m_Graph->GetSubTicksX();
+    const wxString format = LabelFormat(static_cast<float>(step));
+    double v = m_Graph->PixelToX(0);
+    v = v - std::fmod(v, step) - step;
+    int p = 0;
+    int last = 0;
+    for (int n = 0; n < kMaxSteps && p <= w; ++n)
+    {
+        if (std::fabs(v) < kZeroTolerance)
+            v = 0.0;
+        const wxString text = wxString::Format(format, v);
+        const wxSize extent = dc.GetTextExtent(text);
+        const int t = m_Graph->XToPixel(static_cast<float>(v)) + 1;
+        p = t - extent.x / 2 + 1;
+        for (int i = 0; i < subTicks; ++i)
+        {
+            const int x = m_Graph->XToPixel(static_cast<float>(v + i * step / subTicks)) + 1;
+            dc.DrawLine(x, 0, x, TickLength(i, subTicks));
+        }
+        v += step;
+        const int pos = PlaceLabel(p, extent.x, t, w, last);
+        if (pos < 0)
+            continue;
+        dc.DrawText(text, pos, kMajorTick);
+        last = pos + extent.x;
+    }
+}
+
+void cRuler::DrawY(wxDC& dc, int h)
+{
+    const int w = dc.GetSize().x;
+    const double step = m_Graph->GetTickStepY();
+    const int subTicks = m_Graph->GetSubTicksY();
+    const wxString format = LabelFormat(static_cast<float>(step));
+    double v = m_Graph->PixelToY(0);
+    v = v - std::fmod(v, step) + step;
+    int p = 0;
+    int last = 0;
+    for (int n = 0; n < kMaxSteps && p <= h; ++n)
+    {
+        if (std::fabs(v) < kZeroTolerance)
+            v = 0.0;
+        const wxString text = wxString::Format(format, v);
+        const wxSize extent = dc.GetTextExtent(text);
+        const int r = m_Graph->YToPixel(static_cast<float>(v));
+        const int t = r + 1;
+        p = r - extent.y / 2 + 1;
+        for (int j = 0; j < subTicks; ++j)
+        {
+            const int y = m_Graph->YToPixel(static_cast<float>(v + j * step / subTicks)) + 1;
+            const int len = TickLength(j, subTicks);
+            dc.DrawLine(w - len, y, w, y);
+        }
+        v -= step;
+        const int pos = PlaceLabel(p, extent.y, t, h, last);
+        if (pos < 0)
+            continue;
+        dc.DrawText(text, w - extent.x - kLabelGap, pos);
+        last = pos + extent.y;
+    }
+}
+
+void cRuler::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxPaintDC dc(this);
+    Draw(dc);
+}
+
+void cRuler::OnMouse(wxMouseEvent& event)
+{
+    // Over an X ruler the pointer acts as if it were over the graph, so the cursor follows it
+    // along the axis.
+    if (m_Side != wxBOTTOM || m_Graph == nullptr)
+    {
+        event.Skip();
+        return;
+    }
+    m_Graph->GetEventHandler()->ProcessEvent(event);
+}
