@@ -1,12 +1,17 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first.
 PACKAGES := g++ make cmake pkg-config libwxgtk3.2-dev libgtest-dev libbenchmark-dev \
-            xvfb xauth xdotool
+            xvfb xauth xdotool clang libclang-rt-14-dev
 BUILD    := build
 ASAN     := build-asan
 DEMO     := $(BUILD)/demo
 JOBS     := -j2
+# The libFuzzer targets: built with clang in their own directory; `make fuzz` runs each for
+# FUZZ_SECONDS, `make test` for FUZZ_TEST_SECONDS.
+FUZZ              := build-fuzz
+FUZZ_SECONDS      ?= 600
+FUZZ_TEST_SECONDS := 30
 
-.PHONY: deps build build-asan test demo run bench clean
+.PHONY: deps build build-asan build-fuzz fuzz test demo run bench clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -26,11 +31,22 @@ build-asan: deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTSC_SANITIZE=ON -DTSC_BENCH=OFF
 	cmake --build $(ASAN) $(JOBS)
 
+build-fuzz: deps
+	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTSC_FUZZ=ON -DTSC_BENCH=OFF
+	cmake --build $(FUZZ) $(JOBS) --target tsc_fuzzers
+
+# Every saved crash reproducer and seed once, then every target for FUZZ_SECONDS.
+fuzz: build-fuzz
+	cd $(FUZZ) && ctest -L fuzz --output-on-failure $(JOBS)
+	fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
+
 # Every test, once in the release build and once under the sanitizers; GUI tests need a display.
-test: build build-asan
+test: build build-asan build-fuzz
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure $(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 
 demo: build
 	$(BUILD)/tools/trackscope-lapgen $(DEMO)
@@ -45,4 +61,4 @@ bench: build
 	$(BUILD)/bench/tsc_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -1,0 +1,186 @@
+// Writes the seed corpus of the fuzz targets with the project's own file writers: a few valid
+// files and one file per way the readers refuse a file, so that the fuzzer starts from every
+// branch of the readers rather than having to discover the formats. Usage: tsc_fuzz_seeds DIR
+// (DIR/raf, DIR/trackpath and DIR/strings are written).
+
+#include "cbytesink.h"
+#include "crafwriter.h"
+#include "ctrackpathwriter.h"
+#include "lapfixture.h"
+
+#include <wx/filename.h>
+#include <wx/init.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Few samples keep every seed small; the derived values still need more than two.
+constexpr int kSamples = 6;
+
+struct sSeed
+{
+    const char* name;
+    std::vector<char> bytes;
+};
+
+std::vector<char> Lap(const std::function<void(cRafWriter&)>& edit, std::size_t cutTo = 0)
+{
+    cRafWriter w = lapfixture::Straight(kSamples);
+    edit(w);
+    std::vector<char> bytes = w.Build();
+    if (cutTo > 0 && cutTo < bytes.size())
+        bytes.resize(cutTo);
+    return bytes;
+}
+
+// A header field set after the blocks were laid out, so that the blocks stay where a normal file
+// has them while the header claims another layout.
+std::vector<char> WithInt16(std::vector<char> bytes, std::size_t at, std::int16_t v)
+{
+    bytes[at] = static_cast<char>(v & 0xff);
+    bytes[at + 1] = static_cast<char>((v >> 8) & 0xff);
+    return bytes;
+}
+
+std::vector<sSeed> LapSeeds()
+{
+    const auto keep = [](cRafWriter&) {};
+    const std::size_t whole = lapfixture::Straight(kSamples).Build().size();
+    cRafWriter left = lapfixture::Circle(12, 40.0f, true);
+    left.track = "So circuit"; // only the first two letters name the track
+    left.config = "Town_REV";
+    left.player = "^vFast^s^^d";
+    left.splitCount = 3;
+    return {
+        {"straight.raf", Lap(keep)},
+        {"circle-left-reversed.raf", left.Build()},
+        {"no-track-code.raf", Lap([](cRafWriter& w) { w.trackCode.clear(); })},
+        {"other-track-code.raf", Lap([](cRafWriter& w) { w.trackCode = "AS7"; })},
+        {"stopped.raf", Lap(
+                            [](cRafWriter& w)
+                            {
+                                for (auto& s : w.samples)
+                                    s.speed = 0.0f;
+                            })},
+        {"bad-magic.raf", Lap([](cRafWriter& w) { w.magic = "LFSPTH"; })},
+        {"version-3.raf", Lap([](cRafWriter& w) { w.formatVersion = 3; })},
+        {"blocks-0.raf", Lap([](cRafWriter& w) { w.SetBlockCount(0); })},
+        {"blocks-180001.raf", Lap([](cRafWriter& w) { w.SetBlockCount(180001); })},
+        {"blocks-more-than-file.raf", Lap([](cRafWriter& w) { w.SetBlockCount(1000); })},
+        {"unknown-track.raf", Lap([](cRafWriter& w) { w.track = "Nowhere"; })},
+        {"zero-length.raf", Lap([](cRafWriter& w) { w.trackLength = 0.0f; })},
+        {"three-wheels.raf", Lap([](cRafWriter& w) { w.wheelCount = 3; })},
+        {"splits-0.raf", Lap([](cRafWriter& w) { w.splitCount = 0; })},
+        {"splits-5.raf", Lap([](cRafWriter& w) { w.splitCount = 5; })},
+        {"truncated-block.raf", Lap(keep, whole - 100)},
+        {"truncated-last-field.raf", Lap(keep, whole - 160)},
+        {"truncated-header.raf", Lap(keep, 100)},
+        {"descending.raf", Lap(
+                               [](cRafWriter& w)
+                               {
+                                   for (auto& s : w.samples)
+                                       s.distance = 100.0f - s.distance;
+                               })},
+        {"one-sample.raf", Lap([](cRafWriter& w) { w.samples.resize(1); })},
+        {"same-wheel-twice.raf", Lap([](cRafWriter& w) { w.wheelHeaders[1].latPos = -0.7f; })},
+        {"header-size-0.raf", WithInt16(Lap(keep), 12, 0)},
+        {"header-size-negative.raf", WithInt16(Lap(keep), 12, -192)},
+        {"header-size-past-end.raf", WithInt16(Lap(keep), 12, 32000)},
+        {"block-size-0.raf", Lap([](cRafWriter& w) { w.blockSize = 0; })},
+        {"block-size-100.raf", Lap([](cRafWriter& w) { w.blockSize = 100; })},
+        {"wheel-block-size-0.raf", Lap([](cRafWriter& w) { w.wheelBlockSize = 0; })},
+        {"wheel-offset-200.raf", Lap([](cRafWriter& w) { w.wheelBlockOffset = 200; })},
+    };
+}
+
+std::vector<char> Path(const std::function<void(cTrackPathWriter&)>& edit, std::size_t cutTo = 0)
+{
+    cTrackPathWriter w;
+    for (int i = 0; i < 4; ++i)
+    {
+        sPathNode n;
+        n.x = 100.0f + 10.0f * i;
+        n.y = -20.0f;
+        n.dirX = 1.0f;
+        n.dirY = 0.0f;
+        w.nodes.push_back(n);
+    }
+    w.finishIndex = 1;
+    edit(w);
+    std::vector<char> bytes = w.Build();
+    if (cutTo > 0 && cutTo < bytes.size())
+        bytes.resize(cutTo);
+    return bytes;
+}
+
+std::vector<sSeed> PathSeeds()
+{
+    const auto keep = [](cTrackPathWriter&) {};
+    return {
+        {"valid.pth", Path(keep)},
+        {"bad-magic.pth", Path([](cTrackPathWriter& w) { w.magic = "LFSRAF"; })},
+        {"byte6.pth", Path([](cTrackPathWriter& w) { w.byte6 = 1; })},
+        {"no-nodes.pth", Path([](cTrackPathWriter& w) { w.SetNodeCount(0); })},
+        {"negative-count.pth", Path([](cTrackPathWriter& w) { w.SetNodeCount(-3); })},
+        {"huge-count.pth", Path([](cTrackPathWriter& w) { w.SetNodeCount(0x7fffffff); })},
+        {"cut-short.pth", Path(keep, 16 + 40 * 2 + 20)},
+        {"cut-before-last-field.pth", Path(keep, 16 + 40 * 4 - 1)},
+        {"finish-past-end.pth", Path([](cTrackPathWriter& w) { w.finishIndex = 4; })},
+        {"finish-negative.pth", Path([](cTrackPathWriter& w) { w.finishIndex = -1; })},
+    };
+}
+
+// Layout: separator byte, count of characters to escape, those characters, the text.
+std::vector<char> Strings(char sep, const std::string& escaped, const std::string& text)
+{
+    std::string bytes(1, sep);
+    bytes += static_cast<char>(escaped.size());
+    bytes += escaped + text;
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<sSeed> StringSeeds()
+{
+    return {
+        {"keyvalues.txt", Strings(';', "|=;", " Type = Speed;WHEEL=fl; ;novalue;a=b=c")},
+        {"split.txt", Strings(';', "", "a;;b;")},
+        {"leading-separator.txt", Strings('|', "|", "|graph=1|graph=2")},
+        {"lfs-text.txt", Strings(';', "", "^^vplayer^s^d^q^t^l^r^a^c^x^")},
+        {"preset-name.txt", Strings('=', "|=;", "Mine|wet;x=1")},
+        {"backslashes.txt", Strings(';', "\\;", "a\\;b\\\\;c")},
+    };
+}
+
+bool WriteAll(const wxString& dir, const std::vector<sSeed>& seeds)
+{
+    if (!wxFileName::Mkdir(dir, 0755, wxPATH_MKDIR_FULL))
+        return false;
+    for (const sSeed& seed : seeds)
+        if (!cByteSink::WriteFile(dir + "/" + seed.name, seed.bytes))
+            return false;
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: tsc_fuzz_seeds DIR\n");
+        return 2;
+    }
+    wxInitializer init;
+    const wxString dir = argv[1];
+    if (!WriteAll(dir + "/raf", LapSeeds()) || !WriteAll(dir + "/trackpath", PathSeeds()) ||
+        !WriteAll(dir + "/strings", StringSeeds()))
+    {
+        std::fprintf(stderr, "tsc_fuzz_seeds: cannot write under %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
