@@ -80,6 +80,8 @@ public:
         view = new cGraphView(frame, GRAPHTYPE_Y);
         graph = new cGraphY(view);
         graph->SetClientSize(client);
+        // The view is as large as the graph, so the graph's scroll bars come with any zoom.
+        frame->SetClientSize(graph->GetSize());
         frame->Show();
         Flush();
         graph->UpdateScales();

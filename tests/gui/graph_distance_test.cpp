@@ -1,0 +1,230 @@
+// The distance graph and its tool bar: differences from a reference lap, the channel Time,
+// settings strings, sampling by stride and what a paint shows.
+
+#include "graph_fixture.h"
+
+#include "graphs/ccurve_y.h"
+#include "graphs/cgraphtools_y.h"
+#include "lapdata/ccarstate.h"
+#include "util/cassertreport.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+
+using namespace graphtest;
+
+namespace
+{
+class DistanceGraph : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        a = laps.Add(WaveLap(2000, 1000.0f, 30.0f), "a");
+        b = laps.Add(WaveLap(2000, 1000.0f, 34.0f), "b");
+        h.graph->AddLap(a);
+        h.graph->AddLap(b);
+    }
+
+    // Every point a curve draws over the whole lap.
+    static std::vector<std::pair<float, float>> Points(cCurve* curve, int count = 100)
+    {
+        std::vector<std::pair<float, float>> points;
+        curve->Begin(0.0f, 1000.0f, count);
+        float x = 0.0f;
+        float y = 0.0f;
+        while (curve->Next(x, y))
+            points.emplace_back(x, y);
+        return points;
+    }
+
+    cTestLaps laps;
+    cLap* a = nullptr;
+    cLap* b = nullptr;
+    cGraphHarness h;
+};
+} // namespace
+
+TEST_F(DistanceGraph, DifferenceIsTakenAtEqualDistanceAndZeroForTheReferenceItself)
+{
+    h.graph->SetDeltaLap(a);
+    for (const auto& p : Points(h.graph->GetCurve(0)))
+        EXPECT_EQ(p.second, 0.0f) << p.first;
+    for (const auto& p : Points(h.graph->GetCurve(1)))
+    {
+        const float expected = b->GetValueAt(p.first, LOGTYPE_SPEED, WHEELTYPE_FL) -
+                               a->GetValueAt(p.first, LOGTYPE_SPEED, WHEELTYPE_FL);
+        EXPECT_NEAR(p.second, expected, 1e-3) << p.first;
+    }
+}
+
+TEST_F(DistanceGraph, RemovingTheReferenceLapGivesPlainValuesAndResetsZoomY)
+{
+    h.graph->SetDeltaEnabled(true);
+    h.graph->SetDeltaLap(a);
+    h.graph->SetZoomY(3.0f);
+    h.graph->RemoveLap(a);
+    EXPECT_EQ(h.graph->GetDeltaLap(), nullptr);
+    EXPECT_EQ(h.graph->GetZoomY(), 1.0f);
+    EXPECT_TRUE(h.graph->IsDeltaEnabled());
+    ASSERT_EQ(h.graph->GetCurveCount(), 1);
+    const auto points = Points(h.graph->GetCurve(0));
+    EXPECT_NEAR(points[10].second, b->GetValueAt(points[10].first, LOGTYPE_SPEED, WHEELTYPE_FL), 1e-3);
+}
+
+TEST_F(DistanceGraph, FirstLapAddedToAnEmptyGraphBecomesTheWantedReference)
+{
+    h.graph->RemoveAllLaps();
+    h.graph->SetDeltaEnabled(true);
+    h.graph->AddLap(b);
+    h.graph->AddLap(a);
+    EXPECT_EQ(h.graph->GetDeltaLap(), b);
+}
+
+TEST_F(DistanceGraph, StrideDeliversAboutTheRequestedPointsAndReachesTheEnd)
+{
+    cLap* longLap = laps.Add(WaveLap(180000, 1000.0f, 32.0f), "long");
+    cCurveY curve(longLap);
+    for (const int count : {50, 200, 800})
+    {
+        const auto points = Points(&curve, count);
+        EXPECT_GE(static_cast<int>(points.size()), count) << count;
+        EXPECT_LE(static_cast<int>(points.size()), count + 2) << count;
+    }
+    // A visible range delivers its points from the sample before its start to one past its end.
+    curve.Begin(400.0f, 500.0f, 100);
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_TRUE(curve.Next(x, y));
+    EXPECT_LE(x, 400.0f);
+    float last = x;
+    while (curve.Next(x, y))
+        last = x;
+    EXPECT_GT(last, 500.0f);
+}
+
+TEST_F(DistanceGraph, PaintShowsEveryVisibleLapInItsColour)
+{
+    const wxImage image = Render(h.graph);
+    EXPECT_GT(CountPixels(image, a->GetColour()), 20);
+    EXPECT_GT(CountPixels(image, b->GetColour()), 20);
+    a->SetVisible(false);
+    const wxImage hidden = Render(h.graph);
+    EXPECT_EQ(CountPixels(hidden, a->GetColour()), 0);
+    EXPECT_GT(CountPixels(hidden, b->GetColour()), 20);
+    a->SetVisible(true);
+}
+
+TEST_F(DistanceGraph, SelectionFillsTheWidth)
+{
+    h.graph->SetTrackSelection(250.0f, 500.0f);
+    EXPECT_FLOAT_EQ(h.graph->GetZoomX(), 4.0f);
+    EXPECT_NEAR(h.graph->GetShownStart(), 250.0f, 2.5f);
+    EXPECT_NEAR(h.graph->GetShownEnd(), 500.0f, 2.5f);
+    // A selection shorter than a hundredth of the lap shows more than the selection.
+    h.graph->SetTrackSelection(600.0f, 601.0f);
+    EXPECT_FLOAT_EQ(h.graph->GetZoomX(), 100.0f);
+    EXPECT_NEAR(h.graph->GetShownStart(), 600.0f, 0.1f);
+}
+
+TEST_F(DistanceGraph, SettingsStringsRoundTripAndReadCodesOrNumbers)
+{
+    h.graph->SetChannel(LOGTYPE_THROTTLE, WHEELTYPE_RR);
+    h.graph->SetDeltaLap(b);
+    const wxString settings = h.graph->GetSettings();
+    EXPECT_EQ(settings, wxString::Format("data=%s;wheel=%s;delta=1;",
+                                         cCarState::GetLogCode(LOGTYPE_THROTTLE),
+                                         cCarState::GetWheelCode(WHEELTYPE_RR)));
+    struct
+    {
+        const char* text;
+        int log;
+        int wheel;
+        cLap* delta;
+    } const cases[] = {
+        {"", LOGTYPE_THROTTLE, WHEELTYPE_RR, b},
+        {"DATA=SPD;", LOGTYPE_SPEED, WHEELTYPE_RR, b},
+        {"data=3;", LOGTYPE_GEAR, WHEELTYPE_RR, b},
+        {"data=77;wheel=99;", LOGTYPE_GEAR, WHEELTYPE_RR, b}, // out of range: kept
+        {"delta=0;type=1;size=5000;", LOGTYPE_GEAR, WHEELTYPE_RR, a},
+        {"delta=7;", LOGTYPE_GEAR, WHEELTYPE_RR, a}, // not loaded: kept
+        {"delta=-1;", LOGTYPE_GEAR, WHEELTYPE_RR, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        h.graph->SetSettings(c.text);
+        EXPECT_EQ(h.graph->GetLogType(), c.log) << c.text;
+        EXPECT_EQ(h.graph->GetWheelType(), c.wheel) << c.text;
+        EXPECT_EQ(h.graph->GetDeltaLap(), c.delta) << c.text;
+    }
+    EXPECT_FALSE(h.graph->IsDeltaEnabled());
+    h.graph->SetSettings(settings);
+    EXPECT_EQ(h.graph->GetSettings(), settings);
+}
+
+TEST_F(DistanceGraph, ValueTextsFollowTheTickStep)
+{
+    h.graph->SetChannel(LOGTYPE_GEAR, WHEELTYPE_FL);
+    const wxString gear = h.graph->GetValueText(a);
+    EXPECT_EQ(gear.Find('.'), wxNOT_FOUND) << gear;
+    h.graph->SetDeltaLap(a);
+    EXPECT_EQ(h.graph->GetValueText(a), "0");
+}
+
+TEST_F(DistanceGraph, ToolBarTurnsTimeIntoADifference)
+{
+    auto* tools = new cGraphToolsY(h.view, h.graph);
+    wxChoice* channel = tools->GetChannelChoice();
+    auto pick = [&](const wxString& text) {
+        channel->SetStringSelection(text);
+        wxCommandEvent e(wxEVT_CHOICE, cGraphToolsY::ID_CHANNEL);
+        e.SetEventObject(channel);
+        channel->GetEventHandler()->ProcessEvent(e);
+    };
+    EXPECT_EQ(tools->GetLapChoice()->GetCount(), 2u);
+    EXPECT_FALSE(tools->GetDeltaCheck()->GetValue());
+    pick(cCarState::GetLogName(LOGTYPE_TIME));
+    EXPECT_EQ(h.graph->GetLogType(), LOGTYPE_TIME);
+    EXPECT_TRUE(tools->GetDeltaCheck()->GetValue());
+    EXPECT_EQ(h.graph->GetDeltaLap(), a); // the lap shown in the lap choice
+    EXPECT_TRUE(tools->GetLapChoice()->IsEnabled());
+    pick(cCarState::GetLogName(LOGTYPE_SPEED));
+    EXPECT_FALSE(tools->GetDeltaCheck()->GetValue());
+    EXPECT_EQ(h.graph->GetDeltaLap(), nullptr);
+    // A separator is no channel: the graph keeps Speed and the choice shows it again.
+    pick("----------------------------------");
+    EXPECT_EQ(h.graph->GetLogType(), LOGTYPE_SPEED);
+    EXPECT_EQ(channel->GetStringSelection(), cCarState::GetLogName(LOGTYPE_SPEED));
+}
+
+TEST_F(DistanceGraph, ToolBarOffersFitAndCloseOnlyWhenTheyCanAct)
+{
+    auto* tools = new cGraphToolsY(h.view, h.graph);
+    EXPECT_TRUE(tools->GetFitButton()->IsEnabled());
+    a->SetVisible(false);
+    b->SetVisible(false);
+    tools->UpdateFromGraph();
+    EXPECT_FALSE(tools->GetFitButton()->IsEnabled());
+    a->SetVisible(true);
+    b->SetVisible(true);
+    tools->SetFirstLast(true, true);
+    EXPECT_FALSE(tools->GetCloseButton()->IsShown());
+    tools->SetFirstLast(true, false);
+    EXPECT_TRUE(tools->GetCloseButton()->IsShown());
+}
+
+TEST_F(DistanceGraph, LapChoiceSelectsTheReferenceOrTheFirstLap)
+{
+    auto* tools = new cGraphToolsY(h.view, h.graph);
+    wxChoice* choice = tools->GetLapChoice();
+    EXPECT_EQ(cGraphTools::FillLapChoice(choice, b), 1);
+    EXPECT_EQ(choice->GetSelection(), 1);
+    EXPECT_EQ(cGraphTools::FillLapChoice(choice, nullptr), -1);
+    EXPECT_EQ(choice->GetSelection(), 0);
+    h.graph->RemoveAllLaps();
+    cMgr::GetMgr()->Clear();
+    EXPECT_EQ(cGraphTools::FillLapChoice(choice, nullptr), -1);
+    EXPECT_EQ(choice->GetSelection(), wxNOT_FOUND);
+    EXPECT_TRUE(choice->IsEmpty());
+}

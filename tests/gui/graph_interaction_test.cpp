@@ -1,0 +1,226 @@
+// The mouse gestures every graph shares: the rubber band, the wheel, the reset gestures, and the
+// report of a changed view once per idle time.
+
+#include "graph_fixture.h"
+
+#include "app/event.h"
+
+using namespace graphtest;
+
+namespace
+{
+// A distance graph of 1000 m over 400 pixels: 2.5 m a pixel at zoom 1.
+class GraphGesture : public testing::Test
+{
+protected:
+    void SetUp() override { h.graph->AddLap(laps.Add(WaveLap(2000, 1000.0f, 30.0f), "a")); }
+
+    void Press(int x, int y)
+    {
+        wxMouseEvent e = Mouse(h.graph, wxEVT_LEFT_DOWN, x, y, true);
+        Send(h.graph, e);
+    }
+    void Drag(int x, int y, bool shift = false)
+    {
+        wxMouseEvent e = Mouse(h.graph, wxEVT_MOTION, x, y, true, shift);
+        Send(h.graph, e);
+    }
+    void Release(int x, int y)
+    {
+        wxMouseEvent e = Mouse(h.graph, wxEVT_LEFT_UP, x, y);
+        Send(h.graph, e);
+    }
+    void Wheel(int rotation, bool control, bool shift = false)
+    {
+        wxMouseEvent e = Mouse(h.graph, wxEVT_MOUSEWHEEL, 200, 100, false, shift, control);
+        e.m_wheelRotation = rotation;
+        e.m_wheelDelta = 120;
+        e.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+        // Not the graph's own id, so no redirection sends it elsewhere.
+        e.SetId(wxID_ANY);
+        Send(h.graph, e);
+    }
+    float Left() const { return h.graph->PixelToX(0); }
+    float Bottom() const { return h.graph->PixelToY(h.graph->GetClientSize().y); }
+
+    cTestLaps laps;
+    cGraphHarness h;
+};
+
+struct sBandCase
+{
+    const char* name;
+    wxPoint press;
+    wxPoint release;
+    bool shift;
+    float zoomX;
+    float zoomY;
+    float left; // the distance at the left edge afterwards
+};
+
+const sBandCase kBandCases[] = {
+    {"X band left to right", {100, 50}, {300, 80}, false, 2.0f, 1.0f, 250.0f},
+    {"X band right to left", {300, 50}, {100, 20}, false, 2.0f, 1.0f, 250.0f},
+    {"X band lower than 10 rows zooms all the same", {100, 50}, {300, 52}, false, 2.0f, 1.0f, 250.0f},
+    {"X band narrower than 10 pixels", {100, 50}, {105, 150}, false, 1.0f, 1.0f, 0.0f},
+    {"band past the edge is clamped", {100, 50}, {700, 50}, false, 4.0f / 3.0f, 1.0f, 250.0f},
+    {"XY band", {100, 50}, {300, 150}, true, 2.0f, 2.0f, 250.0f},
+    {"XY band lower than 10 rows", {100, 50}, {300, 55}, true, 1.0f, 1.0f, 0.0f},
+};
+} // namespace
+
+TEST_F(GraphGesture, RubberBandZoomsToTheBand)
+{
+    for (const sBandCase& c : kBandCases)
+    {
+        h.graph->ResetZoom(wxBOTH);
+        h.graph->SetOrigin(0.0f, Bottom());
+        const float bottom = Bottom();
+        const float bandBottom = h.graph->PixelToY(c.release.y);
+        Press(c.press.x, c.press.y);
+        EXPECT_EQ(h.graph->GetRubberBandState(), RBBMODE_PREPARE) << c.name;
+        Drag(c.press.x + 1, c.press.y + 1, c.shift);
+        EXPECT_EQ(h.graph->GetRubberBandState(), c.shift ? RBBMODE_XY : RBBMODE_X) << c.name;
+        EXPECT_TRUE(h.graph->HasCapture()) << c.name;
+        Drag(c.release.x, c.release.y, c.shift);
+        Release(c.release.x, c.release.y);
+        EXPECT_EQ(h.graph->GetRubberBandState(), RBBMODE_NONE) << c.name;
+        EXPECT_FALSE(h.graph->HasCapture()) << c.name;
+        EXPECT_FLOAT_EQ(h.graph->GetZoomX(), c.zoomX) << c.name;
+        EXPECT_FLOAT_EQ(h.graph->GetZoomY(), c.zoomY) << c.name;
+        // Within one scroll unit: a hundredth of the window.
+        const float unit = 1000.0f / c.zoomX / 100.0f;
+        EXPECT_NEAR(Left(), c.left, unit) << c.name;
+        // An X band keeps the bottom; an XY band brings the band's bottom down to the edge.
+        const float unitY = (h.graph->PixelToY(0) - Bottom()) / 100.0f;
+        EXPECT_NEAR(Bottom(), c.zoomY == 1.0f ? bottom : bandBottom, unitY) << c.name;
+    }
+}
+
+TEST_F(GraphGesture, PressAndReleaseWithoutMotionIsAClick)
+{
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    Press(200, 100);
+    Release(200, 100);
+    EXPECT_EQ(h.graph->GetRubberBandState(), RBBMODE_NONE);
+    Flush();
+    // The click posts the distance under it as the cursor, asking to recentre.
+    EXPECT_NEAR(frame->GetTrackCursorPos(), 500.0f, 2.5f);
+    EXPECT_EQ(h.graph->GetZoomX(), 1.0f);
+    CloseMainFrame();
+}
+
+TEST_F(GraphGesture, EscapeEndsAPressWithoutAClick)
+{
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    Press(200, 100);
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    Send(h.graph, escape);
+    EXPECT_EQ(h.graph->GetRubberBandState(), RBBMODE_NONE);
+    Release(200, 100);
+    Flush();
+    EXPECT_LT(frame->GetTrackCursorPos(), 0.0f);
+    CloseMainFrame();
+}
+
+TEST_F(GraphGesture, ControlWheelZoomsXAroundTheLeftEdge)
+{
+    h.graph->SetZoomX(2.0f);
+    h.graph->UpdateScales();
+    h.graph->SetOrigin(300.0f, Bottom());
+    const float left = Left();
+    const float bottom = Bottom();
+    Wheel(120, true);
+    EXPECT_FLOAT_EQ(h.graph->GetZoomX(), 2.5f);
+    EXPECT_NEAR(Left(), left, 1000.0f / 2.5f / 100.0f);
+    EXPECT_FLOAT_EQ(Bottom(), bottom);
+    Wheel(-120, true);
+    EXPECT_FLOAT_EQ(h.graph->GetZoomX(), 2.0f);
+    EXPECT_NEAR(Left(), left, 1000.0f / 2.0f / 100.0f);
+}
+
+TEST_F(GraphGesture, WheelZoomStopsAtItsLimits)
+{
+    struct
+    {
+        float zoom;
+        int rotation;
+        float result;
+    } const cases[] = {{1.0f, -120, 1.0f}, {1.0f, 120, 1.25f}, {90.0f, 120, 100.0f},
+                       {100.0f, 120, 100.0f}};
+    for (const auto& c : cases)
+    {
+        h.graph->ResetZoom(wxBOTH);
+        h.graph->SetZoomX(c.zoom);
+        h.graph->UpdateScales();
+        Wheel(c.rotation, true);
+        EXPECT_FLOAT_EQ(h.graph->GetZoomX(), c.result) << c.zoom << " " << c.rotation;
+    }
+    // With Shift too, the wheel zooms Y instead.
+    h.graph->ResetZoom(wxBOTH);
+    Wheel(120, true, true);
+    EXPECT_FLOAT_EQ(h.graph->GetZoomX(), 1.0f);
+    EXPECT_FLOAT_EQ(h.graph->GetZoomY(), 1.25f);
+}
+
+TEST_F(GraphGesture, WheelScrollsATenthOfTheWindow)
+{
+    h.graph->SetZoomX(2.0f);
+    h.graph->UpdateScales();
+    h.graph->SetOrigin(0.0f, Bottom());
+    Wheel(-120, false);
+    // Ten units of 4 pixels at 1.25 m a pixel.
+    EXPECT_FLOAT_EQ(Left(), 50.0f);
+    Wheel(120, false);
+    EXPECT_FLOAT_EQ(Left(), 0.0f);
+    Wheel(120, false);
+    EXPECT_FLOAT_EQ(Left(), 0.0f);
+}
+
+TEST_F(GraphGesture, DoubleClickAndMiddleButtonResetTheZoom)
+{
+    for (const wxEventType type : {wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN})
+    {
+        h.graph->SetZoomX(3.0f);
+        h.graph->SetZoomY(2.0f);
+        h.graph->UpdateScales();
+        wxMouseEvent e = Mouse(h.graph, type, 10, 10);
+        Send(h.graph, e);
+        EXPECT_EQ(h.graph->GetZoomX(), 1.0f);
+        EXPECT_EQ(h.graph->GetZoomY(), 1.0f);
+    }
+}
+
+TEST_F(GraphGesture, ChangedViewIsPublishedOncePerIdleTime)
+{
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    int published = 0;
+    auto count = [&published](wxCommandEvent& event) {
+        ++published;
+        event.Skip();
+    };
+    frame->Bind(EVT_TSC_SETTRACKSELECTION, count);
+    Flush();
+    published = 0;
+    // Three notches and a scroll before the program is next idle.
+    Wheel(120, true);
+    Wheel(120, true);
+    Wheel(-120, false);
+    Wheel(120, true);
+    Flush();
+    EXPECT_EQ(published, 1);
+    const float start = Left();
+    const float end = h.graph->PixelToX(h.graph->GetClientSize().x);
+    EXPECT_FLOAT_EQ(frame->GetSelStart(), start);
+    EXPECT_FLOAT_EQ(frame->GetSelEnd(), end);
+    // A vertical zoom leaves the selection alone.
+    Wheel(120, true, true);
+    Flush();
+    EXPECT_EQ(published, 1);
+    frame->Unbind(EVT_TSC_SETTRACKSELECTION, count);
+    CloseMainFrame();
+}
