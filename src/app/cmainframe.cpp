@@ -112,9 +112,11 @@ cMainFrame::~cMainFrame()
 
 void cMainFrame::CreatePanes()
 {
+    // Panes that wait for their own contents still take a sensible size in the layout.
     auto plain = [this](cPane*& pane)
     {
         pane = new cPane(this);
+        pane->SetMinSize(wxSize(200, 150));
         m_Panes.push_back(pane);
     };
     plain(m_Legend);
@@ -129,7 +131,6 @@ void cMainFrame::CreatePanes()
 void cMainFrame::AddPanesToManager()
 {
     m_AuiMgr.SetManagedWindow(this);
-    // Panes that wait for their own contents still get a sensible size in the layout.
     const wxSize paneSize(220, 180);
     m_AuiMgr.AddPane(m_Graphs, wxAuiPaneInfo().Name("graphs").CentrePane());
     m_AuiMgr.AddPane(m_TrackMap,
@@ -241,6 +242,9 @@ void cMainFrame::OnClose(wxCloseEvent& /*event*/)
     config->Flush();
     m_AuiMgr.UnInit();
     Destroy();
+    // The frame is deleted at idle time; a close that came from a signal has no later event to
+    // get there.
+    wxWakeUpIdle();
 }
 
 void cMainFrame::WriteSettings(wxConfigBase* config)
@@ -381,13 +385,14 @@ void cMainFrame::OnOpenFile(wxCommandEvent& event)
 
 void cMainFrame::OnFileLoaded(wxCommandEvent& event)
 {
-    wxEndBusyCursor();
-    cLap* raw = nullptr;
-    GetFileLoaded(event, raw);
-    wxASSERT(raw != 0);
-    std::unique_ptr<cLap> lap = m_Loader->Claim(raw);
+    // Claim before touching: a lap whose loader has stopped is already deleted, and its busy
+    // cursor already ended.
+    std::unique_ptr<cLap> lap = m_Loader->Claim(static_cast<cLap*>(event.GetClientData()));
     if (!lap)
         return;
+    wxEndBusyCursor();
+    cLap* checked = nullptr;
+    GetFileLoaded(event, checked);
 
     const wxString context = wxString::Format("loading \"%s\"", lap->GetName());
     if (!lap->IsLoaded())
@@ -396,6 +401,9 @@ void cMainFrame::OnFileLoaded(wxCommandEvent& event)
         return;
     }
     const wxString fileName = lap->GetFileName();
+    // The same file queued twice before it arrived: the first copy is enough.
+    if (cMgr::GetMgr()->IsFileLoaded(fileName))
+        return;
     cLap* added = lap.get();
     try
     {

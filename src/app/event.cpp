@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <cstring>
 
-const wxEventType EVT_TSC_CLOSEVIEW = wxNewEventType();
-const wxEventType EVT_TSC_MOVEGRAPH = wxNewEventType();
-const wxEventType EVT_TSC_DELETELAP = wxNewEventType();
-const wxEventType EVT_TSC_SHOWLAP = wxNewEventType();
-const wxEventType EVT_TSC_SETTRACKCURSORPOS = wxNewEventType();
-const wxEventType EVT_TSC_SETTRACKSELECTION = wxNewEventType();
-const wxEventType EVT_TSC_EQUALHEIGHTS = wxNewEventType();
-const wxEventType EVT_TSC_OPENFILE = wxNewEventType();
-const wxEventType EVT_TSC_FILELOADED = wxNewEventType();
-const wxEventType EVT_TSC_PRESET = wxNewEventType();
-const wxEventType EVT_TSC_SYNCGRAPHS = wxNewEventType();
-const wxEventType EVT_TSC_UPDATELAYOUT = wxNewEventType();
+wxDEFINE_EVENT(EVT_TSC_CLOSEVIEW, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_MOVEGRAPH, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_DELETELAP, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_SHOWLAP, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_SETTRACKCURSORPOS, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_SETTRACKSELECTION, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_EQUALHEIGHTS, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_OPENFILE, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_FILELOADED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_PRESET, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
 
 namespace
 {

@@ -10,18 +10,18 @@ class cLap;
 // Views never call the main frame or each other: they post one of these to the main frame, which
 // fans the change out to every view later in the main loop. Every event is a plain
 // wxCommandEvent; see the posting functions for how each payload travels.
-extern const wxEventType EVT_TSC_CLOSEVIEW;
-extern const wxEventType EVT_TSC_MOVEGRAPH;
-extern const wxEventType EVT_TSC_DELETELAP;
-extern const wxEventType EVT_TSC_SHOWLAP;
-extern const wxEventType EVT_TSC_SETTRACKCURSORPOS;
-extern const wxEventType EVT_TSC_SETTRACKSELECTION;
-extern const wxEventType EVT_TSC_EQUALHEIGHTS;
-extern const wxEventType EVT_TSC_OPENFILE;
-extern const wxEventType EVT_TSC_FILELOADED;
-extern const wxEventType EVT_TSC_PRESET;
-extern const wxEventType EVT_TSC_SYNCGRAPHS;
-extern const wxEventType EVT_TSC_UPDATELAYOUT;
+wxDECLARE_EVENT(EVT_TSC_CLOSEVIEW, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_MOVEGRAPH, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_DELETELAP, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_SHOWLAP, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_SETTRACKCURSORPOS, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_SETTRACKSELECTION, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_EQUALHEIGHTS, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_OPENFILE, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_FILELOADED, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_PRESET, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
 
 // Queues an event for the main frame; dropped while there is no main frame. Any thread.
 void PostAppEvent(wxEventType type, int value, void* data, const wxString& text);

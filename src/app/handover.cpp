@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include <memory>
+#include <string>
 
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -61,7 +62,7 @@ bool GetHandOverService(wxString& service, wxString& error)
     if (!PreparePrivateFolder(folder, error))
         return false;
     service = folder + "/" + kSocketName;
-    if (service.utf8_str().length() >= sizeof(sockaddr_un{}.sun_path))
+    if (service.utf8_string().size() >= sizeof(sockaddr_un{}.sun_path))
     {
         error = wxString::Format("the socket path \"%s\" is too long", service);
         return false;
@@ -73,7 +74,7 @@ bool HandOverFile(const wxString& service, const wxString& fileName)
 {
     wxFileName name(fileName);
     name.MakeAbsolute();
-    const wxScopedCharBuffer text = name.GetFullPath().utf8_str();
+    const std::string text = name.GetFullPath().utf8_string();
 
     wxTCPClient client;
     std::unique_ptr<wxConnectionBase> connection(
@@ -81,7 +82,7 @@ bool HandOverFile(const wxString& service, const wxString& fileName)
     if (!connection)
         return false;
     // The characters of the name and nothing else: no terminating zero.
-    const bool sent = connection->Execute(text.data(), text.length(), wxIPC_UTF8TEXT);
+    const bool sent = connection->Execute(text.data(), text.size(), wxIPC_UTF8TEXT);
     connection->Disconnect();
     return sent;
 }

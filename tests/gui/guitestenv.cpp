@@ -1,0 +1,111 @@
+#include "guitestenv.h"
+
+#include "app/capp.h"
+#include "app/cmainframe.h"
+#include "lapdata/cmgr.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+wxString s_Home;
+} // namespace
+
+cTestHome::cTestHome()
+{
+    char pattern[] = "/tmp/tsc-gui-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr)
+        std::abort();
+    s_Home = made;
+    setenv("HOME", made, 1);
+    setenv("XDG_RUNTIME_DIR", made, 1);
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+cTestHome::~cTestHome()
+{
+    wxFileName::Rmdir(s_Home, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString cTestHome::GetPath()
+{
+    return s_Home;
+}
+
+bool RunUntil(const std::function<bool()>& done)
+{
+    wxStopWatch watch;
+    while (!done())
+    {
+        if (watch.Time() > 60000)
+            return false;
+        wxYield();
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+void Flush()
+{
+    for (int i = 0; i < 5; ++i)
+        wxYield();
+}
+
+cMainFrame* OpenMainFrame(const wxString& fileArg)
+{
+    wxGetApp().StartInstance(fileArg);
+    Flush();
+    return wxGetApp().GetMainFrame();
+}
+
+void CloseMainFrame()
+{
+    cMainFrame* frame = wxGetApp().GetMainFrame();
+    if (frame == nullptr)
+        return;
+    frame->Close(true);
+    EXPECT_TRUE(RunUntil([] { return wxGetApp().GetMainFrame() == nullptr; }));
+}
+
+wxString ReadConfigFile()
+{
+    wxString text;
+    wxFFile file(s_Home + "/.Trackscope", "r");
+    if (file.IsOpened())
+        file.ReadAll(&text);
+    return text;
+}
+
+void WriteConfigFile(const wxString& text)
+{
+    wxFFile file(s_Home + "/.Trackscope", "w");
+    file.Write(text);
+}
+
+bool WaitForLoads()
+{
+    return RunUntil([] { return !wxIsBusy(); });
+}
+
+void cFrameTest::SetUp()
+{
+    wxRemoveFile(cTestHome::GetPath() + "/.Trackscope");
+    m_Frame = OpenMainFrame();
+    ASSERT_NE(m_Frame, nullptr);
+}
+
+void cFrameTest::TearDown()
+{
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+}

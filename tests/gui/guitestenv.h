@@ -1,0 +1,49 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class cMainFrame;
+
+// A temporary home (and runtime) folder for the whole test process, removed at the end.
+class cTestHome
+{
+public:
+    cTestHome();
+    ~cTestHome();
+    cTestHome(const cTestHome&) = delete;
+    cTestHome& operator=(const cTestHome&) = delete;
+
+    static wxString GetPath();
+};
+
+// Runs the event loop until the condition holds. The limit only turns a hang into a failure; no
+// test depends on how fast anything happens.
+bool RunUntil(const std::function<bool()>& done);
+// Runs the event loop until the queued events are handled.
+void Flush();
+
+// Opens the main window as the running instance would, and closes it (writing the settings).
+cMainFrame* OpenMainFrame(const wxString& fileArg = wxString());
+void CloseMainFrame();
+
+// The configuration file as written at close.
+wxString ReadConfigFile();
+// Writes the configuration file before a window opens.
+void WriteConfigFile(const wxString& text);
+
+// Waits until every queued file has arrived (the busy cursor is balanced again).
+bool WaitForLoads();
+
+// A fresh configuration and a main window for each test; the laps go with the window.
+class cFrameTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    cMainFrame* m_Frame = nullptr;
+};
