@@ -5,19 +5,37 @@
 #include <memory>
 #include <vector>
 
-// The samples of a lap, owned: clearing or destroying the array deletes them.
+// The samples of a lap, owned: clearing or destroying the array deletes them. A long lap holds
+// 180000 samples, so they live in large blocks rather than one allocation each, and a sample once
+// added never moves: pointers to it stay valid.
 class cCarStateArray
 {
 public:
-    void Add(std::unique_ptr<cCarState> state) { m_Items.push_back(std::move(state)); }
-    void Reserve(std::size_t n) { m_Items.reserve(n); }
-    void Clear() { m_Items.clear(); }
+    cCarStateArray() = default;
+    ~cCarStateArray();
+    cCarStateArray(const cCarStateArray&) = delete;
+    cCarStateArray& operator=(const cCarStateArray&) = delete;
 
-    std::size_t GetCount() const { return m_Items.size(); }
-    bool IsEmpty() const { return m_Items.empty(); }
-    const cCarState* Item(std::size_t i) const { return m_Items[i].get(); }
-    cCarState* Item(std::size_t i) { return m_Items[i].get(); }
+    // A new sample of the car at the end of the array, for the loader to fill in.
+    cCarState* Append(const cCar* car);
+    void Clear();
+
+    std::size_t GetCount() const { return m_Count; }
+    bool IsEmpty() const { return m_Count == 0; }
+    const cCarState* Item(std::size_t i) const { return &m_Blocks[i / kBlock].get()[i % kBlock]; }
+    cCarState* Item(std::size_t i) { return &m_Blocks[i / kBlock].get()[i % kBlock]; }
 
 private:
-    std::vector<std::unique_ptr<cCarState>> m_Items;
+    struct sFree
+    {
+        void operator()(cCarState* block) const;
+    };
+    using tBlock = std::unique_ptr<cCarState, sFree>;
+
+    // One block fills a huge page where the system offers them.
+    static constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
+    static constexpr std::size_t kBlock = kBlockBytes / sizeof(cCarState);
+
+    std::vector<tBlock> m_Blocks;
+    std::size_t m_Count = 0;
 };

@@ -225,11 +225,6 @@ void cLap::ReadWheelHeaders()
 
 void cLap::ReadSamples()
 {
-    // Never reserve more samples than the file could hold: a damaged count must not cost memory.
-    const std::int64_t blockBytes = std::max(m_BlockSize, 1);
-    const std::int64_t room = std::max<std::int64_t>(GetLength() - m_HeaderSize, 0) / blockBytes + 1;
-    m_States.Reserve(static_cast<std::size_t>(std::min<std::int64_t>(m_BlockCount, room)));
-
     float time = 0.0f;
     for (int m = 0; m < m_BlockCount; ++m)
     {
@@ -239,7 +234,7 @@ void cLap::ReadSamples()
         if (Eof() || block < 0 || block >= GetLength())
             ThrowEof();
         Seek(block);
-        auto state = std::make_unique<cCarState>(&m_Car);
+        cCarState* const state = m_States.Append(&m_Car);
         ReadFloat(state->m_Throttle);
         ReadFloat(state->m_Brake);
         ReadFloat(state->m_Steer);
@@ -296,7 +291,6 @@ void cLap::ReadSamples()
         m_MaxX = std::max(m_MaxX, state->m_Position.x);
         m_MinY = std::min(m_MinY, state->m_Position.y);
         m_MaxY = std::max(m_MaxY, state->m_Position.y);
-        m_States.Add(std::move(state));
     }
 }
 

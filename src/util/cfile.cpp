@@ -1,5 +1,7 @@
 #include "cfile.h"
 
+#include <wx/log.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -20,6 +22,9 @@ cFile::~cFile()
 bool cFile::Open(const wxString& path)
 {
     Close();
+    // Callers report a file they cannot open in their own words; the library's line would only
+    // say it twice.
+    const wxLogNull quiet;
     if (!m_File->Open(path, "rb"))
         return false;
     m_OpenedName = path;
@@ -60,7 +65,7 @@ bool cFile::Fill()
     return m_BufferLen > 0;
 }
 
-std::size_t cFile::Read(void* dest, std::size_t n)
+std::size_t cFile::ReadSlow(void* dest, std::size_t n)
 {
     char* out = static_cast<char*>(dest);
     std::size_t done = 0;
@@ -93,53 +98,6 @@ void cFile::ReadString(wxString& out, int n)
     Read(buf.data(), static_cast<std::size_t>(n));
     // The field ends at its first zero byte; the texts are the simulator's 8-bit code page.
     out = wxString(buf.data(), wxConvISO8859_1);
-}
-
-void cFile::ReadByte(char& out)
-{
-    Read(&out, 1);
-}
-
-void cFile::ReadByte(signed char& out)
-{
-    Read(&out, 1);
-}
-
-void cFile::ReadByte(unsigned char& out)
-{
-    Read(&out, 1);
-}
-
-// The format is little-endian, as is every machine the program is built for.
-void cFile::ReadWord(std::int16_t& out)
-{
-    unsigned char b[2];
-    if (Read(b, 2) == 2)
-        out = static_cast<std::int16_t>(b[0] | (b[1] << 8));
-}
-
-bool cFile::ReadU32(std::uint32_t& out)
-{
-    unsigned char b[4];
-    if (Read(b, 4) != 4)
-        return false;
-    out = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-          (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-    return true;
-}
-
-void cFile::ReadInt(std::int32_t& out)
-{
-    std::uint32_t bits;
-    if (ReadU32(bits))
-        out = static_cast<std::int32_t>(bits);
-}
-
-void cFile::ReadFloat(float& out)
-{
-    std::uint32_t bits;
-    if (ReadU32(bits))
-        std::memcpy(&out, &bits, sizeof out);
 }
 
 void cFile::Skip(std::int64_t n)

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -29,12 +30,14 @@ public:
     std::int64_t Tell() const { return m_Pos; }
 
     void ReadString(wxString& out, int n);
-    void ReadByte(char& out);
-    void ReadByte(signed char& out);
-    void ReadByte(unsigned char& out);
-    void ReadWord(std::int16_t& out);
-    void ReadInt(std::int32_t& out);
-    void ReadFloat(float& out);
+    // Fields are little-endian, as is every machine the program is built for; a field cut off
+    // by the end of the file leaves the destination as it was.
+    void ReadByte(char& out) { ReadField(out); }
+    void ReadByte(signed char& out) { ReadField(out); }
+    void ReadByte(unsigned char& out) { ReadField(out); }
+    void ReadWord(std::int16_t& out) { ReadField(out); }
+    void ReadInt(std::int32_t& out) { ReadField(out); }
+    void ReadFloat(float& out) { ReadField(out); }
 
     void Skip(std::int64_t n);
     void Seek(std::int64_t pos);
@@ -42,10 +45,28 @@ public:
     const wxString& GetOpenedName() const { return m_OpenedName; }
 
 private:
-    // Copies up to n bytes at the current position; returns how many were available.
-    std::size_t Read(void* dest, std::size_t n);
+    // Copies up to n bytes at the current position; returns how many were available. A lap is
+    // millions of small fields, so a field that lies wholly in the buffer takes the short way.
+    std::size_t Read(void* dest, std::size_t n)
+    {
+        const std::int64_t offset = m_Pos - m_BufferStart;
+        if (offset >= 0 && static_cast<std::uint64_t>(offset) + n <= m_BufferLen)
+        {
+            std::memcpy(dest, m_Buffer.data() + offset, n);
+            m_Pos += static_cast<std::int64_t>(n);
+            return n;
+        }
+        return ReadSlow(dest, n);
+    }
+    std::size_t ReadSlow(void* dest, std::size_t n);
     bool Fill();
-    bool ReadU32(std::uint32_t& out);
+    template <typename T> void ReadField(T& out)
+    {
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "fields are read as stored");
+        T value;
+        if (Read(&value, sizeof value) == sizeof value)
+            out = value;
+    }
 
     std::unique_ptr<wxFFile> m_File;
     wxString m_OpenedName;
