@@ -223,6 +223,7 @@ void cGraph::UpdateScales()
     // the new virtual size.
     m_View->SetScrollRate(std::max(1, w / 100), std::max(1, h / 100));
     GetClientSize(&w, &h);
+    m_ClientHeight = h;
     CalcTicks((m_MaxX - m_MinX) / m_ZoomX, w, IsXIntegral(), m_TickStepX, m_SubTicksX);
     CalcTicks((m_MaxY - m_MinY) / m_ZoomY, h, IsYIntegral(), m_TickStepY, m_SubTicksY);
 }
@@ -496,7 +497,19 @@ void cGraph::OnIdle(wxIdleEvent& event)
 
 void cGraph::OnSize(wxSizeEvent& event)
 {
+    // The zoom is relative to the window, so a zoomed graph that keeps its left and bottom edge
+    // shows the same values at its new size: the track selection stays what every view shows.
+    const bool keep = (m_ZoomX > 1.0f || m_ZoomY > 1.0f) && m_ClientHeight > 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    if (keep)
+    {
+        x = PixelToX(0);
+        y = PixelToY(m_ClientHeight);
+    }
     UpdateScales();
+    if (keep)
+        SetOrigin(x, y);
     event.Skip();
 }
 

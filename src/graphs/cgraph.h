@@ -161,6 +161,8 @@ protected:
     bool m_CrossHairEnabled = false;
     bool m_CrossHairDrawn = false;
     wxPoint m_CrossHairPos;
+    // The height the scales were last made for, so that a resize can keep the bottom edge.
+    int m_ClientHeight = 0;
 
 public:
     cObjChecker m_PtrChecker;
