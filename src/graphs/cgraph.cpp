@@ -1,4 +1,5 @@
 #include "cgraph.h"
+#include "cgraphview.h"
 
 #include "app/event.h"
 #include "cinvertoverlay.h"
@@ -414,14 +415,10 @@ void cGraph::FinishDrawing(wxDC& dc)
         m_RulerX->Refresh();
     if (m_RulerY != nullptr)
         m_RulerY->Refresh();
+    // The paint covered the crosshair; it goes back by inversion as well, so that taking it
+    // away later gives back the pixels just painted.
     if (m_CrossHairDrawn)
-    {
-        dc.SetPen(*wxBLACK_PEN);
-        dc.SetLogicalFunction(wxCOPY);
-        const wxSize size = GetClientSize();
-        dc.DrawLine(0, m_CrossHairPos.y, size.x, m_CrossHairPos.y);
-        dc.DrawLine(m_CrossHairPos.x, 0, m_CrossHairPos.x, size.y);
-    }
+        cInvertOverlay(dc, GetClientSize()).CrossHair(m_CrossHairPos);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -131,7 +131,7 @@ protected:
     // The grid of the visible range; a kind marks the zero line of an axis with the dark pen.
     void DrawGrid(wxDC& dc, int w, int h, bool zeroX, bool zeroY);
     // The end of every kind's painting: the rulers follow, and a crosshair that was on the
-    // screen is drawn again, plainly, since the paint covered it.
+    // screen is put back over the fresh pixels.
     void FinishDrawing(wxDC& dc);
     wxPoint GetMouseInClient() const;
 

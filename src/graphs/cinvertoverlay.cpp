@@ -1,14 +1,36 @@
 #include "cinvertoverlay.h"
 
+#include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/window.h>
 
 #include <algorithm>
+#include <cstdlib>
 
-cInvertOverlay::cInvertOverlay(wxWindow* window) : m_Dc(window), m_Size(window->GetClientSize())
+cInvertOverlay::cInvertOverlay(wxWindow* window)
+    : m_ClientDc(std::make_unique<wxClientDC>(window)), m_Dc(*m_ClientDc),
+      m_Size(window->GetClientSize()), m_OldFunction(m_Dc.GetLogicalFunction())
 {
-    // White inverted is the complement of whatever lies below; any pen colour would do, but the
-    // pen must be opaque and one pixel wide so that each pixel is inverted exactly once.
+    Prepare();
+}
+
+cInvertOverlay::cInvertOverlay(wxDC& dc, const wxSize& size)
+    : m_Dc(dc), m_Size(size), m_OldFunction(dc.GetLogicalFunction())
+{
+    Prepare();
+}
+
+cInvertOverlay::~cInvertOverlay()
+{
+    m_Dc.SetLogicalFunction(m_OldFunction);
+    if (wxGraphicsContext* gc = m_Dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+}
+
+void cInvertOverlay::Prepare()
+{
+    // White inverted is the complement of whatever lies below; the pen must be opaque and one
+    // pixel wide so that each pixel is inverted exactly once.
     wxPen pen(*wxWHITE, 1, wxPENSTYLE_SOLID);
     // Round caps would cover the pixels at a line's ends only in part, and a partly inverted
     // pixel does not come back when inverted again.

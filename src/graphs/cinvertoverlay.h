@@ -1,16 +1,27 @@
 #pragma once
 
-#include <wx/dcclient.h>
+#include <wx/dc.h>
 
+#include <memory>
+
+class wxClientDC;
 class wxWindow;
 
-// Draws shapes that move often (crosshair, rubber band) straight onto a window by inverting the
-// pixels under them, so that drawing the same shape a second time puts the original pixels back
-// and the window never has to repaint to remove them. Lives for one drawing step.
+// Draws shapes that move often (crosshair, rubber band) by inverting the pixels under them, so
+// that drawing the same shape a second time puts the original pixels back and the window never
+// has to repaint to remove them. Lives for one drawing step.
 class cInvertOverlay
 {
 public:
+    // Straight onto the window as it is on the screen.
     explicit cInvertOverlay(wxWindow* window);
+    // Onto a device context being painted, of the given size: an overlay that is on the screen
+    // is put back over the fresh pixels, so that removing it later restores exactly those.
+    cInvertOverlay(wxDC& dc, const wxSize& size);
+    ~cInvertOverlay();
+
+    cInvertOverlay(const cInvertOverlay&) = delete;
+    cInvertOverlay& operator=(const cInvertOverlay&) = delete;
 
     // A horizontal and a vertical line through the point, each spanning the window. A point
     // outside the window leaves only the line that still crosses it.
@@ -19,6 +30,10 @@ public:
     void Rectangle(const wxPoint& corner, const wxPoint& opposite);
 
 private:
-    wxClientDC m_Dc;
+    void Prepare();
+
+    std::unique_ptr<wxClientDC> m_ClientDc;
+    wxDC& m_Dc;
     wxSize m_Size;
+    wxRasterOperationMode m_OldFunction;
 };

@@ -32,6 +32,20 @@ wxColour Inverse(const wxImage& image, int x, int y)
                     255 - image.GetBlue(x, y));
 }
 
+// Paints the whole window now, through the event loop as the screen would.
+void Repaint(wxWindow* window)
+{
+    int paints = 0;
+    auto count = [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    };
+    window->Bind(wxEVT_PAINT, count);
+    window->Refresh();
+    EXPECT_TRUE(RunUntil([&paints] { return paints > 0; }));
+    window->Unbind(wxEVT_PAINT, count);
+}
+
 wxColour At(const wxImage& image, int x, int y)
 {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
@@ -52,6 +66,28 @@ TEST_F(GraphOverlay, CrossHairInvertsItsLinesAndDrawingItAgainRestoresThem)
     h.graph->HideCrossHair();
     EXPECT_FALSE(h.graph->IsCrossHairDrawn());
     EXPECT_TRUE(SamePixels(Capture(h.graph), before));
+}
+
+// A paint while the crosshair is up used to draw it plainly in black, and taking it away then
+// left a white line through the curves and the grid.
+TEST_F(GraphOverlay, CrossHairSurvivesARepaintAndStillComesOffCleanly)
+{
+    Repaint(h.graph);
+    const wxImage painted = Capture(h.graph);
+    // Along a vertical grid line, so that the line under the crosshair is not background.
+    int column = 1;
+    while (column < 399 && At(painted, column, 5) == *wxWHITE)
+        ++column;
+    ASSERT_NE(At(painted, column, 5), *wxWHITE);
+    h.graph->SetCrossHair(true);
+    h.graph->ShowCrossHair(column, 70);
+    Repaint(h.graph);
+    EXPECT_TRUE(h.graph->IsCrossHairDrawn());
+    const wxImage shown = Capture(h.graph);
+    EXPECT_EQ(At(shown, column, 5), Inverse(painted, column, 5));
+    EXPECT_EQ(At(shown, 390, 70), Inverse(painted, 390, 70));
+    h.graph->HideCrossHair();
+    EXPECT_TRUE(SamePixels(Capture(h.graph), painted));
 }
 
 TEST_F(GraphOverlay, SwitchingTheOptionOffRemovesADrawnCrossHair)
