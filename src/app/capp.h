@@ -28,7 +28,10 @@ public:
     // Becomes the running instance: configuration, main window at its remembered place, and the
     // hand-over server. Called by OnInit; the tests call it to open a window of their own.
     bool StartInstance(const wxString& fileArg);
-    // The main frame tells us when it goes, so that nothing posts to a dead window.
+    // The main frame registers itself before it starts its loader, so that a lap read while the
+    // window is still being built finds its receiver; and it tells us when it goes, so that
+    // nothing posts to a dead window.
+    void OnMainFrameCreated(cMainFrame* frame) { m_MainFrame = frame; }
     void OnMainFrameGone(cMainFrame* frame);
 
 private:

@@ -2,48 +2,48 @@
 
 #include <wx/utils.h>
 
-cEventRedirectorHandler::cEventRedirectorHandler(wxWindow* source_, wxWindow* target_,
-                                                 bool wheel_, bool esc_)
-    : source(source_), target(target_), wheel(wheel_), esc(esc_)
+cEventRedirectorHandler::cEventRedirectorHandler(wxWindow* source, wxWindow* target, bool wheel,
+                                                 bool esc)
+    : m_Source(source), m_Target(target), m_Wheel(wheel), m_Esc(esc)
 {
-    wxASSERT(source_ != 0);
-    wxASSERT(source_ != target_);
-    wxASSERT((!esc_) || (target_ != 0));
+    wxASSERT(source != 0);
+    wxASSERT(source != target);
+    wxASSERT((!esc) || (target != 0));
     Bind(wxEVT_MOUSEWHEEL, &cEventRedirectorHandler::OnMouseWheel, this);
     Bind(wxEVT_KEY_DOWN, &cEventRedirectorHandler::OnKeyDown, this);
-    if (source_ != nullptr)
-        source_->PushEventHandler(this);
+    if (source != nullptr)
+        source->PushEventHandler(this);
 }
 
 cEventRedirectorHandler::~cEventRedirectorHandler()
 {
     // Take only ourselves off the stack; handlers pushed later stay where they are.
-    if (source)
-        source->RemoveEventHandler(this);
+    if (m_Source)
+        m_Source->RemoveEventHandler(this);
 }
 
 void cEventRedirectorHandler::OnMouseWheel(wxMouseEvent& event)
 {
-    if (!wheel || !source)
+    if (!m_Wheel || !m_Source)
     {
         event.Skip();
         return;
     }
     // Only events the focused source made itself travel to the window under the pointer; one
     // that was already passed on carries another id and is not sent around again.
-    if (wxWindow::FindFocus() == source.get() && event.GetId() == source->GetId())
+    if (wxWindow::FindFocus() == m_Source.get() && event.GetId() == m_Source->GetId())
     {
         wxWindow* under = wxFindWindowAtPoint(wxGetMousePosition());
-        if (under != nullptr && under != source.get())
+        if (under != nullptr && under != m_Source.get())
         {
             under->GetEventHandler()->ProcessEvent(event);
             return;
         }
     }
-    if (target)
+    if (m_Target)
     {
-        event.SetId(source->GetId());
-        target->GetEventHandler()->ProcessEvent(event);
+        event.SetId(m_Source->GetId());
+        m_Target->GetEventHandler()->ProcessEvent(event);
         return;
     }
     event.Skip();
@@ -51,9 +51,9 @@ void cEventRedirectorHandler::OnMouseWheel(wxMouseEvent& event)
 
 void cEventRedirectorHandler::OnKeyDown(wxKeyEvent& event)
 {
-    if (esc && target && event.GetKeyCode() == WXK_ESCAPE)
+    if (m_Esc && m_Target && event.GetKeyCode() == WXK_ESCAPE)
     {
-        target->GetEventHandler()->ProcessEvent(event);
+        m_Target->GetEventHandler()->ProcessEvent(event);
         return;
     }
     event.Skip();

@@ -22,8 +22,8 @@ private:
 
     // Weak: the redirector normally goes first, but a source destroyed early must not leave us
     // popping ourselves off a dead window.
-    wxWeakRef<wxWindow> source;
-    wxWeakRef<wxWindow> target;
-    bool wheel;
-    bool esc;
+    wxWeakRef<wxWindow> m_Source;
+    wxWeakRef<wxWindow> m_Target;
+    bool m_Wheel;
+    bool m_Esc;
 };

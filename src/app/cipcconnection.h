@@ -8,8 +8,6 @@ class cIpcConnection : public wxTCPConnection
 public:
     // The only topic the server accepts.
     static const char* const kTopic;
-    // Longer names are no file name of ours: refuse them rather than queue megabytes of text.
-    static constexpr std::size_t kMaxNameBytes = 4096;
 
     bool OnExecute(const wxString& topic, const void* data, size_t size,
                    wxIPCFormat format) override;

@@ -39,6 +39,7 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"),
       m_AuiMgr(nullptr, wxAUI_MGR_DEFAULT), m_NormalPos(pos), m_FileHistory(9, ID_RECENT_FIRST)
 {
+    wxGetApp().OnMainFrameCreated(this);
     SetIcon(wxIcon(tsc_xpm));
     CreatePanes();
     m_Graphs = new cGraphContainer(

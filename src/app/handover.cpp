@@ -19,6 +19,8 @@
 namespace
 {
 const char* const kSocketName = "handover";
+// Longer names are no file name of ours: refuse them rather than queue megabytes of text.
+constexpr size_t kMaxNameBytes = 4096;
 } // namespace
 
 wxString GetHandOverFolder()
@@ -68,6 +70,23 @@ bool GetHandOverService(wxString& service, wxString& error)
         return false;
     }
     return true;
+}
+
+bool ReadHandOver(const wxString& topic, const void* data, size_t size, int format,
+                  wxString& fileName)
+{
+    if (topic != cIpcConnection::kTopic)
+        return false;
+    if ((format != wxIPC_TEXT && format != wxIPC_UTF8TEXT) || data == nullptr ||
+        size > kMaxNameBytes)
+        return false;
+    // A terminating zero sent by other clients is tolerated. (The library's own decoder assumes
+    // one and would cut the last character of our names.)
+    const char* text = static_cast<const char*>(data);
+    if (size > 0 && text[size - 1] == '\0')
+        --size;
+    fileName = wxString::FromUTF8(text, size);
+    return !fileName.empty();
 }
 
 bool HandOverFile(const wxString& service, const wxString& fileName)

@@ -13,6 +13,10 @@ wxString GetHandOverFolder();
 bool PreparePrivateFolder(const wxString& folder, wxString& error);
 // The socket path inside the private folder, or false with a reason.
 bool GetHandOverService(wxString& service, wxString& error);
+// What a hand-over Execute carries: true with the file name when the topic is ours and the data
+// is text of a sane length. The size is taken as given, never a terminating zero.
+bool ReadHandOver(const wxString& topic, const void* data, size_t size, int format,
+                  wxString& fileName);
 // Sends the file name to the running instance; false when none answered. A relative name is made
 // absolute first, because the running instance has a working folder of its own.
 bool HandOverFile(const wxString& service, const wxString& fileName);

@@ -86,6 +86,13 @@ wxString ReadConfigFile()
     return text;
 }
 
+void RemoveConfigFile()
+{
+    const wxString path = s_Home + "/.Trackscope";
+    if (wxFileExists(path))
+        wxRemoveFile(path);
+}
+
 void WriteConfigFile(const wxString& text)
 {
     wxFFile file(s_Home + "/.Trackscope", "w");
@@ -99,7 +106,7 @@ bool WaitForLoads()
 
 void cFrameTest::SetUp()
 {
-    wxRemoveFile(cTestHome::GetPath() + "/.Trackscope");
+    RemoveConfigFile();
     m_Frame = OpenMainFrame();
     ASSERT_NE(m_Frame, nullptr);
 }

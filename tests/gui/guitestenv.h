@@ -32,6 +32,8 @@ void CloseMainFrame();
 
 // The configuration file as written at close.
 wxString ReadConfigFile();
+// Starts from an empty configuration.
+void RemoveConfigFile();
 // Writes the configuration file before a window opens.
 void WriteConfigFile(const wxString& text);
 

@@ -11,6 +11,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -21,7 +23,10 @@ int main(int argc, char** argv)
     cTestHome home;
     wxApp::SetInstance(new cApp);
     if (!wxEntryStart(argc, argv))
+    {
+        std::fprintf(stderr, "The GUI could not be started (no display?)\n");
         return 2;
+    }
     wxTheApp->SetAppName("Trackscope");
     cAssertReport::Install();
     // Messages logged while no window shows them go to the test output, never to a dialog.

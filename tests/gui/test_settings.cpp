@@ -1,0 +1,164 @@
+// The configuration file: read while the window is built, written when it closes.
+
+#include "app/capp.h"
+#include "app/cmainframe.h"
+#include "app/menuids.h"
+#include "graphs/cgraphview.h"
+#include "guitestenv.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/cmgr.h"
+#include "lapfiles.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/aui.h>
+#include <wx/fileconf.h>
+#include <wx/menu.h>
+#include <wx/sstream.h>
+
+#include <memory>
+
+namespace
+{
+// The file as the program wrote it, read back with the library's own parser.
+std::unique_ptr<wxFileConfig> WrittenConfig()
+{
+    wxStringInputStream stream(ReadConfigFile());
+    return std::make_unique<wxFileConfig>(stream);
+}
+
+void Command(cMainFrame* frame, int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    frame->GetEventHandler()->ProcessEvent(command);
+}
+
+class cSettingsTest : public testing::Test
+{
+protected:
+    void SetUp() override { RemoveConfigFile(); }
+    void TearDown() override
+    {
+        CloseMainFrame();
+        cMgr::DeleteMgr();
+        cCarState::s_SpeedInMph = false;
+    }
+};
+} // namespace
+
+TEST_F(cSettingsTest, AFirstStartUsesTheDefaultsAndWritesThemAtClose)
+{
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetSize(), wxSize(800, 500));
+    wxAuiManager& aui = frame->GetAuiMgr();
+    for (const char* shown : {"graphs", "legend", "trackmap"})
+        EXPECT_TRUE(aui.GetPane(shown).IsShown()) << shown;
+    for (const char* hidden : {"drivingline", "properties", "presets", "log"})
+        EXPECT_FALSE(aui.GetPane(hidden).IsShown()) << hidden;
+    wxMenuBar* menus = frame->GetMenuBar();
+    EXPECT_TRUE(menus->IsChecked(ID_XRULERS));
+    EXPECT_TRUE(menus->IsChecked(ID_STATUSBAR));
+    EXPECT_TRUE(menus->IsChecked(ID_FILEDIALOG));
+    EXPECT_TRUE(menus->IsChecked(ID_KMH));
+    EXPECT_FALSE(menus->IsChecked(ID_MPH));
+    EXPECT_FALSE(menus->IsChecked(ID_CROSSHAIR));
+    EXPECT_FALSE(menus->IsChecked(ID_RESTORESESSION));
+    EXPECT_FALSE(menus->IsEnabled(ID_RECENT));
+    EXPECT_NE(frame->GetStatusBar(), nullptr);
+    CloseMainFrame();
+
+    const auto config = WrittenConfig();
+    EXPECT_EQ(config->Read("version", ""), "0.61");
+    EXPECT_EQ(config->ReadLong("/windows/main/size/x", 0), 800);
+    EXPECT_EQ(config->ReadLong("/windows/main/size/y", 0), 500);
+    for (const char* off : {"/session/restore", "/view/crosshair", "/view/presets_toolbar",
+                            "/options/speed_mph"})
+        EXPECT_EQ(config->ReadLong(off, -1), 0) << off;
+    for (const char* on : {"/options/xrulers", "/options/statusbar", "/options/file_dialog"})
+        EXPECT_EQ(config->ReadLong(on, -1), 1) << on;
+}
+
+TEST_F(cSettingsTest, OptionsAndTheSessionWrittenAtCloseComeBackAtTheNextStart)
+{
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    const wxString lap = lapfiles::Good("session");
+    frame->QueueFile(lap);
+    ASSERT_TRUE(WaitForLoads());
+    frame->AddGraph(GRAPHTYPE_Y, 4000, false);
+    for (int id : {ID_CROSSHAIR, ID_MPH, ID_XRULERS, ID_STATUSBAR, ID_STATUSBAR, ID_STATUSBAR,
+                   ID_RESTORESESSION, ID_FILEDIALOG, ID_PRESETSTOOLBAR})
+        Command(frame, id);
+    EXPECT_EQ(frame->GetStatusBar(), nullptr);
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+
+    const auto config = WrittenConfig();
+    EXPECT_EQ(config->Read("/session/files/file0", ""), lap);
+    EXPECT_FALSE(config->HasEntry("/session/files/file1"));
+    EXPECT_EQ(config->Read("/session/graphs", ""), "format2|type=1;size=10000;|type=1;size=4000;|");
+    EXPECT_EQ(config->Read("/locations/file_history/file0", ""), lap);
+
+    frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitForLoads());
+    EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), 1u);
+    wxMenuBar* menus = frame->GetMenuBar();
+    EXPECT_TRUE(menus->IsChecked(ID_CROSSHAIR));
+    EXPECT_TRUE(menus->IsChecked(ID_MPH));
+    EXPECT_TRUE(cCarState::s_SpeedInMph);
+    EXPECT_FALSE(menus->IsChecked(ID_XRULERS));
+    EXPECT_EQ(frame->GetStatusBar(), nullptr);
+    EXPECT_TRUE(menus->IsChecked(ID_RESTORESESSION));
+    EXPECT_FALSE(menus->IsChecked(ID_FILEDIALOG));
+    EXPECT_TRUE(frame->GetAuiMgr().GetPane("presets").IsShown());
+    EXPECT_EQ(frame->GetGraphsLayout(), "format2|type=1;size=10000;|type=1;size=4000;|");
+    EXPECT_TRUE(menus->IsEnabled(ID_RECENT));
+}
+
+TEST_F(cSettingsTest, WithoutRestoreTheStoredSessionStaysUntouched)
+{
+    WriteConfigFile("[session]\nrestore=0\ngraphs=format2|type=3;size=5000;|\n"
+                    "[session/files]\nfile0=/somewhere/else.raf\n");
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->QueueFile(lapfiles::Good("not_kept"));
+    ASSERT_TRUE(WaitForLoads());
+    CloseMainFrame();
+
+    const auto config = WrittenConfig();
+    EXPECT_EQ(config->Read("/session/graphs", ""), "format2|type=3;size=5000;|");
+    EXPECT_EQ(config->Read("/session/files/file0", ""), "/somewhere/else.raf");
+}
+
+TEST_F(cSettingsTest, TheRecentListIsReadFromFile9DownToFile0AndKeepsNine)
+{
+    wxString text = "[locations/file_history]\n";
+    for (int n = 0; n <= 10; ++n)
+        text << wxString::Format("file%d=/laps/%d.raf\n", n, n);
+    WriteConfigFile(text);
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    const wxFileHistory& history = frame->GetFileHistory();
+    ASSERT_EQ(history.GetCount(), 9u);
+    EXPECT_EQ(history.GetHistoryFile(0), "/laps/0.raf");
+    EXPECT_EQ(history.GetHistoryFile(8), "/laps/8.raf");
+}
+
+// The stored size is the window's normal size: closing while full screen must not overwrite it
+// with the screen's. (A maximised window takes the same path; under Xvfb no window manager
+// grants the maximised state, so full screen, which the program sets itself, stands in.)
+TEST_F(cSettingsTest, ClosingWhileFullScreenKeepsTheStoredSize)
+{
+    WriteConfigFile("[windows/main/pos]\nx=20\ny=30\n[windows/main/size]\nx=640\ny=400\n");
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetSize(), wxSize(640, 400));
+    Command(frame, ID_FULLSCREEN);
+    ASSERT_TRUE(frame->IsFullScreen());
+    frame->SetSize(1000, 900);
+    CloseMainFrame();
+    const auto config = WrittenConfig();
+    EXPECT_EQ(config->ReadLong("/windows/main/size/x", 0), 640);
+    EXPECT_EQ(config->ReadLong("/windows/main/size/y", 0), 400);
+}
