@@ -29,11 +29,14 @@ public:
     // The label format for a tick step: as many decimals as the step needs.
     static wxString LabelFormat(float step);
 
+    // Where a label of the given length that would start at pos goes within [0, limit]: pushed
+    // inside when its tick is inside, -1 when its tick is outside or it would overlap the
+    // previous label, which ended at last.
+    static int PlaceLabel(int pos, int length, int tick, int limit, int last);
+
 private:
     void DrawX(wxDC& dc, int w);
     void DrawY(wxDC& dc, int h);
-    // Where a label of the given length, centred at pos, goes in [0, limit]; -1 to skip it.
-    static int PlaceLabel(int pos, int length, int tick, int limit, int last);
 
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);

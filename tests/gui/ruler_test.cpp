@@ -39,3 +39,23 @@ TEST(RulerLabels, DecimalsFollowTheStep)
     for (const auto& c : cases)
         EXPECT_EQ(cRuler::LabelFormat(c.step), c.format) << c.step;
 }
+
+TEST(RulerLabels, LabelsArePushedInsideOrSkipped)
+{
+    struct
+    {
+        int pos, length, tick, limit, last;
+        int placed;
+    } const cases[] = {
+        {10, 30, 25, 400, 0, 10},    // fits
+        {-12, 30, 3, 400, 0, 0},     // sticks out on the left: pushed in
+        {-20, 30, -5, 400, 0, -1},   // its tick is left of the ruler: skipped
+        {385, 30, 399, 400, 0, 370}, // sticks out on the right: pushed in
+        {395, 30, 410, 400, 0, -1},  // its tick is right of the ruler: skipped
+        {50, 30, 65, 400, 60, -1},   // would overlap the previous label
+        {60, 30, 75, 400, 60, 60},   // just touches it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cRuler::PlaceLabel(c.pos, c.length, c.tick, c.limit, c.last), c.placed)
+            << c.pos << " " << c.tick;
+}
