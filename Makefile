@@ -52,10 +52,14 @@ demo: build
 	$(BUILD)/tools/trackscope-lapgen $(DEMO)
 
 run: demo
-	@first=$$(ls $(DEMO)/raf/*.raf | head -n 1); \
-	$(BUILD)/tools/trackscope-export --info $(DEMO)/raf/*.raf; \
-	echo; echo "== $$first (first rows) =="; \
-	$(BUILD)/tools/trackscope-export "$$first" | head -n 5
+	@laps=$$(ls $(DEMO)/raf/*.raf); first=$$(echo "$$laps" | head -n 1); \
+	sock="$${XDG_RUNTIME_DIR:-}/trackscope/handover"; \
+	[ -n "$${XDG_RUNTIME_DIR:-}" ] && [ -d "$$XDG_RUNTIME_DIR" ] || sock=/tmp/trackscope-$$(id -u)/handover; \
+	echo "Opening $$first"; $(BUILD)/trackscope "$$first" & pid=$$!; \
+	for i in $$(seq 100); do [ -S "$$sock" ] && break; sleep 0.1; done; \
+	for f in $$(echo "$$laps" | tail -n +2); do \
+	    echo "Handing $$f over to the running Trackscope"; $(BUILD)/trackscope "$$f"; done; \
+	wait $$pid
 
 bench: build
 	$(BUILD)/bench/tsc_bench
