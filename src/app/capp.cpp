@@ -123,8 +123,7 @@ void cApp::StartHandOverServer()
     if (!m_IpcServer->Create(service))
     {
         m_IpcServer.reset();
-        wxLogWarning("Files from later starts cannot be received: no server at \"%s\".",
-                     service);
+        wxLogWarning("Files from later starts cannot be received: no server at \"%s\".", service);
     }
 }
 

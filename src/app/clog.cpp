@@ -8,8 +8,7 @@
 cLog::cLog(wxWindow* parent) : cPane(parent)
 {
     m_Text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                            wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator,
-                            "text");
+                            wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator, "text");
     m_Text->SetBackgroundColour(GetBackgroundColour());
     m_Sizer = new wxBoxSizer(wxVERTICAL);
     m_Sizer->Add(m_Text, 1, wxEXPAND);

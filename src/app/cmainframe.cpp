@@ -28,8 +28,8 @@
 namespace
 {
 constexpr int kFullProportion = 10000;
-constexpr long kFullScreenStyle = wxFULLSCREEN_NOSTATUSBAR | wxFULLSCREEN_NOBORDER |
-                                  wxFULLSCREEN_NOCAPTION;
+constexpr long kFullScreenStyle =
+    wxFULLSCREEN_NOSTATUSBAR | wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION;
 // A pane popped up for an error floats this far right of and below the frame's corner.
 const wxPoint kPopUpOffset(100, 100);
 } // namespace
@@ -42,9 +42,9 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     wxGetApp().OnMainFrameCreated(this);
     SetIcon(wxIcon(tsc_xpm));
     CreatePanes();
-    m_Graphs = new cGraphContainer(
-        this, m_AuiMgr.GetArtProvider()->GetColour(wxAUI_DOCKART_BORDER_COLOUR),
-        m_AuiMgr.GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
+    m_Graphs =
+        new cGraphContainer(this, m_AuiMgr.GetArtProvider()->GetColour(wxAUI_DOCKART_BORDER_COLOUR),
+                            m_AuiMgr.GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
     AddPanesToManager();
 
     wxConfigBase* config = wxGetApp().GetConfig();
@@ -54,9 +54,10 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
 
     AddGraph(GRAPHTYPE_Y, kFullProportion, false);
     UpdateAll();
-    for (const auto& [pane, prefix] :
-         {std::pair{m_Legend, kPrefixLegend}, {m_DrivingLine, kPrefixDrivingLine},
-          {m_TrackMap, kPrefixTrackMap}, {m_Presets, kPrefixPresets}})
+    for (const auto& [pane, prefix] : {std::pair{m_Legend, kPrefixLegend},
+                                       {m_DrivingLine, kPrefixDrivingLine},
+                                       {m_TrackMap, kPrefixTrackMap},
+                                       {m_Presets, kPrefixPresets}})
         pane->ReadSettings(config, prefix);
     BuildPresetsMenu();
     Redirect(this, nullptr, true, false);
@@ -134,9 +135,9 @@ void cMainFrame::AddPanesToManager()
     m_AuiMgr.SetManagedWindow(this);
     const wxSize paneSize(220, 180);
     m_AuiMgr.AddPane(m_Graphs, wxAuiPaneInfo().Name("graphs").CentrePane());
-    m_AuiMgr.AddPane(m_TrackMap,
-                     wxAuiPaneInfo().Name("trackmap").Caption("Track map").Right().BestSize(
-                         paneSize));
+    m_AuiMgr.AddPane(
+        m_TrackMap,
+        wxAuiPaneInfo().Name("trackmap").Caption("Track map").Right().BestSize(paneSize));
     m_AuiMgr.AddPane(m_DrivingLine, wxAuiPaneInfo()
                                         .Name("drivingline")
                                         .Caption("Driving line")
@@ -273,9 +274,10 @@ void cMainFrame::WriteSettings(wxConfigBase* config)
     for (size_t n = 0; n < m_FileHistory.GetCount(); ++n)
         config->Write(wxString::Format(kKeyFileHistory, static_cast<int>(n)),
                       m_FileHistory.GetHistoryFile(n));
-    for (const auto& [pane, prefix] :
-         {std::pair{m_Legend, kPrefixLegend}, {m_DrivingLine, kPrefixDrivingLine},
-          {m_TrackMap, kPrefixTrackMap}, {m_Presets, kPrefixPresets}})
+    for (const auto& [pane, prefix] : {std::pair{m_Legend, kPrefixLegend},
+                                       {m_DrivingLine, kPrefixDrivingLine},
+                                       {m_TrackMap, kPrefixTrackMap},
+                                       {m_Presets, kPrefixPresets}})
         pane->WriteSettings(config, prefix);
 }
 

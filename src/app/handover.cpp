@@ -26,8 +26,7 @@ constexpr size_t kMaxNameBytes = 4096;
 wxString GetHandOverFolder()
 {
     wxString runtime;
-    if (wxGetEnv("XDG_RUNTIME_DIR", &runtime) && wxIsAbsolutePath(runtime) &&
-        wxDirExists(runtime))
+    if (wxGetEnv("XDG_RUNTIME_DIR", &runtime) && wxIsAbsolutePath(runtime) && wxDirExists(runtime))
         return runtime + "/trackscope";
     return wxString::Format("/tmp/trackscope-%lu", static_cast<unsigned long>(getuid()));
 }

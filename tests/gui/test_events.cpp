@@ -32,7 +32,10 @@ public:
         sources.push_back(source);
     }
     void SetTrackSelection(float start, float end) override { selection.push_back({start, end}); }
-    void LapVisibilityChanged(cLap* lap, bool shown) override { visibility.push_back({lap, shown}); }
+    void LapVisibilityChanged(cLap* lap, bool shown) override
+    {
+        visibility.push_back({lap, shown});
+    }
     void SyncFrom(cGraphView* other) override { syncedFrom.push_back(other); }
 
     std::vector<std::pair<float, bool>> cursor;
@@ -249,9 +252,9 @@ TEST_F(cEventTest, AnUnknownMenuIdReportsTheAssertionAndDoesNothing)
         int id;
         const char* cond;
     };
-    for (const sCase& c : {sCase{119, "wxAssertFailure"}, sCase{122, "wxAssertFailure"},
-                           sCase{236, "wxAssertFailure"}, sCase{110, "window != 0"},
-                           sCase{118, "window != 0"}})
+    for (const sCase& c :
+         {sCase{119, "wxAssertFailure"}, sCase{122, "wxAssertFailure"},
+          sCase{236, "wxAssertFailure"}, sCase{110, "window != 0"}, sCase{118, "window != 0"}})
     {
         SCOPED_TRACE(c.id);
         cAssertReport::cCapture capture;

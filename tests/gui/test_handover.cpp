@@ -76,7 +76,10 @@ public:
         wxKill(program->m_Pid, wxSIGKILL);
     }
 
-    bool WaitForEnd() { return RunUntil([this] { return m_Ended; }); }
+    bool WaitForEnd()
+    {
+        return RunUntil([this] { return m_Ended; });
+    }
 
     long m_Pid = 0;
     bool m_Abandoned = false;
@@ -88,8 +91,7 @@ public:
 bool WindowTitled(const wxString& title)
 {
     wxArrayString output, errors;
-    return wxExecute("xdotool search --name \"" + title + "\"", output, errors, wxEXEC_SYNC) ==
-               0 &&
+    return wxExecute("xdotool search --name \"" + title + "\"", output, errors, wxEXEC_SYNC) == 0 &&
            !output.IsEmpty();
 }
 } // namespace

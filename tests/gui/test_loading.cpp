@@ -68,8 +68,8 @@ TEST_F(cLoadingTest, EmptyMissingFolderAndLoadedNamesAreDroppedSilentlyWithoutBu
     m_Frame->QueueFile(good);
     ASSERT_TRUE(WaitForLoads());
 
-    for (const wxString& name : {wxString(), lapfiles::Missing("nowhere"),
-                                 cTestHome::GetPath() + "/laps", good})
+    for (const wxString& name :
+         {wxString(), lapfiles::Missing("nowhere"), cTestHome::GetPath() + "/laps", good})
     {
         SCOPED_TRACE(name);
         m_Frame->QueueFile(name);

@@ -54,9 +54,11 @@ protected:
         wxUIActionSimulator sim;
         sim.MouseMove(under->GetScreenRect().GetPosition() + wxPoint(20, 20));
         focus->SetFocus();
-        return RunUntil([under, focus]
-                        { return wxFindWindowAtPoint(wxGetMousePosition()) == under &&
-                                 wxWindow::FindFocus() == focus; });
+        return RunUntil(
+            [under, focus] {
+                return wxFindWindowAtPoint(wxGetMousePosition()) == under &&
+                       wxWindow::FindFocus() == focus;
+            });
     }
 };
 } // namespace
@@ -107,8 +109,8 @@ TEST_F(cRedirectTest, ARedirectionWithoutATargetForEscapeOrToItselfFailsItsAsser
         bool esc;
         const char* cond;
     };
-    for (const sCase& c : {sCase{false, true, "(!esc) || (target != 0)"},
-                           sCase{true, false, "source != target"}})
+    for (const sCase& c :
+         {sCase{false, true, "(!esc) || (target != 0)"}, sCase{true, false, "source != target"}})
     {
         SCOPED_TRACE(c.cond);
         cAssertReport::cCapture capture;

@@ -71,8 +71,8 @@ TEST_F(cSettingsTest, AFirstStartUsesTheDefaultsAndWritesThemAtClose)
     EXPECT_EQ(config->Read("version", ""), "0.61");
     EXPECT_EQ(config->ReadLong("/windows/main/size/x", 0), 800);
     EXPECT_EQ(config->ReadLong("/windows/main/size/y", 0), 500);
-    for (const char* off : {"/session/restore", "/view/crosshair", "/view/presets_toolbar",
-                            "/options/speed_mph"})
+    for (const char* off :
+         {"/session/restore", "/view/crosshair", "/view/presets_toolbar", "/options/speed_mph"})
         EXPECT_EQ(config->ReadLong(off, -1), 0) << off;
     for (const char* on : {"/options/xrulers", "/options/statusbar", "/options/file_dialog"})
         EXPECT_EQ(config->ReadLong(on, -1), 1) << on;
