@@ -318,11 +318,6 @@ void cMainFrame::OnMenuOpen(wxMenuEvent& event)
 // ---------------------------------------------------------------------------------------------
 // Files
 
-bool cMainFrame::IsLoading() const
-{
-    return wxIsBusy();
-}
-
 void cMainFrame::QueueFile(const wxString& fileName)
 {
     if (fileName.empty() || !wxFileExists(fileName))

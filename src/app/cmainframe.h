@@ -58,7 +58,6 @@ public:
     float GetTrackCursorPos() const { return m_TrackCursorPos; }
     float GetSelStart() const { return m_SelStart; }
     float GetSelEnd() const { return m_SelEnd; }
-    bool IsLoading() const;
 
 private:
     void CreatePanes();
