@@ -14,7 +14,9 @@
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/sstream.h>
+#include <wx/utils.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -145,20 +147,51 @@ TEST_F(cSettingsTest, TheRecentListIsReadFromFile9DownToFile0AndKeepsNine)
     EXPECT_EQ(history.GetHistoryFile(8), "/laps/8.raf");
 }
 
-// The stored size is the window's normal size: closing while full screen must not overwrite it
-// with the screen's. (A maximised window takes the same path; under Xvfb no window manager
-// grants the maximised state, so full screen, which the program sets itself, stands in.)
-TEST_F(cSettingsTest, ClosingWhileFullScreenKeepsTheStoredSize)
+// The stored size is the window's normal size: closing while full screen or maximised must not
+// overwrite it with the screen's.
+void CloseWhileNotNormalKeepsStoredSize(const std::function<void(cMainFrame*)>& leaveNormal,
+                                        const std::function<bool(cMainFrame*)>& isLeft)
 {
     WriteConfigFile("[windows/main/pos]\nx=20\ny=30\n[windows/main/size]\nx=640\ny=400\n");
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetSize(), wxSize(640, 400));
-    Command(frame, ID_FULLSCREEN);
-    ASSERT_TRUE(frame->IsFullScreen());
-    frame->SetSize(1000, 900);
+    // Asked again until granted: a window manager that is still starting drops the request.
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            if (isLeft(frame))
+                return true;
+            leaveNormal(frame);
+            return false;
+        }));
     CloseMainFrame();
     const auto config = WrittenConfig();
     EXPECT_EQ(config->ReadLong("/windows/main/size/x", 0), 640);
     EXPECT_EQ(config->ReadLong("/windows/main/size/y", 0), 400);
+}
+
+TEST_F(cSettingsTest, ClosingWhileFullScreenKeepsTheStoredSize)
+{
+    // Full screen is the program's own state: granted at once, asked once.
+    CloseWhileNotNormalKeepsStoredSize(
+        [](cMainFrame* frame)
+        {
+            if (!frame->IsFullScreen())
+                Command(frame, ID_FULLSCREEN);
+        },
+        [](cMainFrame* frame) { return frame->IsFullScreen(); });
+}
+
+// Only a window manager grants the maximised state; the test brings one along.
+TEST_F(cSettingsTest, ClosingWhileMaximisedKeepsTheStoredSize)
+{
+    const wxString manager = "/usr/bin/openbox";
+    if (!wxFileExists(manager))
+        GTEST_SKIP() << "no window manager to grant the maximised state";
+    const long pid = wxExecute(manager, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+    ASSERT_GT(pid, 0);
+    CloseWhileNotNormalKeepsStoredSize([](cMainFrame* frame) { frame->Maximize(); },
+                                       [](cMainFrame* frame) { return frame->IsMaximized(); });
+    wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
 }
