@@ -71,15 +71,16 @@ template <typename Get> int FindIndex(const wxString& text, int count, Get get)
     return -1;
 }
 
-// Brings an angle difference into (-pi, pi] with a single correction, as the heading and the
-// direction of travel never differ by more than one turn.
-double WrapOnce(double a)
+// The turn from the heading to the direction of travel in the track plane, in (-pi, pi]. One
+// atan2 of the cross and dot products gives the difference of the two directions' angles already
+// inside one turn, at half the cost of two; only the opposite direction needs to be put on the
+// positive side.
+double HeadingToTravel(const cVector& heading, const cVector& travel)
 {
-    if (a <= -kPi)
-        return a + 2.0 * kPi;
-    if (a > kPi)
-        return a - 2.0 * kPi;
-    return a;
+    const double cross = static_cast<double>(heading.x) * travel.y - static_cast<double>(heading.y) * travel.x;
+    const double dot = static_cast<double>(heading.x) * travel.x + static_cast<double>(heading.y) * travel.y;
+    const double a = std::atan2(cross, dot);
+    return a <= -kPi ? a + 2.0 * kPi : a;
 }
 } // namespace
 
@@ -225,9 +226,7 @@ void cCarState::ComputeDerived(const cCarState& prev, const cCarState& next)
     const bool moved = std::fabs(d.x) > kTiny || std::fabs(d.y) > kTiny;
     const bool headed = std::fabs(m_Fwd.x) > kTiny || std::fabs(m_Fwd.y) > kTiny;
     if (moved && headed)
-        m_SlipAngle = static_cast<float>(
-            WrapOnce(std::atan2(static_cast<double>(d.y), d.x) -
-                     std::atan2(static_cast<double>(m_Fwd.y), m_Fwd.x)));
+        m_SlipAngle = static_cast<float>(HeadingToTravel(m_Fwd, d));
 
     for (int w = 0; w < 4; ++w)
         m_VertSpeed[w] = static_cast<float>(
