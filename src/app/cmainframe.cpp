@@ -466,11 +466,11 @@ void cMainFrame::CloseAll()
 
 cGraphView* cMainFrame::AddGraph(int kind, int size, bool update)
 {
+    // The view takes the loaded laps itself.
     auto* view = new cGraphView(m_Graphs, kind);
     m_Graphs->AddView(view, size);
-    const cMgr* mgr = cMgr::GetMgr();
-    for (size_t n = 0; n < mgr->GetLapCount(); ++n)
-        view->AddLap(mgr->GetLap(n));
+    // Laid out first: the view maps the selection and the cursor onto its own pixels.
+    m_Graphs->Layout();
     view->SetCrossHair(m_Crosshair);
     view->ShowXRuler(m_XRulers);
     view->SetTrackSelection(m_SelStart, m_SelEnd);
@@ -704,6 +704,9 @@ void cMainFrame::OnZoom(wxCommandEvent& event)
         return;
     }
     wxASSERT(m_Graphs->GetViewCount() > 0);
+    // The first distance graph reports what it shows now, and every view follows it.
+    if (m_Graphs->GetViewCount() > 0 && m_Graphs->GetView(0)->GetGraph() != nullptr)
+        m_Graphs->GetView(0)->GetGraph()->MarkViewChanged();
 }
 
 cPane* cMainFrame::FindPaneByMenuId(int id) const

@@ -494,6 +494,11 @@ void cGraph::OnIdle(wxIdleEvent& event)
 
 void cGraph::OnSize(wxSizeEvent& event)
 {
+    event.Skip();
+    // Layouts send size events for windows whose size stays as it was; they change nothing.
+    if (!IsResize(event))
+        return;
+    m_LastSize = event.GetSize();
     // The zoom is relative to the window, so a zoomed graph that keeps its left and bottom edge
     // shows the same values at its new size: the track selection stays what every view shows.
     const bool keep = (m_ZoomX > 1.0f || m_ZoomY > 1.0f) && m_ClientHeight > 0;
@@ -507,7 +512,6 @@ void cGraph::OnSize(wxSizeEvent& event)
     UpdateScales();
     if (keep)
         SetOrigin(x, y);
-    event.Skip();
 }
 
 void cGraph::OnKeyDown(wxKeyEvent& event)

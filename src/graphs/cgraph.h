@@ -1,15 +1,23 @@
 #pragma once
 
 #include "ccurvearray.h"
-#include "graphs/cgraphview.h"
 #include "util/cobjchecker.h"
 
 #include <wx/menu.h>
 #include <wx/window.h>
 
+class cGraphView;
 class cLap;
 class cRuler;
 class wxDC;
+
+// Graph kinds, as the graph layout string stores them.
+enum
+{
+    GRAPHTYPE_Y = 1,
+    GRAPHTYPE_XY = 2,
+    GRAPHTYPE_H = 3
+};
 
 // Mouse gestures of a graph: a press that may still become a click or a drag, and the two
 // kinds of rubber band.
@@ -134,6 +142,8 @@ protected:
     // screen is put back over the fresh pixels.
     void FinishDrawing(wxDC& dc);
     wxPoint GetMouseInClient() const;
+    // Whether a size event brings a new size, and not only a layout that kept it.
+    bool IsResize(const wxSizeEvent& event) const { return event.GetSize() != m_LastSize; }
 
     wxMenu m_Menu;
     bool m_ViewChanged = false;
@@ -163,6 +173,8 @@ protected:
     wxPoint m_CrossHairPos;
     // The height the scales were last made for, so that a resize can keep the bottom edge.
     int m_ClientHeight = 0;
+    // The size of the last size event that changed it.
+    wxSize m_LastSize;
 
 public:
     cObjChecker m_PtrChecker;

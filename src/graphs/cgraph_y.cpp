@@ -1,4 +1,5 @@
 #include "cgraph_y.h"
+#include "cgraphview.h"
 
 #include "app/event.h"
 #include "ccurve_y.h"
@@ -281,6 +282,7 @@ void cGraphY::OnLeave(wxMouseEvent& event)
 
 void cGraphY::OnSize(wxSizeEvent& event)
 {
-    PostNoCursor();
+    if (IsResize(event))
+        PostNoCursor();
     event.Skip();
 }

@@ -1,5 +1,6 @@
 #include "cgraphcontainer.h"
 
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@ namespace
 {
 constexpr int kBarHeight = 4;
 constexpr int kEqualProportion = 10000;
+// A drag never leaves a view this low or lower.
+constexpr int kMinViewHeight = 74;
 } // namespace
 
 cGraphContainer::cGraphContainer(wxWindow* parent, const wxColour& outline, const wxColour& fill)
@@ -15,14 +18,27 @@ cGraphContainer::cGraphContainer(wxWindow* parent, const wxColour& outline, cons
       m_OutlineColour(outline), m_FillColour(fill)
 {
     SetBackgroundColour(*wxWHITE);
+    m_Menu.Append(ID_EQUALHEIGHTS, "Equal height graphs");
     m_TopSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(m_TopSizer);
+    // The container shows only in the gaps between views, where the bars are.
+    SetCursor(wxCursor(wxCURSOR_SIZENS));
     Redirect(this, nullptr, true, false);
+
+    Bind(wxEVT_LEFT_DOWN, &cGraphContainer::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &cGraphContainer::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &cGraphContainer::OnLeftUp, this);
+    Bind(wxEVT_RIGHT_DOWN, &cGraphContainer::OnRightDown, this);
+    Bind(wxEVT_MENU, &cGraphContainer::OnMenu, this);
+    Bind(wxEVT_PAINT, &cGraphContainer::OnPaint, this);
+    Bind(wxEVT_SIZE, &cGraphContainer::OnSize, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &cGraphContainer::OnCaptureLost, this);
 }
 
 void cGraphContainer::AddView(cGraphView* view, int proportion)
 {
     wxASSERT(view != 0);
+    view->SetCursor(wxCursor(wxCURSOR_ARROW));
     if (!m_Graphs.empty())
         m_TopSizer->AddSpacer(kBarHeight);
     m_Graphs.push_back(view);
@@ -33,20 +49,25 @@ void cGraphContainer::AddView(cGraphView* view, int proportion)
 void cGraphContainer::RemoveView(cGraphView* view)
 {
     wxASSERT(view->m_PtrChecker.IsValid());
+    wxASSERT(view != 0);
+    wxASSERT(m_TopSizer->GetItem(view) != 0);
     const int index = IndexOfView(view);
     wxASSERT(index != (-1));
     if (index == -1)
         return;
-    std::vector<int> proportions;
-    for (int i = 0; i < GetViewCount(); ++i)
-        if (i != index)
-            proportions.push_back(GetProportion(i));
+    view->Hide();
+    if (index > 0)
+        m_TopSizer->Remove(2 * index - 1);
+    else if (GetViewCount() > 1)
+        m_TopSizer->Remove(1);
     m_Graphs.erase(m_Graphs.begin() + index);
     m_TopSizer->Detach(view);
     view->Destroy();
-    if (m_Graphs.size() == 1)
-        proportions[0] = kEqualProportion;
-    Rebuild(proportions);
+    UpdateFirstLast();
+    if (GetViewCount() == 1)
+        SetProportion(0, kEqualProportion);
+    Layout();
+    Refresh();
 }
 
 void cGraphContainer::MoveView(cGraphView* view, int delta)
@@ -62,47 +83,16 @@ void cGraphContainer::MoveView(cGraphView* view, int delta)
     std::vector<int> proportions;
     for (int i = 0; i < GetViewCount(); ++i)
         proportions.push_back(GetProportion(i));
-    std::rotate(m_Graphs.begin() + std::min(index, index + delta),
-                m_Graphs.begin() + (delta < 0 ? index : index + 1),
-                m_Graphs.begin() + std::max(index, index + delta) + 1);
-    std::rotate(proportions.begin() + std::min(index, index + delta),
-                proportions.begin() + (delta < 0 ? index : index + 1),
-                proportions.begin() + std::max(index, index + delta) + 1);
-    Rebuild(proportions);
+    const int target = index + delta;
+    m_Graphs.erase(m_Graphs.begin() + index);
+    m_Graphs.insert(m_Graphs.begin() + target, view);
+    const int proportion = proportions[static_cast<std::size_t>(index)];
+    proportions.erase(proportions.begin() + index);
+    proportions.insert(proportions.begin() + target, proportion);
+    Restack(proportions);
 }
 
-void cGraphContainer::EqualizeHeights()
-{
-    for (int i = 0; i < GetViewCount(); ++i)
-        SetProportion(i, kEqualProportion);
-    Layout();
-    Refresh();
-}
-
-int cGraphContainer::GetProportion(int index) const
-{
-    wxASSERT(GetViewCount() > index);
-    const wxSizerItem* item = m_TopSizer->GetItem(m_Graphs[index]);
-    wxASSERT(item != 0);
-    return item != nullptr ? item->GetProportion() : kEqualProportion;
-}
-
-void cGraphContainer::SetProportion(int index, int proportion)
-{
-    wxASSERT(GetViewCount() > index);
-    wxSizerItem* item = m_TopSizer->GetItem(m_Graphs[index]);
-    wxASSERT(item != 0);
-    if (item != nullptr)
-        item->SetProportion(proportion);
-}
-
-int cGraphContainer::IndexOfView(const cGraphView* view) const
-{
-    const auto it = std::find(m_Graphs.begin(), m_Graphs.end(), view);
-    return it == m_Graphs.end() ? -1 : static_cast<int>(it - m_Graphs.begin());
-}
-
-void cGraphContainer::Rebuild(const std::vector<int>& proportions)
+void cGraphContainer::Restack(const std::vector<int>& proportions)
 {
     m_TopSizer->Clear(false);
     for (std::size_t i = 0; i < m_Graphs.size(); ++i)
@@ -116,9 +106,147 @@ void cGraphContainer::Rebuild(const std::vector<int>& proportions)
     Refresh();
 }
 
+void cGraphContainer::EqualizeHeights()
+{
+    for (int i = 0; i < GetViewCount(); ++i)
+        SetProportion(i, kEqualProportion);
+    Layout();
+    Refresh();
+}
+
+int cGraphContainer::GetProportion(int index) const
+{
+    wxASSERT(GetViewCount() > index);
+    const wxSizerItem* item = m_TopSizer->GetItem(GetView(index));
+    wxASSERT(item != 0);
+    return item != nullptr ? item->GetProportion() : kEqualProportion;
+}
+
+void cGraphContainer::SetProportion(int index, int proportion)
+{
+    wxASSERT(GetViewCount() > index);
+    wxSizerItem* item = m_TopSizer->GetItem(GetView(index));
+    wxASSERT(item != 0);
+    if (item != nullptr)
+        item->SetProportion(proportion);
+}
+
 void cGraphContainer::UpdateFirstLast()
 {
     const int count = GetViewCount();
     for (int i = 0; i < count; ++i)
-        m_Graphs[i]->SetFirstLast(i == 0, i == count - 1);
+        GetView(i)->SetFirstLast(i == 0, i == count - 1);
+}
+
+int cGraphContainer::IndexOfView(const cGraphView* view) const
+{
+    const auto it = std::find(m_Graphs.begin(), m_Graphs.end(), view);
+    return it == m_Graphs.end() ? -1 : static_cast<int>(it - m_Graphs.begin());
+}
+
+void cGraphContainer::ShareProportions(int total, int heightA, int heightB, int& proportionA,
+                                       int& proportionB)
+{
+    // In 64 bits: the proportions of a long-lived layout times a tall window overflow an int.
+    proportionA = static_cast<int>(static_cast<long long>(total) * heightA / (heightA + heightB));
+    proportionB = total - proportionA;
+}
+
+void cGraphContainer::OnLeftDown(wxMouseEvent& event)
+{
+    wxASSERT(m_Graphs.size() >= 2);
+    event.Skip();
+    if (m_Dragging)
+        return;
+    for (int i = 1; i < GetViewCount(); ++i)
+    {
+        if (GetView(i)->GetPosition().y > event.GetY())
+        {
+            m_DragIndex = i - 1;
+            m_Dragging = true;
+            m_LastMousePos = event.GetPosition();
+            CaptureMouse();
+            return;
+        }
+    }
+}
+
+void cGraphContainer::OnMotion(wxMouseEvent& event)
+{
+    if (!m_Dragging)
+        return;
+    const wxPoint p = event.GetPosition();
+    if (p == m_LastMousePos)
+        return;
+    m_LastMousePos = p;
+    wxASSERT(GetViewCount() > m_DragIndex + 1);
+    cGraphView* a = GetView(m_DragIndex);
+    cGraphView* b = GetView(m_DragIndex + 1);
+    const wxRect ra = a->GetRect();
+    const wxRect rb = b->GetRect();
+    const int heightA = p.y - ra.y;
+    const int heightB = rb.y + rb.height - p.y;
+    if (heightA <= kMinViewHeight || heightB <= kMinViewHeight)
+        return;
+    int pa = 0;
+    int pb = 0;
+    ShareProportions(GetProportion(m_DragIndex) + GetProportion(m_DragIndex + 1), heightA,
+                     heightB, pa, pb);
+    a->Freeze();
+    b->Freeze();
+    SetProportion(m_DragIndex, pa);
+    SetProportion(m_DragIndex + 1, pb);
+    Layout();
+    a->Thaw();
+    b->Thaw();
+    const wxRect moved = b->GetRect();
+    RefreshRect(wxRect(moved.x, moved.y - kBarHeight, moved.width, kBarHeight), true);
+    Update();
+}
+
+void cGraphContainer::OnLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!m_Dragging)
+        return;
+    if (HasCapture())
+        ReleaseMouse();
+    m_Dragging = false;
+}
+
+void cGraphContainer::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
+{
+    m_Dragging = false;
+}
+
+void cGraphContainer::OnRightDown(wxMouseEvent& /*event*/)
+{
+    PopupMenu(&m_Menu);
+}
+
+void cGraphContainer::OnMenu(wxCommandEvent& event)
+{
+    if (event.GetId() == ID_EQUALHEIGHTS)
+        EqualizeHeights();
+    else
+        wxFAIL;
+}
+
+void cGraphContainer::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxPaintDC dc(this);
+    dc.SetPen(wxPen(m_OutlineColour, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(m_FillColour, wxBRUSHSTYLE_SOLID));
+    for (int i = 1; i < GetViewCount(); ++i)
+    {
+        const wxRect r = GetView(i)->GetRect();
+        dc.DrawRoundedRectangle(r.x + 2, r.y - kBarHeight, r.width - 4, kBarHeight, 2.0);
+    }
+}
+
+void cGraphContainer::OnSize(wxSizeEvent& event)
+{
+    Layout();
+    Refresh();
+    event.Skip();
 }

@@ -3,36 +3,63 @@
 #include "app/ceventredirector.h"
 #include "cgraphview.h"
 
+#include <wx/menu.h>
 #include <wx/window.h>
 
 class wxBoxSizer;
 
 // The centre pane: a vertical stack of graph views with thin bars between them, each view's
-// height a sizer proportion. This first version stacks, removes, moves and equalises the views;
-// dragging the bars comes with the graphs.
+// height a sizer proportion. Dragging a bar shares the height of its two neighbours between
+// them; the other views keep theirs.
 class cGraphContainer : public wxWindow, public cEventRedirector
 {
 public:
     cGraphContainer(wxWindow* parent, const wxColour& outline, const wxColour& fill);
 
     void AddView(cGraphView* view, int proportion);
+    // Takes the view out of the stack and destroys it.
     void RemoveView(cGraphView* view);
+    // One place up (-1) or down (+1); every view keeps its height.
     void MoveView(cGraphView* view, int delta);
     void EqualizeHeights();
 
     int GetProportion(int index) const;
     void SetProportion(int index, int proportion);
+    void UpdateFirstLast();
 
     int GetViewCount() const { return static_cast<int>(m_Graphs.size()); }
-    cGraphView* GetView(int index) const { return m_Graphs[index]; }
+    cGraphView* GetView(int index) const { return m_Graphs[static_cast<std::size_t>(index)]; }
     int IndexOfView(const cGraphView* view) const;
+    bool IsDragging() const { return m_Dragging; }
+
+    // The proportions two neighbours get when the bar between them leaves them heightA and
+    // heightB pixels; their sum stays what it was.
+    static void ShareProportions(int total, int heightA, int heightB, int& proportionA,
+                                 int& proportionB);
+
+    enum
+    {
+        ID_EQUALHEIGHTS = 100
+    };
 
 private:
-    void Rebuild(const std::vector<int>& proportions);
-    void UpdateFirstLast();
+    void Restack(const std::vector<int>& proportions);
+
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     wxBoxSizer* m_TopSizer;
     cGraphViewPtrArray m_Graphs;
     wxColour m_OutlineColour;
     wxColour m_FillColour;
+    wxMenu m_Menu;
+    bool m_Dragging = false;
+    int m_DragIndex = 0;
+    wxPoint m_LastMousePos;
 };

@@ -2,6 +2,7 @@
 
 #include "app/event.h"
 #include "cgraph.h"
+#include "cgraphview.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
@@ -9,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
+#include <wx/wrapsizer.h>
 
 namespace
 {
@@ -33,7 +35,9 @@ cGraphTools::cGraphTools(wxWindow* view, cGraph* graph)
                                wxBU_EXACTFIT, wxDefaultValidator, "button");
     m_CloseButton = new wxButton(this, ID_CLOSE, "Close", wxDefaultPosition, wxDefaultSize,
                                  wxBU_EXACTFIT, wxDefaultValidator, "button");
-    m_Sizer = new wxBoxSizer(wxHORIZONTAL);
+    // A row that does not fit wraps, so that no control reaches past the view into its
+    // neighbours.
+    m_Sizer = new wxWrapSizer(wxHORIZONTAL);
     m_Sizer->AddStretchSpacer(1);
     m_Sizer->Add(m_FitButton, 0, wxALL, 4);
     m_Sizer->Add(m_CloseButton, 0, wxTOP | wxBOTTOM | wxRIGHT, 4);

@@ -1,15 +1,88 @@
 #include "cgraphview.h"
 
+#include "cgraph_y.h"
+#include "cgraphtools_y.h"
+#include "cruler.h"
+#include "lapdata/cmgr.h"
+
 #include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 
 cGraphView::cGraphView(wxWindow* parent, int type) : cPane(parent), m_Type(type)
 {
     SetBackgroundColour(*wxWHITE);
-    Bind(wxEVT_PAINT, &cGraphView::OnPaint, this);
+    m_RulerX = new cRuler(this, wxBOTTOM);
+    m_RulerY = new cRuler(this, wxLEFT);
+    CreateGraph();
+    if (m_Graph == nullptr)
+    {
+        // Kinds still to come hold their place with their name.
+        Bind(wxEVT_PAINT, &cGraphView::OnPaint, this);
+        m_RulerX->Hide();
+        m_RulerY->Hide();
+        return;
+    }
+    wxASSERT(m_Graph->GetType() == m_Type);
+    m_Graph->SetRulerX(m_RulerX);
+    m_Graph->SetRulerY(m_RulerY);
+    Redirect(m_Graph, nullptr, true, false);
+    Redirect(this, m_Graph, true, true);
+    Redirect(m_RulerX, m_Graph, true, true);
+    Redirect(m_RulerY, m_Graph, true, true);
+    Redirect(m_Tools, m_Graph, true, true);
+    BuildLayout();
+
+    Bind(wxEVT_SCROLLWIN_TOP, &cGraphView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_BOTTOM, &cGraphView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_LINEUP, &cGraphView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_LINEDOWN, &cGraphView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_PAGEUP, &cGraphView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &cGraphView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &cGraphView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &cGraphView::OnScroll, this);
+    Bind(wxEVT_SIZE, &cGraphView::OnSize, this);
+
+    const cMgr* mgr = cMgr::GetMgr();
+    for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
+        AddLap(mgr->GetLap(n));
 }
 
 cGraphView::~cGraphView() = default;
+
+void cGraphView::CreateGraph()
+{
+    switch (m_Type)
+    {
+    case GRAPHTYPE_Y:
+    {
+        auto* graph = new cGraphY(this);
+        m_Graph = graph;
+        m_Tools = new cGraphToolsY(this, graph);
+        break;
+    }
+    case GRAPHTYPE_XY:
+    case GRAPHTYPE_H:
+        break;
+    default:
+        wxFAIL;
+    }
+}
+
+void cGraphView::BuildLayout()
+{
+    m_GridSizer = new wxFlexGridSizer(2, 2, 0, 0);
+    m_GridSizer->AddGrowableCol(1, 1);
+    m_GridSizer->AddGrowableRow(0, 1);
+    m_GridSizer->Add(m_RulerY, 0, wxEXPAND | wxRIGHT, 2);
+    m_GridSizer->Add(m_Graph, 0, wxEXPAND);
+    m_GridSizer->Add(0, 0);
+    m_GridSizer->Add(m_RulerX, 0, wxEXPAND | wxTOP, 2);
+    m_BoxSizer = new wxBoxSizer(wxVERTICAL);
+    m_BoxSizer->Add(m_Tools, 0, wxEXPAND);
+    m_BoxSizer->Add(m_GridSizer, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    SetSizer(m_BoxSizer);
+}
 
 int cGraphView::GetType() const
 {
@@ -17,30 +90,134 @@ int cGraphView::GetType() const
     return m_Type;
 }
 
-void cGraphView::AddLap(cLap* /*lap*/) {}
+cGraph* cGraphView::GetGraph() const
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    wxASSERT((m_Graph == 0) || m_Graph->m_PtrChecker.IsValid());
+    return m_Graph;
+}
 
-void cGraphView::RemoveLap(cLap* /*lap*/) {}
+void cGraphView::AddLap(cLap* lap)
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    if (m_Graph != nullptr)
+        m_Graph->AddLap(lap);
+}
 
-void cGraphView::RemoveAllLaps() {}
+void cGraphView::RemoveLap(cLap* lap)
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    if (m_Graph != nullptr)
+        m_Graph->RemoveLap(lap);
+}
+
+void cGraphView::RemoveAllLaps()
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    if (m_Graph != nullptr)
+        m_Graph->RemoveAllLaps();
+}
 
 wxString cGraphView::GetSettings() const
 {
-    return wxEmptyString;
+    wxASSERT(this->m_PtrChecker.IsValid());
+    return m_Graph != nullptr ? m_Graph->GetSettings() : wxString();
 }
 
-void cGraphView::SetSettings(const wxString& /*settings*/) {}
+void cGraphView::SetSettings(const wxString& settings)
+{
+    if (m_Graph == nullptr)
+        return;
+    m_Graph->SetSettings(settings);
+    m_Tools->UpdateFromGraph();
+}
 
-void cGraphView::ShowXRuler(bool /*show*/) {}
+void cGraphView::ShowXRuler(bool show)
+{
+    if (m_Type != GRAPHTYPE_Y || m_Graph == nullptr || m_RulerX->IsShown() == show)
+        return;
+    m_RulerX->Show(show);
+    m_GridSizer->Layout();
+    Refresh();
+}
 
-void cGraphView::SetCrossHair(bool /*on*/) {}
+void cGraphView::SetCrossHair(bool on)
+{
+    if (m_Graph != nullptr)
+        m_Graph->SetCrossHair(on);
+}
 
-void cGraphView::SetFirstLast(bool /*first*/, bool /*last*/) {}
+void cGraphView::SetFirstLast(bool first, bool last)
+{
+    if (m_Graph == nullptr)
+        return;
+    m_Graph->SetFirstLast(first, last);
+    m_Tools->SetFirstLast(first, last);
+}
 
-void cGraphView::ResetZoom() {}
+void cGraphView::ResetZoom()
+{
+    if (m_Graph != nullptr)
+        m_Graph->ResetZoom(wxBOTH);
+}
 
-void cGraphView::Fit() {}
+void cGraphView::Fit()
+{
+    if (m_Graph != nullptr)
+        m_Graph->Fit();
+}
 
-void cGraphView::SyncFrom(cGraphView* /*other*/) {}
+void cGraphView::UpdatePane()
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    if (m_Graph == nullptr)
+        return;
+    wxASSERT(m_Graph->m_PtrChecker.IsValid());
+    m_Tools->UpdateFromGraph();
+    m_Graph->Rebuild();
+}
+
+void cGraphView::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
+{
+    UpdatePane();
+}
+
+void cGraphView::SetTrackCursorPos(cGraphView* source, float distance, bool recentre)
+{
+    if (m_Graph != nullptr)
+        m_Graph->SetTrackCursorPos(source, distance, recentre);
+}
+
+void cGraphView::SetTrackSelection(float start, float end)
+{
+    if (m_Graph != nullptr)
+        m_Graph->SetTrackSelection(start, end);
+}
+
+void cGraphView::SyncFrom(cGraphView* other)
+{
+    if (other != this && m_Graph != nullptr && other->GetType() == m_Type)
+        m_Graph->SyncWith(other->GetGraph());
+}
+
+wxSize cGraphView::GetSizeAvailableForScrollTarget(const wxSize& size)
+{
+    return m_Graph != nullptr ? m_Graph->GetClientSize() : size;
+}
+
+void cGraphView::OnScroll(wxScrollWinEvent& event)
+{
+    m_Graph->HideCrossHair();
+    if (event.GetOrientation() == wxHORIZONTAL)
+        m_Graph->MarkViewChanged();
+    event.Skip();
+}
+
+void cGraphView::OnSize(wxSizeEvent& event)
+{
+    FitInside();
+    event.Skip();
+}
 
 void cGraphView::OnPaint(wxPaintEvent& /*event*/)
 {

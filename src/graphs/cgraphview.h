@@ -1,19 +1,19 @@
 #pragma once
 
 #include "app/cpane.h"
+#include "cgraph.h"
 #include "util/cobjchecker.h"
 
-// Graph kinds.
-enum
-{
-    GRAPHTYPE_Y = 1,
-    GRAPHTYPE_XY = 2,
-    GRAPHTYPE_H = 3
-};
+#include <vector>
 
-// One entry of the stack of graphs in the centre of the main window. This first version only
-// holds its place: it names its kind and takes the frame's notifications, so that the window, the
-// graph commands and the layout string work before the graphs themselves are drawn.
+class cGraphTools;
+class cRuler;
+class wxBoxSizer;
+class wxFlexGridSizer;
+
+// One entry of the stack of graphs in the centre of the main window: a tool bar on top, the
+// graph below it framed by a Y ruler on its left and an X ruler under it. Its scroll bars scroll
+// the graph's virtual canvas. It passes the main frame's notifications on to the graph.
 class cGraphView : public cPane
 {
 public:
@@ -21,30 +21,57 @@ public:
     ~cGraphView() override;
 
     int GetType() const;
+    // Null only for a kind this version cannot draw yet.
+    cGraph* GetGraph() const;
+    cGraphTools* GetTools() const { return m_Tools; }
+    cRuler* GetRulerX() const { return m_RulerX; }
+    cRuler* GetRulerY() const { return m_RulerY; }
 
     void AddLap(cLap* lap);
     void RemoveLap(cLap* lap);
     void RemoveAllLaps();
 
-    // The view's own part of the graphs layout string.
+    // The graph's part of the graphs layout string.
     wxString GetSettings() const;
     void SetSettings(const wxString& settings);
 
+    // Only distance graphs hide their X ruler; the others always keep it.
     void ShowXRuler(bool show);
     void SetCrossHair(bool on);
     void SetFirstLast(bool first, bool last);
+    // The main frame's zoom commands for every graph.
     void ResetZoom();
     void Fit();
+
+    void UpdatePane() override;
+    void LapVisibilityChanged(cLap* lap, bool shown) override;
+    void SetTrackCursorPos(cGraphView* source, float distance, bool recentre) override;
+    void SetTrackSelection(float start, float end) override;
 
     // Let this view's graph follow another view of the same kind.
     virtual void SyncFrom(cGraphView* other);
 
     cObjChecker m_PtrChecker;
 
+protected:
+    // The scroll bars are about the graph's canvas, so the room that counts is the graph's own,
+    // not the view's with its tool bar and rulers.
+    wxSize GetSizeAvailableForScrollTarget(const wxSize& size) override;
+
 private:
+    void CreateGraph();
+    void BuildLayout();
+    void OnScroll(wxScrollWinEvent& event);
+    void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
 
     int m_Type;
+    cGraph* m_Graph = nullptr;
+    cRuler* m_RulerX = nullptr;
+    cRuler* m_RulerY = nullptr;
+    cGraphTools* m_Tools = nullptr;
+    wxFlexGridSizer* m_GridSizer = nullptr;
+    wxBoxSizer* m_BoxSizer = nullptr;
 };
 
 using cGraphViewPtrArray = std::vector<cGraphView*>;

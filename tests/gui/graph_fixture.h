@@ -6,6 +6,7 @@
 #include "app/cmainframe.h"
 #include "crafwriter.h"
 #include "graphs/cgraph_y.h"
+#include "graphs/cgraphtools.h"
 #include "graphs/cgraphview.h"
 #include "guitestenv.h"
 #include "lapdata/clap.h"
@@ -75,14 +76,17 @@ class cGraphHarness
 public:
     explicit cGraphHarness(const wxSize& client = wxSize(400, 200))
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "graph test", wxPoint(0, 0),
-                            client + wxSize(200, 200));
+        frame = new wxFrame(nullptr, wxID_ANY, "graph test", wxPoint(0, 0), client + wxSize(200, 200));
         view = new cGraphView(frame, GRAPHTYPE_Y);
-        graph = new cGraphY(view);
-        graph->SetClientSize(client);
-        // The view is as large as the graph, so the graph's scroll bars come with any zoom.
-        frame->SetClientSize(graph->GetSize());
+        graph = static_cast<cGraphY*>(view->GetGraph());
+        // The tool bar's controls would hold the view at their width; the tests want a graph
+        // of exactly the given size, and drive the tool bar without seeing it.
+        view->GetTools()->Hide();
         frame->Show();
+        Flush();
+        // Grow or shrink the frame by what the graph lacks or has too much.
+        frame->SetClientSize(frame->GetClientSize() + client - graph->GetClientSize());
+        frame->Layout();
         Flush();
         graph->UpdateScales();
     }

@@ -98,7 +98,8 @@ TEST_F(cSettingsTest, OptionsAndTheSessionWrittenAtCloseComeBackAtTheNextStart)
     const auto config = WrittenConfig();
     EXPECT_EQ(config->Read("/session/files/file0", ""), lap);
     EXPECT_FALSE(config->HasEntry("/session/files/file1"));
-    EXPECT_EQ(config->Read("/session/graphs", ""), "format2|type=1;size=10000;|type=1;size=4000;|");
+    EXPECT_EQ(config->Read("/session/graphs", ""), "format2|type=1;size=10000;data=spd;wheel=fl;delta=-1;|"
+              "type=1;size=4000;data=spd;wheel=fl;delta=-1;|");
     EXPECT_EQ(config->Read("/locations/file_history/file0", ""), lap);
 
     frame = OpenMainFrame();
@@ -114,7 +115,8 @@ TEST_F(cSettingsTest, OptionsAndTheSessionWrittenAtCloseComeBackAtTheNextStart)
     EXPECT_TRUE(menus->IsChecked(ID_RESTORESESSION));
     EXPECT_FALSE(menus->IsChecked(ID_FILEDIALOG));
     EXPECT_TRUE(frame->GetAuiMgr().GetPane("presets").IsShown());
-    EXPECT_EQ(frame->GetGraphsLayout(), "format2|type=1;size=10000;|type=1;size=4000;|");
+    EXPECT_EQ(frame->GetGraphsLayout(), "format2|type=1;size=10000;data=spd;wheel=fl;delta=-1;|"
+              "type=1;size=4000;data=spd;wheel=fl;delta=-1;|");
     EXPECT_TRUE(menus->IsEnabled(ID_RECENT));
 }
 

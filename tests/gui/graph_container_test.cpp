@@ -1,0 +1,148 @@
+// The stack of graph views in the main window: views and bars alternate in the sizer through
+// every change, dragging a bar shares two neighbours' height, and moving keeps every height.
+
+#include "graph_fixture.h"
+
+#include "graphs/cgraphcontainer.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+using namespace graphtest;
+
+namespace
+{
+class GraphContainer : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = OpenMainFrame();
+        ASSERT_NE(frame, nullptr);
+        graphs = frame->GetGraphs();
+    }
+    void TearDown() override { CloseMainFrame(); }
+
+    // Views at the even items, 4-pixel spacers between them, in the order of the views.
+    void ExpectAlternating() const
+    {
+        wxSizer* sizer = graphs->GetSizer();
+        const int count = graphs->GetViewCount();
+        ASSERT_EQ(static_cast<int>(sizer->GetItemCount()), count > 0 ? 2 * count - 1 : 0);
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(sizer->GetItem(static_cast<std::size_t>(2 * i))->GetWindow(), graphs->GetView(i));
+            if (i > 0)
+            {
+                const wxSizerItem* spacer = sizer->GetItem(static_cast<std::size_t>(2 * i - 1));
+                EXPECT_TRUE(spacer->IsSpacer());
+                EXPECT_EQ(spacer->GetSize().y, 4);
+            }
+        }
+    }
+
+    cMainFrame* frame = nullptr;
+    cGraphContainer* graphs = nullptr;
+};
+} // namespace
+
+TEST_F(GraphContainer, ViewsAndBarsAlternateThroughAddRemoveAndMove)
+{
+    ASSERT_EQ(graphs->GetViewCount(), 1);
+    frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    frame->AddGraph(GRAPHTYPE_Y, 20000, true);
+    frame->AddGraph(GRAPHTYPE_Y, 30000, true);
+    ExpectAlternating();
+    cGraphView* first = graphs->GetView(0);
+    cGraphView* last = graphs->GetView(3);
+    graphs->MoveView(first, -1); // already at the top
+    graphs->MoveView(last, +1);  // already at the bottom
+    EXPECT_EQ(graphs->GetView(0), first);
+    EXPECT_EQ(graphs->GetView(3), last);
+    graphs->MoveView(last, -2);
+    EXPECT_EQ(graphs->IndexOfView(last), 1);
+    EXPECT_EQ(graphs->GetProportion(1), 30000); // the height goes with the view
+    ExpectAlternating();
+    frame->RemoveGraph(0, true); // the first: the spacer below it goes
+    ExpectAlternating();
+    frame->RemoveGraph(1, true); // the middle one: the spacer above it goes
+    ExpectAlternating();
+    frame->RemoveGraph(0, true);
+    ExpectAlternating();
+    // The one that is left fills the container and cannot be closed or moved.
+    ASSERT_EQ(graphs->GetViewCount(), 1);
+    EXPECT_EQ(graphs->GetProportion(0), 10000);
+    cGraph* graph = graphs->GetView(0)->GetGraph();
+    EXPECT_FALSE(graph->GetMenu().IsEnabled(cGraph::ID_MOVEUP));
+    EXPECT_FALSE(graph->GetMenu().IsEnabled(cGraph::ID_MOVEDOWN));
+    EXPECT_FALSE(graph->GetMenu().IsEnabled(cGraph::ID_EQUALHEIGHTS));
+}
+
+TEST_F(GraphContainer, SharedProportionsFollowTheDraggedHeights)
+{
+    struct
+    {
+        int total;
+        int heightA;
+        int heightB;
+        int proportionA;
+        int proportionB;
+    } const cases[] = {{20000, 300, 100, 15000, 5000},
+                       {20000, 100, 300, 5000, 15000},
+                       {30001, 200, 100, 20000, 10001},
+                       {2000000000, 999, 1, 1998000000, 2000000}};
+    for (const auto& c : cases)
+    {
+        int a = 0;
+        int b = 0;
+        cGraphContainer::ShareProportions(c.total, c.heightA, c.heightB, a, b);
+        EXPECT_EQ(a, c.proportionA);
+        EXPECT_EQ(b, c.proportionB);
+    }
+}
+
+TEST_F(GraphContainer, DraggingABarSharesTheNeighboursHeight)
+{
+    frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    graphs->SetProportion(0, 10000);
+    graphs->SetProportion(1, 10000);
+    graphs->SetProportion(2, 7000);
+    graphs->Layout();
+    const wxRect a = graphs->GetView(0)->GetRect();
+    const wxRect b = graphs->GetView(1)->GetRect();
+    const int total = a.height + b.height;
+    const int barY = b.y - 2;
+    wxMouseEvent down = Mouse(graphs, wxEVT_LEFT_DOWN, 50, barY, true);
+    Send(graphs, down);
+    ASSERT_TRUE(graphs->IsDragging());
+    // A drag that would leave the upper view 74 pixels high changes nothing.
+    wxMouseEvent tooHigh = Mouse(graphs, wxEVT_MOTION, 50, a.y + 74, true);
+    Send(graphs, tooHigh);
+    EXPECT_EQ(graphs->GetProportion(0), 10000);
+    // Three quarters of the pair's height to the upper view.
+    const int y = a.y + total * 3 / 4;
+    wxMouseEvent drag = Mouse(graphs, wxEVT_MOTION, 50, y, true);
+    Send(graphs, drag);
+    wxMouseEvent up = Mouse(graphs, wxEVT_LEFT_UP, 50, y);
+    Send(graphs, up);
+    EXPECT_FALSE(graphs->IsDragging());
+    const int heightA = y - a.y;
+    const int heightB = b.y + b.height - y;
+    EXPECT_EQ(graphs->GetProportion(0), 20000 * heightA / (heightA + heightB));
+    EXPECT_EQ(graphs->GetProportion(0) + graphs->GetProportion(1), 20000);
+    EXPECT_EQ(graphs->GetProportion(2), 7000);
+}
+
+TEST_F(GraphContainer, CloseButtonShowsOnlyWithMoreThanOneView)
+{
+    auto closeShown = [this](int i) {
+        return graphs->GetView(i)->GetTools()->GetCloseButton()->IsShown();
+    };
+    EXPECT_FALSE(closeShown(0));
+    frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    EXPECT_TRUE(closeShown(0));
+    EXPECT_TRUE(closeShown(1));
+    graphs->EqualizeHeights();
+    EXPECT_EQ(graphs->GetProportion(0), 10000);
+}
