@@ -262,54 +262,49 @@ void cGraph::CalcTicks(float range, int pixels, bool integral, float& step, int&
 // ---------------------------------------------------------------------------------------------
 // Zoom
 
-bool cGraph::SetZoomX(float zoom)
+bool cGraph::StoreZoom(float& current, float zoom)
 {
     if (!(zoom >= kMinZoom))
         zoom = kMinZoom;
     if (zoom > kMaxZoom)
         zoom = kMaxZoom;
-    if (zoom == m_ZoomX)
+    if (zoom == current)
         return false;
-    m_ZoomX = zoom;
+    current = zoom;
     return true;
+}
+
+bool cGraph::SetZoomX(float zoom)
+{
+    return StoreZoom(m_ZoomX, zoom);
 }
 
 bool cGraph::SetZoomY(float zoom)
 {
-    if (!(zoom >= kMinZoom))
-        zoom = kMinZoom;
-    if (zoom > kMaxZoom)
-        zoom = kMaxZoom;
-    if (zoom == m_ZoomY)
-        return false;
-    m_ZoomY = zoom;
-    return true;
+    return StoreZoom(m_ZoomY, zoom);
+}
+
+void cGraph::ZoomBy(float& current, float factor)
+{
+    wxASSERT(factor > 0);
+    float x = 0.0f;
+    float y = 0.0f;
+    GetOrigin(x, y);
+    if (!StoreZoom(current, factor * current))
+        return;
+    UpdateScales();
+    SetOrigin(x, y);
+    Refresh();
 }
 
 void cGraph::ZoomXBy(float factor)
 {
-    wxASSERT(factor > 0);
-    float x = 0.0f;
-    float y = 0.0f;
-    GetOrigin(x, y);
-    if (!SetZoomX(factor * m_ZoomX))
-        return;
-    UpdateScales();
-    SetOrigin(x, y);
-    Refresh();
+    ZoomBy(m_ZoomX, factor);
 }
 
 void cGraph::ZoomYBy(float factor)
 {
-    wxASSERT(factor > 0);
-    float x = 0.0f;
-    float y = 0.0f;
-    GetOrigin(x, y);
-    if (!SetZoomY(factor * m_ZoomY))
-        return;
-    UpdateScales();
-    SetOrigin(x, y);
-    Refresh();
+    ZoomBy(m_ZoomY, factor);
 }
 
 void cGraph::ResetZoom(int orientation)

@@ -180,6 +180,9 @@ public:
     cObjChecker m_PtrChecker;
 
 private:
+    // Clamp into [1, 100] and store in one of the two zooms; true if it changed.
+    static bool StoreZoom(float& current, float zoom);
+    void ZoomBy(float& current, float factor);
     void BuildMenu();
     void DrawRubberBand();
     void CancelRubberBand();
