@@ -146,3 +146,19 @@ TEST_F(GraphContainer, CloseButtonShowsOnlyWithMoreThanOneView)
     graphs->EqualizeHeights();
     EXPECT_EQ(graphs->GetProportion(0), 10000);
 }
+
+TEST_F(GraphContainer, GraphMenuMovesItsViewAndEqualisesHeights)
+{
+    frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    frame->AddGraph(GRAPHTYPE_Y, 30000, true);
+    cGraphView* first = graphs->GetView(0);
+    wxCommandEvent down(wxEVT_MENU, cGraph::ID_MOVEDOWN);
+    Send(first->GetGraph(), down);
+    Flush();
+    EXPECT_EQ(graphs->IndexOfView(first), 1);
+    wxCommandEvent equal(wxEVT_MENU, cGraph::ID_EQUALHEIGHTS);
+    Send(first->GetGraph(), equal);
+    Flush();
+    for (int i = 0; i < graphs->GetViewCount(); ++i)
+        EXPECT_EQ(graphs->GetProportion(i), 10000) << i;
+}

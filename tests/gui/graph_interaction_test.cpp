@@ -4,6 +4,7 @@
 #include "graph_fixture.h"
 
 #include "app/event.h"
+#include "util/cassertreport.h"
 
 using namespace graphtest;
 
@@ -223,4 +224,28 @@ TEST_F(GraphGesture, ChangedViewIsPublishedOncePerIdleTime)
     EXPECT_EQ(published, 1);
     frame->Unbind(EVT_TSC_SETTRACKSELECTION, count);
     CloseMainFrame();
+}
+
+TEST_F(GraphGesture, ContextMenuCommandsResetAndFit)
+{
+    auto command = [this](int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(h.graph);
+        Send(h.graph, e);
+    };
+    h.graph->SetZoomX(3.0f);
+    h.graph->SetZoomY(2.0f);
+    h.graph->UpdateScales();
+    command(cGraph::ID_RESETZOOMY);
+    EXPECT_EQ(h.graph->GetZoomX(), 3.0f);
+    EXPECT_EQ(h.graph->GetZoomY(), 1.0f);
+    command(cGraph::ID_RESETZOOM);
+    EXPECT_EQ(h.graph->GetZoomX(), 1.0f);
+    // Fit of the whole lap leaves X alone and zooms Y onto the curve.
+    command(cGraph::ID_FIT);
+    EXPECT_NEAR(h.graph->GetZoomX(), 1.0f, 0.01f);
+    EXPECT_GE(h.graph->GetZoomY(), 1.0f);
+    cAssertReport::cCapture capture;
+    command(999);
+    EXPECT_TRUE(capture.Fired("wxAssertFailure"));
 }
