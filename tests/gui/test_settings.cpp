@@ -157,7 +157,10 @@ void CloseWhileNotNormalKeepsStoredSize(const std::function<void(cMainFrame*)>& 
     WriteConfigFile("[windows/main/pos]\nx=20\ny=30\n[windows/main/size]\nx=640\ny=400\n");
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetSize(), wxSize(640, 400));
+    // A window manager that is still starting may show the window at another size first and
+    // settle on the asked one a moment later.
+    EXPECT_TRUE(RunUntil([&] { return frame->GetSize() == wxSize(640, 400); }))
+        << frame->GetSize().x << "x" << frame->GetSize().y;
     // Asked again until granted: a window manager that is still starting drops the request.
     ASSERT_TRUE(RunUntil(
         [&]
