@@ -5,6 +5,9 @@ BUILD    := build
 ASAN     := build-asan
 DEMO     := $(BUILD)/demo
 JOBS     := -j2
+# A compiler cache, when the machine has one, makes rebuilds after small changes quick; the
+# build does not need it.
+LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # The libFuzzer targets: built with clang in their own directory; `make fuzz` runs each for
 # FUZZ_SECONDS, `make test` for FUZZ_TEST_SECONDS.
 FUZZ              := build-fuzz
@@ -24,15 +27,15 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) $(JOBS)
 
 build-asan: deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTSC_SANITIZE=ON -DTSC_BENCH=OFF
+	cmake -S . -B $(ASAN) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DTSC_SANITIZE=ON -DTSC_BENCH=OFF
 	cmake --build $(ASAN) $(JOBS)
 
 build-fuzz: deps
-	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(FUZZ) $(LAUNCHER) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DTSC_FUZZ=ON -DTSC_BENCH=OFF
 	cmake --build $(FUZZ) $(JOBS) --target tsc_fuzzers
 
