@@ -1,6 +1,7 @@
 #include "capp.h"
 
 #include "cipcserver.h"
+#include "clog.h"
 #include "cmainframe.h"
 #include "handover.h"
 #include "lapdata/cmgr.h"
@@ -9,18 +10,29 @@
 #include "util/cobjchecker.h"
 
 #include <wx/config.h>
+#include <wx/ffile.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/snglinst.h>
+#include <wx/sstream.h>
 #include <wx/stdpaths.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include <csignal>
+#include <cstdio>
 
 wxIMPLEMENT_APP_NO_MAIN(cApp);
 
 namespace
 {
+// How long a later start keeps trying to reach the running instance, which may still be starting
+// or just closing, before it opens a window of its own; and the pause between two tries.
+constexpr long kHandOverMs = 5000;
+constexpr long kRetryMs = 50;
+
+const char* const kReceivingContext = "receiving files from later starts";
+
 // A termination request (logout, kill) closes the window as the close box would, so that the
 // settings and the session are written.
 void OnTerminateSignal(int /*signal*/)
@@ -43,9 +55,21 @@ void ShowAssertion(const cAssertReport::sFailure& failure)
                 frame->ReportAssertion(text);
         });
 }
+
+// The settings as they are on disk, in memory only: a window that does not own them reads them
+// but never writes them back over the running instance's.
+std::unique_ptr<wxConfigBase> ReadOnlySettings()
+{
+    wxString text;
+    const wxString path = wxFileConfig::GetLocalFileName(kAppName);
+    if (wxFileExists(path))
+        wxFFile(path, "r").ReadAll(&text);
+    wxStringInputStream stream(text);
+    return std::make_unique<wxFileConfig>(stream);
+}
 } // namespace
 
-cApp::cApp() = default;
+cApp::cApp(std::vector<std::string> rawArgs) : m_RawArgs(std::move(rawArgs)) {}
 
 cApp::~cApp()
 {
@@ -54,46 +78,111 @@ cApp::~cApp()
 
 bool cApp::OnInit()
 {
+    // main() kept the library from warning about arguments it could not read as text.
+    wxLog::SetLogLevel(wxLOG_Max);
     cAssertReport::Install();
     m_AppPath = FindAppPath();
     SetAppName(kAppName);
-    const wxString fileArg = argc > 1 ? argv[1] : wxString();
+    const wxString fileArg = FindFileArgument(m_RawArgs, argv.GetArguments());
 
-    m_InstanceChecker = std::make_unique<wxSingleInstanceChecker>();
-    m_InstanceChecker->Create(wxString::Format("%s-%s", kAppName, wxGetUserId()));
-    if (m_InstanceChecker->IsAnotherRunning())
-    {
+    m_Role = TakeInstance();
+    if (m_Role == ROLE_BUSY)
         // Without a file there is nothing to tell the running instance.
-        if (fileArg.empty())
-        {
-            m_EndAtOnce = true;
-            return true;
-        }
-        wxString service;
-        wxString error;
-        if (GetHandOverService(service, error) && HandOverFile(service, fileArg))
-        {
-            m_EndAtOnce = true;
-            return true;
-        }
-        // Nobody answered: start as an instance of our own.
-    }
+        m_Role = fileArg.empty() ? ROLE_HANDED : HandOver(fileArg);
+    if (m_Role == ROLE_HANDED)
+        return true;
     return StartInstance(fileArg);
 }
 
 int cApp::OnRun()
 {
-    // A process that handed its file over ends here with success, without any window.
-    if (m_EndAtOnce)
-        return 0;
+    // A process that handed its file over ends here, without any window.
+    if (m_Role == ROLE_HANDED)
+        return m_ExitCode;
     return wxApp::OnRun();
+}
+
+wxString cApp::FindFileArgument(const std::vector<std::string>& rawArgs, const wxArrayString& args)
+{
+    // The library leaves out the arguments it cannot read in the locale's encoding, and the
+    // toolkit then takes its own options out. When the toolkit took nothing, the first argument
+    // is the file, and its bytes are read as a file name; otherwise the library's reading of it
+    // serves.
+    size_t readable = 0;
+    for (const std::string& arg : rawArgs)
+        if (wxConvLocal.cMB2WC(arg.c_str()).data() != nullptr)
+            ++readable;
+    if (rawArgs.size() > 1 && readable == args.size())
+        return wxString(rawArgs[1].c_str(), *wxConvFileName);
+    return args.size() > 1 ? args[1] : wxString();
+}
+
+cApp::eRole cApp::TakeInstance()
+{
+    wxString error;
+    if (GetHandOverPaths(m_SocketPath, m_LockPath, error))
+    {
+        switch (m_InstanceChecker.TryTake(m_LockPath, error))
+        {
+        case cInstanceLock::LOCK_TAKEN:
+            return ROLE_OWNER;
+        case cInstanceLock::LOCK_BUSY:
+            return ROLE_BUSY;
+        case cInstanceLock::LOCK_FAILED:
+            break;
+        }
+    }
+    SetStartProblem(kReceivingContext,
+                    error + "; later starts open windows of their own (see the README)");
+    return ROLE_ALONE;
+}
+
+cApp::eRole cApp::HandOver(const wxString& fileArg)
+{
+    wxStopWatch watch;
+    for (long left = kHandOverMs; left > 0; left = kHandOverMs - watch.Time())
+    {
+        switch (HandOverFile(m_SocketPath, fileArg, left))
+        {
+        case HANDOVER_DELIVERED:
+            return ROLE_HANDED;
+        case HANDOVER_REFUSED:
+            std::fprintf(stderr, "trackscope: the running Trackscope refused \"%s\"\n",
+                         static_cast<const char*>(fileArg.utf8_str()));
+            m_ExitCode = 1;
+            return ROLE_HANDED;
+        case HANDOVER_NO_ANSWER:
+            break;
+        }
+        // Still starting, or closing: once it has ended, this process is the instance.
+        const eRole role = TakeInstance();
+        if (role != ROLE_BUSY)
+            return role;
+        wxMilliSleep(kRetryMs);
+    }
+    SetStartProblem(wxString::Format("handing \"%s\" over", fileArg),
+                    wxString::Format("the running Trackscope did not answer within %ld seconds, so "
+                                     "this window opened instead; its settings will not be saved",
+                                     kHandOverMs / 1000));
+    return ROLE_GUEST;
 }
 
 bool cApp::StartInstance(const wxString& fileArg)
 {
-    m_IpcServer.reset();
-    m_Config = std::make_unique<wxConfig>(kAppName, wxEmptyString, wxEmptyString, wxEmptyString,
-                                          wxCONFIG_USE_LOCAL_FILE);
+    if (m_Role == ROLE_UNDECIDED)
+        m_Role = TakeInstance();
+    if (m_Role == ROLE_BUSY)
+        m_Role = ROLE_GUEST;
+    if (m_Role == ROLE_GUEST)
+        m_Config = ReadOnlySettings();
+    else
+        m_Config = std::make_unique<wxConfig>(kAppName, wxEmptyString, wxEmptyString, wxEmptyString,
+                                              wxCONFIG_USE_LOCAL_FILE);
+    // Listening before the window is built: later starts are answered at once, and their files
+    // wait in the event queue until the window is there to take them.
+    if (m_Role == ROLE_OWNER)
+        StartHandOverServer();
+
     wxPoint pos = wxDefaultPosition;
     wxSize size(800, 500);
     m_Config->Read(kKeyMainPosX, &pos.x);
@@ -102,45 +191,72 @@ bool cApp::StartInstance(const wxString& fileArg)
     m_Config->Read(kKeyMainSizeY, &size.y);
 
     m_MainFrame = new cMainFrame(kAppName, pos, size, fileArg);
+    // Before the window shows: a window on the screen always closes properly on SIGTERM.
+    SetSignalHandler(SIGTERM, OnTerminateSignal);
     m_MainFrame->Show();
     SetTopWindow(m_MainFrame);
     cAssertReport::SetSink(ShowAssertion);
-    SetSignalHandler(SIGTERM, OnTerminateSignal);
-    StartHandOverServer();
+    ReportStartProblem();
     return true;
 }
 
 void cApp::StartHandOverServer()
 {
-    wxString service;
+    m_IpcServer = std::make_unique<cIpcServer>();
     wxString error;
-    if (!GetHandOverService(service, error))
+    if (m_IpcServer->Create(m_SocketPath, error))
     {
-        wxLogWarning("Files from later starts cannot be received: %s.", error);
+        m_StartProblem.clear();
         return;
     }
-    m_IpcServer = std::make_unique<cIpcServer>();
-    if (!m_IpcServer->Create(service))
+    m_IpcServer.reset();
+    SetStartProblem(kReceivingContext, error);
+}
+
+void cApp::SetStartProblem(const wxString& context, const wxString& text)
+{
+    m_StartProblemContext = context;
+    m_StartProblem = text;
+}
+
+void cApp::ReportStartProblem()
+{
+    if (m_StartProblem.empty())
+        return;
+    // Where the user looks: the messages pane, docked in the window, where nothing can cover it
+    // (a floating one would go behind the window when the window comes up for its laps).
+    // Standard error gets it once, for a start from a terminal.
+    wxAuiManager& manager = m_MainFrame->GetAuiMgr();
+    wxAuiPaneInfo& messages = manager.GetPane(m_MainFrame->GetLog());
+    if (!messages.IsShown())
     {
-        m_IpcServer.reset();
-        wxLogWarning("Files from later starts cannot be received: no server at \"%s\".", service);
+        messages.Dock().Show();
+        manager.Update();
     }
+    m_MainFrame->ReportError(m_StartProblem, m_StartProblemContext);
+    if (!m_StartProblemPrinted)
+        std::fprintf(stderr, "trackscope: error %s: %s\n",
+                     static_cast<const char*>(m_StartProblemContext.utf8_str()),
+                     static_cast<const char*>(m_StartProblem.utf8_str()));
+    m_StartProblemPrinted = true;
 }
 
 void cApp::OnMainFrameGone(cMainFrame* frame)
 {
-    if (frame == m_MainFrame)
-        m_MainFrame = nullptr;
+    if (frame != m_MainFrame)
+        return;
+    m_MainFrame = nullptr;
+    // No more hand-overs once the window is gone: the socket goes with the server, and a later
+    // start waits until this process has ended and then becomes the instance itself.
+    m_IpcServer.reset();
 }
 
 int cApp::OnExit()
 {
-    // The socket file goes with the server.
     m_IpcServer.reset();
     cAssertReport::SetSink(nullptr);
     m_Config.reset();
     cMgr::DeleteMgr();
-    m_InstanceChecker.reset();
     wxASSERT(cObjChecker::GetCount() == 0);
     return 0;
 }

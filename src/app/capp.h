@@ -1,20 +1,24 @@
 #pragma once
 
+#include "cinstancelock.h"
+
 #include <wx/app.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class cIpcServer;
 class cMainFrame;
 class wxConfigBase;
-class wxSingleInstanceChecker;
 
 // The application: one running instance per user. A later start hands its file to the running
 // instance and ends; the running one owns the configuration store and the hand-over server.
 class cApp : public wxApp
 {
 public:
-    cApp();
+    // The command line as the system gave it: file names are bytes, not text in any encoding.
+    explicit cApp(std::vector<std::string> rawArgs = {});
     ~cApp() override;
 
     bool OnInit() override;
@@ -25,8 +29,9 @@ public:
     wxConfigBase* GetConfig() const { return m_Config.get(); }
     wxString GetAppPath() const { return m_AppPath; }
 
-    // Becomes the running instance: configuration, main window at its remembered place, and the
-    // hand-over server. Called by OnInit; the tests call it to open a window of their own.
+    // Opens the window: configuration, main window at its remembered place, and, for the
+    // running instance, the hand-over server. Called by OnInit; the tests call it to open a
+    // window of their own.
     bool StartInstance(const wxString& fileArg);
     // The main frame registers itself before it starts its loader, so that a lap read while the
     // window is still being built finds its receiver; and it tells us when it goes, so that
@@ -34,17 +39,45 @@ public:
     void OnMainFrameCreated(cMainFrame* frame) { m_MainFrame = frame; }
     void OnMainFrameGone(cMainFrame* frame);
 
+    // The file argument: the first argument the toolkit did not take for itself, read from its
+    // bytes with the file-name conversion. rawArgs is the command line as the system gave it,
+    // args what the library made of it.
+    static wxString FindFileArgument(const std::vector<std::string>& rawArgs,
+                                     const wxArrayString& args);
+
 private:
+    enum eRole
+    {
+        ROLE_UNDECIDED,
+        ROLE_OWNER, // the running instance: serves hand-overs, owns the settings
+        ROLE_BUSY,  // another process is the running instance
+        ROLE_ALONE, // no private folder: a window of its own that nobody can reach
+        ROLE_GUEST, // the running instance did not answer: a window whose settings are not kept
+        ROLE_HANDED // the file went to the running instance (or there was none): end at once
+    };
+
+    eRole TakeInstance();
+    eRole HandOver(const wxString& fileArg);
     void StartHandOverServer();
+    void SetStartProblem(const wxString& context, const wxString& text);
+    void ReportStartProblem();
     static wxString FindAppPath();
 
+    std::vector<std::string> m_RawArgs;
     cMainFrame* m_MainFrame = nullptr;
     std::unique_ptr<wxConfigBase> m_Config;
     wxString m_AppPath;
-    std::unique_ptr<wxSingleInstanceChecker> m_InstanceChecker;
+    cInstanceLock m_InstanceChecker;
+    eRole m_Role = ROLE_UNDECIDED;
+    wxString m_SocketPath;
+    wxString m_LockPath;
     std::unique_ptr<cIpcServer> m_IpcServer;
-    // Set when this process handed its work over (or had none) and ends without a window.
-    bool m_EndAtOnce = false;
+    // Why this window cannot receive files from later starts, or keep its settings; shown in the
+    // messages pane of every window this process opens, and once on standard error.
+    wxString m_StartProblemContext;
+    wxString m_StartProblem;
+    bool m_StartProblemPrinted = false;
+    int m_ExitCode = 0;
 };
 
 wxDECLARE_APP(cApp);
