@@ -112,7 +112,9 @@ bool PreparePrivateFolder(const wxString& folder, wxString& error)
         error = wxString::Format("cannot inspect \"%s\": %s", folder, std::strerror(errno));
         return false;
     }
-    if (!S_ISDIR(info.st_mode))
+    if (S_ISLNK(info.st_mode))
+        error = wxString::Format("\"%s\" is a symbolic link", folder);
+    else if (!S_ISDIR(info.st_mode))
         error = wxString::Format("\"%s\" is not a folder", folder);
     else if (info.st_uid != getuid())
         error = wxString::Format("\"%s\" belongs to another user", folder);

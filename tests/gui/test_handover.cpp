@@ -170,6 +170,12 @@ TEST(cHandOverFolder, OnlyAPrivateFolderOfOurOwnIsAccepted)
     const wxString link = base + "/link";
     ASSERT_EQ(symlink(fresh.fn_str(), link.fn_str()), 0);
     EXPECT_FALSE(PreparePrivateFolder(link, error));
+    EXPECT_TRUE(error.Contains("is a symbolic link")) << error;
+
+    const wxString file = base + "/file";
+    wxFFile(file, "w").Write("x");
+    chmod(file.fn_str(), 0600);
+    EXPECT_FALSE(PreparePrivateFolder(file, error));
     EXPECT_TRUE(error.Contains("not a folder")) << error;
 
     if (getuid() == 0)
