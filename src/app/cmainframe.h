@@ -1,23 +1,31 @@
 #pragma once
 
 #include "ceventredirector.h"
+#include "cframesettings.h"
 #include "cpane.h"
+#include "cpanetable.h"
+#include "cviewstate.h"
+#include "util/cobjref.h"
 
 #include <wx/aui/aui.h>
-#include <wx/docview.h>
 #include <wx/filehistory.h>
 #include <wx/frame.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 
+class cFileIntake;
+class cHelp;
 class cGraphContainer;
 class cGraphView;
-class cLoader;
+class cLap;
 class cLog;
 class wxConfigBase;
 
-// The program's only top-level window: builds the docking layout and the menus, routes the
-// custom events to every view, runs the file loader and keeps the window's own options.
+// The program's only top-level window. It builds the docking layout and the menus, and routes:
+// menu commands and the custom events the views post come here and go on to the file intake, the
+// shared view state, the graph container and the panes, which do the work.
 class cMainFrame : public wxFrame, public cEventRedirector
 {
 public:
@@ -52,43 +60,34 @@ public:
     // Read-only views for the panes and the tests.
     wxAuiManager& GetAuiMgr() { return m_AuiMgr; }
     cGraphContainer* GetGraphs() const { return m_Graphs; }
-    const cPanePtrArray& GetPanes() const { return m_Panes; }
+    const cPanePtrArray& GetPanes() const { return m_PaneTable.GetPanes(); }
     cLog* GetLog() const { return m_Log; }
-    const wxFileHistory& GetFileHistory() const { return m_FileHistory; }
-    float GetTrackCursorPos() const { return m_TrackCursorPos; }
-    float GetSelStart() const { return m_SelStart; }
-    float GetSelEnd() const { return m_SelEnd; }
+    const wxFileHistory& GetFileHistory() const;
+    float GetTrackCursorPos() const { return m_ViewState.GetTrackCursorPos(); }
+    float GetSelStart() const { return m_ViewState.GetSelStart(); }
+    float GetSelEnd() const { return m_ViewState.GetSelEnd(); }
 
 private:
     void CreatePanes();
-    void AddPanesToManager();
-    void LoadFileHistory(wxConfigBase* config);
-    void ReadSettings(wxConfigBase* config);
+    void ApplySettings();
     void RestoreSession(wxConfigBase* config, const wxString& fileArg);
     void WriteSettings(wxConfigBase* config);
-    void WriteSession(wxConfigBase* config);
     void SetStatusBarShown(bool show);
     bool IsNormalState() const;
-    void StopLoader();
-    void OpenFiles(bool add);
-    bool AskForFiles(bool add, wxArrayString& files);
-    void TogglePane(wxWindow* window);
-    cPane* FindPaneByMenuId(int id) const;
     int FindPreset(const wxString& name) const;
+    void BindEvents();
 
     void OnClose(wxCloseEvent& event);
     void OnMove(wxMoveEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
-    void OnOpenAdd(wxCommandEvent& event);
+    void BuildCommands();
+    void ZoomAll(bool fit);
+    void ToggleFullScreen();
+    void TogglePresetsBar();
+    void ToggleStatusBar();
+    void SetSpeedUnit(bool mph);
+    void OnCommand(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
-    void OnCloseAll(wxCommandEvent& event);
-    void OnExit(wxCommandEvent& event);
-    void OnAddGraph(wxCommandEvent& event);
-    void OnZoom(wxCommandEvent& event);
-    void OnPanes(wxCommandEvent& event);
-    void OnPresetCommand(wxCommandEvent& event);
-    void OnOptions(wxCommandEvent& event);
-    void OnHelp(wxCommandEvent& event);
 
     void OnCloseView(wxCommandEvent& event);
     void OnMoveGraph(wxCommandEvent& event);
@@ -106,7 +105,7 @@ private:
     wxAuiManager m_AuiMgr;
     wxMenuBar* m_MenuBar = nullptr;
     cGraphContainer* m_Graphs = nullptr;
-    cPanePtrArray m_Panes;
+    cPaneTable m_PaneTable;
     // The panes whose own classes have not landed yet are plain cPanes.
     cPane* m_Legend = nullptr;
     cPane* m_Properties = nullptr;
@@ -115,18 +114,10 @@ private:
     cLog* m_Log = nullptr;
     cPane* m_Presets = nullptr;
     wxMenu* m_PresetsMenu = nullptr;
-    wxString m_ManualPath;
-    wxString m_WebPage;
-    float m_TrackCursorPos = -1.0f;
-    float m_SelStart = 0.0f;
-    float m_SelEnd = 1.0f;
-    bool m_Crosshair = false;
-    bool m_XRulers = true;
-    wxString m_FileFolder;
-    wxPoint m_NormalPos;
-    wxFileHistory m_FileHistory;
-    wxMenu* m_RecentMenu = nullptr;
-    bool m_UseCustomFileDlg = true;
-    bool m_RestoreSession = false;
-    std::unique_ptr<cLoader> m_Loader;
+    cFrameSettings m_Settings;
+    cViewState m_ViewState;
+    std::unique_ptr<cFileIntake> m_Intake;
+    std::unique_ptr<cHelp> m_Help;
+    // What each menu command does, by id.
+    std::map<int, std::function<void()>> m_Commands;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ceventredirector.h"
+#include "util/cobjchecker.h"
 
 #include <wx/scrolwin.h>
 
@@ -29,6 +30,9 @@ public:
     // Keys are the prefix followed by the pane's own suffix.
     virtual void ReadSettings(wxConfigBase* config, const wxString& prefix);
     virtual void WriteSettings(wxConfigBase* config, const wxString& prefix);
+
+    // Events name a pane by its address and this checker's serial.
+    cObjChecker m_PtrChecker;
 
 private:
     void OnKeyDown(wxKeyEvent& event);

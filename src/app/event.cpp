@@ -46,6 +46,14 @@ void* FloatToData(float value)
         static_cast<std::uintptr_t>(static_cast<unsigned int>(FloatToBits(value))));
 }
 
+// The lap or view an event names, with the serial that tells it from a later object at the same
+// address.
+template <class T> cObjRef<T> RefOf(const wxCommandEvent& event)
+{
+    return cObjRef<T>(static_cast<T*>(event.GetClientData()),
+                      static_cast<std::uint64_t>(event.GetExtraLong()));
+}
+
 float DataToFloat(void* data)
 {
     return BitsToFloat(
@@ -53,7 +61,8 @@ float DataToFloat(void* data)
 }
 } // namespace
 
-void PostAppEvent(wxEventType type, int value, void* data, const wxString& text)
+void PostAppEvent(wxEventType type, int value, void* data, const wxString& text,
+                  std::uint64_t serial)
 {
     cMainFrame* frame = wxGetApp().GetMainFrame();
     if (frame == nullptr)
@@ -63,31 +72,34 @@ void PostAppEvent(wxEventType type, int value, void* data, const wxString& text)
     event.SetEventObject(frame);
     event.SetInt(value);
     event.SetString(text);
+    event.SetExtraLong(static_cast<long>(serial));
     wxPostEvent(frame, event);
 }
 
 void PostCloseView(cPane* view)
 {
     wxASSERT(view != 0);
-    PostAppEvent(EVT_TSC_CLOSEVIEW, 0, view, wxEmptyString);
+    if (view != nullptr)
+        PostAppEvent(EVT_TSC_CLOSEVIEW, 0, view, wxEmptyString, view->m_PtrChecker.GetSerial());
 }
 
 void PostMoveGraph(cGraphView* view, int direction)
 {
     wxASSERT(view->m_PtrChecker.IsValid());
-    PostAppEvent(EVT_TSC_MOVEGRAPH, direction, view, wxEmptyString);
+    PostAppEvent(EVT_TSC_MOVEGRAPH, direction, view, wxEmptyString, view->m_PtrChecker.GetSerial());
 }
 
 void PostDeleteLap(cLap* lap)
 {
     wxASSERT(lap->m_PtrChecker.IsValid());
-    PostAppEvent(EVT_TSC_DELETELAP, 0, lap, wxEmptyString);
+    PostAppEvent(EVT_TSC_DELETELAP, 0, lap, wxEmptyString, lap->m_PtrChecker.GetSerial());
 }
 
 void PostShowLap(cLap* lap, bool show)
 {
     wxASSERT((lap == 0) || (lap->m_PtrChecker.IsValid()));
-    PostAppEvent(EVT_TSC_SHOWLAP, show ? 1 : 0, lap, wxEmptyString);
+    PostAppEvent(EVT_TSC_SHOWLAP, show ? 1 : 0, lap, wxEmptyString,
+                 lap != nullptr ? lap->m_PtrChecker.GetSerial() : 0);
 }
 
 void PostSetTrackCursorPos(float distance, bool recentre)
@@ -128,7 +140,7 @@ void PostPreset(int action, const wxString& name)
 void PostSyncGraphs(cGraphView* view)
 {
     wxASSERT(view->m_PtrChecker.IsValid());
-    PostAppEvent(EVT_TSC_SYNCGRAPHS, 0, view, wxEmptyString);
+    PostAppEvent(EVT_TSC_SYNCGRAPHS, 0, view, wxEmptyString, view->m_PtrChecker.GetSerial());
 }
 
 void PostUpdateLayout()
@@ -136,34 +148,31 @@ void PostUpdateLayout()
     PostAppEvent(EVT_TSC_UPDATELAYOUT, 0, nullptr, wxEmptyString);
 }
 
-void GetCloseView(const wxCommandEvent& event, cPane*& view)
+void GetCloseView(const wxCommandEvent& event, cObjRef<cPane>& view)
 {
     wxASSERT(event.GetEventType() == EVT_TSC_CLOSEVIEW);
-    view = static_cast<cPane*>(event.GetClientData());
-    wxASSERT(view != 0);
+    view = RefOf<cPane>(event);
+    wxASSERT(!view.IsNull());
 }
 
-void GetMoveGraph(const wxCommandEvent& event, cGraphView*& view, int& direction)
+void GetMoveGraph(const wxCommandEvent& event, cObjRef<cGraphView>& view, int& direction)
 {
     wxASSERT(event.GetEventType() == EVT_TSC_MOVEGRAPH);
-    view = static_cast<cGraphView*>(event.GetClientData());
+    view = RefOf<cGraphView>(event);
     direction = event.GetInt();
-    wxASSERT(view->m_PtrChecker.IsValid());
 }
 
-void GetDeleteLap(const wxCommandEvent& event, cLap*& lap)
+void GetDeleteLap(const wxCommandEvent& event, cObjRef<cLap>& lap)
 {
     wxASSERT(event.GetEventType() == EVT_TSC_DELETELAP);
-    lap = static_cast<cLap*>(event.GetClientData());
-    wxASSERT(lap->m_PtrChecker.IsValid());
+    lap = RefOf<cLap>(event);
 }
 
-void GetShowLap(const wxCommandEvent& event, cLap*& lap, bool& show)
+void GetShowLap(const wxCommandEvent& event, cObjRef<cLap>& lap, bool& show)
 {
     wxASSERT(event.GetEventType() == EVT_TSC_SHOWLAP);
-    lap = static_cast<cLap*>(event.GetClientData());
+    lap = RefOf<cLap>(event);
     show = event.GetInt() != 0;
-    wxASSERT((lap == 0) || (lap->m_PtrChecker.IsValid()));
 }
 
 void GetSetTrackCursorPos(const wxCommandEvent& event, float& distance, bool& recentre)
@@ -201,9 +210,8 @@ void GetPreset(const wxCommandEvent& event, int& action, wxString& name)
     name = event.GetString();
 }
 
-void GetSyncGraphs(const wxCommandEvent& event, cGraphView*& view)
+void GetSyncGraphs(const wxCommandEvent& event, cObjRef<cGraphView>& view)
 {
     wxASSERT(event.GetEventType() == EVT_TSC_SYNCGRAPHS);
-    view = static_cast<cGraphView*>(event.GetClientData());
-    wxASSERT(view->m_PtrChecker.IsValid());
+    view = RefOf<cGraphView>(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/cobjref.h"
+
 #include <wx/event.h>
 #include <wx/string.h>
 
@@ -23,8 +25,10 @@ wxDECLARE_EVENT(EVT_TSC_PRESET, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
 
-// Queues an event for the main frame; dropped while there is no main frame. Any thread.
-void PostAppEvent(wxEventType type, int value, void* data, const wxString& text);
+// Queues an event for the main frame; dropped while there is no main frame. Any thread. An event
+// that names a lap or a view carries the serial of its validity checker as well (see cObjRef).
+void PostAppEvent(wxEventType type, int value, void* data, const wxString& text,
+                  std::uint64_t serial = 0);
 
 void PostCloseView(cPane* view);
 void PostMoveGraph(cGraphView* view, int direction);
@@ -43,14 +47,17 @@ void PostPreset(int action, const wxString& name);
 void PostSyncGraphs(cGraphView* view);
 void PostUpdateLayout();
 
-// Readers for the main frame's handlers: each checks the event's type and the payload.
-void GetCloseView(const wxCommandEvent& event, cPane*& view);
-void GetMoveGraph(const wxCommandEvent& event, cGraphView*& view, int& direction);
-void GetDeleteLap(const wxCommandEvent& event, cLap*& lap);
-void GetShowLap(const wxCommandEvent& event, cLap*& lap, bool& show);
+// Readers for the main frame's handlers: each checks the event's type and the payload. A lap or
+// view comes back as a reference that the handler looks up among the laps and views it holds; it
+// is not followed here, since it may be gone by the time its event is handled.
+void GetCloseView(const wxCommandEvent& event, cObjRef<cPane>& view);
+void GetMoveGraph(const wxCommandEvent& event, cObjRef<cGraphView>& view, int& direction);
+void GetDeleteLap(const wxCommandEvent& event, cObjRef<cLap>& lap);
+// A null reference means every lap.
+void GetShowLap(const wxCommandEvent& event, cObjRef<cLap>& lap, bool& show);
 void GetSetTrackCursorPos(const wxCommandEvent& event, float& distance, bool& recentre);
 void GetSetTrackSelection(const wxCommandEvent& event, float& start, float& end);
 void GetOpenFile(const wxCommandEvent& event, wxString& fileName);
 void GetFileLoaded(const wxCommandEvent& event, cLap*& lap);
 void GetPreset(const wxCommandEvent& event, int& action, wxString& name);
-void GetSyncGraphs(const wxCommandEvent& event, cGraphView*& view);
+void GetSyncGraphs(const wxCommandEvent& event, cObjRef<cGraphView>& view);

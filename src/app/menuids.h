@@ -55,5 +55,15 @@ enum
     ID_HELP_LAST = 240,
 
     ID_RECENT_FIRST = wxID_FILE1, // 5051
-    ID_RECENT_LAST = wxID_FILE9   // 5059
+    ID_RECENT_LAST = wxID_FILE9,  // 5059
+
+    // Context menus of the graphs and panes, a block of ten for each kind of window, clear of
+    // the ids above: a command that a window passes on travels up to the frame, which must never
+    // take it for one of its own.
+    ID_POPUP_GRAPH = wxID_HIGHEST + 1,
+    ID_POPUP_CONTAINER = ID_POPUP_GRAPH + 10,
+    ID_POPUP_LEGEND = ID_POPUP_GRAPH + 20,
+    ID_POPUP_TRACKMAP = ID_POPUP_GRAPH + 30,
+    ID_POPUP_DRIVINGLINE = ID_POPUP_GRAPH + 40,
+    ID_POPUP_FILEDLG = ID_POPUP_GRAPH + 50
 };

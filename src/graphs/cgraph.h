@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/menuids.h"
 #include "ccurvearray.h"
 #include "util/cobjchecker.h"
 
@@ -127,12 +128,12 @@ public:
     // Command ids of the context menu.
     enum
     {
-        ID_RESETZOOM = 100,
-        ID_RESETZOOMY = 101,
-        ID_FIT = 102,
-        ID_EQUALHEIGHTS = 103,
-        ID_MOVEUP = 104,
-        ID_MOVEDOWN = 105
+        ID_RESETZOOM = ID_POPUP_GRAPH,
+        ID_RESETZOOMY,
+        ID_FIT,
+        ID_EQUALHEIGHTS,
+        ID_MOVEUP,
+        ID_MOVEDOWN
     };
 
 protected:

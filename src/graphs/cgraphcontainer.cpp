@@ -190,8 +190,8 @@ void cGraphContainer::OnMotion(wxMouseEvent& event)
         return;
     int pa = 0;
     int pb = 0;
-    ShareProportions(GetProportion(m_DragIndex) + GetProportion(m_DragIndex + 1), heightA,
-                     heightB, pa, pb);
+    ShareProportions(GetProportion(m_DragIndex) + GetProportion(m_DragIndex + 1), heightA, heightB,
+                     pa, pb);
     a->Freeze();
     b->Freeze();
     SetProportion(m_DragIndex, pa);
@@ -217,6 +217,22 @@ void cGraphContainer::OnLeftUp(wxMouseEvent& event)
 void cGraphContainer::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
 {
     m_Dragging = false;
+}
+
+void cGraphContainer::ForEachView(const std::function<void(cGraphView&)>& action) const
+{
+    for (cGraphView* view : m_Graphs)
+        action(*view);
+}
+
+cGraphView* cGraphContainer::FindParentView(const wxWindow* window) const
+{
+    if (window == nullptr)
+        return nullptr;
+    for (cGraphView* view : m_Graphs)
+        if (window->GetParent() == view)
+            return view;
+    return nullptr;
 }
 
 void cGraphContainer::OnRightDown(wxMouseEvent& /*event*/)

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "app/ceventredirector.h"
+#include "app/menuids.h"
 #include "cgraphview.h"
+#include "util/cobjref.h"
 
 #include <wx/menu.h>
 #include <wx/window.h>
+
+#include <functional>
 
 class wxBoxSizer;
 
@@ -30,6 +34,13 @@ public:
     int GetViewCount() const { return static_cast<int>(m_Graphs.size()); }
     cGraphView* GetView(int index) const { return m_Graphs[static_cast<std::size_t>(index)]; }
     int IndexOfView(const cGraphView* view) const;
+    // Every view, from the top.
+    void ForEachView(const std::function<void(cGraphView&)>& action) const;
+    // The view an event names; null when it has been removed.
+    cGraphView* Find(const cObjRef<cGraphView>& ref) const { return ref.FindIn(m_Graphs); }
+    // The view whose child (its graph, a ruler or the tool bar) the window is; null for any
+    // other window.
+    cGraphView* FindParentView(const wxWindow* window) const;
     bool IsDragging() const { return m_Dragging; }
 
     // The proportions two neighbours get when the bar between them leaves them heightA and
@@ -39,7 +50,7 @@ public:
 
     enum
     {
-        ID_EQUALHEIGHTS = 100
+        ID_EQUALHEIGHTS = ID_POPUP_CONTAINER
     };
 
 private:

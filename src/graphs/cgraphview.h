@@ -2,7 +2,6 @@
 
 #include "app/cpane.h"
 #include "cgraph.h"
-#include "util/cobjchecker.h"
 
 #include <vector>
 
@@ -50,8 +49,6 @@ public:
 
     // Let this view's graph follow another view of the same kind.
     virtual void SyncFrom(cGraphView* other);
-
-    cObjChecker m_PtrChecker;
 
 protected:
     // The scroll bars are about the graph's canvas, so the room that counts is the graph's own,

@@ -38,7 +38,8 @@ void cMgr::AddLap(std::unique_ptr<cLap>&& lap)
         throw cException("File contains data from a different track (%s)", lap->GetTrackCode());
 
     m_Laps.Add(std::move(lap));
-    m_Laps.Sort([](const cLap& a, const cLap& b) { return a.GetName().CmpNoCase(b.GetName()) < 0; });
+    m_Laps.Sort([](const cLap& a, const cLap& b)
+                { return a.GetName().CmpNoCase(b.GetName()) < 0; });
     if (m_Laps.GetCount() == 1)
         LoadTrackPath(*m_Laps.Item(0));
 }
@@ -92,6 +93,14 @@ cLap* cMgr::GetLap(std::size_t index) const
 {
     wxASSERT(index < m_Laps.GetCount());
     return index < m_Laps.GetCount() ? m_Laps.Item(index) : nullptr;
+}
+
+cLap* cMgr::Find(const cObjRef<cLap>& ref) const
+{
+    for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)
+        if (ref.Is(m_Laps.Item(n)))
+            return m_Laps.Item(n);
+    return nullptr;
 }
 
 bool cMgr::IsFileLoaded(const wxString& path) const

@@ -2,6 +2,7 @@
 
 #include "claparray.h"
 #include "ctrackpath.h"
+#include "util/cobjref.h"
 
 #include <memory>
 
@@ -26,6 +27,8 @@ public:
     cLap* GetLap(std::size_t index) const;
     bool IsEmpty() const { return m_Laps.IsEmpty(); }
     int FindLap(const cLap* lap) const { return m_Laps.Index(lap); }
+    // The loaded lap a queued event names; null when it has been closed since.
+    cLap* Find(const cObjRef<cLap>& ref) const;
     bool IsFileLoaded(const wxString& path) const;
 
     cTrackPath* GetTrackPath() const { return m_TrackPath.get(); }

@@ -20,11 +20,15 @@ std::mutex s_Lock;
 std::array<int, cColourList::kPaletteSize> s_Usage{};
 
 // A database of our own: the global one only exists while a GUI application runs, and laps are
-// also loaded by the command-line tools.
+// also loaded by the command-line tools. Called under the lock. The colour handed out is built
+// from its red, green and blue values, so that it shares no reference-counted data with the
+// database: laps are made on the loader thread and their colours copied on the main thread, and
+// those counts are not atomic.
 wxColour LookUp(const char* name)
 {
     static wxColourDatabase db;
-    return db.Find(name);
+    const wxColour found = db.Find(name);
+    return wxColour(found.Red(), found.Green(), found.Blue());
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "app/cmainframe.h"
 #include "app/event.h"
 #include "graphs/cgraphcontainer.h"
+#include "graphs/cgraph.h"
 #include "graphs/cgraphview.h"
 #include "guitestenv.h"
 #include "lapdata/clap.h"
@@ -14,6 +15,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/aui.h>
+#include <wx/modalhook.h>
+
+#include <algorithm>
+#include <memory>
 
 #include <thread>
 #include <vector>
@@ -276,4 +281,139 @@ TEST_F(cEventTest, AnAssertionOnAnotherThreadAppearsInTheMessagesPane)
     ASSERT_TRUE(RunUntil(
         [this] { return m_Frame->GetLog()->GetText().Contains("checked on the worker"); }));
     EXPECT_TRUE(capture.Fired("wxAssertFailure"));
+}
+
+namespace
+{
+// Holds the frame's events of one type back until the test lets them through, as the queue does
+// when the user acts faster than the frame handles.
+class cHeldEvents : public wxEventFilter
+{
+public:
+    explicit cHeldEvents(wxEventType type) : m_Type(type) { wxEvtHandler::AddFilter(this); }
+    ~cHeldEvents() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (m_Releasing || event.GetEventType() != m_Type)
+            return Event_Skip;
+        m_Held.emplace_back(event.Clone());
+        return Event_Processed;
+    }
+
+    std::size_t Count() const { return m_Held.size(); }
+    // Hands the oldest held event to its receiver.
+    void ReleaseOne(wxEvtHandler* receiver)
+    {
+        m_Releasing = true;
+        receiver->ProcessEvent(*m_Held.front());
+        m_Held.erase(m_Held.begin());
+        m_Releasing = false;
+    }
+
+private:
+    wxEventType m_Type;
+    bool m_Releasing = false;
+    std::vector<std::unique_ptr<wxEvent>> m_Held;
+};
+
+// Answers every modal dialog at once with Cancel, and counts them.
+class cDialogCanceller : public wxModalDialogHook
+{
+public:
+    cDialogCanceller() { Register(); }
+    ~cDialogCanceller() override { Unregister(); }
+    int Enter(wxDialog* /*dialog*/) override
+    {
+        ++m_Shown;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+    int m_Shown = 0;
+};
+} // namespace
+
+// A close of a lap that waited behind a close of the same lap must not close the lap loaded in
+// between, even when the new lap sits at the old one's address.
+TEST_F(cEventTest, AnEventNamingAClosedLapDoesNothingToTheLapLoadedSince)
+{
+    LoadLaps({"a", "b"});
+    cLap* a = cMgr::GetMgr()->GetLap(0);
+    const std::uint64_t serialOfA = a->m_PtrChecker.GetSerial();
+    {
+        cHeldEvents held(EVT_TSC_DELETELAP);
+        PostDeleteLap(a);
+        PostDeleteLap(a);
+        Flush();
+        ASSERT_EQ(held.Count(), 2u);
+        held.ReleaseOne(m_Frame);
+        ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), 1u);
+        LoadLaps({"c"});
+        held.ReleaseOne(m_Frame);
+    }
+    ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), 2u);
+
+    // The same close, as if the new lap had been given the closed lap's address.
+    cLap* c = cMgr::GetMgr()->GetLap(1);
+    for (wxEventType type : {EVT_TSC_DELETELAP, EVT_TSC_SHOWLAP})
+    {
+        wxCommandEvent stale(type, m_Frame->GetId());
+        stale.SetClientData(c);
+        stale.SetExtraLong(static_cast<long>(serialOfA));
+        m_Frame->ProcessWindowEvent(stale);
+    }
+    EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), 2u);
+    EXPECT_TRUE(c->IsVisible());
+}
+
+TEST_F(cEventTest, EventsNamingARemovedGraphViewAreIgnored)
+{
+    cGraphView* second = m_Frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    cGraphView* third = m_Frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    cRecordingView* recording = AddRecordingView();
+    for (wxEventType type : {EVT_TSC_MOVEGRAPH, EVT_TSC_SYNCGRAPHS, EVT_TSC_CLOSEVIEW})
+    {
+        SCOPED_TRACE(type);
+        cHeldEvents held(type);
+        if (type == EVT_TSC_MOVEGRAPH)
+            PostMoveGraph(second, -1);
+        else if (type == EVT_TSC_SYNCGRAPHS)
+            PostSyncGraphs(second);
+        else
+            PostCloseView(second);
+        Flush();
+        ASSERT_EQ(held.Count(), 1u);
+        m_Frame->RemoveGraph(1, true);
+        const std::vector<cGraphView*> before = Views();
+        held.ReleaseOne(m_Frame);
+        EXPECT_EQ(Views(), before);
+        EXPECT_TRUE(recording->syncedFrom.empty());
+        second = m_Frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+        m_Frame->GetGraphs()->MoveView(second, -2);
+    }
+    EXPECT_EQ(Views().size(), 4u);
+    EXPECT_NE(std::find(Views().begin(), Views().end(), third), Views().end());
+}
+
+// The context menus of the graphs number their commands apart from the main menu's, so a command
+// passed on to the frame can never open a file or close the laps.
+TEST_F(cEventTest, APopUpCommandThatReachesTheFrameDoesNothing)
+{
+    LoadLaps({"a"});
+    cDialogCanceller dialogs;
+    std::vector<int> ids{cGraphContainer::ID_EQUALHEIGHTS};
+    for (int id = cGraph::ID_RESETZOOM; id <= cGraph::ID_MOVEDOWN; ++id)
+        ids.push_back(id);
+    for (int id : ids)
+    {
+        SCOPED_TRACE(id);
+        cAssertReport::cCapture capture;
+        wxCommandEvent command(wxEVT_MENU, id);
+        EXPECT_FALSE(m_Frame->GetEventHandler()->ProcessEvent(command));
+        EXPECT_EQ(capture.Count(), 0u);
+    }
+    Flush();
+    EXPECT_EQ(dialogs.m_Shown, 0);
+    EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), 1u);
+    EXPECT_EQ(Views().size(), 1u);
 }

@@ -1,0 +1,156 @@
+#include "cfileintake.h"
+
+#include "cframesettings.h"
+#include "cloader.h"
+#include "event.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+#include "menuids.h"
+#include "settingskeys.h"
+#include "util/cexception.h"
+
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+namespace
+{
+constexpr int kHistorySize = 9;
+} // namespace
+
+cFileIntake::cFileIntake(wxFrame* owner, cFrameSettings& settings, sHooks hooks)
+    : m_Owner(owner), m_Settings(settings), m_Hooks(std::move(hooks)),
+      m_Loader(std::make_unique<cLoader>([](cLap* lap) { PostFileLoaded(lap); })),
+      m_FileHistory(kHistorySize, ID_RECENT_FIRST)
+{
+}
+
+cFileIntake::~cFileIntake()
+{
+    Stop();
+}
+
+bool cFileIntake::Start()
+{
+    return m_Loader->Start();
+}
+
+void cFileIntake::Stop()
+{
+    // Files that will never arrive still hold a busy cursor each.
+    for (std::size_t n = m_Loader->Stop(); n > 0; --n)
+        wxEndBusyCursor();
+}
+
+void cFileIntake::QueueFile(const wxString& fileName)
+{
+    if (fileName.empty() || !wxFileExists(fileName))
+        return;
+    // Absolute, so that the recent list and the session stay valid from any working folder.
+    wxFileName name(fileName);
+    name.MakeAbsolute();
+    const wxString path = name.GetFullPath();
+    if (cMgr::GetMgr()->IsFileLoaded(path))
+        return;
+    wxBeginBusyCursor();
+    m_Loader->Queue(path);
+}
+
+void cFileIntake::OpenFiles(bool add)
+{
+    add = add && !cMgr::GetMgr()->IsEmpty();
+    wxArrayString files;
+    if (!AskForFiles(add, files) || files.IsEmpty())
+        return;
+    if (!add)
+        m_Hooks.m_CloseAll();
+    m_Owner->Update();
+    wxBusyCursor busy;
+    m_Owner->Disable();
+    for (const wxString& name : files)
+        QueueFile(name);
+    m_Owner->Enable();
+}
+
+bool cFileIntake::AskForFiles(bool add, wxArrayString& files)
+{
+    // The standard dialog serves both settings of the option until the lap browser is in.
+    wxFileDialog dialog(m_Owner, add ? "Add RAF file(s)" : "Open RAF file(s)",
+                        m_Settings.m_FileFolder, wxEmptyString, "RAF files (*.raf)|*.raf",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_CHANGE_DIR,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    m_Settings.m_FileFolder = dialog.GetDirectory();
+    dialog.GetPaths(files);
+    return true;
+}
+
+void cFileIntake::OpenRecent(std::size_t index)
+{
+    // The entry moves to the top only once its file has loaded.
+    if (index < m_FileHistory.GetCount())
+        QueueFile(m_FileHistory.GetHistoryFile(index));
+}
+
+cLap* cFileIntake::TakeLoadedLap(cLap* arrived)
+{
+    // Claimed before it is touched: a lap whose loader has stopped is already deleted, and its
+    // busy cursor already ended.
+    std::unique_ptr<cLap> lap = m_Loader->Claim(arrived);
+    if (!lap)
+        return nullptr;
+    wxEndBusyCursor();
+
+    const wxString context = wxString::Format("loading \"%s\"", lap->GetName());
+    if (!lap->IsLoaded())
+    {
+        m_Hooks.m_ReportError(lap->GetLoadError(), context);
+        return nullptr;
+    }
+    const wxString fileName = lap->GetFileName();
+    // The same file queued twice before it arrived: the first copy is enough.
+    if (cMgr::GetMgr()->IsFileLoaded(fileName))
+        return nullptr;
+    cLap* added = lap.get();
+    try
+    {
+        cMgr::GetMgr()->AddLap(std::move(lap));
+    }
+    catch (const cException& e)
+    {
+        m_Hooks.m_ReportError(e.GetMessage(), context);
+        return nullptr;
+    }
+    m_FileHistory.AddFileToHistory(fileName);
+    return added;
+}
+
+std::size_t cFileIntake::GetQueueLength() const
+{
+    return m_Loader->GetQueueLength();
+}
+
+void cFileIntake::ReadHistory(wxConfigBase* config)
+{
+    // Read oldest first, so that every entry added goes on top and file0 ends up first.
+    for (int n = kHistorySize; n >= 0; --n)
+    {
+        wxString name;
+        if (config->Read(wxString::Format(kKeyFileHistory, n), &name))
+            m_FileHistory.AddFileToHistory(name);
+    }
+    m_RecentMenu = new wxMenu;
+    m_FileHistory.UseMenu(m_RecentMenu);
+    m_FileHistory.AddFilesToMenu();
+}
+
+void cFileIntake::WriteHistory(wxConfigBase* config) const
+{
+    for (size_t n = 0; n < m_FileHistory.GetCount(); ++n)
+        config->Write(wxString::Format(kKeyFileHistory, static_cast<int>(n)),
+                      m_FileHistory.GetHistoryFile(n));
+}

@@ -1,0 +1,39 @@
+#include "chelp.h"
+
+#include "settingskeys.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+cHelp::cHelp(wxWindow* owner, const wxString& appPath, const wxString& webPage)
+    : m_Owner(owner), m_WebPage(webPage)
+{
+    if (!appPath.empty())
+        m_ManualPath = appPath + wxFILE_SEP_PATH + "manual.html";
+}
+
+bool cHelp::HasManual() const
+{
+    return !m_ManualPath.empty() && wxFileExists(m_ManualPath);
+}
+
+void cHelp::ShowManual() const
+{
+    wxLaunchDefaultBrowser("file://" + m_ManualPath);
+}
+
+void cHelp::ShowWebPage() const
+{
+    wxLaunchDefaultBrowser(m_WebPage);
+}
+
+void cHelp::ShowAbout() const
+{
+    wxString text = wxString("Trackscope, version ") + kAppVersion;
+#ifndef NDEBUG
+    text += " (debug)";
+#endif
+    wxMessageBox(text, "About Trackscope", wxOK | wxICON_INFORMATION, m_Owner);
+}
