@@ -96,14 +96,16 @@ void cFileIntake::OpenRecent(std::size_t index)
         QueueFile(m_FileHistory.GetHistoryFile(index));
 }
 
-cLap* cFileIntake::TakeLoadedLap(cLap* arrived)
+cLap* cFileIntake::TakeLoadedLap(const wxCommandEvent& event)
 {
     // Claimed before it is touched: a lap whose loader has stopped is already deleted, and its
     // busy cursor already ended.
-    std::unique_ptr<cLap> lap = m_Loader->Claim(arrived);
+    std::unique_ptr<cLap> lap = m_Loader->Claim(static_cast<cLap*>(event.GetClientData()));
     if (!lap)
         return nullptr;
     wxEndBusyCursor();
+    cLap* checked = nullptr;
+    GetFileLoaded(event, checked);
 
     const wxString context = wxString::Format("loading \"%s\"", lap->GetName());
     if (!lap->IsLoaded())

@@ -9,6 +9,7 @@
 class cFrameSettings;
 class cLap;
 class cLoader;
+class wxCommandEvent;
 class wxConfigBase;
 class wxFrame;
 class wxMenu;
@@ -47,7 +48,7 @@ public:
     void OpenRecent(std::size_t index);
     // The lap that arrived with EVT_TSC_FILELOADED, once the lap manager has taken it; null when
     // it failed (the error is reported) or is not ours.
-    cLap* TakeLoadedLap(cLap* arrived);
+    cLap* TakeLoadedLap(const wxCommandEvent& event);
     std::size_t GetQueueLength() const;
 
     void ReadHistory(wxConfigBase* config);

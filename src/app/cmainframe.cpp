@@ -257,9 +257,7 @@ void cMainFrame::OnOpenFile(wxCommandEvent& event)
 
 void cMainFrame::OnFileLoaded(wxCommandEvent& event)
 {
-    cLap* lap = nullptr;
-    GetFileLoaded(event, lap);
-    lap = m_Intake->TakeLoadedLap(lap);
+    cLap* lap = m_Intake->TakeLoadedLap(event);
     if (lap == nullptr)
         return;
     m_Graphs->ForEachView([lap](cGraphView& view) { view.AddLap(lap); });

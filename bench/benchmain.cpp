@@ -1,0 +1,41 @@
+// The benchmarks that draw need the application and a display (xvfb-run): this main starts the
+// library with the program's application object in a home folder of its own, then runs every
+// benchmark linked in.
+
+#include "app/capp.h"
+#include "cbenchlaps.h"
+#include "util/cassertreport.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    char pattern[] = "/tmp/tsc-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return 2;
+    benchlaps::SetFolder(pattern);
+    // The program's configuration and instance lock go to a folder of their own.
+    setenv("HOME", pattern, 1);
+    setenv("XDG_RUNTIME_DIR", pattern, 1);
+    wxApp::SetInstance(new cApp);
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    wxTheApp->SetAppName("Trackscope");
+    cAssertReport::Install();
+    {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        benchmark::RunSpecifiedBenchmarks();
+        wxTheApp->OnExit();
+    }
+    wxEntryCleanup();
+    wxFileName::Rmdir(pattern, wxPATH_RMDIR_RECURSIVE);
+    benchmark::Shutdown();
+    return 0;
+}
