@@ -1,0 +1,117 @@
+#pragma once
+
+#include "cfiledlgitemdata.h"
+
+#include <wx/dialog.h>
+#include <wx/menu.h>
+
+#include <memory>
+
+class cFileDlgPrompts;
+class cRafHeader;
+class wxButton;
+class wxChoice;
+class wxCommandEvent;
+class wxConfigBase;
+class wxListEvent;
+class wxListView;
+
+// The program's own dialog for choosing lap files: a table of every lap file in a folder and its
+// subfolders with car, track, lap time, date and player, read from each file's header; filters by
+// car and track, sorting by any column, and renaming and deleting files. In add mode it lists
+// only laps of the loaded track and greys those already loaded. Made once and kept hidden between
+// uses.
+class cFileDlg : public wxDialog
+{
+public:
+    explicit cFileDlg(wxWindow* parent);
+    ~cFileDlg() override;
+
+    // Shows the dialog modally over folder (the working folder when empty); wxID_OK or wxID_CANCEL.
+    int Run(const wxString& title, const wxString& folder, bool add);
+    // The folder the user ended in.
+    wxString GetFolder() const { return m_Folder; }
+    // The full paths of the selected rows, in the table's order.
+    void GetSelectedPaths(wxArrayString& paths) const;
+
+    void ReadSettings(wxConfigBase* config, const wxString& prefix);
+    void WriteSettings(wxConfigBase* config, const wxString& prefix) const;
+
+    // What Run does before it shows the dialog: the title, the folder, the mode and a fresh table.
+    void Prepare(const wxString& title, const wxString& folder, bool add);
+    // Lists the folder's files again.
+    void Refill();
+
+    // Replaces the boxes that ask the user questions; tests answer them this way.
+    void SetPrompts(std::unique_ptr<cFileDlgPrompts> prompts);
+    wxListView* GetList() const { return m_List; }
+
+private:
+    enum
+    {
+        ID_LIST = 0,
+        ID_CARCHOICE,
+        ID_TRACKCHOICE,
+        ID_FOLDER,
+        ID_DELETE,
+        ID_RENAME
+    };
+    enum
+    {
+        ID_MENU_RENAME = 100,
+        ID_MENU_DELETE,
+        ID_MENU_SELECTALL
+    };
+
+    void CreateControls();
+    void BindEvents();
+
+    void FillChoices(const wxArrayString& cars, const wxArrayString& tracks);
+    void AddRow(const wxString& name, const cRafHeader& header, const wxString& date);
+    wxString PathOf(const cFileDlgItemData& item) const;
+    void SelectRowNamed(const wxString& name);
+    std::vector<long> SelectedRows() const;
+
+    void UpdateButtons();
+    void Sort();
+    void SortByColumn(int column);
+    void ChooseFolder();
+    void DeleteSelected();
+    void RenameSelected();
+    void SelectAll();
+    void ConfirmChoice();
+
+    static int wxCALLBACK CompareRows(wxIntPtr item1, wxIntPtr item2, wxIntPtr dialog);
+
+    void OnButton(wxCommandEvent& event);
+    void OnCarChoice(wxCommandEvent& event);
+    void OnTrackChoice(wxCommandEvent& event);
+    void OnListKeyDown(wxListEvent& event);
+    void OnColumnClick(wxListEvent& event);
+    void OnItemActivated(wxListEvent& event);
+    void OnItemSelectionChanged(wxListEvent& event);
+    void OnItemRightClick(wxListEvent& event);
+    void OnMenu(wxCommandEvent& event);
+
+    wxString m_Folder;
+    wxString m_CarFilter;
+    wxString m_TrackFilter;
+    wxString m_RequiredTrack;
+    bool m_AddMode = false;
+    wxListView* m_List = nullptr;
+    cFileDlgItemDataPtrArray m_Items;
+    int m_SortKey = 1;
+    wxChoice* m_CarChoice = nullptr;
+    wxChoice* m_TrackChoice = nullptr;
+    wxButton* m_OpenButton = nullptr;
+    wxButton* m_CancelButton = nullptr;
+    wxButton* m_FolderButton = nullptr;
+    wxButton* m_DeleteButton = nullptr;
+    wxButton* m_RenameButton = nullptr;
+    wxMenu m_Menu;
+    std::unique_ptr<cFileDlgPrompts> m_Prompts;
+    // Set while many rows change selection at once, so the buttons are updated once at the end.
+    bool m_BulkSelect = false;
+    // Whether Ctrl was held with the table's last key.
+    bool m_ControlDown = false;
+};

@@ -1,0 +1,685 @@
+// The lap browser: a real dialog over lap files the writer puts in a temporary folder, shown
+// modally as the main window shows it, with its question boxes answered through its prompts.
+
+#include "app/settingskeys.h"
+#include "crafwriter.h"
+#include "filedlg/cfiledlg.h"
+#include "filedlg/cfiledlgprompts.h"
+#include "guitestenv.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+#include "util/cassertreport.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dir.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
+#include <wx/sstream.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+const wxColour kGrey(150, 150, 150);
+
+// What the test answers to the dialog's questions, and the questions it was asked.
+struct sAnswers
+{
+    struct sAsked
+    {
+        wxString text;
+        wxString caption;
+    };
+    bool yes = false;
+    bool giveText = true;
+    wxString text;
+    wxString offeredText; // the text the rename box started with
+    bool giveFolder = true;
+    wxString folder;
+    std::vector<sAsked> questions;
+    std::vector<sAsked> errors;
+    int textAsked = 0;
+};
+
+class cScriptedPrompts : public cFileDlgPrompts
+{
+public:
+    explicit cScriptedPrompts(sAnswers& answers) : m_Answers(answers) {}
+
+    bool AskYesNo(wxWindow*, const wxString& text, const wxString& caption) override
+    {
+        m_Answers.questions.push_back({text, caption});
+        return m_Answers.yes;
+    }
+    bool AskText(wxWindow*, const wxString& message, const wxString& caption,
+                 wxString& value) override
+    {
+        ++m_Answers.textAsked;
+        m_Answers.offeredText = value;
+        EXPECT_EQ(message, "New name for file");
+        EXPECT_EQ(caption, "Rename file");
+        if (m_Answers.giveText)
+            value = m_Answers.text;
+        return m_Answers.giveText;
+    }
+    void ShowError(wxWindow*, const wxString& text, const wxString& caption) override
+    {
+        m_Answers.errors.push_back({text, caption});
+    }
+    bool AskFolder(wxWindow*, wxString& folder) override
+    {
+        if (m_Answers.giveFolder)
+            folder = m_Answers.folder;
+        return m_Answers.giveFolder;
+    }
+
+private:
+    sAnswers& m_Answers;
+};
+
+class FileDlgTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Folder = cTestHome::GetPath() + "/browser";
+        wxFileName::Rmdir(m_Folder, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(m_Folder, 0700, wxPATH_MKDIR_FULL));
+        m_Parent =
+            new wxFrame(nullptr, wxID_ANY, "lap browser test", wxPoint(0, 0), wxSize(300, 200));
+        m_Parent->Show();
+        m_Dlg = new cFileDlg(m_Parent);
+        m_Dlg->SetPrompts(std::make_unique<cScriptedPrompts>(m_Answers));
+    }
+    void TearDown() override
+    {
+        m_Dlg->Destroy();
+        m_Parent->Destroy();
+        Flush();
+        cMgr::GetMgr()->Clear();
+        wxFileName::Rmdir(m_Folder, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    // A lap that loads, of car XF GTI on Blackwood GP Track unless edited.
+    static cRafWriter Lap(const std::function<void(cRafWriter&)>& edit = [](cRafWriter&) {})
+    {
+        cRafWriter w;
+        for (int m = 0; m < 20; ++m)
+        {
+            sRafSample s;
+            s.speed = 20.0f;
+            s.distance = 1.0f + 0.2f * m;
+            s.y = s.distance;
+            w.samples.push_back(s);
+        }
+        edit(w);
+        return w;
+    }
+    wxString Write(const wxString& relative, const cRafWriter& w = Lap())
+    {
+        const wxString path = m_Folder + "/" + relative + ".raf";
+        wxFileName::Mkdir(wxFileName(path).GetPath(), 0700, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(w.Write(path));
+        return path;
+    }
+    void SetDate(const wxString& relative, int year)
+    {
+        const wxDateTime when(1, wxDateTime::Jun, year, 12, 0, 0);
+        ASSERT_TRUE(
+            wxFileName(m_Folder + "/" + relative + ".raf").SetTimes(nullptr, &when, nullptr));
+    }
+
+    // Shows the dialog modally and runs the body inside its modal loop; a dialog still shown
+    // afterwards is cancelled.
+    int RunWith(const std::function<void()>& body, bool add = false)
+    {
+        m_Dlg->CallAfter(
+            [this, body]
+            {
+                body();
+                if (m_Dlg->IsModal())
+                    m_Dlg->EndModal(wxID_CANCEL);
+            });
+        return m_Dlg->Run(add ? "Add RAF file(s)" : "Open RAF file(s)", m_Folder, add);
+    }
+    void Prepare(bool add = false) { m_Dlg->Prepare("Open RAF file(s)", m_Folder, add); }
+
+    wxListView* List() const { return m_Dlg->GetList(); }
+    wxString Cell(long row, int column) const { return List()->GetItemText(row, column); }
+    std::vector<wxString> Column(int column) const
+    {
+        std::vector<wxString> texts;
+        for (long row = 0; row < List()->GetItemCount(); ++row)
+            texts.push_back(Cell(row, column));
+        return texts;
+    }
+    long RowNamed(const wxString& name) const { return List()->FindItem(-1, name); }
+    bool IsGrey(const wxString& name) const
+    {
+        return List()->GetItemTextColour(RowNamed(name)) == kGrey;
+    }
+    wxString Header(int column) const
+    {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        List()->GetColumn(column, item);
+        return item.GetText();
+    }
+    void SelectOnly(const std::vector<wxString>& names)
+    {
+        for (long row = 0; row < List()->GetItemCount(); ++row)
+            List()->Select(row, false);
+        for (const wxString& name : names)
+            List()->Select(RowNamed(name));
+        Flush();
+    }
+    wxButton* Button(const wxString& label) const
+    {
+        for (wxWindow* child : m_Dlg->GetChildren())
+            if (auto* button = dynamic_cast<wxButton*>(child);
+                button && button->GetLabel() == label)
+                return button;
+        ADD_FAILURE() << "no button " << label;
+        return nullptr;
+    }
+    wxChoice* Choice(int index) const
+    {
+        std::vector<wxChoice*> choices;
+        for (wxWindow* child : m_Dlg->GetChildren())
+            if (auto* choice = dynamic_cast<wxChoice*>(child))
+                choices.push_back(choice);
+        return choices.at(static_cast<std::size_t>(index));
+    }
+    wxChoice* CarChoice() const { return Choice(0); }
+    wxChoice* TrackChoice() const { return Choice(1); }
+    static std::vector<wxString> Entries(wxChoice* choice)
+    {
+        const wxArrayString strings = choice->GetStrings();
+        return {strings.begin(), strings.end()};
+    }
+    // Picks an entry as the user would, with the event the choice sends.
+    static void Pick(wxChoice* choice, const wxString& entry)
+    {
+        choice->SetStringSelection(entry);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetEventObject(choice);
+        event.SetInt(choice->GetSelection());
+        event.SetString(entry);
+        choice->ProcessWindowEvent(event);
+    }
+    // The button's own event, as a click sends it; for a dialog that is not shown.
+    static void Press(wxButton* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+        Flush();
+    }
+    // A real click in the middle of a window.
+    static void Click(wxWindow* window)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+        Flush();
+        sim.MouseClick();
+        Flush();
+    }
+    // A real click on a column's header: the generic list draws its header in a window of its
+    // own above the rows.
+    void ClickHeader(int column)
+    {
+        wxWindow* header = nullptr;
+        for (wxWindow* child : List()->GetChildren())
+            if (child->GetPosition().y == 0 &&
+                (header == nullptr || child->GetSize().y < header->GetSize().y))
+                header = child;
+        ASSERT_NE(header, nullptr);
+        int x = 0;
+        for (int c = 0; c < column; ++c)
+            x += List()->GetColumnWidth(c);
+        wxUIActionSimulator sim;
+        sim.MouseMove(header->ClientToScreen(wxPoint(x + 10, header->GetSize().y / 2)));
+        Flush();
+        // Two clicks in a row on a header would make a double click, which does not sort.
+        wxStopWatch sinceLast;
+        RunUntil(
+            [&]
+            { return sinceLast.Time() > wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) + 100; });
+        const wxString before = Header(column);
+        sim.MouseClick();
+        RunUntil([&] { return Header(column) != before; });
+    }
+    std::vector<wxString> FilesOnDisk() const
+    {
+        wxArrayString files;
+        wxDir::GetAllFiles(m_Folder, &files);
+        files.Sort();
+        std::vector<wxString> names;
+        for (const wxString& f : files)
+            names.push_back(f.Mid(m_Folder.length() + 1));
+        return names;
+    }
+
+    wxString m_Folder;
+    wxFrame* m_Parent = nullptr;
+    cFileDlg* m_Dlg = nullptr;
+    sAnswers m_Answers;
+};
+} // namespace
+
+TEST_F(FileDlgTest, SubfolderRowsUseTheSeparatorAndOpenReturnsFullPaths)
+{
+    Write("lap1");
+    Write("sub/lap1");
+    wxArrayString paths;
+    const int code = RunWith(
+        [&]
+        {
+            EXPECT_EQ(Column(0), (std::vector<wxString>{"lap1", "sub/lap1"}));
+            SelectOnly({"sub/lap1"});
+            Click(Button("&Open"));
+            RunUntil([this] { return !m_Dlg->IsModal(); });
+        });
+    EXPECT_EQ(code, wxID_OK);
+    m_Dlg->GetSelectedPaths(paths);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0], m_Folder + "/sub/lap1.raf");
+    EXPECT_EQ(m_Dlg->GetFolder(), m_Folder);
+    EXPECT_EQ(m_Dlg->GetTitle(), "Open RAF file(s)");
+}
+
+TEST_F(FileDlgTest, AnEmptyFolderMeansTheWorkingFolder)
+{
+    Write("here");
+    const wxString before = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(m_Folder));
+    m_Dlg->Prepare("Open RAF file(s)", wxString(), false);
+    wxSetWorkingDirectory(before);
+    EXPECT_EQ(m_Dlg->GetFolder(), m_Folder);
+    EXPECT_EQ(Column(0), std::vector<wxString>{"here"});
+}
+
+TEST_F(FileDlgTest, RowsShowTheHeaderAndGreyWhatTheReaderWouldRefuse)
+{
+    Write("three-splits", Lap(
+                              [](cRafWriter& w)
+                              {
+                                  w.splitCount = 3;
+                                  w.splits[0] = 20000;
+                                  w.splits[1] = 40000;
+                                  w.splits[2] = 83456;
+                                  w.player = "Ana ^vRTM";
+                                  w.car = "Formula XR";
+                              }));
+    Write("seven-splits", Lap([](cRafWriter& w) { w.splitCount = 7; }));
+    Write("no-length", Lap([](cRafWriter& w) { w.trackLength = 0.0f; }));
+    const std::vector<char> whole = Lap().Build();
+    ASSERT_TRUE(wxFFile(m_Folder + "/cut.raf", "wb").Write(whole.data(), 100));
+    ASSERT_TRUE(wxFFile(m_Folder + "/tiny.raf", "wb").Write(whole.data(), 5));
+    SetDate("three-splits", 2021);
+    Prepare();
+
+    const long row = RowNamed("three-splits");
+    ASSERT_NE(row, -1);
+    EXPECT_EQ(Cell(row, 1), "FOX");
+    EXPECT_EQ(Cell(row, 2), "BL1");
+    EXPECT_EQ(Cell(row, 3), "1:23.456");
+    EXPECT_EQ(Cell(row, 4), "2021-06-01");
+    EXPECT_EQ(Cell(row, 5), "Ana |RTM");
+    EXPECT_FALSE(IsGrey("three-splits"));
+
+    EXPECT_EQ(Cell(RowNamed("seven-splits"), 3), "");
+    EXPECT_TRUE(IsGrey("seven-splits"));
+    EXPECT_EQ(Cell(RowNamed("no-length"), 3), "1:00.000");
+    EXPECT_TRUE(IsGrey("no-length"));
+    EXPECT_TRUE(IsGrey("cut"));
+    EXPECT_EQ(RowNamed("tiny"), -1);
+}
+
+TEST_F(FileDlgTest, ClickingTheCarColumnTwiceSortsBothWaysWithTiesByName)
+{
+    Write("c", Lap([](cRafWriter& w) { w.car = "XF GTI"; }));
+    Write("B", Lap([](cRafWriter& w) { w.car = "Formula XR"; }));
+    Write("a", Lap([](cRafWriter& w) { w.car = "XF GTI"; }));
+    Write("D", Lap([](cRafWriter& w) { w.car = "RB4 GT"; }));
+    RunWith(
+        [&]
+        {
+            EXPECT_EQ(Column(0), (std::vector<wxString>{"a", "B", "c", "D"}));
+            EXPECT_EQ(Header(0), "> File");
+            ClickHeader(1);
+            EXPECT_EQ(Column(0), (std::vector<wxString>{"B", "D", "a", "c"}));
+            EXPECT_EQ(Header(1), "> Car");
+            EXPECT_EQ(Header(0), "File");
+            ClickHeader(1);
+            RunUntil([this] { return Header(1) == "< Car"; });
+            EXPECT_EQ(Column(0), (std::vector<wxString>{"a", "c", "D", "B"}));
+            EXPECT_EQ(Header(1), "< Car");
+        });
+}
+
+TEST_F(FileDlgTest, TheDateColumnSortsNewestFirst)
+{
+    for (const auto& [name, year] : {std::pair("old", 2019), {"new", 2023}, {"mid", 2021}})
+    {
+        Write(name);
+        SetDate(name, year);
+    }
+    RunWith(
+        [&]
+        {
+            ClickHeader(4);
+            EXPECT_EQ(Column(0), (std::vector<wxString>{"new", "mid", "old"}));
+            EXPECT_EQ(Header(4), "< Date");
+        });
+}
+
+TEST_F(FileDlgTest, AddModeListsOnlyTheLoadedTrackAndGreysLoadedLaps)
+{
+    const wxString loaded = Write("loaded");
+    Write("other");
+    Write("aston", Lap(
+                       [](cRafWriter& w)
+                       {
+                           w.track = "Aston";
+                           w.config = "Cadet";
+                           w.car = "Formula XR";
+                       }));
+    auto lap = std::make_unique<cLap>("loaded");
+    lap->Load(loaded);
+    ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+    cMgr::GetMgr()->AddLap(std::move(lap));
+
+    RunWith(
+        [&]
+        {
+            EXPECT_EQ(Column(0), (std::vector<wxString>{"loaded", "other"}));
+            EXPECT_TRUE(IsGrey("loaded"));
+            EXPECT_FALSE(IsGrey("other"));
+            EXPECT_EQ(Entries(TrackChoice()), std::vector<wxString>{"BL1 - GP Track"});
+            // The car of the file add mode leaves out is still offered.
+            EXPECT_EQ(Entries(CarChoice()), (std::vector<wxString>{"(all)", "FOX", "XFG"}));
+            EXPECT_NE(Button("&Add"), nullptr);
+        },
+        true);
+}
+
+TEST_F(FileDlgTest, TheCarChoiceListsCarsTheTrackFilterHides)
+{
+    Write("bl", Lap([](cRafWriter& w) { w.car = "RB4 GT"; }));
+    Write("as", Lap(
+                    [](cRafWriter& w)
+                    {
+                        w.track = "Aston";
+                        w.config = "Cadet";
+                    }));
+    Prepare();
+    Pick(TrackChoice(), "AS1 - Cadet");
+    EXPECT_EQ(Column(0), std::vector<wxString>{"as"});
+    EXPECT_EQ(Entries(CarChoice()), (std::vector<wxString>{"(all)", "RB4", "XFG"}));
+    EXPECT_EQ(Entries(TrackChoice()),
+              (std::vector<wxString>{"(all)", "AS1 - Cadet", "BL1 - GP Track"}));
+    EXPECT_EQ(TrackChoice()->GetStringSelection(), "AS1 - Cadet");
+
+    Pick(CarChoice(), "XFG");
+    EXPECT_EQ(Column(0), std::vector<wxString>{"as"});
+    Pick(TrackChoice(), "(all)");
+    EXPECT_EQ(Column(0), std::vector<wxString>{"as"});
+    Pick(CarChoice(), "(all)");
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"as", "bl"}));
+}
+
+TEST_F(FileDlgTest, FiltersAndSizeAreRememberedAndReadBack)
+{
+    Write("bl", Lap([](cRafWriter& w) { w.car = "RB4 GT"; }));
+    Write("xf");
+    wxStringInputStream empty(wxEmptyString);
+    wxFileConfig config(empty); // in memory: nothing is written to disk
+    const wxString prefix = kPrefixFileDialog;
+    config.Write(prefix + "/car_filter", "RB4");
+    config.Write(prefix + "/size/x", 700);
+    config.Write(prefix + "/size/y", 500);
+    m_Dlg->ReadSettings(&config, prefix);
+    EXPECT_EQ(m_Dlg->GetSize(), wxSize(700, 500));
+    Prepare();
+    EXPECT_EQ(Column(0), std::vector<wxString>{"bl"});
+    EXPECT_EQ(CarChoice()->GetStringSelection(), "RB4");
+
+    Pick(CarChoice(), "XFG");
+    m_Dlg->SetSize(640, 420);
+    m_Dlg->WriteSettings(&config, prefix);
+    EXPECT_EQ(config.Read(prefix + "/car_filter"), "XFG");
+    EXPECT_EQ(config.Read(prefix + "/track_filter", "absent"), "");
+    EXPECT_EQ(config.ReadLong(prefix + "/size/x", 0), 640);
+    EXPECT_EQ(config.ReadLong(prefix + "/size/y", 0), 420);
+}
+
+TEST_F(FileDlgTest, AbsentOrDamagedSettingsKeepTheDialogUsable)
+{
+    wxStringInputStream empty(wxEmptyString);
+    wxFileConfig config(empty); // in memory: nothing is written to disk
+    const wxSize before = m_Dlg->GetSize();
+    m_Dlg->ReadSettings(&config, kPrefixFileDialog);
+    EXPECT_EQ(m_Dlg->GetSize(), before);
+
+    config.Write(wxString(kPrefixFileDialog) + "/size/x", -5);
+    config.Write(wxString(kPrefixFileDialog) + "/size/y", 0);
+    m_Dlg->ReadSettings(&config, kPrefixFileDialog);
+    EXPECT_GE(m_Dlg->GetSize().x, 300);
+    EXPECT_GE(m_Dlg->GetSize().y, 200);
+}
+
+// A remembered filter no file here matches would leave the table empty under "(all)".
+TEST_F(FileDlgTest, AFilterNoFileMatchesIsDropped)
+{
+    Write("xf");
+    wxStringInputStream empty(wxEmptyString);
+    wxFileConfig config(empty); // in memory: nothing is written to disk
+    config.Write(wxString(kPrefixFileDialog) + "/car_filter", "BF1");
+    config.Write(wxString(kPrefixFileDialog) + "/track_filter", "KY3");
+    m_Dlg->ReadSettings(&config, kPrefixFileDialog);
+    Prepare();
+    EXPECT_EQ(Column(0), std::vector<wxString>{"xf"});
+    EXPECT_EQ(CarChoice()->GetStringSelection(), "(all)");
+    EXPECT_EQ(TrackChoice()->GetStringSelection(), "(all)");
+}
+
+TEST_F(FileDlgTest, WithoutSelectionOpenDoesNothingAndDeleteAndRenameAreOff)
+{
+    Write("a");
+    Write("b");
+    const int code = RunWith(
+        [&]
+        {
+            // The first row starts selected.
+            EXPECT_TRUE(Button("&Delete")->IsEnabled());
+            EXPECT_TRUE(Button("&Rename")->IsEnabled());
+            SelectOnly({});
+            EXPECT_FALSE(Button("&Delete")->IsEnabled());
+            EXPECT_FALSE(Button("&Rename")->IsEnabled());
+            Click(Button("&Open"));
+            EXPECT_TRUE(m_Dlg->IsModal());
+
+            SelectOnly({"a", "b"});
+            EXPECT_TRUE(Button("&Delete")->IsEnabled());
+            EXPECT_FALSE(Button("&Rename")->IsEnabled());
+        });
+    EXPECT_EQ(code, wxID_CANCEL);
+}
+
+TEST_F(FileDlgTest, RenameAllowsAChangeOfCaseAndRefusesAnExistingName)
+{
+    Write("lap1");
+    Write("lap2");
+    Prepare();
+    SelectOnly({"lap1"});
+    m_Answers.text = "LAP1";
+    Press(Button("&Rename"));
+    EXPECT_EQ(m_Answers.offeredText, "lap1");
+    EXPECT_TRUE(m_Answers.errors.empty());
+    EXPECT_EQ(FilesOnDisk(), (std::vector<wxString>{"LAP1.raf", "lap2.raf"}));
+    // The renamed row stays selected.
+    EXPECT_EQ(List()->GetFirstSelected(), RowNamed("LAP1"));
+
+    m_Answers.text = "lap2";
+    Press(Button("&Rename"));
+    ASSERT_EQ(m_Answers.errors.size(), 1u);
+    EXPECT_EQ(m_Answers.errors[0].text, "File already exists");
+    EXPECT_EQ(m_Answers.errors[0].caption, "Error renaming file");
+    EXPECT_EQ(FilesOnDisk(), (std::vector<wxString>{"LAP1.raf", "lap2.raf"}));
+}
+
+// The name typed is the file's own name: whatever it holds, the file stays in its folder.
+TEST_F(FileDlgTest, RenameRefusesNamesThatLeaveTheFolderAndSaysWhy)
+{
+    Write("sub/lap1");
+    Prepare();
+    SelectOnly({"sub/lap1"});
+    const struct
+    {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"", "The new name is empty."},
+        {"..", "\".\" and \"..\" are not names of files."},
+        {"../lap1", "A name cannot contain \"/\": the file stays in its folder."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Answers.errors.clear();
+        m_Answers.text = c.name;
+        Press(Button("&Rename"));
+        EXPECT_EQ(m_Answers.offeredText, "lap1");
+        ASSERT_EQ(m_Answers.errors.size(), 1u);
+        EXPECT_EQ(m_Answers.errors[0].text,
+                  wxString::Format("'sub/lap1' could not be renamed to '%s': %s", c.name, c.why));
+        EXPECT_EQ(FilesOnDisk(), std::vector<wxString>{"sub/lap1.raf"});
+    }
+
+    m_Answers.errors.clear();
+    m_Answers.text = "best";
+    Press(Button("&Rename"));
+    EXPECT_TRUE(m_Answers.errors.empty());
+    EXPECT_EQ(FilesOnDisk(), std::vector<wxString>{"sub/best.raf"});
+    EXPECT_EQ(List()->GetFirstSelected(), RowNamed("sub/best"));
+}
+
+TEST_F(FileDlgTest, AFailedRenameNamesTheFileAndTheReason)
+{
+    Write("lap1");
+    Prepare();
+    SelectOnly({"lap1"});
+    m_Answers.text = wxString('x', 300);
+    Press(Button("&Rename"));
+    ASSERT_EQ(m_Answers.errors.size(), 1u);
+    EXPECT_EQ(m_Answers.errors[0].text,
+              "'lap1' could not be renamed to '" + m_Answers.text + "': File name too long");
+    EXPECT_EQ(FilesOnDisk(), std::vector<wxString>{"lap1.raf"});
+}
+
+TEST_F(FileDlgTest, DeletingThreeFilesAsksOnceAndRemovesThemOnYes)
+{
+    for (const char* name : {"a", "b", "sub/c", "d"})
+        Write(name);
+    Prepare();
+    SelectOnly({"a", "b", "sub/c"});
+    m_Answers.yes = false;
+    Press(Button("&Delete"));
+    ASSERT_EQ(m_Answers.questions.size(), 1u);
+    EXPECT_EQ(m_Answers.questions[0].text, "Delete 3 files?");
+    EXPECT_EQ(m_Answers.questions[0].caption, "Warning");
+    EXPECT_EQ(FilesOnDisk().size(), 4u);
+
+    m_Answers.yes = true;
+    Press(Button("&Delete"));
+    EXPECT_EQ(FilesOnDisk(), std::vector<wxString>{"d.raf"});
+    EXPECT_EQ(Column(0), std::vector<wxString>{"d"});
+
+    Press(Button("&Delete"));
+    EXPECT_EQ(m_Answers.questions.back().text, "Delete 'd'?");
+    EXPECT_TRUE(FilesOnDisk().empty());
+    EXPECT_TRUE(m_Answers.errors.empty());
+}
+
+TEST_F(FileDlgTest, AFailedDeleteNamesTheFileAndTheReason)
+{
+    const wxString gone = Write("gone");
+    Write("kept");
+    Prepare();
+    SelectOnly({"gone", "kept"});
+    wxRemoveFile(gone); // removed behind the dialog's back
+    m_Answers.yes = true;
+    Press(Button("&Delete"));
+    ASSERT_EQ(m_Answers.errors.size(), 1u);
+    EXPECT_EQ(m_Answers.errors[0].text,
+              "These files could not be deleted:\n'gone': No such file or directory");
+    EXPECT_EQ(m_Answers.errors[0].caption, "Error deleting file");
+    EXPECT_TRUE(FilesOnDisk().empty());
+}
+
+TEST_F(FileDlgTest, KeysOfTheTableSelectAllRenameAndDelete)
+{
+    Write("a");
+    Write("b");
+    RunWith(
+        [&]
+        {
+            List()->SetFocus();
+            RunUntil([this] { return wxWindow::FindFocus() != nullptr; });
+            wxUIActionSimulator sim;
+            sim.Char('a', wxMOD_CONTROL);
+            RunUntil([this] { return List()->GetSelectedItemCount() == 2; });
+            EXPECT_EQ(List()->GetSelectedItemCount(), 2);
+            EXPECT_FALSE(Button("&Rename")->IsEnabled());
+
+            sim.Char(WXK_DELETE);
+            RunUntil([this] { return !m_Answers.questions.empty(); });
+            ASSERT_EQ(m_Answers.questions.size(), 1u);
+            EXPECT_EQ(m_Answers.questions[0].text, "Delete 2 files?");
+
+            SelectOnly({"b"});
+            m_Answers.giveText = false;
+            sim.Char(WXK_F2);
+            RunUntil([this] { return m_Answers.textAsked == 1; });
+            EXPECT_EQ(m_Answers.offeredText, "b");
+        });
+    EXPECT_EQ(FilesOnDisk(), (std::vector<wxString>{"a.raf", "b.raf"}));
+}
+
+TEST_F(FileDlgTest, ChoosingAnotherFolderClearsTheFilters)
+{
+    Write("here", Lap([](cRafWriter& w) { w.car = "RB4 GT"; }));
+    Write("there/far");
+    Prepare();
+    Pick(CarChoice(), "RB4");
+    m_Answers.folder = m_Folder + "/there";
+    Press(Button("&Folder..."));
+    EXPECT_EQ(m_Dlg->GetFolder(), m_Folder + "/there");
+    EXPECT_EQ(Column(0), std::vector<wxString>{"far"});
+    EXPECT_EQ(CarChoice()->GetStringSelection(), "(all)");
+}
+
+TEST_F(FileDlgTest, ContextMenuCommandsAndAnUnknownOne)
+{
+    Write("a");
+    Write("b");
+    Prepare();
+    wxCommandEvent selectAll(wxEVT_MENU, 102);
+    m_Dlg->ProcessWindowEvent(selectAll);
+    EXPECT_EQ(List()->GetSelectedItemCount(), 2);
+
+    cAssertReport::cCapture capture;
+    wxCommandEvent unknown(wxEVT_MENU, 103);
+    m_Dlg->ProcessWindowEvent(unknown);
+    EXPECT_TRUE(capture.Fired("wxAssertFailure"));
+}
