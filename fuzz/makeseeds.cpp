@@ -1,7 +1,7 @@
 // Writes the seed corpus of the fuzz targets with the project's own file writers: a few valid
 // files and one file per way the readers refuse a file, so that the fuzzer starts from every
 // branch of the readers rather than having to discover the formats. Usage: tsc_fuzz_seeds DIR
-// (DIR/raf, DIR/trackpath and DIR/strings are written).
+// (DIR/raf, DIR/trackpath, DIR/strings and DIR/rafheader are written).
 
 #include "cbytesink.h"
 #include "crafwriter.h"
@@ -98,6 +98,42 @@ std::vector<sSeed> LapSeeds()
     };
 }
 
+// The lap browser reads only the header's first fields: every split count, and files cut inside
+// each field it reads.
+std::vector<sSeed> HeaderSeeds()
+{
+    const auto keep = [](cRafWriter&) {};
+    const auto fourSplits = [](cRafWriter& w) { w.splitCount = 4; };
+    return {
+        {"straight.raf", Lap(keep, 256)},
+        {"cut-in-version.raf", Lap(keep, 9)},
+        {"cut-in-player.raf", Lap(keep, 40)},
+        {"cut-in-track.raf", Lap(keep, 100)},
+        {"cut-in-split-3.raf", Lap(fourSplits, 186)},
+        {"cut-in-split-4.raf", Lap(fourSplits, 187)},
+        {"splits-3.raf", Lap([](cRafWriter& w) { w.splitCount = 3; }, 256)},
+        {"splits-0.raf", Lap([](cRafWriter& w) { w.splitCount = 0; }, 256)},
+        {"splits-5.raf", Lap([](cRafWriter& w) { w.splitCount = 5; }, 256)},
+        {"splits-negative.raf", Lap([](cRafWriter& w) { w.splitCount = -1; }, 256)},
+        {"zero-length.raf", Lap([](cRafWriter& w) { w.trackLength = 0.0f; }, 256)},
+        {"unknown-car-and-track.raf", Lap(
+                                          [](cRafWriter& w)
+                                          {
+                                              w.car = "Hovercraft";
+                                              w.track = "Nowhere";
+                                          },
+                                          256)},
+        {"reversed-escaped.raf", Lap(
+                                     [](cRafWriter& w)
+                                     {
+                                         w.config = "GP_REV";
+                                         w.player = "^vFast^s";
+                                     },
+                                     256)},
+        {"version-3.raf", Lap([](cRafWriter& w) { w.formatVersion = 3; }, 256)},
+    };
+}
+
 std::vector<char> Path(const std::function<void(cTrackPathWriter&)>& edit, std::size_t cutTo = 0)
 {
     cTrackPathWriter w;
@@ -177,7 +213,7 @@ int main(int argc, char** argv)
     wxInitializer init;
     const wxString dir = argv[1];
     if (!WriteAll(dir + "/raf", LapSeeds()) || !WriteAll(dir + "/trackpath", PathSeeds()) ||
-        !WriteAll(dir + "/strings", StringSeeds()))
+        !WriteAll(dir + "/strings", StringSeeds()) || !WriteAll(dir + "/rafheader", HeaderSeeds()))
     {
         std::fprintf(stderr, "tsc_fuzz_seeds: cannot write under %s\n", argv[1]);
         return 1;
