@@ -20,6 +20,11 @@ void SetFolder(const wxString& folder)
     s_Folder = folder;
 }
 
+const wxString& GetFolder()
+{
+    return s_Folder;
+}
+
 wxString LapFile(int samples)
 {
     const wxString path = wxString::Format("%s/lap%d.raf", s_Folder, samples);

@@ -1,13 +1,13 @@
 #include "cfiledlg.h"
 
 #include "app/settingskeys.h"
+#include "cfiledlglist.h"
 #include "cfiledlgprompts.h"
 #include "craffileops.h"
 #include "craffolder.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "util/global.h"
-#include "util/guiglobal.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -15,11 +15,9 @@
 #include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
-#include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,7 +26,6 @@
 
 namespace
 {
-const wxColour kGreyed(150, 150, 150);
 const char* const kAll = "(all)";
 const char* const kAscending = "> ";
 const char* const kDescending = "< ";
@@ -114,12 +111,15 @@ cFileDlg::cFileDlg(wxWindow* parent)
     UpdateButtons();
 }
 
-cFileDlg::~cFileDlg() = default;
+cFileDlg::~cFileDlg()
+{
+    // The table shows m_Items; it goes first, while the records are still there.
+    DestroyChildren();
+}
 
 void cFileDlg::CreateControls()
 {
-    m_List = new wxListView(this, ID_LIST, wxDefaultPosition, wxDefaultSize,
-                            wxLC_REPORT | wxBORDER_SIMPLE, wxDefaultValidator, "listCtrl");
+    m_List = new cFileDlgList(this, ID_LIST, m_Items);
     const char* const headers[] = {"> File", "Car", "Track", "Laptime", "Date", "Player name"};
     for (int c = 0; c < cFileDlgItemData::COLUMN_COUNT; ++c)
         m_List->InsertColumn(c, headers[c], wxLIST_FORMAT_LEFT);
@@ -211,7 +211,7 @@ void cFileDlg::Prepare(const wxString& title, const wxString& folder, bool add)
 void cFileDlg::GetSelectedPaths(wxArrayString& paths) const
 {
     for (const long row : SelectedRows())
-        paths.push_back(PathOf(*reinterpret_cast<cFileDlgItemData*>(m_List->GetItemData(row))));
+        paths.push_back(PathOf(m_List->GetRecord(row)));
 }
 
 wxString cFileDlg::PathOf(const cFileDlgItemData& item) const
@@ -279,8 +279,7 @@ void cFileDlg::Refill()
     const wxString carKey = FilterKey(m_CarFilter);
     const wxString trackKey = FilterKey(m_TrackFilter);
 
-    wxWindowUpdateLocker frozen(m_List);
-    m_List->DeleteAllItems();
+    DeselectAll();
     m_Items.clear();
     for (const cRafFolder::sEntry& file : files)
     {
@@ -291,17 +290,18 @@ void cFileDlg::Refill()
             continue;
         if (!m_AddMode && !trackKey.empty() && header.m_Track != trackKey)
             continue;
-        AddRow(file.m_Name, header, FormatDate(file.m_Modified));
+        AddRecord(file.m_Name, header, file.m_Modified);
     }
-    AutoSizeColumns(*m_List);
+    m_List->Reload();
     Sort();
+    m_List->SizeColumns();
     if (m_List->GetItemCount() > 0)
         m_List->Select(0);
     FillChoices(ChoiceEntries(cars, true), ChoiceEntries(tracks, !m_AddMode));
     UpdateButtons();
 }
 
-void cFileDlg::AddRow(const wxString& name, const cRafHeader& header, const wxString& date)
+void cFileDlg::AddRecord(const wxString& name, const cRafHeader& header, std::time_t modified)
 {
     auto item = std::make_unique<cFileDlgItemData>();
     item->m_Name = name;
@@ -309,20 +309,10 @@ void cFileDlg::AddRow(const wxString& name, const cRafHeader& header, const wxSt
     item->m_Track = header.m_Track;
     item->m_HasLapTime = header.m_HasLapTime;
     item->m_LapTime = header.m_LapTime;
-    item->m_Date = date;
+    item->m_Date = FormatDate(modified);
     item->m_Player = header.m_Player;
-
-    const long row = m_List->InsertItem(m_List->GetItemCount(), name);
-    m_List->SetItem(row, cFileDlgItemData::COLUMN_CAR, item->m_Car);
-    m_List->SetItem(row, cFileDlgItemData::COLUMN_TRACK, item->m_Track);
-    if (item->m_HasLapTime)
-        m_List->SetItem(row, cFileDlgItemData::COLUMN_LAPTIME, FormatTime(item->m_LapTime));
-    m_List->SetItem(row, cFileDlgItemData::COLUMN_DATE, date);
-    m_List->SetItem(row, cFileDlgItemData::COLUMN_PLAYER, item->m_Player);
-    const bool loaded = m_AddMode && cMgr::GetMgr()->IsFileLoaded(PathOf(*item));
-    if (loaded || !header.m_Loadable)
-        m_List->SetItemTextColour(row, kGreyed);
-    m_List->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(item.get()));
+    item->m_Greyed =
+        !header.m_Loadable || (m_AddMode && cMgr::GetMgr()->IsFileLoaded(PathOf(*item)));
     m_Items.push_back(std::move(item));
 }
 
@@ -341,27 +331,29 @@ void cFileDlg::UpdateButtons()
     m_RenameButton->Enable(selected == 1);
 }
 
-int wxCALLBACK cFileDlg::CompareRows(wxIntPtr item1, wxIntPtr item2, wxIntPtr dialog)
+void cFileDlg::DeselectAll()
 {
-    const auto* data1 = reinterpret_cast<const cFileDlgItemData*>(item1);
-    const auto* data2 = reinterpret_cast<const cFileDlgItemData*>(item2);
-    wxASSERT(data1 != 0);
-    wxASSERT(data2 != 0);
-    if (data1 == nullptr || data2 == nullptr)
-        return 0;
-    return cFileDlgItemData::Compare(*data1, *data2,
-                                     reinterpret_cast<cFileDlg*>(dialog)->m_SortKey);
-}
-
-void cFileDlg::Sort()
-{
-    if (m_List->GetItemCount() == 0)
-        return;
     m_BulkSelect = true;
     for (const long row : SelectedRows())
         m_List->Select(row, false);
     m_BulkSelect = false;
-    m_List->SortItems(&cFileDlg::CompareRows, reinterpret_cast<wxIntPtr>(this));
+}
+
+void cFileDlg::Sort()
+{
+    if (m_Items.empty())
+        return;
+    DeselectAll();
+    const int key = m_SortKey;
+    std::sort(m_Items.begin(), m_Items.end(),
+              [key](const std::unique_ptr<cFileDlgItemData>& a,
+                    const std::unique_ptr<cFileDlgItemData>& b)
+              {
+                  wxASSERT(a.get() != 0);
+                  wxASSERT(b.get() != 0);
+                  return cFileDlgItemData::Compare(*a, *b, key) < 0;
+              });
+    m_List->Reload();
 }
 
 void cFileDlg::SortByColumn(int column)
@@ -387,7 +379,7 @@ void cFileDlg::SortByColumn(int column)
     m_List->GetColumn(column, header);
     header.SetText((m_SortKey > 0 ? kAscending : kDescending) + header.GetText());
     m_List->SetColumn(column, header);
-    AutoSizeColumns(*m_List);
+    m_List->SizeColumns();
     UpdateButtons();
 }
 
@@ -402,13 +394,13 @@ void cFileDlg::SelectAll()
 
 void cFileDlg::SelectRowNamed(const wxString& name)
 {
+    DeselectAll();
     for (long row = 0; row < m_List->GetItemCount(); ++row)
-    {
-        const auto* item = reinterpret_cast<const cFileDlgItemData*>(m_List->GetItemData(row));
-        m_List->Select(row, item->m_Name == name);
-        if (item->m_Name == name)
+        if (m_List->GetRecord(row).m_Name == name)
+        {
+            m_List->Select(row);
             m_List->EnsureVisible(row);
-    }
+        }
     UpdateButtons();
 }
 
@@ -435,17 +427,15 @@ void cFileDlg::DeleteSelected()
     const std::vector<long> rows = SelectedRows();
     if (rows.empty())
         return;
-    const auto itemAt = [this](long row)
-    { return reinterpret_cast<const cFileDlgItemData*>(m_List->GetItemData(row)); };
     const wxString question =
-        rows.size() == 1 ? wxString::Format("Delete '%s'?", itemAt(rows[0])->m_Name)
+        rows.size() == 1 ? wxString::Format("Delete '%s'?", m_List->GetRecord(rows[0]).m_Name)
                          : wxString::Format("Delete %d files?", static_cast<int>(rows.size()));
     if (!m_Prompts->AskYesNo(this, question, "Warning"))
         return;
     wxString failures;
     for (const long row : rows)
     {
-        const cFileDlgItemData& item = *itemAt(row);
+        const cFileDlgItemData& item = m_List->GetRecord(row);
         const wxString why = cRafFileOps::Remove(PathOf(item));
         if (!why.empty())
             failures += wxString::Format("\n'%s': %s", item.m_Name, why);
@@ -461,7 +451,7 @@ void cFileDlg::RenameSelected()
     const std::vector<long> rows = SelectedRows();
     if (rows.size() != 1)
         return;
-    const auto& item = *reinterpret_cast<const cFileDlgItemData*>(m_List->GetItemData(rows[0]));
+    const cFileDlgItemData& item = m_List->GetRecord(rows[0]);
     // Only the file's own name is edited: it stays in its subfolder.
     const wxString oldPath = PathOf(item);
     wxString name = wxFileName(oldPath).GetName();

@@ -5,8 +5,10 @@
 #include <wx/dialog.h>
 #include <wx/menu.h>
 
+#include <ctime>
 #include <memory>
 
+class cFileDlgList;
 class cFileDlgPrompts;
 class cRafHeader;
 class wxButton;
@@ -14,7 +16,6 @@ class wxChoice;
 class wxCommandEvent;
 class wxConfigBase;
 class wxListEvent;
-class wxListView;
 
 // The program's own dialog for choosing lap files: a table of every lap file in a folder and its
 // subfolders with car, track, lap time, date and player, read from each file's header; filters by
@@ -44,7 +45,7 @@ public:
 
     // Replaces the boxes that ask the user questions; tests answer them this way.
     void SetPrompts(std::unique_ptr<cFileDlgPrompts> prompts);
-    wxListView* GetList() const { return m_List; }
+    cFileDlgList* GetList() const { return m_List; }
 
 private:
     enum
@@ -67,12 +68,13 @@ private:
     void BindEvents();
 
     void FillChoices(const wxArrayString& cars, const wxArrayString& tracks);
-    void AddRow(const wxString& name, const cRafHeader& header, const wxString& date);
+    void AddRecord(const wxString& name, const cRafHeader& header, std::time_t modified);
     wxString PathOf(const cFileDlgItemData& item) const;
     void SelectRowNamed(const wxString& name);
     std::vector<long> SelectedRows() const;
 
     void UpdateButtons();
+    void DeselectAll();
     void Sort();
     void SortByColumn(int column);
     void ChooseFolder();
@@ -80,8 +82,6 @@ private:
     void RenameSelected();
     void SelectAll();
     void ConfirmChoice();
-
-    static int wxCALLBACK CompareRows(wxIntPtr item1, wxIntPtr item2, wxIntPtr dialog);
 
     void OnButton(wxCommandEvent& event);
     void OnCarChoice(wxCommandEvent& event);
@@ -98,7 +98,7 @@ private:
     wxString m_TrackFilter;
     wxString m_RequiredTrack;
     bool m_AddMode = false;
-    wxListView* m_List = nullptr;
+    cFileDlgList* m_List = nullptr;
     cFileDlgItemDataPtrArray m_Items;
     int m_SortKey = 1;
     wxChoice* m_CarChoice = nullptr;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-// One row of the lap browser: the values its columns sort by.
+// One row of the lap browser: the values its columns show and sort by.
 class cFileDlgItemData
 {
 public:
@@ -32,6 +32,8 @@ public:
     int m_LapTime = 0; // milliseconds
     wxString m_Date;
     wxString m_Player;
+    // Shown grey: the reader would refuse the file, or in add mode it is loaded already.
+    bool m_Greyed = false;
 };
 
 // The dialog's records, one per row; the dialog owns them.

@@ -4,6 +4,7 @@
 #include "app/settingskeys.h"
 #include "crafwriter.h"
 #include "filedlg/cfiledlg.h"
+#include "filedlg/cfiledlglist.h"
 #include "filedlg/cfiledlgprompts.h"
 #include "guitestenv.h"
 #include "lapdata/clap.h"
