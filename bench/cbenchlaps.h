@@ -14,6 +14,7 @@ constexpr float kTrackLength = 3000.0f;
 
 // The folder the files go to; set by the benchmarks' main before any benchmark runs.
 void SetFolder(const wxString& folder);
+// That folder; the other benchmarks' files go there too.
 const wxString& GetFolder();
 // A file of a lap of the given number of samples, driven along a gentle curve.
 wxString LapFile(int samples);

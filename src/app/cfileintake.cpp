@@ -3,6 +3,7 @@
 #include "cframesettings.h"
 #include "cloader.h"
 #include "event.h"
+#include "filedlg/cfiledlg.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "menuids.h"
@@ -24,7 +25,7 @@ constexpr int kHistorySize = 9;
 cFileIntake::cFileIntake(wxFrame* owner, cFrameSettings& settings, sHooks hooks)
     : m_Owner(owner), m_Settings(settings), m_Hooks(std::move(hooks)),
       m_Loader(std::make_unique<cLoader>([](cLap* lap) { PostFileLoaded(lap); })),
-      m_FileHistory(kHistorySize, ID_RECENT_FIRST)
+      m_FileHistory(kHistorySize, ID_RECENT_FIRST), m_FileDlg(new cFileDlg(owner))
 {
 }
 
@@ -77,9 +78,18 @@ void cFileIntake::OpenFiles(bool add)
 
 bool cFileIntake::AskForFiles(bool add, wxArrayString& files)
 {
-    // The standard dialog serves both settings of the option until the lap browser is in.
-    wxFileDialog dialog(m_Owner, add ? "Add RAF file(s)" : "Open RAF file(s)",
-                        m_Settings.m_FileFolder, wxEmptyString, "RAF files (*.raf)|*.raf",
+    const wxString title = add ? "Add RAF file(s)" : "Open RAF file(s)";
+    if (m_Settings.m_UseCustomFileDlg)
+    {
+        // Ending the modal loop hides the lap browser; it stays for the next time.
+        if (m_FileDlg->Run(title, m_Settings.m_FileFolder, add) != wxID_OK)
+            return false;
+        m_Settings.m_FileFolder = m_FileDlg->GetFolder();
+        m_FileDlg->GetSelectedPaths(files);
+        return true;
+    }
+    wxFileDialog dialog(m_Owner, title, m_Settings.m_FileFolder, wxEmptyString,
+                        "RAF files (*.raf)|*.raf",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_CHANGE_DIR,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
@@ -136,8 +146,9 @@ std::size_t cFileIntake::GetQueueLength() const
     return m_Loader->GetQueueLength();
 }
 
-void cFileIntake::ReadHistory(wxConfigBase* config)
+void cFileIntake::ReadSettings(wxConfigBase* config)
 {
+    m_FileDlg->ReadSettings(config, kPrefixFileDialog);
     // Read oldest first, so that every entry added goes on top and file0 ends up first.
     for (int n = kHistorySize; n >= 0; --n)
     {
@@ -150,8 +161,9 @@ void cFileIntake::ReadHistory(wxConfigBase* config)
     m_FileHistory.AddFilesToMenu();
 }
 
-void cFileIntake::WriteHistory(wxConfigBase* config) const
+void cFileIntake::WriteSettings(wxConfigBase* config) const
 {
+    m_FileDlg->WriteSettings(config, kPrefixFileDialog);
     for (size_t n = 0; n < m_FileHistory.GetCount(); ++n)
         config->Write(wxString::Format(kKeyFileHistory, static_cast<int>(n)),
                       m_FileHistory.GetHistoryFile(n));

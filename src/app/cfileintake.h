@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class cFileDlg;
 class cFrameSettings;
 class cLap;
 class cLoader;
@@ -51,8 +52,9 @@ public:
     cLap* TakeLoadedLap(const wxCommandEvent& event);
     std::size_t GetQueueLength() const;
 
-    void ReadHistory(wxConfigBase* config);
-    void WriteHistory(wxConfigBase* config) const;
+    // The recent files and the lap browser's filters and size.
+    void ReadSettings(wxConfigBase* config);
+    void WriteSettings(wxConfigBase* config) const;
     const wxFileHistory& GetHistory() const { return m_FileHistory; }
     wxMenu* GetRecentMenu() const { return m_RecentMenu; }
 
@@ -66,4 +68,6 @@ private:
     wxFileHistory m_FileHistory;
     // The "Add recent" submenu, driven by the history; the menu bar owns it.
     wxMenu* m_RecentMenu = nullptr;
+    // The lap browser, made once and hidden between uses; the owner window owns it.
+    cFileDlg* m_FileDlg = nullptr;
 };

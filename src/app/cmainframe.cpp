@@ -65,7 +65,7 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     m_PaneTable.Dock();
     m_AuiMgr.GetArtProvider()->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
 
-    m_Intake->ReadHistory(config);
+    m_Intake->ReadSettings(config);
     SetMenuBar(m_MenuBar = CreateMainMenuBar(m_Intake->GetRecentMenu(), m_PresetsMenu));
     ApplySettings();
 
@@ -187,7 +187,7 @@ void cMainFrame::WriteSettings(wxConfigBase* config)
             session.m_Files.Add(mgr->GetLap(n)->GetFileName());
         session.Write(config);
     }
-    m_Intake->WriteHistory(config);
+    m_Intake->WriteSettings(config);
     m_PaneTable.WriteSettings(config);
 }
 

@@ -193,6 +193,8 @@ void cFileDlg::BindEvents()
 int cFileDlg::Run(const wxString& title, const wxString& folder, bool add)
 {
     Prepare(title, folder, add);
+    // Over the main window each time: only its size is remembered.
+    CentreOnParent();
     return ShowModal();
 }
 

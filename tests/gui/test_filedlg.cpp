@@ -1,6 +1,8 @@
 // The lap browser: a real dialog over lap files the writer puts in a temporary folder, shown
 // modally as the main window shows it, with its question boxes answered through its prompts.
 
+#include "app/cmainframe.h"
+#include "app/menuids.h"
 #include "app/settingskeys.h"
 #include "crafwriter.h"
 #include "filedlg/cfiledlg.h"
@@ -31,6 +33,22 @@
 namespace
 {
 const wxColour kGrey(150, 150, 150);
+
+// A lap that loads, of car XF GTI on Blackwood GP Track unless edited.
+cRafWriter Lap(const std::function<void(cRafWriter&)>& edit = [](cRafWriter&) {})
+{
+    cRafWriter w;
+    for (int m = 0; m < 20; ++m)
+    {
+        sRafSample s;
+        s.speed = 20.0f;
+        s.distance = 1.0f + 0.2f * m;
+        s.y = s.distance;
+        w.samples.push_back(s);
+    }
+    edit(w);
+    return w;
+}
 
 // What the test answers to the dialog's questions, and the questions it was asked.
 struct sAnswers
@@ -110,21 +128,6 @@ protected:
         wxFileName::Rmdir(m_Folder, wxPATH_RMDIR_RECURSIVE);
     }
 
-    // A lap that loads, of car XF GTI on Blackwood GP Track unless edited.
-    static cRafWriter Lap(const std::function<void(cRafWriter&)>& edit = [](cRafWriter&) {})
-    {
-        cRafWriter w;
-        for (int m = 0; m < 20; ++m)
-        {
-            sRafSample s;
-            s.speed = 20.0f;
-            s.distance = 1.0f + 0.2f * m;
-            s.y = s.distance;
-            w.samples.push_back(s);
-        }
-        edit(w);
-        return w;
-    }
     wxString Write(const wxString& relative, const cRafWriter& w = Lap())
     {
         const wxString path = m_Folder + "/" + relative + ".raf";
@@ -683,4 +686,98 @@ TEST_F(FileDlgTest, ContextMenuCommandsAndAnUnknownOne)
     wxCommandEvent unknown(wxEVT_MENU, 103);
     m_Dlg->ProcessWindowEvent(unknown);
     EXPECT_TRUE(capture.Fired("wxAssertFailure"));
+}
+
+namespace
+{
+// The main window with a folder of two laps and the lap browser's settings in the store.
+class FileDlgFrameTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Folder = cTestHome::GetPath() + "/browser-frame";
+        wxFileName::Rmdir(m_Folder, wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(m_Folder + "/sub", 0700, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(Lap().Write(m_Folder + "/first.raf"));
+        ASSERT_TRUE(Lap().Write(m_Folder + "/sub/second.raf"));
+        RemoveConfigFile();
+        WriteConfigFile("[locations]\nfile_folder=" + m_Folder +
+                        "\n[windows/file_dialog]\ncar_filter=XFG\n"
+                        "[windows/file_dialog/size]\nx=700\ny=450\n");
+        m_Frame = OpenMainFrame();
+        ASSERT_NE(m_Frame, nullptr);
+    }
+    void TearDown() override
+    {
+        CloseMainFrame();
+        cMgr::DeleteMgr();
+        wxFileName::Rmdir(m_Folder, wxPATH_RMDIR_RECURSIVE);
+    }
+    cFileDlg* Browser() const
+    {
+        for (wxWindow* child : m_Frame->GetChildren())
+            if (auto* dialog = dynamic_cast<cFileDlg*>(child))
+                return dialog;
+        return nullptr;
+    }
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        m_Frame->GetEventHandler()->ProcessEvent(command);
+    }
+
+    wxString m_Folder;
+    cMainFrame* m_Frame = nullptr;
+};
+} // namespace
+
+TEST_F(FileDlgFrameTest, OpenChoosesLapsInTheLapBrowserWhichStaysForTheNextTime)
+{
+    cFileDlg* browser = Browser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(browser->IsShown());
+    EXPECT_EQ(browser->GetSize(), wxSize(700, 450));
+    browser->CallAfter(
+        [browser]
+        {
+            EXPECT_EQ(browser->GetTitle(), "Open RAF file(s)");
+            EXPECT_EQ(browser->GetList()->GetItemCount(), 2);
+            wxCommandEvent selectAll(wxEVT_MENU, 102);
+            browser->ProcessWindowEvent(selectAll);
+            wxCommandEvent open(wxEVT_BUTTON, wxID_OK);
+            browser->ProcessWindowEvent(open);
+        });
+    Command(ID_OPEN);
+    ASSERT_TRUE(WaitForLoads());
+    EXPECT_FALSE(browser->IsShown());
+    ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), 2u);
+    EXPECT_TRUE(cMgr::GetMgr()->IsFileLoaded(m_Folder + "/sub/second.raf"));
+
+    // Add now lists the same laps, both loaded and so grey, in the same dialog.
+    browser->CallAfter(
+        [this, browser]
+        {
+            EXPECT_EQ(browser->GetTitle(), "Add RAF file(s)");
+            EXPECT_EQ(Browser(), browser);
+            for (long row = 0; row < browser->GetList()->GetItemCount(); ++row)
+                EXPECT_EQ(browser->GetList()->GetItemTextColour(row), kGrey);
+            browser->EndModal(wxID_CANCEL);
+        });
+    Command(ID_ADD);
+    EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), 2u);
+}
+
+TEST_F(FileDlgFrameTest, TheLapBrowsersSettingsAreWrittenWhenTheWindowCloses)
+{
+    cFileDlg* browser = Browser();
+    ASSERT_NE(browser, nullptr);
+    browser->SetSize(720, 460);
+    CloseMainFrame();
+    wxStringInputStream stream(ReadConfigFile());
+    wxFileConfig config(stream);
+    EXPECT_EQ(config.Read("/windows/file_dialog/car_filter", ""), "XFG");
+    EXPECT_EQ(config.ReadLong("/windows/file_dialog/size/x", 0), 720);
+    EXPECT_EQ(config.ReadLong("/windows/file_dialog/size/y", 0), 460);
+    EXPECT_EQ(config.Read("/locations/file_folder", ""), m_Folder);
 }
