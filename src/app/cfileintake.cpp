@@ -17,9 +17,40 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 namespace
 {
 constexpr int kHistorySize = 9;
+
+// Only a regular file can be a lap: reading a device or a pipe could wait for ever. False, with
+// the reason, for anything else.
+bool IsRegularFile(const wxString& path, wxString& why)
+{
+    struct stat info;
+    if (stat(path.fn_str(), &info) != 0)
+    {
+        why = errno == ENOENT || errno == ENOTDIR ? wxString("File does not exist")
+                                                  : wxString(std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        why = "Not a regular file";
+        return false;
+    }
+    return true;
+}
+
+// What the error line says was being done; a lap's name is its file's name without folder and
+// extension.
+wxString LoadingContext(const wxString& lapName)
+{
+    return wxString::Format("loading \"%s\"", lapName);
+}
 } // namespace
 
 cFileIntake::cFileIntake(wxFrame* owner, cFrameSettings& settings, sHooks hooks)
@@ -39,17 +70,26 @@ bool cFileIntake::Start()
     return m_Loader->Start();
 }
 
-void cFileIntake::Stop()
+wxArrayString cFileIntake::Stop()
 {
+    const cLoader::sUnfinished unfinished = m_Loader->Stop();
     // Files that will never arrive still hold a busy cursor each.
-    for (std::size_t n = m_Loader->Stop(); n > 0; --n)
+    for (std::size_t n = unfinished.m_Count; n > 0; --n)
         wxEndBusyCursor();
+    return unfinished.m_Files;
 }
 
-void cFileIntake::QueueFile(const wxString& fileName)
+void cFileIntake::QueueFile(const wxString& fileName, bool report)
 {
-    if (fileName.empty() || !wxFileExists(fileName))
+    wxString why;
+    if (fileName.empty())
         return;
+    if (!IsRegularFile(fileName, why))
+    {
+        if (report)
+            m_Hooks.m_ReportError(why, LoadingContext(wxFileName(fileName).GetName()));
+        return;
+    }
     // Absolute, so that the recent list and the session stay valid from any working folder.
     wxFileName name(fileName);
     name.MakeAbsolute();
@@ -103,7 +143,7 @@ void cFileIntake::OpenRecent(std::size_t index)
 {
     // The entry moves to the top only once its file has loaded.
     if (index < m_FileHistory.GetCount())
-        QueueFile(m_FileHistory.GetHistoryFile(index));
+        QueueFile(m_FileHistory.GetHistoryFile(index), true);
 }
 
 cLap* cFileIntake::TakeLoadedLap(const wxCommandEvent& event)
@@ -117,7 +157,7 @@ cLap* cFileIntake::TakeLoadedLap(const wxCommandEvent& event)
     cLap* checked = nullptr;
     GetFileLoaded(event, checked);
 
-    const wxString context = wxString::Format("loading \"%s\"", lap->GetName());
+    const wxString context = LoadingContext(lap->GetName());
     if (!lap->IsLoaded())
     {
         m_Hooks.m_ReportError(lap->GetLoadError(), context);

@@ -38,11 +38,14 @@ public:
     cFileIntake& operator=(const cFileIntake&) = delete;
 
     bool Start();
-    // Stops the loader; files still queued or unclaimed are forgotten.
-    void Stop();
+    // Stops the loader at once. Returns the files it had not delivered yet (queued, being read,
+    // or read but not yet taken), which are then forgotten: they still belong to the session.
+    wxArrayString Stop();
 
-    // Names that are empty, not an existing file or already loaded are dropped without a word.
-    void QueueFile(const wxString& fileName);
+    // Names that are empty, not an existing file or already loaded are dropped; with report, a
+    // name that is not a regular file (missing, a folder, a device, a pipe) gets an error line,
+    // for files the user named outside the program's dialogs.
+    void QueueFile(const wxString& fileName, bool report = false);
     // The Open (add false) and Add commands.
     void OpenFiles(bool add);
     // Queues entry index of the recent-files list.

@@ -5,14 +5,47 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// What the worker and the loader share. The worker keeps it alive after an abandoned stop.
+struct cLoader::sShared
+{
+    explicit sShared(tHandOver handOver) : m_HandOver(std::move(handOver)) {}
+
+    // Takes the next name and marks it as being read; false when the queue is empty.
+    bool TakeNext(wxString& fileName);
+    void HandOver(std::unique_ptr<cLap> lap);
+    void Run();
+
+    tHandOver m_HandOver;
+    // Guards everything below; held for single operations, never while reading.
+    mutable std::mutex m_Lock;
+    // Wakes the worker when a name arrives or a stop is asked for, and the loader when the
+    // worker ends.
+    std::condition_variable m_Wake;
+    wxArrayString m_LoadQueue;
+    std::vector<std::unique_ptr<cLap>> m_InFlight;
+    // The file the worker reads now; empty between files.
+    wxString m_Reading;
+    bool m_Stop = false;
+    bool m_Ended = false;
+};
 
 namespace
 {
 // The worker checks for a stop request at least this often while idle.
-constexpr unsigned long kIdlePollMs = 100;
+constexpr auto kIdlePoll = std::chrono::milliseconds(100);
+// The lowest scheduling priority, so that reading never makes the window sluggish.
+constexpr int kLowestPriority = 19;
 } // namespace
 
-cLoader::cLoader(tHandOver handOver) : m_HandOver(std::move(handOver)) {}
+cLoader::cLoader(tHandOver handOver) : m_Shared(std::make_shared<sShared>(std::move(handOver))) {}
 
 cLoader::~cLoader()
 {
@@ -21,89 +54,118 @@ cLoader::~cLoader()
 
 bool cLoader::Start()
 {
-    if (CreateThread(wxTHREAD_JOINABLE) != wxTHREAD_NO_ERROR)
+    try
+    {
+        m_Thread = std::thread([shared = m_Shared] { shared->Run(); });
+    }
+    catch (const std::system_error&)
+    {
         return false;
-    GetThread()->SetPriority(wxPRIORITY_MIN);
-    return GetThread()->Run() == wxTHREAD_NO_ERROR;
+    }
+    return true;
 }
 
-std::size_t cLoader::Stop()
+cLoader::sUnfinished cLoader::Stop()
 {
-    wxThread* thread = GetThread();
-    if (thread != nullptr && thread->IsRunning())
+    std::unique_lock<std::mutex> lock(m_Shared->m_Lock);
+    // Once is enough: what the worker finishes after a stop is nobody's any more.
+    if (m_Shared->m_Stop)
+        return sUnfinished();
+    m_Shared->m_Stop = true;
+    m_Shared->m_Wake.notify_all();
+    const bool ended = m_Shared->m_Wake.wait_for(lock, std::chrono::milliseconds(kStopWaitMs),
+                                                 [this] { return m_Shared->m_Ended; });
+    sUnfinished unfinished;
+    for (const auto& lap : m_Shared->m_InFlight)
+        if (lap->IsLoaded())
+            unfinished.m_Files.Add(lap->GetFileName());
+    if (!m_Shared->m_Reading.empty())
+        unfinished.m_Files.Add(m_Shared->m_Reading);
+    for (const wxString& name : m_Shared->m_LoadQueue)
+        unfinished.m_Files.Add(name);
+    unfinished.m_Count = m_Shared->m_InFlight.size() + m_Shared->m_LoadQueue.GetCount() +
+                         (m_Shared->m_Reading.empty() ? 0 : 1);
+    m_Shared->m_InFlight.clear();
+    m_Shared->m_LoadQueue.Clear();
+    m_Shared->m_Reading.clear();
+    lock.unlock();
+    if (m_Thread.joinable())
     {
-        m_Wake.Post();
-        // Blocking wait: yielding here would run the event handlers of a window being destroyed.
-        thread->Delete(nullptr, wxTHREAD_WAIT_BLOCK);
+        if (ended)
+            m_Thread.join();
+        else
+            m_Thread.detach();
     }
-    wxCriticalSectionLocker lock(m_LoadLock);
-    const std::size_t unfinished = m_LoadQueue.GetCount() + m_InFlight.size();
-    m_LoadQueue.Clear();
-    m_InFlight.clear();
     return unfinished;
 }
 
 void cLoader::Queue(const wxString& fileName)
 {
-    {
-        wxCriticalSectionLocker lock(m_LoadLock);
-        m_LoadQueue.Add(fileName);
-    }
-    m_Wake.Post();
+    std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+    m_Shared->m_LoadQueue.Add(fileName);
+    m_Shared->m_Wake.notify_all();
 }
 
 std::size_t cLoader::GetQueueLength() const
 {
-    wxCriticalSectionLocker lock(m_LoadLock);
-    return m_LoadQueue.GetCount();
+    std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+    return m_Shared->m_LoadQueue.GetCount();
 }
 
 std::unique_ptr<cLap> cLoader::Claim(cLap* lap)
 {
-    wxCriticalSectionLocker lock(m_LoadLock);
-    auto it = std::find_if(m_InFlight.begin(), m_InFlight.end(),
+    std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+    auto& inFlight = m_Shared->m_InFlight;
+    auto it = std::find_if(inFlight.begin(), inFlight.end(),
                            [lap](const std::unique_ptr<cLap>& p) { return p.get() == lap; });
-    if (it == m_InFlight.end())
+    if (it == inFlight.end())
         return nullptr;
     std::unique_ptr<cLap> claimed = std::move(*it);
-    m_InFlight.erase(it);
+    inFlight.erase(it);
     return claimed;
 }
 
-void* cLoader::Entry()
+void cLoader::sShared::Run()
 {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kLowestPriority);
     for (;;)
     {
-        if (GetThread()->TestDestroy())
-            return nullptr;
         wxString fileName;
         if (!TakeNext(fileName))
-        {
-            m_Wake.WaitTimeout(kIdlePollMs);
-            continue;
-        }
+            break;
         auto lap = std::make_unique<cLap>(wxFileName(fileName).GetName());
         lap->Load(fileName);
         HandOver(std::move(lap));
     }
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Ended = true;
+    m_Wake.notify_all();
 }
 
-bool cLoader::TakeNext(wxString& fileName)
+bool cLoader::sShared::TakeNext(wxString& fileName)
 {
-    wxCriticalSectionLocker lock(m_LoadLock);
-    if (m_LoadQueue.IsEmpty())
+    std::unique_lock<std::mutex> lock(m_Lock);
+    while (!m_Stop && m_LoadQueue.IsEmpty())
+        m_Wake.wait_for(lock, kIdlePoll);
+    if (m_Stop)
         return false;
     fileName = m_LoadQueue[0];
     m_LoadQueue.RemoveAt(0);
+    m_Reading = fileName;
     return true;
 }
 
-void cLoader::HandOver(std::unique_ptr<cLap> lap)
+void cLoader::sShared::HandOver(std::unique_ptr<cLap> lap)
 {
     cLap* raw = lap.get();
     {
-        wxCriticalSectionLocker lock(m_LoadLock);
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Reading.clear();
         m_InFlight.push_back(std::move(lap));
+        // After a stop nobody will claim it: a stop still waiting counts it among the unfinished
+        // files; after an abandoned stop it goes with the shared state.
+        if (m_Stop)
+            return;
     }
     m_HandOver(raw);
 }

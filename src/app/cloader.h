@@ -1,10 +1,11 @@
 #pragma once
 
 #include <wx/arrstr.h>
-#include <wx/thread.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class cLap;
@@ -15,39 +16,48 @@ class cLap;
 //
 // A lap handed over stays "in flight" until the main thread claims it, so that laps whose event
 // never arrived (the window closed first) are deleted with the loader instead of leaking.
-class cLoader : private wxThreadHelper
+//
+// Stopping never waits long: a read that does not end (a file on a dead network share) is
+// abandoned, and the worker, which shares its state with the loader, ends on its own once the
+// read returns, without handing anything over.
+class cLoader
 {
 public:
     using tHandOver = std::function<void(cLap*)>;
 
     // handOver runs on the worker thread; it must only queue the lap for the main thread.
     explicit cLoader(tHandOver handOver);
-    // Stops the worker and waits for it.
-    ~cLoader() override;
+    // Stops the worker.
+    ~cLoader();
 
     cLoader(const cLoader&) = delete;
     cLoader& operator=(const cLoader&) = delete;
 
+    // What a stop leaves unfinished, and then forgets.
+    struct sUnfinished
+    {
+        // Every file handed to Queue that has not been claimed, each once.
+        std::size_t m_Count = 0;
+        // Their names — read but not claimed, being read, still queued, in that order — except
+        // the laps read that failed.
+        wxArrayString m_Files;
+    };
+
     bool Start();
-    // Asks the worker to stop and waits for it; returns how many files it leaves unfinished
-    // (still queued, or read but never claimed), which are then forgotten.
-    std::size_t Stop();
+    // Asks the worker to stop and waits a moment for it.
+    sUnfinished Stop();
 
     void Queue(const wxString& fileName);
     std::size_t GetQueueLength() const;
     // Takes the lap that arrived in an event; null when the loader does not know it.
     std::unique_ptr<cLap> Claim(cLap* lap);
 
-private:
-    void* Entry() override;
-    bool TakeNext(wxString& fileName);
-    void HandOver(std::unique_ptr<cLap> lap);
+    // How long a stop waits for a read in progress before it abandons it.
+    static constexpr int kStopWaitMs = 500;
 
-    tHandOver m_HandOver;
-    // Guards the queue and the laps in flight; held for single operations, never while reading.
-    mutable wxCriticalSection m_LoadLock;
-    wxArrayString m_LoadQueue;
-    std::vector<std::unique_ptr<cLap>> m_InFlight;
-    // Wakes the worker when a name arrives or a stop is asked for.
-    wxSemaphore m_Wake;
+private:
+    struct sShared;
+
+    std::shared_ptr<sShared> m_Shared;
+    std::thread m_Thread;
 };

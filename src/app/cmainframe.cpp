@@ -80,7 +80,7 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     RestoreSession(config, fileArg);
     UpdateAll();
     if (!fileArg.empty())
-        QueueFile(fileArg);
+        m_Intake->QueueFile(fileArg, true);
 
     SetDropTarget(new cRafDropTarget([this](const wxString& name) { QueueFile(name); }));
     BindEvents();
@@ -171,7 +171,7 @@ void cMainFrame::RestoreSession(wxConfigBase* config, const wxString& fileArg)
         QueueFile(name);
 }
 
-void cMainFrame::WriteSettings(wxConfigBase* config)
+void cMainFrame::WriteSettings(wxConfigBase* config, const wxArrayString& unfinished)
 {
     m_Settings.m_Size = GetSize();
     m_Settings.m_PresetsToolbar = m_PaneTable.IsShown(m_Presets);
@@ -185,6 +185,10 @@ void cMainFrame::WriteSettings(wxConfigBase* config)
         const cMgr* mgr = cMgr::GetMgr();
         for (size_t n = 0; n < mgr->GetLapCount(); ++n)
             session.m_Files.Add(mgr->GetLap(n)->GetFileName());
+        // Files still on their way belong to the session as much as the laps loaded.
+        for (const wxString& name : unfinished)
+            if (session.m_Files.Index(name) == wxNOT_FOUND)
+                session.m_Files.Add(name);
         session.Write(config);
     }
     m_Intake->WriteSettings(config);
@@ -211,9 +215,9 @@ bool cMainFrame::IsNormalState() const
 
 void cMainFrame::OnClose(wxCloseEvent& /*event*/)
 {
-    m_Intake->Stop();
+    const wxArrayString unfinished = m_Intake->Stop();
     wxConfigBase* config = wxGetApp().GetConfig();
-    WriteSettings(config);
+    WriteSettings(config, unfinished);
     config->Flush();
     m_AuiMgr.UnInit();
     Destroy();
@@ -252,7 +256,7 @@ void cMainFrame::OnOpenFile(wxCommandEvent& event)
 {
     wxString fileName;
     GetOpenFile(event, fileName);
-    QueueFile(fileName);
+    m_Intake->QueueFile(fileName, true);
 }
 
 void cMainFrame::OnFileLoaded(wxCommandEvent& event)

@@ -71,7 +71,8 @@ private:
     void CreatePanes();
     void ApplySettings();
     void RestoreSession(wxConfigBase* config, const wxString& fileArg);
-    void WriteSettings(wxConfigBase* config);
+    // unfinished: files queued or being read, which the session keeps.
+    void WriteSettings(wxConfigBase* config, const wxArrayString& unfinished);
     void SetStatusBarShown(bool show);
     bool IsNormalState() const;
     int FindPreset(const wxString& name) const;

@@ -177,8 +177,9 @@ TEST_F(cLoadingTest, RecentFileCommandQueuesThatEntry)
     EXPECT_EQ(LapNames(), Names({"old"}));
 }
 
-// Closing the window while files are still queued or being read: the loader is stopped and
-// waited for, laps that never arrived are deleted, and the busy cursor is balanced again.
+// Closing the window while files are still queued or being read: the loader is stopped (a read
+// that takes long is left to end on its own), laps that never arrived are deleted, and the busy
+// cursor is balanced again.
 TEST(cLoadingShutdown, ClosingWhileFilesLoadNeitherCrashesNorLeaks)
 {
     cMainFrame* frame = OpenMainFrame();
@@ -189,5 +190,5 @@ TEST(cLoadingShutdown, ClosingWhileFilesLoadNeitherCrashesNorLeaks)
     CloseMainFrame();
     EXPECT_FALSE(wxIsBusy());
     cMgr::DeleteMgr();
-    EXPECT_EQ(cObjChecker::GetCount(), 0);
+    EXPECT_TRUE(RunUntil([] { return cObjChecker::GetCount() == 0; }));
 }
