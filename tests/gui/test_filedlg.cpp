@@ -27,6 +27,7 @@
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -780,4 +781,30 @@ TEST_F(FileDlgFrameTest, TheLapBrowsersSettingsAreWrittenWhenTheWindowCloses)
     EXPECT_EQ(config.ReadLong("/windows/file_dialog/size/x", 0), 720);
     EXPECT_EQ(config.ReadLong("/windows/file_dialog/size/y", 0), 460);
     EXPECT_EQ(config.Read("/locations/file_folder", ""), m_Folder);
+}
+
+// Lap times come from the files and may be anything: they are compared, never subtracted, and a
+// row without one sorts after every time.
+TEST(FileDlgItemDataTest, LapTimesOrderWithoutOverflowAndUnknownLast)
+{
+    const auto row = [](const char* name, bool has, int time)
+    {
+        cFileDlgItemData d;
+        d.m_Name = name;
+        d.m_HasLapTime = has;
+        d.m_LapTime = time;
+        return d;
+    };
+    const cFileDlgItemData lowest = row("a", true, std::numeric_limits<int>::min());
+    const cFileDlgItemData highest = row("b", true, std::numeric_limits<int>::max());
+    const cFileDlgItemData none = row("c", false, 0);
+    const int byTime = cFileDlgItemData::COLUMN_LAPTIME + 1;
+    EXPECT_LT(cFileDlgItemData::Compare(lowest, highest, byTime), 0);
+    EXPECT_GT(cFileDlgItemData::Compare(highest, lowest, byTime), 0);
+    EXPECT_GT(cFileDlgItemData::Compare(none, highest, byTime), 0);
+    EXPECT_LT(cFileDlgItemData::Compare(none, highest, -byTime), 0);
+    // Equal times go by name, ascending both ways.
+    const cFileDlgItemData twin = row("0", true, std::numeric_limits<int>::min());
+    EXPECT_LT(cFileDlgItemData::Compare(twin, lowest, byTime), 0);
+    EXPECT_LT(cFileDlgItemData::Compare(twin, lowest, -byTime), 0);
 }
