@@ -14,6 +14,8 @@
 #include "lapdata/cmgr.h"
 #include "mainmenu.h"
 #include "menuids.h"
+#include "panes/cdrivingline.h"
+#include "panes/cproperties.h"
 #include "resources/tsc.xpm"
 #include "settingskeys.h"
 
@@ -133,12 +135,12 @@ void cMainFrame::CreatePanes()
     };
     m_PaneTable.Add(
         {m_Legend = plain(), "legend", "Legend", kPrefixLegend, ID_LEGEND, eDock::Right, 2, true});
-    m_PaneTable.Add({m_Properties = plain(), "properties", "Properties", nullptr, ID_PROPERTIES,
-                     eDock::Bottom, 0, false});
+    m_PaneTable.Add({m_Properties = new cProperties(this), "properties", "Properties", nullptr,
+                     ID_PROPERTIES, eDock::Bottom, 0, false});
     m_PaneTable.Add({m_TrackMap = plain(), "trackmap", "Track map", kPrefixTrackMap, ID_TRACKMAP,
                      eDock::Right, 0, true});
-    m_PaneTable.Add({m_DrivingLine = plain(), "drivingline", "Driving line", kPrefixDrivingLine,
-                     ID_DRIVINGLINE, eDock::Right, 1, false});
+    m_PaneTable.Add({m_DrivingLine = new cDrivingLine(this), "drivingline", "Driving line",
+                     kPrefixDrivingLine, ID_DRIVINGLINE, eDock::Right, 1, false});
     m_PaneTable.Add({m_Presets = plain(), "presets", wxString(), kPrefixPresets, 0,
                      eDock::TopToolbar, 0, false});
     m_PaneTable.Add(

@@ -16,11 +16,13 @@
 #include <memory>
 
 class cFileIntake;
+class cDrivingLine;
 class cHelp;
 class cGraphContainer;
 class cGraphView;
 class cLap;
 class cLog;
+class cProperties;
 class wxConfigBase;
 
 // The program's only top-level window. It builds the docking layout and the menus, and routes:
@@ -109,8 +111,8 @@ private:
     cPaneTable m_PaneTable;
     // The panes whose own classes have not landed yet are plain cPanes.
     cPane* m_Legend = nullptr;
-    cPane* m_Properties = nullptr;
-    cPane* m_DrivingLine = nullptr;
+    cProperties* m_Properties = nullptr;
+    cDrivingLine* m_DrivingLine = nullptr;
     cPane* m_TrackMap = nullptr;
     cLog* m_Log = nullptr;
     cPane* m_Presets = nullptr;

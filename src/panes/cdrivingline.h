@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/cpane.h"
+#include "app/menuids.h"
+#include "claptrace.h"
+#include "croadsurface.h"
+#include "cscrollbuffer.h"
+#include "cworldview.h"
+
+#include <wx/menu.h>
+
+#include <memory>
+#include <vector>
+
+class cLap;
+
+// The circuit seen from above: the road from the track's path with the start/finish line, every
+// shown lap's driving line in the lap's colour, and a disc where each lap is at the track
+// cursor. Dragging pans; the wheel, Ctrl-clicks and the context menu zoom; a click on a line sets
+// the track cursor everywhere. With "Auto-scroll" the view follows the cursor.
+class cDrivingLine : public cPane
+{
+public:
+    // Context menu commands.
+    enum
+    {
+        ID_ZOOMIN = ID_POPUP_DRIVINGLINE,
+        ID_ZOOMOUT,
+        ID_RESETZOOM,
+        ID_AUTOSCROLL
+    };
+
+    explicit cDrivingLine(wxWindow* parent);
+    ~cDrivingLine() override;
+
+    void UpdatePane() override;
+    void LapVisibilityChanged(cLap* lap, bool shown) override;
+    void SetTrackCursorPos(cGraphView* source, float distance, bool recentre) override;
+    void SetTrackSelection(float start, float end) override;
+    void ReadSettings(wxConfigBase* config, const wxString& prefix) override;
+    void WriteSettings(wxConfigBase* config, const wxString& prefix) override;
+
+    // The road and the shown laps' lines in the area of a device context of the pane's size;
+    // the paint handler keeps what this draws and adds the cursor discs.
+    void Draw(wxDC& dc, const wxRect& area);
+
+    // The lap distance of the sample nearest the point, over every lap shown or hidden; -1 when
+    // no sample lies within 12 pixels.
+    float HitTest(const wxPoint& point);
+
+    void SetZoom(float zoom);
+    void ResetZoom() { SetZoom(1.0f); }
+    // Moves what the pane shows by whole pixels, right and down.
+    void Pan(int dx, int dy);
+
+    float GetZoom() const { return m_View.GetZoom(); }
+    const cWorldView& GetView();
+    bool IsAutoScroll() const { return m_AutoScroll; }
+    bool IsPanning() const { return m_Panning; }
+    float GetCursorDist() const { return m_CursorDist; }
+    // Around every lap's cursor disc, shown or hidden.
+    wxRect GetCursorRect();
+    const cRoadSurface& GetRoad() const { return m_Road; }
+    const cScrollBuffer& GetBuffer() const { return m_Buffer; }
+    wxMenu& GetMenu() { return m_Menu; }
+    // Sets the menu items' states as they are when the menu pops up.
+    void UpdateMenu();
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    void BuildMenu();
+    // Centres the view on the first laps to appear after an empty lap manager; true when it did.
+    bool CentreOnNewLaps();
+    // Builds the road afresh from the lap manager's track path at the current zoom.
+    void RebuildRoad();
+    // The road is built from the track path the manager holds now; true when it had to be.
+    bool EnsureRoad();
+    const cLapTrace& TraceOf(const cLap& lap);
+    void DropClosedLapTraces();
+    void MoveCursor(float distance);
+    void DrawCursorDiscs(wxDC& dc);
+    void FillBackground(wxDC& dc, const wxRect& area) const;
+    void ZoomBy(float factor) { SetZoom(m_View.GetZoom() * factor); }
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMiddleDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightDClick(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnMenu(wxCommandEvent& event);
+
+    // Zoom, centre and pans.
+    cWorldView m_View;
+    // Set while the lap manager is empty: the next laps centre the view and place the road.
+    bool m_AwaitingLaps = true;
+    // Under the mouse at the last plain left press; -1 for none.
+    float m_PressDist = -1.0f;
+    wxPoint m_LastMouse;
+    bool m_Panning = false;
+    // The track cursor as this pane last took it; -1 for none.
+    float m_CursorDist = -1.0f;
+    bool m_AutoScroll = false;
+    cRoadSurface m_Road;
+    std::vector<std::unique_ptr<cLapTrace>> m_Traces;
+    cScrollBuffer m_Buffer;
+    wxMenu m_Menu;
+};

@@ -1,0 +1,67 @@
+#include "cproperties.h"
+
+#include "clapfacts.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+#include "util/guiglobal.h"
+
+#include <wx/dcclient.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+cProperties::cProperties(wxWindow* parent) : cPane(parent)
+{
+    m_List = new wxListView(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxBORDER_NONE,
+                            wxDefaultValidator, "listCtrl");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_List, 1, wxEXPAND);
+    SetSizer(sizer);
+
+    {
+        wxClientDC dc(this);
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        m_TextHeight = dc.GetTextExtent("Wg").y;
+    }
+
+    m_List->InsertColumn(0, wxEmptyString);
+    for (int row = 0; row < cLapFacts::ROW_COUNT; ++row)
+        m_List->InsertItem(row, cLapFacts::GetTitle(row));
+    AutoSizeColumns(*m_List);
+
+    // Escape in the list closes the pane's view; the wheel goes to the window under the
+    // pointer.
+    Redirect(m_List, this, false, true);
+    Redirect(m_List, nullptr, true, false);
+}
+
+cProperties::~cProperties() = default;
+
+wxSize cProperties::DoGetBestSize() const
+{
+    const int columns = m_List->GetColumnCount();
+    int width = 0;
+    for (int i = 0; i < columns; ++i)
+        width += m_List->GetColumnWidth(i);
+    if (columns == 1)
+        width *= 2;
+    return wxSize(width + 2 * columns, (cLapFacts::ROW_COUNT + 1) * (m_TextHeight + 2));
+}
+
+void cProperties::UpdatePane()
+{
+    for (int col = m_List->GetColumnCount() - 1; col > 0; --col)
+        m_List->DeleteColumn(col);
+    cMgr* mgr = cMgr::GetMgr();
+    for (std::size_t i = 0; i < mgr->GetLapCount(); ++i)
+    {
+        const cLap* lap = mgr->GetLap(i);
+        const long col = static_cast<long>(i) + 1;
+        m_List->InsertColumn(col, lap->GetName(), wxLIST_FORMAT_LEFT);
+        const cLapFacts facts = cLapFacts::Of(*lap);
+        for (int row = 0; row < cLapFacts::ROW_COUNT; ++row)
+            m_List->SetItem(row, col, facts.GetCell(row));
+    }
+    AutoSizeColumns(*m_List);
+}

@@ -1,0 +1,574 @@
+// The driving line pane: the road from a track path, the laps' lines, hit testing, panning by
+// whole pixels with only the strips drawn, the zoom's limits, following the cursor, and its
+// mouse gestures and settings. Laps and track paths come from the project's writers.
+
+#include "graph_fixture.h"
+
+#include "app/event.h"
+#include "app/menuids.h"
+#include "ctrackpathwriter.h"
+#include "panes/cdrivingline.h"
+#include "util/cassertreport.h"
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+
+using namespace graphtest;
+
+namespace
+{
+// Laps and the track path of one circuit, in folders laid out as the simulator's: <set>/raf for
+// the laps and <set>/smx for the track path, where the lap manager looks for it.
+class cCircuit
+{
+public:
+    explicit cCircuit(const wxString& set) : m_Folder(cTestHome::GetPath() + "/" + set)
+    {
+        wxFileName::Mkdir(m_Folder + "/raf", 0700, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(m_Folder + "/smx", 0700, wxPATH_MKDIR_FULL);
+    }
+    ~cCircuit() { cMgr::DeleteMgr(); }
+    cCircuit(const cCircuit&) = delete;
+    cCircuit& operator=(const cCircuit&) = delete;
+
+    void WritePath(const cTrackPathWriter& path) const
+    {
+        EXPECT_TRUE(path.Write(m_Folder + "/smx/BL1.pth"));
+    }
+    cLap* AddLap(const cRafWriter& writer, const wxString& name) const
+    {
+        const wxString path = m_Folder + "/raf/" + name + ".raf";
+        EXPECT_TRUE(writer.Write(path));
+        auto lap = std::make_unique<cLap>(name);
+        lap->Load(path);
+        EXPECT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+        cLap* raw = lap.get();
+        cMgr::GetMgr()->AddLap(std::move(lap));
+        return raw;
+    }
+
+private:
+    wxString m_Folder;
+};
+
+// A lap through the given points, one sample a metre along each straight piece between them.
+cRafWriter LapThrough(const std::vector<wxRealPoint>& points)
+{
+    cRafWriter w;
+    float distance = 0.0f;
+    for (std::size_t k = 0; k + 1 < points.size(); ++k)
+    {
+        const wxRealPoint a = points[k];
+        const wxRealPoint b = points[k + 1];
+        const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y)));
+        for (int i = 0; i < steps; ++i)
+        {
+            sRafSample s;
+            s.x = static_cast<float>(a.x + (b.x - a.x) * i / steps);
+            s.y = static_cast<float>(a.y + (b.y - a.y) * i / steps);
+            s.distance = distance;
+            s.speed = 30.0f;
+            w.samples.push_back(s);
+            distance += static_cast<float>(std::hypot(b.x - a.x, b.y - a.y) / steps);
+        }
+    }
+    sRafSample last;
+    last.x = static_cast<float>(points.back().x);
+    last.y = static_cast<float>(points.back().y);
+    last.distance = distance;
+    last.speed = 30.0f;
+    w.samples.push_back(last);
+    w.trackLength = distance + 1.0f;
+    return w;
+}
+
+// A square track path with corners at (0, 0) and (side, side), driven anticlockwise; each node
+// faces along its side and its edges lie `half` metres either way.
+cTrackPathWriter SquarePath(float side, float half, int finish = 0)
+{
+    cTrackPathWriter w;
+    const float xs[4] = {0.0f, side, side, 0.0f};
+    const float ys[4] = {0.0f, 0.0f, side, side};
+    const float dx[4] = {1.0f, 0.0f, -1.0f, 0.0f};
+    const float dy[4] = {0.0f, 1.0f, 0.0f, -1.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        sPathNode n;
+        n.x = xs[i];
+        n.y = ys[i];
+        n.dirX = dx[i];
+        n.dirY = dy[i];
+        n.edgeA = -half;
+        n.edgeB = half;
+        w.nodes.push_back(n);
+    }
+    w.finishIndex = finish;
+    return w;
+}
+
+// A circle of the given radius through (0, 0), driven anticlockwise around its centre (0, radius):
+// node 0 sits at (0, 0) facing along x, with the road from y = -5 to y = +5 there. Its left edges
+// lie on the inner circle, its right edges on the outer one.
+cTrackPathWriter CirclePath(double radius = 1000.0, int nodes = 256)
+{
+    // Where sine or cosine should be 0 they give 1e-16 or so; such a speck beside a whole number
+    // of pixels would put a line one pixel over.
+    auto snap = [](double v) { return static_cast<float>(std::fabs(v) < 1e-9 ? 0.0 : v); };
+    cTrackPathWriter w;
+    for (int i = 0; i < nodes; ++i)
+    {
+        const double angle = 2.0 * M_PI * i / nodes - M_PI / 2.0;
+        sPathNode n;
+        n.x = snap(radius * std::cos(angle));
+        n.y = snap(radius + radius * std::sin(angle));
+        n.dirX = snap(-std::sin(angle));
+        n.dirY = snap(std::cos(angle));
+        w.nodes.push_back(n);
+    }
+    return w;
+}
+
+// A driving line pane of exactly the given client size, alone in a frame of its own.
+class cPaneHarness
+{
+public:
+    explicit cPaneHarness(const wxSize& client = wxSize(400, 300))
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "driving line test", wxPoint(0, 0), client);
+        pane = new cDrivingLine(frame);
+        frame->Show();
+        Flush();
+        frame->SetClientSize(frame->GetClientSize() + client - pane->GetClientSize());
+        frame->Layout();
+        Flush();
+    }
+    ~cPaneHarness() { delete frame; }
+    cPaneHarness(const cPaneHarness&) = delete;
+    cPaneHarness& operator=(const cPaneHarness&) = delete;
+
+    // What the window shows once every queued paint is done.
+    wxImage Shown()
+    {
+        pane->Refresh(false);
+        pane->Update();
+        Flush();
+        return Capture(pane);
+    }
+    // What the pane draws from nothing, off the screen.
+    wxImage Fresh()
+    {
+        wxBitmap bitmap(pane->GetClientSize());
+        {
+            wxMemoryDC memory(bitmap);
+            pane->Draw(memory, wxRect(wxPoint(0, 0), pane->GetClientSize()));
+        }
+        return bitmap.ConvertToImage();
+    }
+    void Click(int x, int y, bool control = false)
+    {
+        wxMouseEvent down = Mouse(pane, wxEVT_LEFT_DOWN, x, y, true, false, control);
+        Send(pane, down);
+        wxMouseEvent up = Mouse(pane, wxEVT_LEFT_UP, x, y, false, false, control);
+        Send(pane, up);
+    }
+    void Wheel(int rotation)
+    {
+        wxMouseEvent e = Mouse(pane, wxEVT_MOUSEWHEEL, 10, 10);
+        e.m_wheelRotation = rotation;
+        e.m_wheelDelta = 120;
+        e.SetId(wxID_ANY);
+        Send(pane, e);
+    }
+
+    wxFrame* frame;
+    cDrivingLine* pane;
+};
+
+const wxColour kRoad(220, 220, 220);
+
+bool IsColour(const wxImage& image, const wxPoint& p, const wxColour& c)
+{
+    return image.GetRed(p.x, p.y) == c.Red() && image.GetGreen(p.x, p.y) == c.Green() &&
+           image.GetBlue(p.x, p.y) == c.Blue();
+}
+
+// Pixel rows and columns by hand: the first sample of the first lap is at the centre of the
+// window (column W / 2, row H / 2) at zoom 1, one pixel a metre, y upward.
+wxPoint Expected(const wxSize& client, double x, double y, double cx = 0.0, double cy = 0.0)
+{
+    return wxPoint(client.x / 2 + static_cast<int>(std::floor(x - cx)),
+                   client.y / 2 + static_cast<int>(std::floor(cy - y)));
+}
+} // namespace
+
+TEST(DrivingLine, RoadHasOnePolygonPerNodeTheLastJoiningBackToTheFirst)
+{
+    cCircuit circuit("road");
+    circuit.WritePath(SquarePath(100.0f, 5.0f));
+    circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
+    cPaneHarness h;
+    h.pane->UpdatePane();
+    const cRoadSurface& road = h.pane->GetRoad();
+    ASSERT_EQ(road.GetPolygonCount(), 4);
+    const wxSize size = h.pane->GetClientSize();
+    // Node i's edges: (x + dirY * a, y - dirX * a) for a = -5 (left) and +5 (right).
+    const wxPoint left[4] = {Expected(size, 0, 5), Expected(size, 95, 0), Expected(size, 100, 95),
+                             Expected(size, 5, 100)};
+    const wxPoint right[4] = {Expected(size, 0, -5), Expected(size, 105, 0),
+                              Expected(size, 100, 105), Expected(size, -5, 100)};
+    for (int i = 0; i < 4; ++i)
+    {
+        const int j = (i + 1) % 4;
+        EXPECT_EQ(road.GetCorner(i, 0), left[i]) << i;
+        EXPECT_EQ(road.GetCorner(i, 1), right[i]) << i;
+        EXPECT_EQ(road.GetCorner(i, 2), right[j]) << i;
+        EXPECT_EQ(road.GetCorner(i, 3), left[j]) << i;
+    }
+}
+
+TEST(DrivingLine, PaintsRoadFinishLineShownLapsAndCursorDiscs)
+{
+    cCircuit circuit("paint");
+    circuit.WritePath(CirclePath());
+    // Lap a along the bottom side 2 m below its middle, lap b 2 m above it.
+    cLap* a = circuit.AddLap(LapThrough({{0, -2}, {100, -2}}), "a");
+    cLap* b = circuit.AddLap(LapThrough({{0, 2}, {100, 2}}), "b");
+    cPaneHarness h;
+    h.pane->UpdatePane();
+    const wxSize size = h.pane->GetClientSize();
+    wxImage shown = h.Shown();
+    EXPECT_TRUE(IsColour(shown, Expected(size, 50, -2, 0, -2), a->GetColour()));
+    EXPECT_TRUE(IsColour(shown, Expected(size, 50, 2, 0, -2), b->GetColour()));
+    EXPECT_TRUE(IsColour(shown, Expected(size, 50, 0, 0, -2), kRoad));
+    EXPECT_TRUE(IsColour(shown, Expected(size, 50, 20, 0, -2), *wxWHITE)); // off the road
+    // The finish line crosses node 0 from its left edge (0, 5) to its right edge (0, -5).
+    EXPECT_TRUE(IsColour(shown, Expected(size, 0, 4, 0, -2), *wxBLACK));
+    EXPECT_TRUE(SamePixels(shown, h.Fresh()));
+
+    a->SetVisible(false);
+    h.pane->LapVisibilityChanged(a, false);
+    shown = h.Shown();
+    EXPECT_TRUE(IsColour(shown, Expected(size, 50, -2, 0, -2), kRoad));
+    EXPECT_TRUE(IsColour(shown, Expected(size, 50, 2, 0, -2), b->GetColour()));
+
+    // A disc at the cursor for the shown lap only: 30 m along, at (30, 2).
+    h.pane->SetTrackCursorPos(nullptr, 30.0f, true);
+    shown = h.Shown();
+    const wxPoint disc = Expected(size, 30, 2, 0, -2);
+    EXPECT_TRUE(IsColour(shown, disc + wxPoint(0, 2), b->GetColour()));
+    EXPECT_TRUE(IsColour(shown, Expected(size, 30, -2, 0, -2), kRoad));
+    // The disc sits on the screen only: the kept picture is the road and the lines.
+    h.pane->SetTrackCursorPos(nullptr, -1.0f, true);
+    EXPECT_TRUE(IsColour(h.Shown(), disc + wxPoint(0, 2), kRoad));
+}
+
+TEST(DrivingLine, PaintsNothingWithoutLapsAndOnlyLapsWithoutTrackPath)
+{
+    cPaneHarness h;
+    h.pane->UpdatePane();
+    EXPECT_EQ(CountPixels(h.Shown(), *wxWHITE), 400 * 300);
+    EXPECT_EQ(h.pane->HitTest(wxPoint(200, 150)), -1.0f);
+
+    cCircuit circuit("nopath");
+    cLap* a = circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
+    h.pane->UpdatePane();
+    const wxImage shown = h.Shown();
+    EXPECT_EQ(h.pane->GetRoad().GetPolygonCount(), 0);
+    EXPECT_EQ(CountPixels(shown, kRoad), 0);
+    EXPECT_TRUE(IsColour(shown, Expected(h.pane->GetClientSize(), 50, 0), a->GetColour()));
+}
+
+TEST(DrivingLine, TrackPathThatArrivesAfterTheRoadWasBuiltIsDrawn)
+{
+    cPaneHarness h;
+    {
+        // Laps of a circuit without a track path, painted.
+        cCircuit bare("bare");
+        bare.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
+        h.pane->UpdatePane();
+        h.Shown();
+    }
+    // The manager emptied and filled again with a lap whose circuit has a track path, and the
+    // pane never told of the empty manager in between.
+    cCircuit circuit("late");
+    circuit.WritePath(CirclePath());
+    circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "b");
+    ASSERT_NE(cMgr::GetMgr()->GetTrackPath(), nullptr);
+    cAssertReport::cCapture asserts;
+    const wxImage shown = h.Shown();
+    EXPECT_EQ(h.pane->GetRoad().GetPolygonCount(), 256);
+    EXPECT_TRUE(IsColour(shown, Expected(h.pane->GetClientSize(), 50, 3), kRoad));
+    EXPECT_EQ(asserts.Count(), 0u);
+}
+
+TEST(DrivingLine, HitTestTakesTheNearestSampleWithinTwelvePixels)
+{
+    cCircuit circuit("hit");
+    // Samples one metre apart along y = 0 from x = 0 to 100, and a hidden lap along y = 30.
+    circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
+    cLap* hidden = circuit.AddLap(LapThrough({{0, 30}, {100, 30}}), "b");
+    hidden->SetVisible(false);
+    cPaneHarness h;
+    h.pane->UpdatePane();
+    const wxSize size = h.pane->GetClientSize();
+    const struct
+    {
+        const char* name;
+        wxPoint mouse;
+        float distance;
+    } cases[] = {
+        {"on a sample", Expected(size, 40, 0), 40.0f},
+        {"exactly 12 pixels below", Expected(size, 40, -12), 40.0f},
+        {"13 pixels below", Expected(size, 40, -13), -1.0f},
+        {"12 beyond the last sample", Expected(size, 112, 0), 100.0f},
+        {"just past that", Expected(size, 112, -1), -1.0f},
+        {"on the hidden lap's line", Expected(size, 70, 30), 70.0f},
+        {"15 pixels from either line", Expected(size, 20, 15), -1.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(h.pane->HitTest(c.mouse), c.distance) << c.name;
+
+    // Two laps with a sample at the same pixel: the first one's distance is taken.
+    cCircuit second("hit2");
+    cMgr::GetMgr()->Clear();
+    second.AddLap(LapThrough({{0, 0}, {10, 0}}), "c");
+    second.AddLap(LapThrough({{-5, 0}, {10, 0}}), "d");
+    h.pane->UpdatePane();
+    EXPECT_EQ(h.pane->HitTest(Expected(size, 3, 0)), 3.0f);
+}
+
+TEST(DrivingLine, PanMovesKeptPixelsAndDrawsOnlyTheUncoveredStrips)
+{
+    cCircuit circuit("pan");
+    circuit.WritePath(CirclePath(120.0, 40));
+    circuit.AddLap(LapThrough({{0, 2}, {150, 2}, {148, 150}, {0, 148}, {0, 2}}), "a");
+    circuit.AddLap(LapThrough({{0, -2}, {152, -2}, {152, 152}, {-2, 152}, {-2, -2}}), "b");
+    cPaneHarness h;
+    h.pane->UpdatePane();
+    h.Shown();
+    const wxSize size = h.pane->GetClientSize();
+    const struct
+    {
+        int dx, dy;
+        std::vector<wxRect> strips;
+    } cases[] = {
+        {20, 0, {wxRect(0, 0, 20, size.y)}},
+        {-20, 0, {wxRect(size.x - 20, 0, 20, size.y)}},
+        {0, 20, {wxRect(0, 0, size.x, 20)}},
+        {-7, -5, {wxRect(size.x - 7, 0, 7, size.y), wxRect(0, size.y - 5, size.x - 7, 5)}},
+        {13, 9, {wxRect(0, 0, 13, size.y), wxRect(13, 0, size.x - 13, 9)}},
+    };
+    for (const auto& c : cases)
+    {
+        h.pane->Pan(c.dx, c.dy);
+        const wxImage shown = h.Shown();
+        EXPECT_EQ(h.pane->GetBuffer().GetLastDrawn(), c.strips) << c.dx << "," << c.dy;
+        // Scrolled pixels and fresh strips together are what a drawing from nothing gives.
+        EXPECT_TRUE(SamePixels(shown, h.Fresh())) << c.dx << "," << c.dy;
+    }
+    // A zoom places everything afresh: the whole pane is drawn.
+    h.pane->SetZoom(2.0f);
+    EXPECT_TRUE(SamePixels(h.Shown(), h.Fresh()));
+    EXPECT_EQ(h.pane->GetBuffer().GetLastDrawn(), std::vector<wxRect>{wxRect(wxPoint(0, 0), size)});
+}
+
+TEST(DrivingLine, ZoomStaysWithinItsLimitsAndFarPointsStayInTheWindowsRange)
+{
+    cCircuit circuit("zoom");
+    circuit.WritePath(CirclePath());
+    circuit.AddLap(LapThrough({{0, 0}, {3000, 0}, {3000, 3000}}), "a");
+    cPaneHarness h;
+    h.pane->UpdatePane();
+    for (int i = 0; i < 100; ++i)
+        h.Wheel(120);
+    EXPECT_EQ(h.pane->GetZoom(), cWorldView::kMaxZoom);
+    h.pane->UpdateMenu();
+    EXPECT_FALSE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_ZOOMIN));
+    EXPECT_TRUE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_ZOOMOUT));
+    // A metre across a pane of hundreds of pixels; the far corner of the track lies millions of
+    // pixels away and is drawn clipped, the road under the centre still grey.
+    const wxImage near = h.Shown();
+    const wxSize size = h.pane->GetClientSize();
+    EXPECT_TRUE(IsColour(near, wxPoint(size.x / 2 + 10, size.y / 2 + 10), kRoad));
+    EXPECT_TRUE(SamePixels(near, h.Fresh()));
+    EXPECT_EQ(h.pane->GetView().ToWindow(3000.0, 3000.0),
+              wxPoint(size.x / 2 + 3000000, size.y / 2 - 3000000));
+
+    for (int i = 0; i < 100; ++i)
+        h.Wheel(-120);
+    EXPECT_EQ(h.pane->GetZoom(), cWorldView::kMinZoom);
+    h.pane->UpdateMenu();
+    EXPECT_FALSE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_ZOOMOUT));
+    // The whole 3 km track fits in 30 pixels.
+    const wxImage whole = h.Shown();
+    EXPECT_TRUE(SamePixels(whole, h.Fresh()));
+    EXPECT_GT(
+        CountPixels(whole, kRoad) + CountPixels(whole, cMgr::GetMgr()->GetLap(0)->GetColour()), 0);
+}
+
+TEST(DrivingLine, ZoomGesturesAndMenuCommands)
+{
+    cCircuit circuit("gestures");
+    circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
+    cPaneHarness h;
+    h.pane->UpdatePane();
+    auto send = [&h](wxEventType type, bool control)
+    {
+        wxMouseEvent e = Mouse(h.pane, type, 200, 150, false, false, control);
+        Send(h.pane, e);
+        return h.pane->GetZoom();
+    };
+    auto menu = [&h](int id)
+    {
+        wxCommandEvent e(wxEVT_MENU, id);
+        Send(h.pane, e);
+        return h.pane->GetZoom();
+    };
+    EXPECT_FLOAT_EQ(send(wxEVT_LEFT_DCLICK, true), 1.5f);
+    EXPECT_FLOAT_EQ(send(wxEVT_RIGHT_DOWN, true), 1.0f);
+    EXPECT_FLOAT_EQ(send(wxEVT_RIGHT_DCLICK, true), 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(send(wxEVT_LEFT_DCLICK, false), 1.0f);
+    EXPECT_FLOAT_EQ(menu(cDrivingLine::ID_ZOOMIN), 1.5f);
+    EXPECT_FLOAT_EQ(menu(cDrivingLine::ID_ZOOMOUT), 1.0f);
+    EXPECT_FLOAT_EQ(menu(cDrivingLine::ID_ZOOMOUT), 2.0f / 3.0f);
+    h.Wheel(120);
+    EXPECT_FLOAT_EQ(h.pane->GetZoom(), 2.0f / 3.0f * 1.25f);
+    h.Wheel(-120);
+    EXPECT_FLOAT_EQ(h.pane->GetZoom(), 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(send(wxEVT_MIDDLE_DOWN, false), 1.0f);
+
+    h.pane->UpdateMenu();
+    EXPECT_FALSE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_RESETZOOM));
+    EXPECT_FALSE(h.pane->GetMenu().IsChecked(cDrivingLine::ID_AUTOSCROLL));
+    menu(cDrivingLine::ID_AUTOSCROLL);
+    EXPECT_TRUE(h.pane->IsAutoScroll());
+    cAssertReport::cCapture asserts;
+    menu(cDrivingLine::ID_AUTOSCROLL + 1);
+    EXPECT_TRUE(asserts.Fired("wxAssertFailure"));
+
+    // Without laps the wheel does nothing, while the reset gestures still work and the menu's
+    // zoom items are off.
+    cMgr::GetMgr()->Clear();
+    h.pane->UpdatePane();
+    menu(cDrivingLine::ID_ZOOMIN);
+    h.Wheel(120);
+    EXPECT_FLOAT_EQ(h.pane->GetZoom(), 1.5f);
+    EXPECT_FLOAT_EQ(send(wxEVT_MIDDLE_DOWN, false), 1.0f);
+    h.pane->UpdateMenu();
+    EXPECT_FALSE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_ZOOMIN));
+    EXPECT_FALSE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_ZOOMOUT));
+}
+
+TEST(DrivingLine, ClickOnALineSetsTheCursorWhileCtrlClickAndDragDoNot)
+{
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    {
+        cCircuit circuit("click");
+        circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
+        cPaneHarness h;
+        h.pane->UpdatePane();
+        const wxSize size = h.pane->GetClientSize();
+        const wxPoint on = Expected(size, 60, 0) + wxPoint(0, 5);
+
+        // Ctrl with a left click zooms in and posts nothing.
+        h.Click(on.x, on.y, true);
+        Flush();
+        EXPECT_FLOAT_EQ(h.pane->GetZoom(), 1.5f);
+        EXPECT_LT(frame->GetTrackCursorPos(), 0.0f);
+        h.pane->ResetZoom();
+
+        // A press followed by motion pans, holds the mouse meanwhile, and posts nothing.
+        wxMouseEvent down = Mouse(h.pane, wxEVT_LEFT_DOWN, on.x, on.y, true);
+        Send(h.pane, down);
+        for (int step = 1; step <= 3; ++step)
+        {
+            wxMouseEvent move = Mouse(h.pane, wxEVT_MOTION, on.x + 10 * step, on.y, true);
+            Send(h.pane, move);
+        }
+        EXPECT_TRUE(h.pane->IsPanning());
+        EXPECT_TRUE(h.pane->HasCapture());
+        wxMouseEvent up = Mouse(h.pane, wxEVT_LEFT_UP, on.x + 30, on.y);
+        Send(h.pane, up);
+        Flush();
+        EXPECT_FALSE(h.pane->IsPanning());
+        EXPECT_FALSE(h.pane->HasCapture());
+        EXPECT_LT(frame->GetTrackCursorPos(), 0.0f);
+        // The first motion only starts the pan: two steps of 10 pixels moved the view.
+        EXPECT_EQ(h.pane->GetView().ToWindow(60.0, 0.0), Expected(size, 60, 0) + wxPoint(20, 0));
+
+        // A plain click within 12 pixels of the line sets the cursor, recentring.
+        h.Click(on.x + 20, on.y);
+        Flush();
+        EXPECT_FLOAT_EQ(frame->GetTrackCursorPos(), 60.0f);
+    }
+    CloseMainFrame();
+}
+
+TEST(DrivingLine, FollowsTheCursorIntoTheMiddleThird)
+{
+    cCircuit circuit("follow");
+    // At 250 m the lap is at (-250, 0), 250 pixels left of the centre of a 600-pixel pane.
+    circuit.AddLap(LapThrough({{0, 0}, {-250, 0}, {-250, 100}}), "a");
+    cPaneHarness h(wxSize(600, 300));
+    h.pane->UpdatePane();
+    ASSERT_EQ(h.pane->GetSize(), wxSize(600, 300));
+
+    // Auto-scroll off: a move from a graph leaves the disc where it was.
+    h.pane->SetTrackCursorPos(nullptr, 250.0f, false);
+    EXPECT_EQ(h.pane->GetCursorDist(), -1.0f);
+
+    // A recentring move: the disc at column 50 (m = 200) pans the view by +150.
+    h.pane->SetTrackCursorPos(nullptr, 250.0f, true);
+    EXPECT_EQ(h.pane->GetCursorDist(), 250.0f);
+    EXPECT_EQ(h.pane->GetView().ToWindow(-250.0, 0.0), wxPoint(200, 150));
+
+    // Inside the middle third nothing moves.
+    h.pane->SetTrackCursorPos(nullptr, 200.0f, true);
+    EXPECT_EQ(h.pane->GetView().ToWindow(-250.0, 0.0), wxPoint(200, 150));
+
+    // With auto-scroll on a graph's cursor is followed too: 90 m up the last leg is row 60,
+    // which is below the top third (m = 100) by 40.
+    wxCommandEvent toggle(wxEVT_MENU, cDrivingLine::ID_AUTOSCROLL);
+    Send(h.pane, toggle);
+    h.pane->SetTrackCursorPos(nullptr, 340.0f, false);
+    EXPECT_EQ(h.pane->GetCursorDist(), 340.0f);
+    EXPECT_EQ(h.pane->GetView().ToWindow(-250.0, 90.0), wxPoint(200, 100));
+}
+
+TEST(DrivingLine, ZoomAndAutoScrollAreRememberedAndHeldToTheLimits)
+{
+    const struct
+    {
+        const char* zoom;
+        float expected;
+    } cases[] = {{"2.5", 2.5f},
+                 {"1e30", cWorldView::kMaxZoom},
+                 {"0", cWorldView::kMinZoom},
+                 {"-4", cWorldView::kMinZoom},
+                 {"nan", 1.0f},
+                 {"1e300", cWorldView::kMaxZoom}};
+    for (const auto& c : cases)
+    {
+        WriteConfigFile(wxString::Format("[panes/drivingline]\nautoscroll=1\nzoom=%s\n", c.zoom));
+        cMainFrame* frame = OpenMainFrame();
+        ASSERT_NE(frame, nullptr);
+        cDrivingLine* pane = nullptr;
+        for (cPane* p : frame->GetPanes())
+            if (auto* line = dynamic_cast<cDrivingLine*>(p))
+                pane = line;
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->GetZoom(), c.expected) << c.zoom;
+        EXPECT_TRUE(pane->IsAutoScroll()) << c.zoom;
+        pane->SetZoom(1.5f);
+        CloseMainFrame();
+        wxFileConfig written(wxEmptyString, wxEmptyString, cTestHome::GetPath() + "/.Trackscope");
+        double zoom = 0.0;
+        EXPECT_TRUE(written.Read("/panes/drivingline/zoom", &zoom));
+        EXPECT_DOUBLE_EQ(zoom, 1.5);
+        bool autoScroll = false;
+        EXPECT_TRUE(written.Read("/panes/drivingline/autoscroll", &autoScroll));
+        EXPECT_TRUE(autoScroll);
+    }
+    RemoveConfigFile();
+}
