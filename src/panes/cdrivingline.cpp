@@ -7,6 +7,7 @@
 
 #include <wx/config.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 #include <climits>
@@ -27,6 +28,27 @@ constexpr float kZoomInStep = 1.5f;
 constexpr float kZoomOutStep = 2.0f / 3.0f;
 constexpr float kWheelIn = 1.25f;
 constexpr float kWheelOut = 0.8f;
+
+// Turns smoothing off on a device context for as long as it lives.
+class cAntialiasOff
+{
+public:
+    explicit cAntialiasOff(wxDC& dc) : m_Gc(dc.GetGraphicsContext())
+    {
+        if (m_Gc != nullptr)
+            m_Gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    }
+    ~cAntialiasOff()
+    {
+        if (m_Gc != nullptr)
+            m_Gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    }
+    cAntialiasOff(const cAntialiasOff&) = delete;
+    cAntialiasOff& operator=(const cAntialiasOff&) = delete;
+
+private:
+    wxGraphicsContext* m_Gc;
+};
 
 bool NoLaps()
 {
@@ -245,6 +267,9 @@ void cDrivingLine::Draw(wxDC& dc, const wxRect& area)
     cMgr* mgr = cMgr::GetMgr();
     if (mgr->IsEmpty())
         return;
+    // Lines of one pixel, drawn whole or not at all: every pixel of a line shows its lap's own
+    // colour where lines cross, and smoothing would double the cost of the millions of segments.
+    cAntialiasOff crisp(dc);
     EnsureRoad();
     m_Road.Draw(dc, view, area);
     for (std::size_t i = 0; i < mgr->GetLapCount(); ++i)
@@ -349,8 +374,12 @@ void cDrivingLine::DrawCursorDiscs(wxDC& dc)
 void cDrivingLine::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
+    Paint(dc, GetUpdateRegion().GetBox());
+}
+
+void cDrivingLine::Paint(wxDC& dc, const wxRect& area)
+{
     dc.SetLogicalFunction(wxCOPY);
-    const wxRect area = GetUpdateRegion().GetBox();
     if (NoLaps())
     {
         m_AwaitingLaps = true;

@@ -43,6 +43,9 @@ public:
     // The road and the shown laps' lines in the area of a device context of the pane's size;
     // the paint handler keeps what this draws and adds the cursor discs.
     void Draw(wxDC& dc, const wxRect& area);
+    // What a paint does: brings the kept picture up to date, copies the area of it onto the
+    // device context and draws the cursor discs over it.
+    void Paint(wxDC& dc, const wxRect& area);
 
     // The lap distance of the sample nearest the point, over every lap shown or hidden; -1 when
     // no sample lies within 12 pixels.

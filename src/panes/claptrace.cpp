@@ -92,7 +92,7 @@ void cLapTrace::Draw(wxDC& dc, const cWorldView& view, const wxRect& area) const
         {
             // The whole run is inside: nothing to test sample by sample.
             for (std::size_t i = first; i <= end; ++i)
-                line.Add(view.ToWindow(m_X[i], m_Y[i]));
+                line.Add(view.ToNearPixel(view.ToOffset(m_X[i], m_Y[i])));
             continue;
         }
         wxPoint2DDouble a = view.ToOffset(m_X[first], m_Y[first]);

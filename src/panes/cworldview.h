@@ -54,16 +54,28 @@ public:
         return wxPoint(m_Size.x / 2 + Floor(offset.m_x), m_Size.y / 2 + Floor(offset.m_y));
     }
     wxPoint ToWindow(double x, double y) const { return ToPixel(ToOffset(x, y)); }
+    // ToPixel for an offset already known to lie near the window, where no bound is needed.
+    wxPoint ToNearPixel(const wxPoint2DDouble& offset) const
+    {
+        return wxPoint(m_Size.x / 2 + FloorNear(offset.m_x), m_Size.y / 2 + FloorNear(offset.m_y));
+    }
 
     // A window rectangle, grown by the margin, in offsets.
     cClipRect ToOffsets(const wxRect& rect, double margin) const;
 
 private:
+    // The library's floor is a function call on many machines; this is the same for values an
+    // int holds, and the driving line takes it millions of times a paint.
+    static int FloorNear(double v)
+    {
+        const int i = static_cast<int>(v);
+        return i - (v < i ? 1 : 0);
+    }
     static int Floor(double v)
     {
         if (std::isnan(v))
             return 0;
-        return static_cast<int>(std::floor(std::clamp(v, -1.0e9, 1.0e9)));
+        return FloorNear(std::clamp(v, -1.0e9, 1.0e9));
     }
     // Pixels per metre at zoom 1.
     float m_Scale = 1.0f;
