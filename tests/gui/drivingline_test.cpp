@@ -11,6 +11,8 @@
 #include "util/cassertreport.h"
 
 #include <wx/fileconf.h>
+
+#include <limits>
 #include <wx/filename.h>
 
 using namespace graphtest;
@@ -18,14 +20,15 @@ using namespace graphtest;
 namespace
 {
 // Laps and the track path of one circuit, in folders laid out as the simulator's: <set>/raf for
-// the laps and <set>/smx for the track path, where the lap manager looks for it.
+// the laps and <set>/smx for the track path, where the lap manager looks for it. The manager goes
+// with the circuit, and with it the track path folder it remembers.
 class cCircuit
 {
 public:
-    explicit cCircuit(const wxString& set) : m_Folder(cTestHome::GetPath() + "/" + set)
+    explicit cCircuit(const wxString& set) : m_Set(set)
     {
-        wxFileName::Mkdir(m_Folder + "/raf", 0700, wxPATH_MKDIR_FULL);
-        wxFileName::Mkdir(m_Folder + "/smx", 0700, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(cTestHome::GetPath() + "/" + set + "/raf", 0700, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(cTestHome::GetPath() + "/" + set + "/smx", 0700, wxPATH_MKDIR_FULL);
     }
     ~cCircuit() { cMgr::DeleteMgr(); }
     cCircuit(const cCircuit&) = delete;
@@ -33,22 +36,17 @@ public:
 
     void WritePath(const cTrackPathWriter& path) const
     {
-        EXPECT_TRUE(path.Write(m_Folder + "/smx/BL1.pth"));
+        EXPECT_TRUE(path.Write(cTestHome::GetPath() + "/" + m_Set + "/smx/BL1.pth"));
     }
-    cLap* AddLap(const cRafWriter& writer, const wxString& name) const
+    // The lap's name is its path below the home folder.
+    cLap* AddLap(const cRafWriter& writer, const wxString& name)
     {
-        const wxString path = m_Folder + "/raf/" + name + ".raf";
-        EXPECT_TRUE(writer.Write(path));
-        auto lap = std::make_unique<cLap>(name);
-        lap->Load(path);
-        EXPECT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
-        cLap* raw = lap.get();
-        cMgr::GetMgr()->AddLap(std::move(lap));
-        return raw;
+        return m_Laps.Add(writer, m_Set + "/raf/" + name);
     }
 
 private:
-    wxString m_Folder;
+    wxString m_Set;
+    cTestLaps m_Laps;
 };
 
 // A lap through the given points, one sample a metre along each straight piece between them.
@@ -298,6 +296,34 @@ TEST(DrivingLine, TrackPathThatArrivesAfterTheRoadWasBuiltIsDrawn)
     const wxImage shown = h.Shown();
     EXPECT_EQ(h.pane->GetRoad().GetPolygonCount(), 256);
     EXPECT_TRUE(IsColour(shown, Expected(h.pane->GetClientSize(), 50, 3), kRoad));
+    EXPECT_EQ(asserts.Count(), 0u);
+}
+
+TEST(DrivingLine, DamagedTrackPathValuesAreLeftOutAndTheRestIsDrawn)
+{
+    // A node whose direction is not a number, one whose edge lies 1e30 m away, and a finish
+    // index that names no node: a hostile file must cost nothing but those parts.
+    cTrackPathWriter path = CirclePath();
+    path.nodes[100].dirX = std::numeric_limits<float>::quiet_NaN();
+    path.nodes[150].edgeB = 1e30f;
+    path.finishIndex = 256;
+    cCircuit circuit("damaged");
+    circuit.WritePath(path);
+    circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
+    cPaneHarness h;
+    h.pane->UpdatePane();
+    cAssertReport::cCapture asserts;
+    for (float zoom : {1.0f, cWorldView::kMinZoom, cWorldView::kMaxZoom})
+    {
+        h.pane->SetZoom(zoom);
+        const wxImage shown = h.Shown();
+        EXPECT_TRUE(SamePixels(shown, h.Fresh())) << zoom;
+    }
+    h.pane->ResetZoom();
+    const wxImage shown = h.Shown();
+    EXPECT_TRUE(IsColour(shown, Expected(h.pane->GetClientSize(), 50, 3), kRoad));
+    // No start/finish line where node 0's would be.
+    EXPECT_TRUE(IsColour(shown, Expected(h.pane->GetClientSize(), 0, 4), kRoad));
     EXPECT_EQ(asserts.Count(), 0u);
 }
 
