@@ -15,7 +15,7 @@
 
 namespace
 {
-// The largest and smallest useful square, in pixels at zoom 1.
+// The square the pane asks for, and the smallest it accepts, in pixels.
 constexpr int kBestSide = 200;
 constexpr int kMinSide = 100;
 // A click this close to a sample is on the line.

@@ -11,6 +11,7 @@
 #include "util/cassertreport.h"
 
 #include <wx/fileconf.h>
+#include <wx/sstream.h>
 
 #include <limits>
 #include <wx/filename.h>
@@ -562,39 +563,50 @@ TEST(DrivingLine, FollowsTheCursorIntoTheMiddleThird)
     EXPECT_EQ(h.pane->GetView().ToWindow(-250.0, 90.0), wxPoint(200, 100));
 }
 
-TEST(DrivingLine, ZoomAndAutoScrollAreRememberedAndHeldToTheLimits)
+TEST(DrivingLine, ZoomAndAutoScrollAreRememberedThroughTheMainWindow)
+{
+    WriteConfigFile("[panes/drivingline]\nautoscroll=1\nzoom=2.5\n");
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    cDrivingLine* pane = nullptr;
+    for (cPane* p : frame->GetPanes())
+        if (auto* line = dynamic_cast<cDrivingLine*>(p))
+            pane = line;
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetZoom(), 2.5f);
+    EXPECT_TRUE(pane->IsAutoScroll());
+    pane->SetZoom(1.5f);
+    wxCommandEvent toggle(wxEVT_MENU, cDrivingLine::ID_AUTOSCROLL);
+    Send(pane, toggle);
+    CloseMainFrame();
+    wxFileConfig written(wxEmptyString, wxEmptyString, cTestHome::GetPath() + "/.Trackscope");
+    double zoom = 0.0;
+    EXPECT_TRUE(written.Read("/panes/drivingline/zoom", &zoom));
+    EXPECT_DOUBLE_EQ(zoom, 1.5);
+    bool autoScroll = true;
+    EXPECT_TRUE(written.Read("/panes/drivingline/autoscroll", &autoScroll));
+    EXPECT_FALSE(autoScroll);
+    RemoveConfigFile();
+}
+
+TEST(DrivingLine, ZoomFromTheSettingsIsHeldToTheLimits)
 {
     const struct
     {
         const char* zoom;
         float expected;
-    } cases[] = {{"2.5", 2.5f},
-                 {"1e30", cWorldView::kMaxZoom},
-                 {"0", cWorldView::kMinZoom},
-                 {"-4", cWorldView::kMinZoom},
-                 {"nan", 1.0f},
-                 {"1e300", cWorldView::kMaxZoom}};
+    } cases[] = {{"1e30", cWorldView::kMaxZoom},  {"0", cWorldView::kMinZoom},
+                 {"-4", cWorldView::kMinZoom},    {"nan", 1.0f},
+                 {"1e300", cWorldView::kMaxZoom}, {"0.5", 0.5f}};
+    cPaneHarness h;
     for (const auto& c : cases)
     {
-        WriteConfigFile(wxString::Format("[panes/drivingline]\nautoscroll=1\nzoom=%s\n", c.zoom));
-        cMainFrame* frame = OpenMainFrame();
-        ASSERT_NE(frame, nullptr);
-        cDrivingLine* pane = nullptr;
-        for (cPane* p : frame->GetPanes())
-            if (auto* line = dynamic_cast<cDrivingLine*>(p))
-                pane = line;
-        ASSERT_NE(pane, nullptr);
-        EXPECT_EQ(pane->GetZoom(), c.expected) << c.zoom;
-        EXPECT_TRUE(pane->IsAutoScroll()) << c.zoom;
-        pane->SetZoom(1.5f);
-        CloseMainFrame();
-        wxFileConfig written(wxEmptyString, wxEmptyString, cTestHome::GetPath() + "/.Trackscope");
-        double zoom = 0.0;
-        EXPECT_TRUE(written.Read("/panes/drivingline/zoom", &zoom));
-        EXPECT_DOUBLE_EQ(zoom, 1.5);
-        bool autoScroll = false;
-        EXPECT_TRUE(written.Read("/panes/drivingline/autoscroll", &autoScroll));
-        EXPECT_TRUE(autoScroll);
+        wxStringInputStream text(wxString::Format("[panes/drivingline]\nzoom=%s\n", c.zoom));
+        wxFileConfig config(text);
+        h.pane->ResetZoom();
+        h.pane->ReadSettings(&config, "/panes/drivingline");
+        EXPECT_EQ(h.pane->GetZoom(), c.expected) << c.zoom;
+        // Absent keys leave the pane as it is.
+        EXPECT_FALSE(h.pane->IsAutoScroll()) << c.zoom;
     }
-    RemoveConfigFile();
 }
