@@ -610,9 +610,10 @@ void cMainFrame::OnSetTrackCursorPos(wxCommandEvent& event)
     float distance = 0.0f;
     bool recentre = false;
     GetSetTrackCursorPos(event, distance, recentre);
-    // The source is the graph view whose child lies under the mouse, if any.
-    const wxWindow* under = wxFindWindowAtPoint(wxGetMousePosition());
-    SetTrackCursorPos(m_Graphs->FindParentView(under), distance, recentre);
+    // The source is the graph view whose child lies under the mouse, if any; taking no cursor
+    // away comes from no view.
+    cGraphView* source = distance >= 0.0f ? m_Graphs->FindViewAtMouse() : nullptr;
+    SetTrackCursorPos(source, distance, recentre);
 }
 
 void cMainFrame::OnSetTrackSelection(wxCommandEvent& event)

@@ -1,6 +1,7 @@
 #include "ccurve.h"
 
 #include "cgraph.h"
+#include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 
 #include <wx/dc.h>
@@ -61,7 +62,18 @@ void cCurve::GetBounds(float start, float end, float& minX, float& maxX, float& 
 
 void cCurve::UpdateBounds()
 {
+    NoteUnit();
     GetBounds(0.0f, m_Lap->GetTrackLength(), m_MinX, m_MaxX, m_MinY, m_MaxY);
+}
+
+void cCurve::NoteUnit()
+{
+    m_ReadInMph = cCarState::s_SpeedInMph;
+}
+
+bool cCurve::IsUnitStale() const
+{
+    return m_ReadInMph != cCarState::s_SpeedInMph;
 }
 
 void cCurve::Draw(wxDC& dc, cGraph* graph, float start, float end)

@@ -42,6 +42,10 @@ public:
     // are none.
     void GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY);
 
+    // The bounds, and any values a kind keeps, were read in another speed unit than the one now
+    // in force: UpdateBounds must read them again.
+    bool IsUnitStale() const;
+
     // The graph wants it drawn and its lap is visible.
     bool IsShown() const;
     void SetShown(bool shown) { m_Shown = shown; }
@@ -50,6 +54,9 @@ public:
     const wxPen& GetPen() const { return m_Pen; }
 
 protected:
+    // Every UpdateBounds notes the speed unit it read the values in.
+    void NoteUnit();
+
     float m_MinX = 0.0f;
     float m_MaxX = 0.0f;
     float m_MinY = 0.0f;
@@ -58,6 +65,7 @@ protected:
     bool m_Connect = true;
     cLap* m_Lap;
     bool m_Shown = true;
+    bool m_ReadInMph = false;
 
 public:
     cObjChecker m_PtrChecker;

@@ -3,6 +3,7 @@
 
 #include "app/event.h"
 #include "cinvertoverlay.h"
+#include "crasterimage.h"
 #include "cruler.h"
 #include "graphpens.h"
 #include "util/global.h"
@@ -15,12 +16,9 @@
 
 namespace
 {
-// Values far outside the canvas would overflow an int; they are drawn off the window anyway.
 int TruncToInt(double v)
 {
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
+    return cPixelMap::ToInt(v);
 }
 
 // A grid line or a ruler label closer to zero than this is the zero line.
@@ -109,22 +107,24 @@ void cGraph::SetRulerY(cRuler* ruler)
 // ---------------------------------------------------------------------------------------------
 // Values and pixels
 
+cPixelMap cGraph::GetPixelMap() const
+{
+    // The scroll helper moves every canvas position by the same amount.
+    int offsetX = 0;
+    int offsetY = 0;
+    m_View->CalcScrolledPosition(0, 0, &offsetX, &offsetY);
+    return cPixelMap(static_cast<double>(m_ScaleX) * m_ZoomX, m_MinX, offsetX,
+                     static_cast<double>(m_ScaleY) * m_ZoomY, m_MaxY, offsetY);
+}
+
 int cGraph::XToPixel(float x) const
 {
-    const int canvas = TruncToInt(static_cast<double>(m_ScaleX) * m_ZoomX * (x - m_MinX));
-    int px = 0;
-    int py = 0;
-    m_View->CalcScrolledPosition(canvas, 0, &px, &py);
-    return px;
+    return GetPixelMap().X(x);
 }
 
 int cGraph::YToPixel(float y) const
 {
-    const int canvas = TruncToInt(static_cast<double>(m_ScaleY) * m_ZoomY * (m_MaxY - y));
-    int px = 0;
-    int py = 0;
-    m_View->CalcScrolledPosition(0, canvas, &px, &py);
-    return py;
+    return GetPixelMap().Y(y);
 }
 
 float cGraph::PixelToX(int px) const
@@ -188,7 +188,11 @@ void cGraph::UpdateRanges()
         m_MaxX = m_MaxY = -1e20f;
         for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         {
-            const cCurve* curve = m_Curves[i];
+            cCurve* curve = m_Curves[i];
+            // After a change of the speed unit every graph is rebuilt, and its curves read
+            // their values again in the new unit.
+            if (curve->IsUnitStale())
+                curve->UpdateBounds();
             m_MinX = std::min(m_MinX, curve->GetMinX());
             m_MaxX = std::max(m_MaxX, curve->GetMaxX());
             m_MinY = std::min(m_MinY, curve->GetMinY());
@@ -375,17 +379,17 @@ void cGraph::Rebuild()
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
-void cGraph::DrawGrid(wxDC& dc, int w, int h, bool zeroX, bool zeroY)
+void cGraph::ForEachGridLine(int w, int h, bool vertical,
+                             const std::function<void(bool, int, bool)>& line) const
 {
     // Doubles keep the steps exact enough that a far-off origin cannot stall the loops.
     const double stepX = m_TickStepX;
     double v = PixelToX(0);
     v = v - std::fmod(v, stepX) - stepX;
-    for (int n = 0; n < kMaxGridLines; ++n)
+    for (int n = 0; vertical && n < kMaxGridLines; ++n)
     {
         const int px = XToPixel(static_cast<float>(v));
-        dc.SetPen(zeroX && std::fabs(v) < kZeroTolerance ? GetDarkGridPen() : GetLightGridPen());
-        dc.DrawLine(px, 0, px, h);
+        line(true, px, std::fabs(v) < kZeroTolerance);
         if (px > w)
             break;
         v += stepX;
@@ -396,12 +400,40 @@ void cGraph::DrawGrid(wxDC& dc, int w, int h, bool zeroX, bool zeroY)
     for (int n = 0; n < kMaxGridLines; ++n)
     {
         const int py = YToPixel(static_cast<float>(v));
-        dc.SetPen(zeroY && std::fabs(v) < kZeroTolerance ? GetDarkGridPen() : GetLightGridPen());
-        dc.DrawLine(0, py, w, py);
+        line(false, py, std::fabs(v) < kZeroTolerance);
         if (py > h)
             break;
         v -= stepY;
     }
+}
+
+void cGraph::DrawGrid(wxDC& dc, int w, int h, const sGridStyle& style)
+{
+    ForEachGridLine(w, h, style.vertical,
+                    [&](bool vertical, int pos, bool zero)
+                    {
+                        const bool dark = zero && (vertical ? style.zeroX : style.zeroY);
+                        dc.SetPen(dark ? GetDarkGridPen() : GetLightGridPen());
+                        if (vertical)
+                            dc.DrawLine(pos, 0, pos, h);
+                        else
+                            dc.DrawLine(0, pos, w, pos);
+                    });
+}
+
+void cGraph::DrawGrid(cRasterImage& image, const sGridStyle& style)
+{
+    const wxSize size = image.GetSize();
+    ForEachGridLine(size.x, size.y, style.vertical,
+                    [&](bool vertical, int pos, bool zero)
+                    {
+                        const bool dark = zero && (vertical ? style.zeroX : style.zeroY);
+                        image.SetColour((dark ? GetDarkGridPen() : GetLightGridPen()).GetColour());
+                        if (vertical)
+                            image.Column(pos);
+                        else
+                            image.Row(pos);
+                    });
 }
 
 void cGraph::FinishDrawing(wxDC& dc)
@@ -456,6 +488,41 @@ void cGraph::ShowCrossHairAtMouse()
 wxPoint cGraph::GetMouseInClient() const
 {
     return ScreenToClient(wxGetMousePosition());
+}
+
+int cGraph::FindCurve(const cLap* lap) const
+{
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        if (m_Curves[i]->GetLap() == lap)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void cGraph::FollowMouseWithCrossHair()
+{
+    Bind(wxEVT_MOTION, &cGraph::OnCrossHairMotion, this);
+    Bind(wxEVT_ENTER_WINDOW, &cGraph::OnCrossHairEnter, this);
+    Bind(wxEVT_LEAVE_WINDOW, &cGraph::OnCrossHairLeave, this);
+}
+
+void cGraph::OnCrossHairMotion(wxMouseEvent& event)
+{
+    // The rubber band sees the motion afterwards; while a band is dragged no crosshair shows.
+    event.Skip();
+    HideCrossHair();
+    ShowCrossHairAtMouse();
+}
+
+void cGraph::OnCrossHairEnter(wxMouseEvent& event)
+{
+    event.Skip();
+    ShowCrossHairAtMouse();
+}
+
+void cGraph::OnCrossHairLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    HideCrossHair();
 }
 
 void cGraph::PostCursorAtMouse(bool recentre)

@@ -2,13 +2,17 @@
 
 #include "app/menuids.h"
 #include "ccurvearray.h"
+#include "cpixelmap.h"
 #include "util/cobjchecker.h"
 
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include <functional>
+
 class cGraphView;
 class cLap;
+class cRasterImage;
 class cRuler;
 class wxDC;
 
@@ -59,6 +63,8 @@ public:
 
     virtual int XToPixel(float x) const;
     virtual int YToPixel(float y) const;
+    // The conversion XToPixel and YToPixel make, for loops over many values.
+    cPixelMap GetPixelMap() const;
     virtual float PixelToX(int px) const;
     virtual float PixelToY(int py) const;
     // The values at the left edge and at the bottom edge.
@@ -137,12 +143,26 @@ public:
     };
 
 protected:
-    // The grid of the visible range; a kind marks the zero line of an axis with the dark pen.
-    void DrawGrid(wxDC& dc, int w, int h, bool zeroX, bool zeroY);
+    // Which grid lines a kind draws, and whether it marks the zero line of an axis.
+    struct sGridStyle
+    {
+        bool vertical = true;
+        bool zeroX = false;
+        bool zeroY = false;
+    };
+    // The grid of the visible range of a w × h picture, through the device context or into a
+    // picture the kind draws itself.
+    void DrawGrid(wxDC& dc, int w, int h, const sGridStyle& style);
+    void DrawGrid(cRasterImage& image, const sGridStyle& style);
     // The end of every kind's painting: the rulers follow, and a crosshair that was on the
     // screen is put back over the fresh pixels.
     void FinishDrawing(wxDC& dc);
     wxPoint GetMouseInClient() const;
+    // The index of the lap's curve, -1 when the graph has none.
+    int FindCurve(const cLap* lap) const;
+    // For kinds whose crosshair follows the mouse rather than the track cursor: it is drawn
+    // where the mouse moves and taken away when the mouse leaves. The events go on afterwards.
+    void FollowMouseWithCrossHair();
     // Whether a size event brings a new size, and not only a layout that kept it.
     bool IsResize(const wxSizeEvent& event) const { return event.GetSize() != m_LastSize; }
 
@@ -181,6 +201,9 @@ public:
     cObjChecker m_PtrChecker;
 
 private:
+    // Calls line(vertical, position, zero) for every grid line; zero is the line at value 0.
+    void ForEachGridLine(int w, int h, bool vertical,
+                         const std::function<void(bool, int, bool)>& line) const;
     // Clamp into [1, 100] and store in one of the two zooms; true if it changed.
     static bool StoreZoom(float& current, float zoom);
     void ZoomBy(float& current, float factor);
@@ -200,4 +223,7 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnCrossHairMotion(wxMouseEvent& event);
+    void OnCrossHairEnter(wxMouseEvent& event);
+    void OnCrossHairLeave(wxMouseEvent& event);
 };

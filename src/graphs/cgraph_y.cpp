@@ -54,14 +54,6 @@ cCurveY* cGraphY::GetCurveY(std::size_t index) const
     return static_cast<cCurveY*>(m_Curves[index]);
 }
 
-int cGraphY::FindCurve(const cLap* lap) const
-{
-    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
-        if (m_Curves[i]->GetLap() == lap)
-            return static_cast<int>(i);
-    return -1;
-}
-
 void cGraphY::Changed()
 {
     SetZoomY(1.0f);
@@ -248,7 +240,9 @@ void cGraphY::Draw(wxDC& dc)
     const wxSize size = dc.GetSize();
     if (size.x <= 0 || size.y <= 0)
         return;
-    DrawGrid(dc, size.x, size.y, false, cCarState::HasZeroLine(m_LogType) || m_DeltaLap != nullptr);
+    sGridStyle grid;
+    grid.zeroY = cCarState::HasZeroLine(m_LogType) || m_DeltaLap != nullptr;
+    DrawGrid(dc, size.x, size.y, grid);
     const float start = PixelToX(0);
     const float end = PixelToX(size.x);
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)

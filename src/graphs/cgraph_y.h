@@ -43,7 +43,6 @@ public:
 
 private:
     cCurveY* GetCurveY(std::size_t index) const;
-    int FindCurve(const cLap* lap) const;
     // The lap's value at a distance, less the reference's.
     float GetValueAt(cLap* lap, float dist) const;
     void Changed();

@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -33,6 +34,7 @@ cGraphContainer::cGraphContainer(wxWindow* parent, const wxColour& outline, cons
     Bind(wxEVT_PAINT, &cGraphContainer::OnPaint, this);
     Bind(wxEVT_SIZE, &cGraphContainer::OnSize, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &cGraphContainer::OnCaptureLost, this);
+    Bind(wxEVT_CREATE, &cGraphContainer::OnCreate, this);
 }
 
 void cGraphContainer::AddView(cGraphView* view, int proportion)
@@ -233,6 +235,22 @@ cGraphView* cGraphContainer::FindParentView(const wxWindow* window) const
         if (window->GetParent() == view)
             return view;
     return nullptr;
+}
+
+cGraphView* cGraphContainer::FindViewAtMouse() const
+{
+    // Finding the window under the mouse asks every window where it is on the screen; a window
+    // the toolkit has not made yet cannot tell, and says so on standard error.
+    if (!m_OnScreen)
+        return nullptr;
+    return FindParentView(wxFindWindowAtPoint(wxGetMousePosition()));
+}
+
+void cGraphContainer::OnCreate(wxWindowCreateEvent& event)
+{
+    event.Skip();
+    if (event.GetWindow() == this)
+        m_OnScreen = true;
 }
 
 void cGraphContainer::OnRightDown(wxMouseEvent& /*event*/)

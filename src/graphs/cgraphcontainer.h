@@ -41,6 +41,9 @@ public:
     // The view whose child (its graph, a ruler or the tool bar) the window is; null for any
     // other window.
     cGraphView* FindParentView(const wxWindow* window) const;
+    // The view whose child lies under the mouse pointer; null over any other window, and while
+    // the main window is not yet on the screen.
+    cGraphView* FindViewAtMouse() const;
     bool IsDragging() const { return m_Dragging; }
 
     // The proportions two neighbours get when the bar between them leaves them heightA and
@@ -64,6 +67,7 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnCreate(wxWindowCreateEvent& event);
 
     wxBoxSizer* m_TopSizer;
     cGraphViewPtrArray m_Graphs;
@@ -73,4 +77,7 @@ private:
     bool m_Dragging = false;
     int m_DragIndex = 0;
     wxPoint m_LastMousePos;
+    // The toolkit has made the container's window, which it does once the main window is on the
+    // screen; the windows inside it then have screen positions.
+    bool m_OnScreen = false;
 };

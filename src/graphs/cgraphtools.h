@@ -28,6 +28,14 @@ public:
     // The only graph view cannot be closed.
     void SetFirstLast(bool first, bool last);
 
+    // Lays the row out at the tool bar's width: the kind's controls from the left, on as many
+    // rows as the width asks for, "Fit" and "Close" at the right end of the last one. No
+    // control is ever squeezed below its own size or placed beyond the right edge while the
+    // width holds the widest of them.
+    bool Layout() override;
+    // The view tells the width before it gives the height; the height follows from it.
+    bool InformFirstDirection(int direction, int size, int availableOtherDir) override;
+
     wxChoice* CreateChannelChoice(int id);
     wxChoice* CreateWheelChoice(int id);
     static void SelectChannel(wxChoice* choice, int type);
@@ -35,6 +43,10 @@ public:
     // The channel or wheel whose name is selected; -1 for a separator or nothing.
     static int GetSelectedChannel(const wxChoice* choice);
     static int GetSelectedWheel(const wxChoice* choice);
+    // The channel or wheel the choice asks for. A separator line, or nothing selected, asks for
+    // nothing: the choice goes back to current, which is returned.
+    static int ReadChannel(wxChoice* choice, int current);
+    static int ReadWheel(wxChoice* choice, int current);
     // The names of the manager's laps; selects the given lap, else the first. The lap's index,
     // -1 when it is not among them.
     static int FillLapChoice(wxChoice* choice, const cLap* lap);
@@ -50,6 +62,10 @@ public:
     };
 
 protected:
+    // As narrow as the widest control (or the two buttons), as high as the rows at the width
+    // last told.
+    wxSize DoGetBestSize() const override;
+
     wxWindow* m_View;
     wxButton* m_FitButton;
     wxButton* m_CloseButton;
@@ -60,6 +76,12 @@ public:
     cObjChecker m_PtrChecker;
 
 private:
+    // Places the items for the width, or only measures them; the height of the rows.
+    int FlowRow(int width, bool place) const;
+
+    // The width the view told, -1 before it did.
+    int m_LayoutWidth = -1;
+
     void OnClose(wxCommandEvent& event);
     void OnFit(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -9,7 +9,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-cGraphToolsY::cGraphToolsY(wxWindow* view, cGraphY* graph) : cGraphTools(view, graph), m_GraphY(graph)
+cGraphToolsY::cGraphToolsY(wxWindow* view, cGraphY* graph)
+    : cGraphTools(view, graph), m_GraphY(graph)
 {
     m_ChannelChoice = CreateChannelChoice(ID_CHANNEL);
     m_WheelText = new wxStaticText(this, wxID_ANY, "Wheel");
@@ -64,19 +65,9 @@ void cGraphToolsY::ApplyDelta()
 
 void cGraphToolsY::OnChannel(wxCommandEvent& /*event*/)
 {
-    int log = GetSelectedChannel(m_ChannelChoice);
-    int wheel = GetSelectedWheel(m_WheelChoice);
     // A separator line is no channel: the choice goes back to what the graph shows.
-    if (log < 0)
-    {
-        log = m_GraphY->GetLogType();
-        SelectChannel(m_ChannelChoice, log);
-    }
-    if (wheel < 0)
-    {
-        wheel = m_GraphY->GetWheelType();
-        SelectWheel(m_WheelChoice, wheel);
-    }
+    const int log = ReadChannel(m_ChannelChoice, m_GraphY->GetLogType());
+    const int wheel = ReadWheel(m_WheelChoice, m_GraphY->GetWheelType());
     if (log == m_GraphY->GetLogType() && wheel == m_GraphY->GetWheelType())
         return;
     m_GraphY->SetChannel(log, wheel);

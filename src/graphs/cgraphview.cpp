@@ -1,12 +1,14 @@
 #include "cgraphview.h"
 
+#include "cgraph_h.h"
+#include "cgraph_xy.h"
 #include "cgraph_y.h"
+#include "cgraphtools_h.h"
+#include "cgraphtools_xy.h"
 #include "cgraphtools_y.h"
 #include "cruler.h"
 #include "lapdata/cmgr.h"
 
-#include <wx/dcclient.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 
 cGraphView::cGraphView(wxWindow* parent, int type) : cPane(parent), m_Type(type)
@@ -17,8 +19,7 @@ cGraphView::cGraphView(wxWindow* parent, int type) : cPane(parent), m_Type(type)
     CreateGraph();
     if (m_Graph == nullptr)
     {
-        // Kinds still to come hold their place with their name.
-        Bind(wxEVT_PAINT, &cGraphView::OnPaint, this);
+        // No kind of that number: an empty view.
         m_RulerX->Hide();
         m_RulerY->Hide();
         return;
@@ -62,8 +63,19 @@ void cGraphView::CreateGraph()
         break;
     }
     case GRAPHTYPE_XY:
-    case GRAPHTYPE_H:
+    {
+        auto* graph = new cGraphXY(this);
+        m_Graph = graph;
+        m_Tools = new cGraphToolsXY(this, graph);
         break;
+    }
+    case GRAPHTYPE_H:
+    {
+        auto* graph = new cGraphH(this);
+        m_Graph = graph;
+        m_Tools = new cGraphToolsH(this, graph);
+        break;
+    }
     default:
         wxFAIL;
     }
@@ -217,15 +229,4 @@ void cGraphView::OnSize(wxSizeEvent& event)
 {
     FitInside();
     event.Skip();
-}
-
-void cGraphView::OnPaint(wxPaintEvent& /*event*/)
-{
-    wxPaintDC dc(this);
-    static const char* const kNames[] = {"", "Distance graph", "XY plot", "Histogram"};
-    const wxString name = (m_Type >= GRAPHTYPE_Y && m_Type <= GRAPHTYPE_H) ? kNames[m_Type] : "";
-    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    const wxSize text = dc.GetTextExtent(name);
-    const wxSize size = GetClientSize();
-    dc.DrawText(name, (size.x - text.x) / 2, (size.y - text.y) / 2);
 }

@@ -20,7 +20,7 @@ public:
     ~cGraphView() override;
 
     int GetType() const;
-    // Null only for a kind this version cannot draw yet.
+    // Null only for a kind of an unknown number.
     cGraph* GetGraph() const;
     cGraphTools* GetTools() const { return m_Tools; }
     cRuler* GetRulerX() const { return m_RulerX; }
@@ -60,7 +60,6 @@ private:
     void BuildLayout();
     void OnScroll(wxScrollWinEvent& event);
     void OnSize(wxSizeEvent& event);
-    void OnPaint(wxPaintEvent& event);
 
     int m_Type;
     cGraph* m_Graph = nullptr;

@@ -22,8 +22,7 @@ constexpr int kMaxSteps = 10000;
 } // namespace
 
 cRuler::cRuler(cGraphView* view, int side)
-    : wxWindow(view, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-               wxBORDER_NONE, "panel")
+    : wxWindow(view, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel")
 {
     wxASSERT((side == wxLEFT) || (side == wxBOTTOM));
     m_Side = side;

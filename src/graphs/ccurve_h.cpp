@@ -1,0 +1,167 @@
+#include "ccurve_h.h"
+
+#include "cgraph.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+
+#include <wx/brush.h>
+#include <wx/dc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The mean's mark: a triangle this high, pointing down from the 100 % line.
+constexpr int kMeanMarkHeight = 6;
+constexpr int kMeanMarkHalfWidth = 3;
+// The mean's dotted line starts this far above the bar that holds the mean.
+constexpr int kMeanLineGap = 4;
+} // namespace
+
+cCurveH::cCurveH(cLap* lap) : cCurve(lap)
+{
+    wxASSERT(m_Lap->GetStateCount() > 0);
+    UpdateBounds();
+}
+
+void cCurveH::UpdateBounds()
+{
+    NoteUnit();
+    m_MinY = 0.0f;
+    m_MaxY = 100.0f;
+    float lo = 1e20f;
+    float hi = -1e20f;
+    for (std::size_t i = 0; i < m_Lap->GetStateCount(); ++i)
+    {
+        const float v = m_Lap->GetState(i)->GetValue(m_LogType, m_WheelType);
+        if (!std::isfinite(v))
+            continue;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    // A lap without one usable value still needs bounds; 0 is as good as any.
+    if (lo > hi)
+        lo = hi = 0.0f;
+    m_MinX = lo;
+    m_MaxX = hi;
+}
+
+void cCurveH::SetChannel(int log, int wheel)
+{
+    m_LogType = log;
+    m_WheelType = wheel;
+    UpdateBounds();
+}
+
+void cCurveH::SetBins(float start, float end, int count)
+{
+    wxASSERT(start <= m_MinX);
+    wxASSERT(end >= m_MaxX);
+    m_BinStart = start;
+    m_BinEnd = end;
+    m_BinCount = std::max(0, count);
+}
+
+float cCurveH::GetBinWidth() const
+{
+    return (m_BinEnd - m_BinStart) / static_cast<float>(m_BinCount);
+}
+
+int cCurveH::NextFilledBin(int index) const
+{
+    while (index < m_BinCount && m_Bins[static_cast<std::size_t>(index)] == 0)
+        ++index;
+    return index;
+}
+
+void cCurveH::Begin(float start, float end, int /*count*/)
+{
+    wxASSERT(end > start);
+    wxASSERT(m_BinStart < m_BinEnd);
+    m_Bins.assign(static_cast<std::size_t>(m_BinCount), 0);
+    m_Count = 0;
+    m_Sum = 0.0;
+    m_Index = m_BinCount;
+    m_Phase = 0;
+    if (m_BinCount == 0 || !(m_BinStart < m_BinEnd))
+        return;
+    const float width = GetBinWidth();
+    const double last = m_BinCount - 1;
+    for (std::size_t i = 0; i < m_Lap->GetStateCount(); ++i)
+    {
+        const cCarState* state = m_Lap->GetState(i);
+        if (state->GetDistance() < start)
+            continue;
+        if (state->GetDistance() > end)
+            break;
+        const float v = state->GetValue(m_LogType, m_WheelType);
+        if (!std::isfinite(v))
+            continue;
+        // The largest value falls on the end of the last bin and is counted in it; the bins
+        // cover every value, but a value outside them could never be allowed to count outside
+        // the array.
+        const double bin = std::trunc(static_cast<double>((v - m_BinStart) / width));
+        ++m_Bins[static_cast<std::size_t>(std::clamp(bin, 0.0, last))];
+        ++m_Count;
+        m_Sum += v;
+    }
+    m_Index = NextFilledBin(0);
+}
+
+bool cCurveH::Next(float& x, float& y)
+{
+    if (m_Index >= m_BinCount)
+        return false;
+    const float width = GetBinWidth();
+    x = static_cast<float>(m_Index) * width + m_BinStart;
+    y = static_cast<float>(m_Bins[static_cast<std::size_t>(m_Index)]) * 100.0f /
+        static_cast<float>(m_Count);
+    if (m_Phase == 1)
+    {
+        x += width;
+        y = 0.0f;
+        m_Index = NextFilledBin(m_Index + 1);
+        m_Phase = 0;
+    }
+    else
+        m_Phase = 1;
+    return true;
+}
+
+void cCurveH::Draw(wxDC& dc, cGraph* graph, float start, float end)
+{
+    wxASSERT(m_Lap->m_PtrChecker.IsValid());
+    if (!IsShown())
+        return;
+    Begin(start, end, 0);
+    m_Mean = m_Count > 0 ? static_cast<float>(m_Sum / m_Count) : 0.0f;
+    const int mx = graph->XToPixel(m_Mean);
+    int top = -1;
+    dc.SetPen(m_Pen);
+    const wxBrush hatch(m_Pen.GetColour(), wxBRUSHSTYLE_BDIAGONAL_HATCH);
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+    while (Next(x1, y1) && Next(x2, y2))
+    {
+        const wxPoint a(graph->XToPixel(x1), graph->YToPixel(y1));
+        const wxPoint b(graph->XToPixel(x2) + 1, graph->YToPixel(0.0f));
+        // White first, so that the grid does not show through the hatching.
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(a.x, a.y, b.x - a.x, b.y - a.y);
+        dc.SetBrush(hatch);
+        dc.DrawRectangle(a.x, a.y, b.x - a.x, b.y - a.y);
+        if (a.x <= mx && mx < b.x)
+            top = a.y;
+    }
+    dc.SetPen(wxPen(m_Pen.GetColour(), 1, wxPENSTYLE_DOT));
+    dc.DrawLine(mx, top - kMeanLineGap, mx, 0);
+    const int r = graph->YToPixel(100.0f);
+    const wxPoint mark[3] = {wxPoint(mx, r + kMeanMarkHeight), wxPoint(mx - kMeanMarkHalfWidth, r),
+                             wxPoint(mx + kMeanMarkHalfWidth, r)};
+    dc.SetPen(m_Pen);
+    dc.SetBrush(wxBrush(m_Pen.GetColour()));
+    dc.DrawPolygon(3, mark);
+}

@@ -1,0 +1,119 @@
+#include "ccurve_xy.h"
+
+#include "cpixelmap.h"
+#include "crasterimage.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+
+cCurveXY::cCurveXY(cLap* lap) : cCurve(lap)
+{
+    UpdateBounds();
+}
+
+void cCurveXY::Begin(float start, float end, int /*count*/)
+{
+    wxASSERT(end > start);
+    m_Index = m_Lap->FindStateIndex(start);
+    m_End = end;
+    m_Done = false;
+}
+
+bool cCurveXY::Next(float& x, float& y)
+{
+    if (m_Done || m_Index >= m_Points.size())
+        return false;
+    const sPoint& point = m_Points[m_Index++];
+    // The first sample beyond the end is still given, so that a line reaches it.
+    if (point.dist > m_End)
+        m_Done = true;
+    x = point.x;
+    y = point.y;
+    return true;
+}
+
+bool cCurveXY::GetPointAt(float dist, float& x, float& y)
+{
+    x = m_Lap->GetValueAt(dist, m_LogTypeX, m_WheelType);
+    y = m_Lap->GetValueAt(dist, m_LogTypeY, m_WheelType);
+    return true;
+}
+
+void cCurveXY::UpdateBounds()
+{
+    const std::size_t count = m_Lap->GetStateCount();
+    m_Points.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const cCarState* state = m_Lap->GetState(i);
+        m_Points[i] = {state->GetValue(m_LogTypeX, m_WheelType),
+                       state->GetValue(m_LogTypeY, m_WheelType), state->GetDistance()};
+    }
+    cCurve::UpdateBounds();
+}
+
+void cCurveXY::SetChannels(int logX, int logY, int wheel)
+{
+    m_LogTypeX = logX;
+    m_LogTypeY = logY;
+    m_WheelType = wheel;
+    UpdateBounds();
+}
+
+void cCurveXY::Draw(cRasterImage& image, const cPixelMap& map, float start, float end) const
+{
+    wxASSERT(m_Lap->m_PtrChecker.IsValid());
+    wxASSERT(end > start);
+    if (!IsShown())
+        return;
+    image.SetColour(m_Pen.GetColour());
+    bool first = true;
+    bool drawn = false;
+    int lastX = 0;
+    int lastY = 0;
+    for (std::size_t i = m_Lap->FindStateIndex(start); i < m_Points.size(); ++i)
+    {
+        const sPoint& point = m_Points[i];
+        const int px = map.X(point.x);
+        const int py = map.Y(point.y);
+        if (first)
+            first = false;
+        else if (px != lastX || py != lastY)
+        {
+            if (m_Connect)
+                image.Line(lastX, lastY, px, py);
+            else
+                image.Plot(px, py);
+            drawn = true;
+        }
+        else if (!drawn)
+        {
+            // A line of no length, or a dot on the first point's pixel: that one pixel.
+            image.Plot(px, py);
+            drawn = true;
+        }
+        lastX = px;
+        lastY = py;
+        if (point.dist > end)
+            break;
+    }
+}
+
+void cCurveXY::FindNearest(const cPixelMap& map, float selStart, float selEnd, int x, int y,
+                           double& best, float& dist) const
+{
+    for (const sPoint& point : m_Points)
+    {
+        if (point.dist < selStart)
+            continue;
+        if (point.dist > selEnd)
+            break;
+        const double dx = static_cast<double>(map.X(point.x)) - x;
+        const double dy = static_cast<double>(map.Y(point.y)) - y;
+        const double d = dx * dx + dy * dy;
+        if (d < best)
+        {
+            best = d;
+            dist = point.dist;
+        }
+    }
+}

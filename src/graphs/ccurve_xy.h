@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ccurve.h"
+
+#include <vector>
+
+class cPixelMap;
+class cRasterImage;
+
+// One lap's channel against another channel, sample by sample, over a range of lap distances.
+// Every sample is visited: the points do not follow the X axis, so none can be skipped. The two
+// values and the distance of every sample are read once, when the channels are chosen, and kept:
+// a paint or a click walks them all.
+class cCurveXY : public cCurve
+{
+public:
+    explicit cCurveXY(cLap* lap);
+
+    // From the sample at or just before start to the first sample beyond end; count is ignored.
+    void Begin(float start, float end, int count) override;
+    bool Next(float& x, float& y) override;
+    // Both channels at the distance, interpolated between the two samples around it.
+    bool GetPointAt(float dist, float& x, float& y) override;
+    // Reads the values of every sample, then the bounds over the whole lap.
+    void UpdateBounds() override;
+
+    void SetChannels(int logX, int logY, int wheel);
+
+    using cCurve::Draw;
+    // Draws the samples Begin and Next would give into the picture: a line from each point to
+    // the next, or each point but the first as a dot. Points on the pixel of the point before
+    // add nothing to the picture and are passed over.
+    void Draw(cRasterImage& image, const cPixelMap& map, float start, float end) const;
+    // Among the samples from selStart to selEnd (those below selStart passed over, the walk
+    // ending at the first beyond selEnd), the one whose pixel lies nearest to (x, y): when its
+    // squared distance is below best, best and dist take its squared distance and its lap
+    // distance. An earlier sample wins a tie.
+    void FindNearest(const cPixelMap& map, float selStart, float selEnd, int x, int y, double& best,
+                     float& dist) const;
+
+private:
+    struct sPoint
+    {
+        float x;
+        float y;
+        float dist;
+    };
+
+    int m_LogTypeX = 0;
+    int m_LogTypeY = 0;
+    int m_WheelType = 0;
+    std::size_t m_Index = 0;
+    float m_End = 0.0f;
+    bool m_Done = true;
+    std::vector<sPoint> m_Points;
+};

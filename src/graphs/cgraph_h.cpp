@@ -1,0 +1,345 @@
+#include "cgraph_h.h"
+#include "cgraphview.h"
+
+#include "app/event.h"
+#include "ccurve_h.h"
+#include "graphpens.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+#include "util/global.h"
+
+#include <wx/dcclient.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+// Bins for the channel's rule; false when the arithmetic gives no usable step.
+bool RuleBins(float lo, float hi, int logType, float& start, float& end, int& count)
+{
+    if (logType == LOGTYPE_GEAR)
+    {
+        // One bin per gear, centred on it, from neutral (0) or reverse (-1) up.
+        const float first = std::min(0.0f, std::floor(lo));
+        const float last = std::max(0.0f, std::ceil(hi));
+        start = first - 0.5f;
+        end = last + 0.5f;
+        count = static_cast<int>(std::min(last - first + 1.0f, 1e6f));
+        return true;
+    }
+    if (lo == hi)
+    {
+        // A value that never changes (a clutch never touched, a brake never used): one bin
+        // around it, as wide as a step for a value of its size.
+        const float step = lo != 0.0f ? RoundToLeadingDigit(std::fabs(lo) / 30.0f) : 1.0f;
+        start = lo - step / 2.0f;
+        end = lo + step / 2.0f;
+        count = 1;
+        return step > 0.0f && std::isfinite(step);
+    }
+    float step = 0.0f;
+    if (cCarState::HasZeroLine(logType))
+    {
+        // Symmetric around 0, with one bin centred on 0.
+        const float m = std::max(std::fabs(lo), std::fabs(hi));
+        step = RoundToLeadingDigit(m / 30.0f);
+        if (!(step > 0.0f) || !std::isfinite(step))
+            return false;
+        float k = std::ceil(m / step) + 0.5f;
+        // Rounding may leave the largest value just outside; one bin more on each side.
+        if (step * k < m)
+            k += 1.0f;
+        start = -step * k;
+        end = step * k;
+        count = static_cast<int>(std::min(2.0f * k, 1e6f));
+        return true;
+    }
+    float first = 0.0f;
+    if (lo >= 0.0f)
+        step = RoundToLeadingDigit(hi / 60.0f);
+    else
+    {
+        // Values below 0 of a channel counted from 0 (all of them, or a few of a damaged lap):
+        // the plain range, on the same kind of step.
+        step = RoundToLeadingDigit((hi - lo) / 60.0f);
+        first = std::floor(lo / step);
+    }
+    if (!(step > 0.0f) || !std::isfinite(step))
+        return false;
+    float last = std::ceil(hi / step);
+    if (first * step > lo)
+        first -= 1.0f;
+    if (last * step < hi)
+        last += 1.0f;
+    start = first * step;
+    end = last * step;
+    count = static_cast<int>(std::min(last - first, 1e6f));
+    return true;
+}
+} // namespace
+
+cGraphH::cGraphH(cGraphView* view) : cGraph(view, GRAPHTYPE_H)
+{
+    // Bound after the base's handlers, so the crosshair moves before the rubber band.
+    FollowMouseWithCrossHair();
+    Bind(wxEVT_PAINT, &cGraphH::OnPaint, this);
+    UpdateRanges();
+}
+
+void cGraphH::CalcBins(float lo, float hi, int logType, float& start, float& end, int& count)
+{
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        lo = hi = 0.0f;
+    if (lo > hi)
+        std::swap(lo, hi);
+    if (RuleBins(lo, hi, logType, start, end, count) && count >= 1 && count <= kMaxBins &&
+        std::isfinite(start) && std::isfinite(end) && start < end && start <= lo && end >= hi)
+        return;
+    // Values so far apart that the steps run out of precision, or gears beyond any gearbox, of
+    // a damaged lap: one bin over all of them.
+    start = lo;
+    end = hi > lo ? hi : lo + 1.0f;
+    count = 1;
+}
+
+int cGraphH::GetRubberBandMode(const wxMouseEvent& event)
+{
+    return event.ShiftDown() ? RBBMODE_XY : RBBMODE_X;
+}
+
+void cGraphH::OnRangesChanged()
+{
+    wxASSERT(m_MinX < m_MaxX);
+    m_MinY = 0.0f;
+    m_MaxY = 100.0f;
+    m_RangeLo = 1.0f;
+    m_RangeHi = 0.0f;
+    if (cMgr::GetMgr()->IsEmpty() || m_Curves.IsEmpty())
+        return;
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+    {
+        const cCurve* curve = m_Curves[i];
+        m_RangeLo = i == 0 ? curve->GetMinX() : std::min(m_RangeLo, curve->GetMinX());
+        m_RangeHi = i == 0 ? curve->GetMaxX() : std::max(m_RangeHi, curve->GetMaxX());
+    }
+    ApplyRange();
+    // The other histograms of this channel align at the next idle time.
+    MarkViewChanged();
+}
+
+void cGraphH::ApplyRange()
+{
+    float start = 0.0f;
+    float end = 0.0f;
+    int count = 0;
+    CalcBins(m_RangeLo, m_RangeHi, m_LogType, start, end, count);
+    m_MinX = start;
+    m_MaxX = end;
+    SetBins(count);
+}
+
+void cGraphH::OnViewChanged()
+{
+    PostSyncGraphs(m_View);
+}
+
+cCurveH* cGraphH::GetCurveH(std::size_t index) const
+{
+    return static_cast<cCurveH*>(m_Curves[index]);
+}
+
+void cGraphH::AddLap(cLap* lap)
+{
+    wxASSERT(lap->m_PtrChecker.IsValid());
+    auto curve = std::make_unique<cCurveH>(lap);
+    curve->SetChannel(m_LogType, m_WheelType);
+    cCurveH* added = curve.get();
+    m_Curves.Add(std::move(curve));
+    if (m_Curves.GetCount() == 1)
+        SetLap(lap);
+    else
+        added->SetShown(false);
+    UpdateRanges();
+    Refresh();
+}
+
+void cGraphH::RemoveLap(cLap* lap)
+{
+    wxASSERT(lap->m_PtrChecker.IsValid());
+    const int index = FindCurve(lap);
+    if (index < 0)
+        return;
+    if (lap == m_Lap)
+        SetLap(nullptr);
+    m_Curves.RemoveAt(static_cast<std::size_t>(index));
+    if (m_Lap == nullptr && !m_Curves.IsEmpty())
+        SetLap(m_Curves[0]->GetLap());
+    UpdateRanges();
+    Refresh();
+}
+
+void cGraphH::RemoveAllLaps()
+{
+    m_Curves.Clear();
+    m_Lap = nullptr;
+    m_SelStart = 0.0f;
+    m_SelEnd = 1.0f;
+    ResetZoom(wxBOTH);
+    UpdateRanges();
+}
+
+bool cGraphH::IsXIntegral() const
+{
+    return m_LogType == LOGTYPE_GEAR;
+}
+
+void cGraphH::SetTrackSelection(float start, float end)
+{
+    m_SelStart = start;
+    m_SelEnd = end;
+    UpdateRanges();
+    Refresh();
+}
+
+void cGraphH::SyncWith(cGraph* other)
+{
+    if (other == this || other->GetType() != GetType())
+        return;
+    const auto* histogram = static_cast<const cGraphH*>(other);
+    if (histogram->m_LogType != m_LogType)
+        return;
+    // A histogram without laps has no values to align with.
+    if (m_RangeLo > m_RangeHi || histogram->m_RangeLo > histogram->m_RangeHi)
+        return;
+    const float lo = std::min(m_RangeLo, histogram->m_RangeLo);
+    const float hi = std::max(m_RangeHi, histogram->m_RangeHi);
+    if (lo < m_RangeLo || hi > m_RangeHi)
+    {
+        m_RangeLo = lo;
+        m_RangeHi = hi;
+        ApplyRange();
+        UpdateScales();
+        Refresh();
+    }
+    else if (m_RangeLo < histogram->m_RangeLo || m_RangeHi > histogram->m_RangeHi)
+        // This one is wider: it asks the others in turn at the next idle time.
+        MarkViewChanged();
+}
+
+wxString cGraphH::GetValueText(cLap* /*lap*/)
+{
+    return wxString();
+}
+
+wxString cGraphH::GetSettings()
+{
+    const int lap = m_Lap != nullptr ? cMgr::GetMgr()->FindLap(m_Lap) : -1;
+    return wxString::Format("data=%s;wheel=%s;lap=%d;", cCarState::GetLogCode(m_LogType),
+                            cCarState::GetWheelCode(m_WheelType), lap);
+}
+
+void cGraphH::SetSettings(const wxString& settings)
+{
+    const cMgr* mgr = cMgr::GetMgr();
+    int log = m_LogType;
+    int wheel = m_WheelType;
+    long lap = m_Lap != nullptr ? mgr->FindLap(m_Lap) : -1;
+    wxArrayString keys;
+    wxArrayString values;
+    ParseKeyValues(settings, keys, values);
+    for (std::size_t i = 0; i < keys.GetCount(); ++i)
+    {
+        // Only codes are read; anything else keeps what the histogram shows.
+        if (keys[i] == "data" && cCarState::FindLogCode(values[i]) >= 0)
+            log = cCarState::FindLogCode(values[i]);
+        else if (keys[i] == "wheel" && cCarState::FindWheelCode(values[i]) >= 0)
+            wheel = cCarState::FindWheelCode(values[i]);
+        else if (keys[i] == "lap")
+        {
+            const long number = std::atol(values[i].utf8_str());
+            if (number < static_cast<long>(mgr->GetLapCount()))
+                lap = number;
+        }
+    }
+    SetChannel(log, wheel);
+    if (lap >= 0)
+        SetLap(mgr->GetLap(static_cast<std::size_t>(lap)));
+    Rebuild();
+}
+
+void cGraphH::SetChannel(int log, int wheel)
+{
+    wxASSERT(log >= LOGTYPE_FIRST);
+    wxASSERT(log < LOGTYPE_LAST);
+    if (log == m_LogType && wheel == m_WheelType)
+        return;
+    m_LogType = log;
+    m_WheelType = wheel;
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        GetCurveH(i)->SetChannel(log, wheel);
+    ResetZoom(wxBOTH);
+    UpdateRanges();
+    Refresh();
+}
+
+void cGraphH::SetLap(cLap* lap)
+{
+    wxASSERT((m_Lap == 0) || (m_Lap->m_PtrChecker.IsValid()));
+    wxASSERT((lap == 0) || ((cMgr::GetMgr())->FindLap(lap) >= 0));
+    if (lap == m_Lap)
+        return;
+    int index = FindCurve(m_Lap);
+    if (m_Lap != nullptr && index >= 0)
+        m_Curves[static_cast<std::size_t>(index)]->SetShown(false);
+    m_Lap = lap;
+    index = FindCurve(lap);
+    if (lap != nullptr && index >= 0)
+        m_Curves[static_cast<std::size_t>(index)]->SetShown(true);
+    Refresh();
+}
+
+cLap* cGraphH::GetLap() const
+{
+    wxASSERT((m_Lap == 0) || (m_Lap->m_PtrChecker.IsValid()));
+    return m_Lap;
+}
+
+void cGraphH::SetBins(int count)
+{
+    m_BinCount = count;
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        GetCurveH(i)->SetBins(m_MinX, m_MaxX, count);
+}
+
+void cGraphH::Draw(wxDC& dc)
+{
+    wxASSERT((m_Lap == 0) || (m_Lap->m_PtrChecker.IsValid()));
+    wxASSERT((m_Lap != 0) || (m_Curves.IsEmpty()));
+    wxASSERT((m_Lap == 0) || ((cMgr::GetMgr())->FindLap(m_Lap) >= 0));
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    const wxSize size = dc.GetSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    if (cCarState::HasZeroLine(m_LogType))
+    {
+        const int zero = XToPixel(0.0f);
+        dc.SetPen(GetDarkGridPen());
+        dc.DrawLine(zero, 0, zero, size.y);
+    }
+    sGridStyle grid;
+    grid.vertical = false;
+    DrawGrid(dc, size.x, size.y, grid);
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        m_Curves[i]->Draw(dc, this, m_SelStart, m_SelEnd);
+    FinishDrawing(dc);
+}
+
+void cGraphH::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxPaintDC dc(this);
+    Draw(dc);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "cgraph.h"
+#include "crasterimage.h"
+
+class cCurveXY;
+
+// The XY plot: one channel against another for every lap, over the track selection, as lines
+// or dots, with a filled marker at each lap's point at the track cursor. It follows the
+// selection by drawing only the selected samples, never by zooming, and publishes nothing of its
+// own view. A click picks the sample drawn nearest to it, of any lap, as the track cursor; the
+// crosshair follows the mouse.
+class cGraphXY : public cGraph
+{
+public:
+    explicit cGraphXY(cGraphView* view);
+
+    float GetShownStart() override { return m_SelStart; }
+    float GetShownEnd() override { return m_SelEnd; }
+    int GetRubberBandMode(const wxMouseEvent& event) override;
+    void OnClick(int x, int y) override;
+    void AddLap(cLap* lap) override;
+    void RemoveLap(cLap* lap) override;
+    void RemoveAllLaps() override;
+    bool IsXIntegral() const override;
+    bool IsYIntegral() const override;
+    // Only a move that asks to recentre moves the markers: a click, not the mouse gliding over
+    // a distance graph.
+    void SetTrackCursorPos(cGraphView* source, float dist, bool recentre) override;
+    void SetTrackSelection(float start, float end) override;
+    wxString GetValueText(cLap* lap) override;
+    wxString GetSettings() override;
+    void SetSettings(const wxString& settings) override;
+    void Draw(wxDC& dc) override;
+
+    void SetChannels(int logX, int logY, int wheel);
+    // Lines (true) or dots.
+    void SetConnect(bool connect);
+    void SetCursorDist(float dist);
+    // The lap distance of the selected sample of any lap, shown or not, drawn nearest to the
+    // window pixel; -1 when none lies within 12 pixels.
+    float NearestSampleDistance(int x, int y) const;
+
+    int GetLogTypeX() const { return m_LogTypeX; }
+    int GetLogTypeY() const { return m_LogTypeY; }
+    int GetWheelType() const { return m_WheelType; }
+    bool GetConnect() const { return m_Connect; }
+    float GetCursorDist() const { return m_CursorDist; }
+
+private:
+    cCurveXY* GetCurveXY(std::size_t index) const;
+    // Around every lap's marker, for repainting only there.
+    wxRect GetMarkerRect();
+
+    void OnPaint(wxPaintEvent& event);
+
+    float m_SelStart = 0.0f;
+    float m_SelEnd = 1.0f;
+    float m_CursorDist = -1.0f;
+    int m_LogTypeX = 0;
+    int m_LogTypeY = 0;
+    int m_WheelType = 0;
+    cRasterImage m_Image;
+};
