@@ -7,6 +7,7 @@
 #include <wx/dc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 cCurve::cCurve(cLap* lap) : m_Lap(lap)
@@ -43,20 +44,29 @@ void cCurve::GetBounds(float start, float end, float& minX, float& maxX, float& 
     Begin(start, end, 10000);
     float x = 0.0f;
     float y = 0.0f;
-    if (!Next(x, y))
-    {
-        minX = minY = -1.0f;
-        maxX = maxY = 1.0f;
-        return;
-    }
-    minX = maxX = x;
-    minY = maxY = y;
+    bool any = false;
     while (Next(x, y))
     {
+        // A damaged lap may hold values that are no number or infinite; they have no place on
+        // an axis, and would make every range undefined.
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        if (!any)
+        {
+            minX = maxX = x;
+            minY = maxY = y;
+            any = true;
+            continue;
+        }
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
+    }
+    if (!any)
+    {
+        minX = minY = -1.0f;
+        maxX = maxY = 1.0f;
     }
 }
 

@@ -5,6 +5,8 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 
+#include <cmath>
+
 cCurveXY::cCurveXY(cLap* lap) : cCurve(lap)
 {
     UpdateBounds();
@@ -73,26 +75,32 @@ void cCurveXY::Draw(cRasterImage& image, const cPixelMap& map, float start, floa
     for (std::size_t i = m_Lap->FindStateIndex(start); i < m_Points.size(); ++i)
     {
         const sPoint& point = m_Points[i];
-        const int px = map.X(point.x);
-        const int py = map.Y(point.y);
-        if (first)
-            first = false;
-        else if (px != lastX || py != lastY)
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            // A value of a damaged lap that is no number breaks the line.
+            first = true;
+        else
         {
-            if (m_Connect)
-                image.Line(lastX, lastY, px, py);
-            else
+            const int px = map.X(point.x);
+            const int py = map.Y(point.y);
+            if (first)
+                first = false;
+            else if (px != lastX || py != lastY)
+            {
+                if (m_Connect)
+                    image.Line(lastX, lastY, px, py);
+                else
+                    image.Plot(px, py);
+                drawn = true;
+            }
+            else if (!drawn)
+            {
+                // A line of no length, or a dot on the first point's pixel: that one pixel.
                 image.Plot(px, py);
-            drawn = true;
+                drawn = true;
+            }
+            lastX = px;
+            lastY = py;
         }
-        else if (!drawn)
-        {
-            // A line of no length, or a dot on the first point's pixel: that one pixel.
-            image.Plot(px, py);
-            drawn = true;
-        }
-        lastX = px;
-        lastY = py;
         if (point.dist > end)
             break;
     }
@@ -107,6 +115,8 @@ void cCurveXY::FindNearest(const cPixelMap& map, float selStart, float selEnd, i
             continue;
         if (point.dist > selEnd)
             break;
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            continue;
         const double dx = static_cast<double>(map.X(point.x)) - x;
         const double dy = static_cast<double>(map.Y(point.y)) - y;
         const double d = dx * dx + dy * dy;

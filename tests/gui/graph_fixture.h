@@ -36,7 +36,8 @@ inline cRafWriter WaveLap(int samples, float length, float baseSpeed)
         sRafSample s;
         const double d = step * m;
         s.distance = static_cast<float>(d);
-        s.speed = static_cast<float>(baseSpeed + 10.0 * std::sin(2.0 * 3.14159265358979 * d / length));
+        s.speed =
+            static_cast<float>(baseSpeed + 10.0 * std::sin(2.0 * 3.14159265358979 * d / length));
         s.y = s.distance;
         s.throttle = 0.5f;
         s.gear = static_cast<signed char>(2 + (m * 4) / samples);
@@ -70,15 +71,16 @@ public:
     }
 };
 
-// A distance graph with the given client size in a view of its own frame.
-class cGraphHarness
+// A graph of the given kind with the given client size in a view of its own frame.
+template <class tGraph> class cKindHarness
 {
 public:
-    explicit cGraphHarness(const wxSize& client = wxSize(400, 200))
+    cKindHarness(int type, const wxSize& client)
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "graph test", wxPoint(0, 0), client + wxSize(200, 200));
-        view = new cGraphView(frame, GRAPHTYPE_Y);
-        graph = static_cast<cGraphY*>(view->GetGraph());
+        frame =
+            new wxFrame(nullptr, wxID_ANY, "graph test", wxPoint(0, 0), client + wxSize(200, 200));
+        view = new cGraphView(frame, type);
+        graph = static_cast<tGraph*>(view->GetGraph());
         // The tool bar's controls would hold the view at their width; the tests want a graph
         // of exactly the given size, and drive the tool bar without seeing it.
         view->GetTools()->Hide();
@@ -90,13 +92,23 @@ public:
         Flush();
         graph->UpdateScales();
     }
-    ~cGraphHarness() { delete frame; }
-    cGraphHarness(const cGraphHarness&) = delete;
-    cGraphHarness& operator=(const cGraphHarness&) = delete;
+    ~cKindHarness() { delete frame; }
+    cKindHarness(const cKindHarness&) = delete;
+    cKindHarness& operator=(const cKindHarness&) = delete;
 
     wxFrame* frame;
     cGraphView* view;
-    cGraphY* graph;
+    tGraph* graph;
+};
+
+// A distance graph.
+class cGraphHarness : public cKindHarness<cGraphY>
+{
+public:
+    explicit cGraphHarness(const wxSize& client = wxSize(400, 200))
+        : cKindHarness(GRAPHTYPE_Y, client)
+    {
+    }
 };
 
 // The window's pixels as they are on the screen now.

@@ -1,0 +1,362 @@
+// The XY plot: one channel against another over the track selection, the nearest-sample click,
+// the markers at the track cursor, its tool bar and settings, and what its fast drawing lights.
+
+#include "graph_fixture.h"
+
+#include "app/cmainframe.h"
+#include "app/event.h"
+#include "graphs/ccurve_xy.h"
+#include "graphs/cgraph_xy.h"
+#include "graphs/cgraphcontainer.h"
+#include "graphs/cgraphtools_xy.h"
+#include "lapdata/ccarstate.h"
+#include "util/cassertreport.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+
+#include <limits>
+#include <map>
+
+using namespace graphtest;
+
+namespace
+{
+// Nine samples 10 m apart whose speed climbs by 10 km/h from `speed` and whose throttle swings
+// between low and high: on a 400 × 200 plot of throttle against speed the points of one lap lie
+// at least 40 pixels apart.
+cRafWriter ZigZagLap(float speed, float firstDistance, float low = 0.2f, float high = 0.8f)
+{
+    cRafWriter w;
+    w.trackLength = 100.0f;
+    for (int m = 0; m < 9; ++m)
+    {
+        sRafSample s;
+        s.distance = firstDistance + 10.0f * m;
+        s.speed = (speed + 10.0f * m) / 3.6f;
+        s.throttle = m % 2 == 0 ? low : high;
+        s.y = s.distance;
+        w.samples.push_back(s);
+    }
+    return w;
+}
+
+// Throttle against speed: the plot every test here uses.
+void ShowThrottleAgainstSpeed(cGraphXY* graph)
+{
+    graph->SetChannels(LOGTYPE_SPEED, LOGTYPE_THROTTLE, WHEELTYPE_FL);
+    graph->SetTrackSelection(0.0f, 100.0f);
+}
+
+class XYPlot : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        a = laps.Add(ZigZagLap(40.0f, 0.0f), "a");
+        // Lap b runs at half throttle, 100 pixels away from a's points.
+        b = laps.Add(ZigZagLap(45.0f, 5.0f, 0.5f, 0.5f), "b");
+        h.graph->AddLap(a);
+        h.graph->AddLap(b);
+        ShowThrottleAgainstSpeed(h.graph);
+    }
+
+    // Where sample m of lap a or b lands.
+    wxPoint PixelOfA(int m) const
+    {
+        return wxPoint(h.graph->XToPixel(40.0f + 10.0f * m),
+                       h.graph->YToPixel(m % 2 == 0 ? 20.0f : 80.0f));
+    }
+    wxPoint PixelOfB(int m) const
+    {
+        return wxPoint(h.graph->XToPixel(45.0f + 10.0f * m), h.graph->YToPixel(50.0f));
+    }
+
+    cTestLaps laps;
+    cLap* a = nullptr;
+    cLap* b = nullptr;
+    cKindHarness<cGraphXY> h{GRAPHTYPE_XY, wxSize(400, 200)};
+};
+
+// The pixels of each lap colour in a picture.
+std::map<long, wxColour> LitPixels(const wxImage& image, const std::vector<wxColour>& colours)
+{
+    std::map<long, wxColour> lit;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            for (const wxColour& c : colours)
+                if (image.GetRed(x, y) == c.Red() && image.GetGreen(x, y) == c.Green() &&
+                    image.GetBlue(x, y) == c.Blue())
+                    lit[static_cast<long>(y) * image.GetWidth() + x] = c;
+    return lit;
+}
+
+// The distance from the centre of pixel (x, y) to the segment between two pixel centres.
+double DistanceToSegment(int x, int y, const wxPoint& a, const wxPoint& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(a.x + t * dx - x, a.y + t * dy - y);
+}
+} // namespace
+
+TEST_F(XYPlot, ANewPlotShowsSpeedAgainstSpeedAndGearGetsWholeTicks)
+{
+    cKindHarness<cGraphXY> fresh(GRAPHTYPE_XY, wxSize(400, 200));
+    EXPECT_EQ(fresh.graph->GetLogTypeX(), LOGTYPE_SPEED);
+    EXPECT_EQ(fresh.graph->GetLogTypeY(), LOGTYPE_SPEED);
+    EXPECT_TRUE(fresh.graph->GetConnect());
+
+    h.graph->SetChannels(LOGTYPE_GEAR, LOGTYPE_THROTTLE, WHEELTYPE_FL);
+    EXPECT_TRUE(h.graph->IsXIntegral());
+    EXPECT_FALSE(h.graph->IsYIntegral());
+    EXPECT_GE(h.graph->GetTickStepX(), 1.0f);
+    EXPECT_EQ(h.graph->GetTickStepX(), std::floor(h.graph->GetTickStepX()));
+}
+
+TEST_F(XYPlot, AClickPicksTheNearestSampleWithinTwelvePixels)
+{
+    const wxPoint p = PixelOfA(4); // 40 m into the lap
+    struct
+    {
+        int dx, dy;
+        float expected;
+    } const cases[] = {
+        {0, 0, 40.0f},   {5, 5, 40.0f}, {12, 0, 40.0f},
+        {0, -12, 40.0f}, {9, 9, -1.0f}, // 12.7 pixels away
+        {0, 13, -1.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(h.graph->NearestSampleDistance(p.x + c.dx, p.y + c.dy), c.expected)
+            << c.dx << "," << c.dy;
+}
+
+TEST_F(XYPlot, AHiddenLapIsStillPickedButASampleOutsideTheSelectionIsNot)
+{
+    b->SetVisible(false);
+    const wxPoint p = PixelOfB(3); // 35 m into the lap
+    EXPECT_EQ(h.graph->NearestSampleDistance(p.x, p.y), 35.0f);
+
+    h.graph->SetTrackSelection(0.0f, 30.0f);
+    EXPECT_EQ(h.graph->NearestSampleDistance(p.x, p.y), -1.0f);
+}
+
+TEST_F(XYPlot, ANarrowerSelectionKeepsTheAxesAndFitZoomsOntoTheSelectedPoints)
+{
+    const float left = h.graph->PixelToX(0);
+    h.graph->SetTrackSelection(20.0f, 40.0f);
+    EXPECT_EQ(h.graph->PixelToX(0), left);
+
+    h.graph->Fit();
+    EXPECT_GT(h.graph->GetZoomX(), 1.0f);
+    // Lap a's samples 2 to 4 and lap b's 2 and 3 (and the first beyond the end of each) lie
+    // inside the window; lap a's first sample does not.
+    const wxSize size = h.graph->GetClientSize();
+    for (int m = 2; m <= 4; ++m)
+    {
+        const wxPoint p = PixelOfA(m);
+        EXPECT_TRUE(p.x >= 0 && p.x <= size.x && p.y >= 0 && p.y <= size.y) << m;
+    }
+    EXPECT_LT(PixelOfA(0).x, 0);
+}
+
+TEST_F(XYPlot, FastDrawingLightsThePixelsOfAStraightforwardDrawing)
+{
+    // Small, zoomed and scrolled, so that lines leave the picture; with two samples on one
+    // pixel and a lap that never moves, whose one pixel must still show.
+    cTestLaps small;
+    const auto wave = [](float phase, bool still)
+    {
+        cRafWriter w;
+        w.trackLength = 100.0f;
+        for (int m = 0; m < 40; ++m)
+        {
+            sRafSample s;
+            s.distance = 2.5f * m;
+            const int k = m == 21 ? 20 : m;
+            s.speed = still ? 60.0f / 3.6f
+                            : static_cast<float>((60.0 + 40.0 * std::sin(0.7 * k + phase)) / 3.6);
+            s.throttle = still ? 0.5f : static_cast<float>(0.5 + 0.45 * std::sin(1.3 * k + phase));
+            s.y = s.distance;
+            w.samples.push_back(s);
+        }
+        return w;
+    };
+    cKindHarness<cGraphXY> plot(GRAPHTYPE_XY, wxSize(120, 80));
+    for (cLap* lap : {small.Add(wave(0.0f, false), "w1"), small.Add(wave(2.0f, false), "w2"),
+                      small.Add(wave(0.0f, true), "still")})
+        plot.graph->AddLap(lap);
+    ShowThrottleAgainstSpeed(plot.graph);
+    plot.graph->SetZoomX(1.6f);
+    plot.graph->SetZoomY(1.3f);
+    plot.graph->UpdateScales();
+    plot.graph->SetOrigin(30.0f, 15.0f);
+
+    for (const bool connect : {true, false})
+    {
+        plot.graph->SetConnect(connect);
+        const wxSize size = plot.graph->GetClientSize();
+        // The straightforward drawing: every curve in turn, every point through the graph's
+        // own conversion; a line lights the pixels whose centre lies within half a pixel of it,
+        // a dot is the device context's own point.
+        wxBitmap bitmap(size);
+        std::vector<wxColour> colours;
+        std::map<long, wxColour> expected;
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            for (int i = 0; i < plot.graph->GetCurveCount(); ++i)
+            {
+                cCurve* curve = plot.graph->GetCurve(i);
+                const wxColour colour = curve->GetPen().GetColour();
+                colours.push_back(colour);
+                dc.SetPen(curve->GetPen());
+                std::vector<wxPoint> points;
+                float x = 0.0f;
+                float y = 0.0f;
+                curve->Begin(0.0f, 100.0f, 0);
+                while (curve->Next(x, y))
+                    points.emplace_back(plot.graph->XToPixel(x), plot.graph->YToPixel(y));
+                for (std::size_t p = 1; p < points.size(); ++p)
+                {
+                    if (!connect)
+                    {
+                        dc.DrawPoint(points[p]);
+                        continue;
+                    }
+                    for (int py = 0; py < size.y; ++py)
+                        for (int px = 0; px < size.x; ++px)
+                            if (DistanceToSegment(px, py, points[p - 1], points[p]) < 0.5)
+                                expected[static_cast<long>(py) * size.x + px] = colour;
+                }
+            }
+        }
+        if (!connect)
+            expected = LitPixels(bitmap.ConvertToImage(), colours);
+        const auto drawn = LitPixels(Render(plot.graph), colours);
+        EXPECT_GT(drawn.size(), connect ? 150u : 30u);
+        EXPECT_TRUE(drawn == expected) << (connect ? "lines" : "dots") << ": drawn " << drawn.size()
+                                       << " expected " << expected.size();
+    }
+}
+
+TEST_F(XYPlot, ValuesThatAreNoNumberOrHugeNeitherBreakTheRangesNorTheDrawing)
+{
+    cRafWriter hostile = ZigZagLap(40.0f, 0.0f);
+    hostile.samples[2].speed = std::numeric_limits<float>::quiet_NaN();
+    hostile.samples[3].speed = std::numeric_limits<float>::infinity();
+    hostile.samples[5].throttle = 1e30f;
+    cAssertReport::cCapture asserts;
+    cKindHarness<cGraphXY> plot(GRAPHTYPE_XY, wxSize(400, 200));
+    plot.graph->AddLap(laps.Add(hostile, "hostile"));
+    ShowThrottleAgainstSpeed(plot.graph);
+    Render(plot.graph);
+    // Speeds 40 to 120 km/h of the samples that have one; throttle up to 1e32 %.
+    EXPECT_FLOAT_EQ(plot.graph->GetCurve(0)->GetMinX(), 40.0f);
+    EXPECT_FLOAT_EQ(plot.graph->GetCurve(0)->GetMaxX(), 120.0f);
+    EXPECT_EQ(plot.graph->NearestSampleDistance(0, 0), -1.0f);
+    EXPECT_EQ(asserts.Count(), 0u);
+}
+
+TEST_F(XYPlot, AfterSwitchingToMphTheSpeedsAreReadAgain)
+{
+    const float kmh = h.graph->GetCurve(0)->GetMaxX();
+    cCarState::s_SpeedInMph = true;
+    h.view->UpdatePane();
+    cCarState::s_SpeedInMph = false;
+    EXPECT_NEAR(h.graph->GetCurve(0)->GetMaxX(), kmh * 0.6215040397762585, 1e-3);
+}
+
+TEST_F(XYPlot, ToolBarChoosesChannelsAndDotsAndIgnoresSeparators)
+{
+    auto* tools = static_cast<cGraphToolsXY*>(h.view->GetTools());
+    const auto choose = [&](wxChoice* choice, const wxString& text)
+    {
+        choice->SetStringSelection(text);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetEventObject(choice);
+        choice->GetEventHandler()->ProcessEvent(event);
+    };
+    choose(tools->GetXChoice(), cCarState::GetLogName(LOGTYPE_LATG));
+    choose(tools->GetYChoice(), cCarState::GetLogName(LOGTYPE_LONGG));
+    EXPECT_EQ(h.graph->GetLogTypeX(), LOGTYPE_LATG);
+    EXPECT_EQ(h.graph->GetLogTypeY(), LOGTYPE_LONGG);
+    EXPECT_FALSE(tools->GetWheelChoice()->IsEnabled());
+
+    choose(tools->GetXChoice(), "----------------------------------");
+    EXPECT_EQ(h.graph->GetLogTypeX(), LOGTYPE_LATG);
+    EXPECT_EQ(tools->GetXChoice()->GetStringSelection(), cCarState::GetLogName(LOGTYPE_LATG));
+
+    choose(tools->GetYChoice(), cCarState::GetLogName(LOGTYPE_TYRELOAD));
+    EXPECT_TRUE(tools->GetWheelChoice()->IsEnabled());
+
+    tools->GetDotsCheck()->SetValue(true);
+    wxCommandEvent dots(wxEVT_CHECKBOX, cGraphToolsXY::ID_DOTS);
+    dots.SetEventObject(tools->GetDotsCheck());
+    dots.SetInt(1);
+    tools->GetDotsCheck()->GetEventHandler()->ProcessEvent(dots);
+    EXPECT_FALSE(h.graph->GetConnect());
+}
+
+namespace
+{
+class XYPlotInFrame : public cFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        cFrameTest::SetUp();
+        lap = laps.Add(ZigZagLap(40.0f, 0.0f), "a");
+        m_Frame->GetGraphs()->GetView(0)->AddLap(lap);
+        view = m_Frame->AddGraph(GRAPHTYPE_XY, 10000, true);
+        plot = static_cast<cGraphXY*>(view->GetGraph());
+        ShowThrottleAgainstSpeed(plot);
+        m_Frame->SetTrackSelection(0.0f, 100.0f);
+        Flush();
+    }
+    void TearDown() override
+    {
+        m_Frame->CloseAll();
+        cFrameTest::TearDown();
+    }
+
+    cTestLaps laps;
+    cLap* lap = nullptr;
+    cGraphView* view = nullptr;
+    cGraphXY* plot = nullptr;
+};
+} // namespace
+
+TEST_F(XYPlotInFrame, MarkersFollowClicksButNotTheMouseGlidingOverADistanceGraph)
+{
+    m_Frame->SetTrackCursorPos(nullptr, 30.0f, true);
+    EXPECT_EQ(plot->GetCursorDist(), 30.0f);
+    // The mouse over a distance graph moves the cursor without recentring.
+    m_Frame->SetTrackCursorPos(nullptr, 50.0f, false);
+    EXPECT_EQ(plot->GetCursorDist(), 30.0f);
+
+    // A click on the plot itself, at lap a's sample 6 (60 m): every view gets the cursor.
+    const wxPoint p(plot->XToPixel(100.0f), plot->YToPixel(20.0f));
+    wxMouseEvent down = Mouse(plot, wxEVT_LEFT_DOWN, p.x, p.y, true);
+    wxMouseEvent up = Mouse(plot, wxEVT_LEFT_UP, p.x, p.y);
+    Send(plot, down);
+    Send(plot, up);
+    ASSERT_TRUE(RunUntil([&] { return m_Frame->GetTrackCursorPos() == 60.0f; }));
+    EXPECT_EQ(plot->GetCursorDist(), 60.0f);
+
+    // A selection that leaves the marker out brings it to its middle at once.
+    m_Frame->SetTrackSelection(0.0f, 20.0f);
+    EXPECT_EQ(plot->GetCursorDist(), 10.0f);
+}
+
+TEST_F(XYPlotInFrame, ClosingTheLastLapTakesTheMarkerAway)
+{
+    m_Frame->SetTrackCursorPos(nullptr, 30.0f, true);
+    PostDeleteLap(lap);
+    ASSERT_TRUE(RunUntil([] { return cMgr::GetMgr()->IsEmpty(); }));
+    EXPECT_EQ(plot->GetCursorDist(), -1.0f);
+}
