@@ -7,17 +7,17 @@
 #include <system_error>
 #include <unistd.h>
 
-cBenchLapFile::cBenchLapFile()
+cBenchLapFile::cBenchLapFile(std::int32_t samples) : m_Samples(samples)
 {
     m_Path = (std::filesystem::temp_directory_path() /
-              ("tsc_bench_" + std::to_string(::getpid()) + ".raf"))
+              ("tsc_bench_" + std::to_string(::getpid()) + "_" + std::to_string(samples) + ".raf"))
                  .string();
 
-    // Half an hour round a 500 m circle at 30 m/s: every field changes from sample to sample,
-    // as in a real lap, and the reader's checks all pass.
+    // Round and round a 500 m circle at 30 m/s: every field changes from sample to sample, as in
+    // a real lap, and the reader's checks all pass.
     cRafWriter raf;
-    raf.samples.resize(kSamples);
-    for (std::int32_t m = 0; m < kSamples; ++m)
+    raf.samples.resize(static_cast<std::size_t>(samples));
+    for (std::int32_t m = 0; m < samples; ++m)
     {
         sRafSample& s = raf.samples[static_cast<std::size_t>(m)];
         const double along = 0.3 * m;

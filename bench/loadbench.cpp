@@ -1,5 +1,7 @@
-// How fast a lap of the largest size loads, against a floor: the same file read in one piece and
-// its fields decoded in one sequential pass. Also how much memory the loaded lap holds.
+// How fast a lap loads, against a floor: the same file read in one piece and its fields decoded
+// in one sequential pass. For the largest lap the format allows and for a normal one-minute lap;
+// also how much memory a loaded lap holds, and what `trackscope-export --info` costs as a whole
+// process beside the load itself.
 
 #include "cbenchlapfile.h"
 #include "cratioreporter.h"
@@ -13,14 +15,19 @@
 #include <cstring>
 #include <malloc.h>
 #include <memory>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
-const cBenchLapFile& LapFile()
+const cBenchLapFile& LapFile(std::int32_t samples)
 {
-    static const cBenchLapFile file;
-    return file;
+    static const cBenchLapFile longLap(cBenchLapFile::kLongSamples);
+    static const cBenchLapFile shortLap(cBenchLapFile::kShortSamples);
+    return samples == cBenchLapFile::kLongSamples ? longLap : shortLap;
 }
 
 // The fields the loader keeps from one data block, decoded and nothing more.
@@ -99,20 +106,27 @@ std::vector<sFloorSample> DecodeFloor(const std::string& path)
     return out;
 }
 
+// The lap file of the benchmark's argument, or null after reporting why there is none.
+const cBenchLapFile* FileFor(benchmark::State& state)
+{
+    const cBenchLapFile& file = LapFile(static_cast<std::int32_t>(state.range(0)));
+    if (file.IsValid())
+        return &file;
+    state.SkipWithError("could not write the lap file");
+    return nullptr;
+}
+
 void BM_LapLoad(benchmark::State& state)
 {
-    const cBenchLapFile& file = LapFile();
-    if (!file.IsValid())
-    {
-        state.SkipWithError("could not write the lap file");
+    const cBenchLapFile* file = FileFor(state);
+    if (!file)
         return;
-    }
     std::size_t heldBytes = 0;
     for (auto _ : state)
     {
         const std::size_t before = mallinfo2().uordblks;
         cLap lap("bench");
-        lap.Load(file.GetPath());
+        lap.Load(file->GetPath());
         if (!lap.IsLoaded())
         {
             state.SkipWithError(lap.GetLoadError().utf8_str());
@@ -121,36 +135,97 @@ void BM_LapLoad(benchmark::State& state)
         heldBytes = mallinfo2().uordblks - before;
         benchmark::DoNotOptimize(lap.GetState(lap.GetStateCount() - 1));
     }
-    state.SetBytesProcessed(state.iterations() * file.GetSize());
-    state.counters["file_MB"] = static_cast<double>(file.GetSize()) / 1e6;
+    state.SetBytesProcessed(state.iterations() * file->GetSize());
+    state.counters["file_MB"] = static_cast<double>(file->GetSize()) / 1e6;
     state.counters["lap_MB"] = static_cast<double>(heldBytes) / 1e6;
-    state.counters["lap_per_file"] = static_cast<double>(heldBytes) / file.GetSize();
+    state.counters["lap_per_file"] = static_cast<double>(heldBytes) / file->GetSize();
     state.counters["sample_bytes"] = static_cast<double>(sizeof(cCarState));
 }
 
 void BM_DecodeFloor(benchmark::State& state)
 {
-    const cBenchLapFile& file = LapFile();
-    if (!file.IsValid())
-    {
-        state.SkipWithError("could not write the lap file");
+    const cBenchLapFile* file = FileFor(state);
+    if (!file)
         return;
-    }
     for (auto _ : state)
     {
-        const std::vector<sFloorSample> samples = DecodeFloor(file.GetPath());
-        if (samples.size() != static_cast<std::size_t>(cBenchLapFile::kSamples))
+        const std::vector<sFloorSample> samples = DecodeFloor(file->GetPath());
+        if (samples.size() != static_cast<std::size_t>(file->GetSamples()))
         {
             state.SkipWithError("the floor decoded a different number of samples");
             return;
         }
         benchmark::DoNotOptimize(samples.back());
     }
-    state.SetBytesProcessed(state.iterations() * file.GetSize());
+    state.SetBytesProcessed(state.iterations() * file->GetSize());
 }
 
-BENCHMARK(BM_LapLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DecodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Runs trackscope-export with the arguments, its output thrown away; false if it failed.
+bool RunExport(std::vector<std::string> args)
+{
+    args.insert(args.begin(), TSC_EXPORT);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// `trackscope-export --info` of the lap as a whole process: starting, loading, printing, ending.
+void BM_InfoProcess(benchmark::State& state)
+{
+    const cBenchLapFile* file = FileFor(state);
+    if (!file)
+        return;
+    for (auto _ : state)
+        if (!RunExport({"--info", file->GetPath()}))
+        {
+            state.SkipWithError("trackscope-export --info failed");
+            return;
+        }
+}
+
+// The same program started and ended with nothing to load: what any run of it costs at least.
+void BM_ProcessStart(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!RunExport({"--help"}))
+        {
+            state.SkipWithError("trackscope-export --help failed");
+            return;
+        }
+}
+
+// Each load right after its floor, so that both see the same machine.
+BENCHMARK(BM_DecodeFloor)
+    ->Arg(cBenchLapFile::kShortSamples)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LapLoad)
+    ->Arg(cBenchLapFile::kShortSamples)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DecodeFloor)
+    ->Arg(cBenchLapFile::kLongSamples)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LapLoad)
+    ->Arg(cBenchLapFile::kLongSamples)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_InfoProcess)
+    ->Arg(cBenchLapFile::kLongSamples)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,7 +238,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    cRatioReporter reporter("BM_LapLoad", "BM_DecodeFloor");
+    const std::string shortLap = "/" + std::to_string(cBenchLapFile::kShortSamples);
+    const std::string longLap = "/" + std::to_string(cBenchLapFile::kLongSamples);
+    cRatioReporter reporter({
+        {"BM_LapLoad" + shortLap, "BM_DecodeFloor" + shortLap, 1.5},
+        {"BM_LapLoad" + longLap, "BM_DecodeFloor" + longLap, 1.5},
+        {"BM_InfoProcess" + longLap, "BM_LapLoad" + longLap, 0},
+        {"BM_ProcessStart/", "BM_LapLoad" + longLap, 0},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -51,7 +51,7 @@ const sChannel kChannels[LOGTYPE_LAST] = {
 };
 
 const char* const kWheelNames[WHEELTYPE_LAST] = {
-    "Front Left", "Front Right", "Rear Left", "Rear Right", "Avg",     "Avg Front", "Avg Rear",
+    "Front Left", "Front Right", "Rear Left", "Rear Right", "Avg",       "Avg Front", "Avg Rear",
     "Min",        "Min Front",   "Min Rear",  "Max",        "Max Front", "Max Rear",
 };
 const char* const kWheelCodes[WHEELTYPE_LAST] = {
@@ -77,8 +77,10 @@ template <typename Get> int FindIndex(const wxString& text, int count, Get get)
 // positive side.
 double HeadingToTravel(const cVector& heading, const cVector& travel)
 {
-    const double cross = static_cast<double>(heading.x) * travel.y - static_cast<double>(heading.y) * travel.x;
-    const double dot = static_cast<double>(heading.x) * travel.x + static_cast<double>(heading.y) * travel.y;
+    const double cross =
+        static_cast<double>(heading.x) * travel.y - static_cast<double>(heading.y) * travel.x;
+    const double dot =
+        static_cast<double>(heading.x) * travel.x + static_cast<double>(heading.y) * travel.y;
     const double a = std::atan2(cross, dot);
     return a <= -kPi ? a + 2.0 * kPi : a;
 }
@@ -94,8 +96,8 @@ float cCarState::GetSlipRatio(int wheel) const
     const float groundSpeed = static_cast<float>(m_Speed * factor);
     if (groundSpeed < kTiny)
         return 0.0f;
-    return static_cast<float>(static_cast<double>(m_AngularSpeed[wheel]) * m_Car->m_TyreRadius[wheel] /
-                                  groundSpeed -
+    return static_cast<float>(static_cast<double>(m_AngularSpeed[wheel]) *
+                                  m_Car->m_TyreRadius[wheel] / groundSpeed -
                               1.0);
 }
 
@@ -123,7 +125,8 @@ float cCarState::GetWheelValue(int type, int wheel) const
         return static_cast<float>(m_Camber[wheel] * kRadToDeg);
     case LOGTYPE_SUSPTRAVEL:
         return static_cast<float>(
-            (static_cast<double>(m_Car->m_SuspRefLength[wheel]) - m_SuspDeflection[wheel]) * 1000.0);
+            (static_cast<double>(m_Car->m_SuspRefLength[wheel]) - m_SuspDeflection[wheel]) *
+            1000.0);
     case LOGTYPE_LONGFORCE:
         return m_LongForce[wheel];
     case LOGTYPE_LATFORCE:
@@ -188,16 +191,28 @@ float cCarState::GetValue(int type, int wheel) const
     }
 }
 
-void cCarState::ComputeDerived(const cCarState& prev, const cCarState& next)
+template <bool kReport>
+unsigned cCarState::DeriveValues(const cCarState& prev, const cCarState& next)
 {
-    const double dt = static_cast<double>(next.m_TimeInLap) - prev.m_TimeInLap;
-    wxASSERT(next.m_TimeInLap - prev.m_TimeInLap > 2.0e-6);
-    wxASSERT(fabs(1.0f - m_Fwd.Length()) < 2.0e-6);
-    wxASSERT(fabs(1.0f - m_Right.Length()) < 2.0e-6);
+    if (kReport)
+    {
+        wxASSERT(next.m_TimeInLap - prev.m_TimeInLap > 2.0e-6);
+        wxASSERT(fabs(1.0f - m_Fwd.Length()) < 2.0e-6);
+        wxASSERT(fabs(1.0f - m_Right.Length()) < 2.0e-6);
+    }
+    // A direction read from the file is normalised, so it has unit length unless the file gave
+    // none at all; its squared length tells that without a square root.
+    unsigned failed = 0;
+    if (!(std::fabs(1.0 - m_Fwd.SquaredLength()) < 4.0e-6))
+        failed |= CHECK_FWD;
+    if (!(std::fabs(1.0 - m_Right.SquaredLength()) < 4.0e-6))
+        failed |= CHECK_RIGHT;
+
     // Neighbours at the same instant give no rates at all; the sample keeps its zeros rather
     // than infinities.
+    const double dt = static_cast<double>(next.m_TimeInLap) - prev.m_TimeInLap;
     if (!(dt > 2.0e-6))
-        return;
+        return failed | CHECK_TIME;
 
     cVector d = next.m_Position - prev.m_Position;
     d.Normalise();
@@ -210,17 +225,21 @@ void cCarState::ComputeDerived(const cCarState& prev, const cCarState& next)
     {
         n = centre - m_Position;
         m_Radius = n.Length();
-        wxASSERT(m_Radius > 2.0e-6);
+        if (kReport)
+            wxASSERT(m_Radius > 2.0e-6);
+        if (!(m_Radius > 2.0e-6))
+            failed |= CHECK_RADIUS;
         n.Normalise();
         if (m_Radius > kTiny)
             ac = static_cast<float>(static_cast<double>(m_Speed) * m_Speed / m_Radius);
     }
 
+    const float nRight = n.Dot(m_Right);
     m_LongAccel = static_cast<float>(static_cast<double>(d.Dot(m_Fwd)) * at +
                                      static_cast<double>(n.Dot(m_Fwd)) * ac);
     m_LatAccel = static_cast<float>(static_cast<double>(d.Dot(m_Right)) * at +
-                                    static_cast<double>(n.Dot(m_Right)) * ac);
-    if (n.Dot(m_Right) < 0)
+                                    static_cast<double>(nRight) * ac);
+    if (nRight < 0)
         m_Radius = -m_Radius;
 
     const bool moved = std::fabs(d.x) > kTiny || std::fabs(d.y) > kTiny;
@@ -231,6 +250,17 @@ void cCarState::ComputeDerived(const cCarState& prev, const cCarState& next)
     for (int w = 0; w < 4; ++w)
         m_VertSpeed[w] = static_cast<float>(
             (static_cast<double>(next.m_SuspDeflection[w]) - prev.m_SuspDeflection[w]) / dt);
+    return failed;
+}
+
+unsigned cCarState::ComputeDerived(const cCarState& prev, const cCarState& next)
+{
+    return DeriveValues<true>(prev, next);
+}
+
+unsigned cCarState::Derive(const cCarState& prev, const cCarState& next)
+{
+    return DeriveValues<false>(prev, next);
 }
 
 wxString cCarState::GetLogName(int type)

@@ -67,8 +67,21 @@ public:
     float GetY() const { return m_Position.y; }
     float GetDistance() const { return m_Distance; }
 
-    // Fills the derived values from the neighbours on either side.
-    void ComputeDerived(const cCarState& prev, const cCarState& next);
+    // The consistency checks of a sample and its neighbours, as bits of what Derive returns.
+    enum : unsigned
+    {
+        CHECK_TIME = 1,   // the neighbours lie at least 2e-6 s apart
+        CHECK_FWD = 2,    // the forward vector has unit length
+        CHECK_RIGHT = 4,  // the right vector has unit length
+        CHECK_RADIUS = 8, // a bend's radius is not vanishingly small
+    };
+
+    // Fills the derived values from the neighbours on either side and reports each failed check
+    // through the assertion handler; returns the failed checks.
+    unsigned ComputeDerived(const cCarState& prev, const cCarState& next);
+    // The same values and the same result without reporting anything, for a caller that counts
+    // the failures of a whole lap.
+    unsigned Derive(const cCarState& prev, const cCarState& next);
 
     static wxString GetLogName(int type);
     static wxString GetLogCode(int type);
@@ -116,6 +129,7 @@ public:
     float m_VertSpeed[4] = {}; // derived
 
 private:
+    template <bool kReport> unsigned DeriveValues(const cCarState& prev, const cCarState& next);
     float GetWheelValue(int type, int wheel) const;
     float GetSlipRatio(int wheel) const;
 };

@@ -1,57 +1,11 @@
 #include "ccarstatearray.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <new>
-#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
-
-namespace
-{
-// Blocks of closed laps are kept for the next lap rather than handed back to the system: opening
-// a lap again then costs no fresh pages. Laps are built on the loader thread and destroyed on the
-// main thread, hence the lock.
-constexpr std::size_t kPoolLimit = 32;
-std::mutex s_PoolLock;
-std::vector<void*> s_Pool;
-
-void* TakeBlock(std::size_t bytes)
-{
-    {
-        const std::lock_guard<std::mutex> lock(s_PoolLock);
-        if (!s_Pool.empty())
-        {
-            void* block = s_Pool.back();
-            s_Pool.pop_back();
-            return block;
-        }
-    }
-    void* raw = std::aligned_alloc(bytes, bytes);
-    if (!raw)
-        throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    // Touching 40 MB page by page costs more than reading the file; ask for huge pages.
-    madvise(raw, bytes, MADV_HUGEPAGE);
-#endif
-    return raw;
-}
-
-void GiveBlock(void* block)
-{
-    {
-        const std::lock_guard<std::mutex> lock(s_PoolLock);
-        if (s_Pool.size() < kPoolLimit)
-        {
-            s_Pool.push_back(block);
-            return;
-        }
-    }
-    GiveBlock(block);
-}
-} // namespace
 
 cCarStateArray::~cCarStateArray()
 {
@@ -63,11 +17,16 @@ void cCarStateArray::sFree::operator()(cCarState* block) const
     std::free(block);
 }
 
+void cCarStateArray::Reserve(std::size_t count)
+{
+    m_Blocks.reserve((count + kBlock - 1) / kBlock);
+}
+
 cCarState* cCarStateArray::Append(const cCar* car)
 {
     const std::size_t slot = m_Count % kBlock;
     if (slot == 0)
-        m_Blocks.emplace_back(static_cast<cCarState*>(TakeBlock(kBlockBytes)));
+        m_Blocks.emplace_back(NewBlock());
     cCarState* const state = new (m_Blocks.back().get() + slot) cCarState(car);
     ++m_Count;
     return state;
@@ -80,4 +39,16 @@ void cCarStateArray::Clear()
         Item(i)->cCarState::~cCarState();
     m_Blocks.clear();
     m_Count = 0;
+}
+
+cCarState* cCarStateArray::NewBlock()
+{
+    void* const raw = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (!raw)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    // A long lap is tens of megabytes: one fault per huge page costs far less than one per page.
+    madvise(raw, kBlockBytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<cCarState*>(raw);
 }

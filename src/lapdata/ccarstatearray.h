@@ -16,6 +16,9 @@ public:
     cCarStateArray(const cCarStateArray&) = delete;
     cCarStateArray& operator=(const cCarStateArray&) = delete;
 
+    // Room for count samples: appending up to that many never moves the table of blocks, so
+    // another thread may read the samples already appended while more are appended.
+    void Reserve(std::size_t count);
     // A new sample of the car at the end of the array, for the loader to fill in.
     cCarState* Append(const cCar* car);
     void Clear();
@@ -31,6 +34,7 @@ private:
         void operator()(cCarState* block) const;
     };
     using tBlock = std::unique_ptr<cCarState, sFree>;
+    static cCarState* NewBlock();
 
     // One block fills a huge page where the system offers them.
     static constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;

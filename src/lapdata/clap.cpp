@@ -1,6 +1,7 @@
 #include "clap.h"
 
 #include "catalogue.h"
+#include "cderivedpass.h"
 #include "util/ccolourlist.h"
 #include "util/cexception.h"
 #include "util/global.h"
@@ -10,16 +11,138 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace
 {
 constexpr int kMaxBlocks = 180000;
 constexpr float kSampleInterval = 0.01f; // the simulator records a sample every 10 ms
-constexpr int kDerivedSpan = 5;          // neighbours this far away give the derived values
 
 [[noreturn]] void ThrowEof()
 {
     throw cException("Unexpected end-of-file");
+}
+
+// Where a data block's fields lie. The header's sizes place the four wheel blocks, so in a
+// damaged file they may lie before the main fields, overlap them or lie far away; the block is
+// read as the one range from the first byte any field needs to the last, which lies inside the
+// file exactly when every field does.
+class cBlockLayout
+{
+public:
+    static constexpr std::int64_t kMainBytes = 64;  // throttle … forward vector
+    static constexpr std::int64_t kWheelBytes = 29; // seven floats and the temperature byte
+
+    cBlockLayout(int wheelBlockOffset, int wheelBlockSize)
+    {
+        std::int64_t at[4];
+        std::int64_t first = 0, end = kMainBytes;
+        for (int s = 0; s < 4; ++s)
+        {
+            at[s] = wheelBlockOffset + static_cast<std::int64_t>(wheelBlockSize) * s;
+            first = std::min(first, at[s]);
+            end = std::max(end, at[s] + kWheelBytes);
+        }
+        m_Start = first;
+        m_Size = static_cast<std::size_t>(end - first);
+        m_Main = static_cast<std::size_t>(-first);
+        for (int s = 0; s < 4; ++s)
+            m_Wheel[s] = static_cast<std::size_t>(at[s] - first);
+    }
+
+    // Offset of the range from the start of the block, and its length.
+    std::int64_t Start() const { return m_Start; }
+    std::size_t Size() const { return m_Size; }
+    // The main fields and wheel block s within the range.
+    const char* Main(const char* range) const { return range + m_Main; }
+    const char* Wheel(const char* range, int s) const { return range + m_Wheel[s]; }
+
+private:
+    std::int64_t m_Start = 0;
+    std::size_t m_Size = 0;
+    std::size_t m_Main = 0;
+    std::size_t m_Wheel[4] = {};
+};
+
+// Fields are little-endian, as is every machine the program is built for (see cFile).
+template <typename T> T Get(const char* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// A position coordinate, stored in units of 1/65536 m.
+float Coordinate(const char* p)
+{
+    return static_cast<float>(Get<std::int32_t>(p) / 65536.0);
+}
+
+// A direction, stored as three int16 in units of 1/32767, normalised.
+cVector Direction(const char* p)
+{
+    cVector v(static_cast<float>(Get<std::int16_t>(p) * (1.0 / 32767)),
+              static_cast<float>(Get<std::int16_t>(p + 2) * (1.0 / 32767)),
+              static_cast<float>(Get<std::int16_t>(p + 4) * (1.0 / 32767)));
+    v.Normalise();
+    return v;
+}
+
+// The fields of a data block's main part that the sample keeps (all but the time in lap).
+void DecodeMain(const char* b, cCarState& s)
+{
+    s.m_Throttle = Get<float>(b);
+    s.m_Brake = Get<float>(b + 4);
+    s.m_Steer = Get<float>(b + 8);
+    s.m_Clutch = Get<float>(b + 12);
+    s.m_Gear = Get<signed char>(b + 20);
+    s.m_Speed = Get<float>(b + 24);
+    s.m_Position = cVector(Coordinate(b + 32), Coordinate(b + 36), Coordinate(b + 40));
+    s.m_EngineSpeed = Get<float>(b + 44);
+    s.m_Distance = Get<float>(b + 48);
+    s.m_Right = Direction(b + 52);
+    s.m_Fwd = Direction(b + 58);
+}
+
+void DecodeWheel(const char* b, cCarState& s, int w)
+{
+    s.m_SuspDeflection[w] = Get<float>(b);
+    s.m_WheelAngle[w] = Get<float>(b + 4);
+    s.m_LatForce[w] = Get<float>(b + 8);
+    s.m_LongForce[w] = Get<float>(b + 12);
+    s.m_TyreLoad[w] = Get<float>(b + 16);
+    s.m_AngularSpeed[w] = Get<float>(b + 20);
+    s.m_Camber[w] = Get<float>(b + 24);
+}
+
+signed char TyreTemp(const char* wheelBlock)
+{
+    return Get<signed char>(wheelBlock + 28);
+}
+
+// Every sample of a lap is checked, but a damaged lap gets one report, not one per sample.
+void ReportInconsistent(const cDerivedPass::sFailures& failures, int count)
+{
+    static const struct
+    {
+        unsigned check;
+        const char* text;
+    } kChecks[] = {
+        {cCarState::CHECK_TIME, "neighbours at the same time"},
+        {cCarState::CHECK_FWD, "forward vector not of unit length"},
+        {cCarState::CHECK_RIGHT, "right vector not of unit length"},
+        {cCarState::CHECK_RADIUS, "radius not above 2e-6"},
+    };
+    const std::size_t inconsistent = failures.samples;
+    if (inconsistent == 0)
+        return;
+    wxString which;
+    for (const auto& c : kChecks)
+        if (failures.checks & c.check)
+            which << (which.empty() ? "" : ", ") << c.text;
+    wxASSERT_MSG(inconsistent == 0,
+                 wxString::Format("%zu of %d samples fail a consistency check (%s)", inconsistent,
+                                  count, which));
 }
 } // namespace
 
@@ -66,14 +189,14 @@ const cCarState* cLap::GetState(std::size_t index) const
     return m_States.Item(index);
 }
 
-void cLap::Load(const wxString& path)
+void cLap::Load(const wxString& path, eDetail detail)
 {
     wxASSERT(!IsOpened());
     wxASSERT(!m_LoadStatus);
     m_FileName = path;
     try
     {
-        DoLoad();
+        DoLoad(detail);
     }
     catch (const cException& e)
     {
@@ -82,7 +205,7 @@ void cLap::Load(const wxString& path)
     }
 }
 
-void cLap::DoLoad()
+void cLap::DoLoad(eDetail detail)
 {
     if (!Open(m_FileName))
         throw cException("Could not open file");
@@ -90,15 +213,22 @@ void cLap::DoLoad()
     ReadHeader();
     ReadCar();
     ReadWheelHeaders();
-    ReadSamples();
+    // The derived values are computed while the blocks are read; a failed read stops that.
+    std::unique_ptr<cDerivedPass> derived;
+    if (detail == eDetail::SAMPLES)
+    {
+        m_States.Reserve(static_cast<std::size_t>(m_BlockCount));
+        derived = std::make_unique<cDerivedPass>(m_States, m_BlockCount);
+    }
+    const bool ascending = ReadSamples(derived.get());
     Close();
 
-    const std::size_t count = m_States.GetCount();
-    if (!(m_States.Item(0)->m_Distance < m_States.Item(count - 1)->m_Distance))
+    if (!ascending)
         throw cException("File format error (descending distance-in-lap)");
     for (float& t : m_AvgTyreTemp)
-        t /= static_cast<float>(count);
-    ComputeDerived();
+        t /= static_cast<float>(m_BlockCount);
+    if (derived)
+        ReportInconsistent(derived->Finish(), m_BlockCount);
 
     m_LoadStatus = true;
     m_Visible = true;
@@ -223,96 +353,54 @@ void cLap::ReadWheelHeaders()
     wxASSERT(map[2] != map[3]);
 }
 
-void cLap::ReadSamples()
+bool cLap::ReadSamples(cDerivedPass* derived)
 {
+    // A file that ends inside the wheel headers is cut short, wherever its blocks may lie.
+    if (Eof())
+        ThrowEof();
+    const cBlockLayout layout(m_WheelBlockOffset, m_WheelBlockSize);
     float time = 0.0f;
+    float firstDistance = 0.0f, lastDistance = 0.0f;
     for (int m = 0; m < m_BlockCount; ++m)
     {
         // Positions come from the header's sizes, which may be anything in a damaged file.
-        const std::int64_t block = static_cast<std::int64_t>(m_HeaderSize) +
-                                   static_cast<std::int64_t>(m_BlockSize) * m;
-        if (Eof() || block < 0 || block >= GetLength())
+        const std::int64_t block =
+            static_cast<std::int64_t>(m_HeaderSize) + static_cast<std::int64_t>(m_BlockSize) * m;
+        Seek(block + layout.Start());
+        const char* const range = ReadView(layout.Size());
+        if (!range)
             ThrowEof();
-        Seek(block);
-        cCarState* const state = m_States.Append(&m_Car);
-        ReadFloat(state->m_Throttle);
-        ReadFloat(state->m_Brake);
-        ReadFloat(state->m_Steer);
-        ReadFloat(state->m_Clutch);
-        Skip(4);
-        ReadByte(state->m_Gear);
-        Skip(3);
-        ReadFloat(state->m_Speed);
-        Skip(4);
-        std::int32_t pos[3] = {0, 0, 0};
-        for (std::int32_t& p : pos)
-            ReadInt(p);
-        state->m_Position = cVector(static_cast<float>(pos[0] / 65536.0),
-                                    static_cast<float>(pos[1] / 65536.0),
-                                    static_cast<float>(pos[2] / 65536.0));
-        ReadFloat(state->m_EngineSpeed);
-        ReadFloat(state->m_Distance);
-
+        const char* const main = layout.Main(range);
+        const float x = Coordinate(main + 32);
+        const float y = Coordinate(main + 36);
+        lastDistance = Get<float>(main + 48);
         if (m == 0)
-            // A car standing at the line has no time from distance over speed: it starts at 0.
-            time = state->m_Speed != 0.0f ? state->m_Distance / state->m_Speed : 0.0f;
-        else
-            time += kSampleInterval;
-        state->m_TimeInLap = time;
+            firstDistance = lastDistance;
 
-        ReadDirection(state->m_Right);
-        ReadDirection(state->m_Fwd);
-        if (Eof())
-            ThrowEof();
-
-        for (int s = 0; s < 4; ++s)
+        if (derived)
         {
-            const std::int64_t wheelBlock = block + m_WheelBlockOffset +
-                                            static_cast<std::int64_t>(m_WheelBlockSize) * s;
-            if (wheelBlock < 0)
-                ThrowEof();
-            Seek(wheelBlock);
-            const int w = m_WheelMap[s];
-            ReadFloat(state->m_SuspDeflection[w]);
-            ReadFloat(state->m_WheelAngle[w]);
-            ReadFloat(state->m_LatForce[w]);
-            ReadFloat(state->m_LongForce[w]);
-            ReadFloat(state->m_TyreLoad[w]);
-            ReadFloat(state->m_AngularSpeed[w]);
-            ReadFloat(state->m_Camber[w]);
-            signed char temp = 0;
-            ReadByte(temp);
-            if (Eof())
-                ThrowEof();
-            m_AvgTyreTemp[w] += temp;
+            cCarState* const state = m_States.Append(&m_Car);
+            DecodeMain(main, *state);
+            if (m == 0)
+                // A car standing at the line has no time from distance over speed: it starts at 0.
+                time = state->m_Speed != 0.0f ? state->m_Distance / state->m_Speed : 0.0f;
+            else
+                time += kSampleInterval;
+            state->m_TimeInLap = time;
+            for (int s = 0; s < 4; ++s)
+                DecodeWheel(layout.Wheel(range, s), *state, m_WheelMap[s]);
         }
+        for (int s = 0; s < 4; ++s)
+            m_AvgTyreTemp[m_WheelMap[s]] += TyreTemp(layout.Wheel(range, s));
 
-        m_MinX = std::min(m_MinX, state->m_Position.x);
-        m_MaxX = std::max(m_MaxX, state->m_Position.x);
-        m_MinY = std::min(m_MinY, state->m_Position.y);
-        m_MaxY = std::max(m_MaxY, state->m_Position.y);
+        m_MinX = std::min(m_MinX, x);
+        m_MaxX = std::max(m_MaxX, x);
+        m_MinY = std::min(m_MinY, y);
+        m_MaxY = std::max(m_MaxY, y);
+        if (derived)
+            derived->Read(static_cast<std::size_t>(m) + 1);
     }
-}
-
-void cLap::ReadDirection(cVector& v)
-{
-    std::int16_t c[3] = {0, 0, 0};
-    for (std::int16_t& k : c)
-        ReadWord(k);
-    v = cVector(static_cast<float>(c[0] * (1.0 / 32767)), static_cast<float>(c[1] * (1.0 / 32767)),
-                static_cast<float>(c[2] * (1.0 / 32767)));
-    v.Normalise();
-}
-
-void cLap::ComputeDerived()
-{
-    const std::size_t count = m_States.GetCount();
-    for (std::size_t i = 1; i + 1 < count; ++i)
-    {
-        const std::size_t prev = i >= kDerivedSpan ? i - kDerivedSpan : 0;
-        const std::size_t next = std::min(i + kDerivedSpan, count - 1);
-        m_States.Item(i)->ComputeDerived(*m_States.Item(prev), *m_States.Item(next));
-    }
+    return firstDistance < lastDistance;
 }
 
 std::size_t cLap::FindStateIndex(float distance) const

@@ -8,6 +8,8 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+class cDerivedPass;
+
 // One lap of one car, read from one lap file. Built and loaded on the loader thread, then
 // handed to the main thread, which owns it from then on.
 class cLap : public cFile
@@ -16,8 +18,17 @@ public:
     explicit cLap(const wxString& name);
     ~cLap() override;
 
+    // How much of the file a load keeps.
+    enum class eDetail
+    {
+        SAMPLES, // everything
+        SUMMARY, // the header and what it sums up of the samples (block count, average tyre
+                 // temperatures, bounds); no samples are kept, and none are derived
+    };
+
     // Reads the file; never throws. On failure IsLoaded() stays false and GetLoadError() says why.
-    void Load(const wxString& path);
+    // Both kinds of load read and check every data block, so they refuse the same files.
+    void Load(const wxString& path, eDetail detail = eDetail::SAMPLES);
     bool IsLoaded() const { return m_LoadStatus; }
 
     wxString GetName() const;
@@ -46,6 +57,8 @@ public:
     int GetLapTime() const;
     float GetAvgTyreTemp(int wheel) const;
 
+    // The data blocks of the file, which a full load keeps as samples.
+    std::size_t GetBlockCount() const { return static_cast<std::size_t>(m_BlockCount); }
     std::size_t GetStateCount() const;
     const cCarState* GetState(std::size_t index) const;
 
@@ -57,13 +70,13 @@ public:
     cObjChecker m_PtrChecker;
 
 private:
-    void DoLoad();
+    void DoLoad(eDetail detail);
     void ReadHeader();
     void ReadCar();
     void ReadWheelHeaders();
-    void ReadSamples();
-    void ReadDirection(cVector& v);
-    void ComputeDerived();
+    // Reads every data block, keeping the samples when given where their derived values go.
+    // Returns whether the distance of the first block lies below that of the last.
+    bool ReadSamples(cDerivedPass* derived);
     // Fraction of the way from sample i to the next one at the given distance.
     float Fraction(std::size_t i, float distance) const;
 

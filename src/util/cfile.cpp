@@ -87,6 +87,20 @@ std::size_t cFile::ReadSlow(void* dest, std::size_t n)
     return done;
 }
 
+const char* cFile::ReadViewSlow(std::size_t n)
+{
+    // A record larger than the buffer (only a damaged header can lay one out) grows it.
+    if (m_Buffer.size() < n)
+        m_Buffer.resize(n);
+    if (!Fill() || m_BufferLen < n)
+    {
+        m_Eof = true;
+        return nullptr;
+    }
+    m_Pos += static_cast<std::int64_t>(n);
+    return m_Buffer.data();
+}
+
 void cFile::ReadString(wxString& out, int n)
 {
     if (n <= 0)

@@ -39,6 +39,21 @@ public:
     void ReadInt(std::int32_t& out) { ReadField(out); }
     void ReadFloat(float& out) { ReadField(out); }
 
+    // The next n bytes in place, for a record read as a whole: a pointer into the buffer, valid
+    // until the next read, seek or view, and the position moves past them. Null, with the
+    // end-of-file indicator set, unless all n bytes lie inside the file: one check for a record
+    // instead of one for each of its fields.
+    const char* ReadView(std::size_t n)
+    {
+        const std::int64_t offset = m_Pos - m_BufferStart;
+        if (offset >= 0 && static_cast<std::uint64_t>(offset) + n <= m_BufferLen)
+        {
+            m_Pos += static_cast<std::int64_t>(n);
+            return m_Buffer.data() + offset;
+        }
+        return ReadViewSlow(n);
+    }
+
     void Skip(std::int64_t n);
     void Seek(std::int64_t pos);
 
@@ -59,6 +74,7 @@ private:
         return ReadSlow(dest, n);
     }
     std::size_t ReadSlow(void* dest, std::size_t n);
+    const char* ReadViewSlow(std::size_t n);
     bool Fill();
     template <typename T> void ReadField(T& out)
     {

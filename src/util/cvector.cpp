@@ -10,8 +10,7 @@ float cVector::SquaredLength() const
 
 float cVector::Length() const
 {
-    return static_cast<float>(std::sqrt(static_cast<double>(x) * x +
-                                        static_cast<double>(y) * y +
+    return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y +
                                         static_cast<double>(z) * z));
 }
 
@@ -28,12 +27,16 @@ cVector cVector::Cross(const cVector& o) const
 
 void cVector::Normalise()
 {
-    const float l = Length();
-    if (l >= 2.0e-6f)
+    Normalise(Length());
+}
+
+void cVector::Normalise(float length)
+{
+    if (length >= 2.0e-6f)
     {
-        x /= l;
-        y /= l;
-        z /= l;
+        x /= length;
+        y /= length;
+        z /= length;
     }
 }
 
@@ -43,12 +46,12 @@ bool Circumcentre(const cVector& p1, const cVector& p2, const cVector& p3, cVect
     const float d = static_cast<float>(2.0 * n.SquaredLength());
     if (d < 2.0e-6f)
         return false;
-    const float alpha =
-        static_cast<float>(static_cast<double>((p2 - p3).SquaredLength()) * (p1 - p2).Dot(p1 - p3) / d);
-    const float beta =
-        static_cast<float>(static_cast<double>((p1 - p3).SquaredLength()) * (p2 - p1).Dot(p2 - p3) / d);
-    const float gamma =
-        static_cast<float>(static_cast<double>((p1 - p2).SquaredLength()) * (p3 - p1).Dot(p3 - p2) / d);
+    const float alpha = static_cast<float>(static_cast<double>((p2 - p3).SquaredLength()) *
+                                           (p1 - p2).Dot(p1 - p3) / d);
+    const float beta = static_cast<float>(static_cast<double>((p1 - p3).SquaredLength()) *
+                                          (p2 - p1).Dot(p2 - p3) / d);
+    const float gamma = static_cast<float>(static_cast<double>((p1 - p2).SquaredLength()) *
+                                           (p3 - p1).Dot(p3 - p2) / d);
     centre = p1 * alpha + p2 * beta + p3 * gamma;
     return true;
 }

@@ -16,7 +16,10 @@ public:
     float SquaredLength() const;
     float Dot(const cVector& o) const;
     cVector Cross(const cVector& o) const;
+    // Divides by the length; a vector shorter than 2e-6 is left as it is.
     void Normalise();
+    // The same with the length already at hand, saving its square root.
+    void Normalise(float length);
 
     float x = 0.0f;
     float y = 0.0f;

@@ -95,7 +95,7 @@ bool cExportTool::ParseArgs(int argc, char** argv)
 
 int cExportTool::ExportCsv()
 {
-    const std::unique_ptr<cLap> lap = LoadLap(m_Files.front());
+    const std::unique_ptr<cLap> lap = LoadLap(m_Files.front(), cLap::eDetail::SAMPLES);
     if (!lap)
         return Finish(kFileError);
     std::FILE* out = Output();
@@ -111,7 +111,8 @@ int cExportTool::ExportInfo()
     bool first = true;
     for (const std::string& path : m_Files)
     {
-        const std::unique_ptr<cLap> lap = LoadLap(path);
+        // The facts need the header and the samples' summary, not the samples.
+        const std::unique_ptr<cLap> lap = LoadLap(path, cLap::eDetail::SUMMARY);
         if (!lap)
         {
             status = kFileError;
@@ -144,11 +145,11 @@ int cExportTool::ExportTrackPath()
     return Finish(0);
 }
 
-std::unique_ptr<cLap> cExportTool::LoadLap(const std::string& path)
+std::unique_ptr<cLap> cExportTool::LoadLap(const std::string& path, cLap::eDetail detail)
 {
     const wxString name = wxString::FromUTF8(path.c_str());
     auto lap = std::make_unique<cLap>(wxFileName(name).GetName());
-    lap->Load(name);
+    lap->Load(name, detail);
     if (lap->IsLoaded())
         return lap;
     Error(path, std::string(lap->GetLoadError().utf8_str()));

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "lapdata/clap.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-class cLap;
 
 // trackscope-export: a lap as CSV, facts about laps, or a track path's edges, on standard output
 // or into a file. Exit status 0 when everything was written, 1 when a file could not be read or
@@ -28,7 +28,7 @@ private:
     int ExportInfo();
     int ExportTrackPath();
 
-    std::unique_ptr<cLap> LoadLap(const std::string& path);
+    std::unique_ptr<cLap> LoadLap(const std::string& path, cLap::eDetail detail);
     // The output, opened at the first use so that a failed load leaves no empty file behind;
     // null (after the error is reported) when it cannot be opened.
     std::FILE* Output();

@@ -12,7 +12,8 @@ class cTrackPath;
 // order in display units, per-wheel channels as four columns (fl, fr, rl, rr).
 void WriteLapCsv(const cLap& lap, std::FILE* out);
 
-// "key: value" lines: who, what, where, the times and a summary of the samples.
+// "key: value" lines: who, what, where, the times and a summary of the samples; a lap loaded
+// for its summary only will do.
 void WriteLapInfo(const cLap& lap, std::FILE* out);
 
 // The node count, the finish-line node and each node's two edge points.

@@ -1,0 +1,105 @@
+#include "cderivedpass.h"
+
+#include "ccarstatearray.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr std::size_t kSpan = 5;    // neighbours this far away give the derived values
+constexpr std::size_t kPiece = 256; // samples claimed at a time: small enough that neither thread
+                                    // is left waiting long for the other at the end
+#ifdef NDEBUG
+constexpr bool kReportEverySample = false;
+#else
+// Debug builds report each failed check where it happens; release builds count them.
+constexpr bool kReportEverySample = true;
+#endif
+
+// Samples 1 … count−2 get derived values; the first and the last keep zeros.
+std::size_t PieceCount(std::size_t count)
+{
+    return count > 2 ? (count - 2 + kPiece - 1) / kPiece : 0;
+}
+} // namespace
+
+cDerivedPass::cDerivedPass(cCarStateArray& states, std::size_t count)
+    : m_States(states), m_Count(count), m_Pieces(PieceCount(count)), m_NextMark(kPiece),
+      m_Offer([this] { Work(); })
+{
+}
+
+cDerivedPass::~cDerivedPass()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        m_Stop = true;
+    }
+    m_ReadMore.notify_all();
+    m_Offer.Withdraw();
+}
+
+void cDerivedPass::Publish(std::size_t n)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        m_Read.store(n, std::memory_order_release);
+    }
+    m_ReadMore.notify_all();
+    m_NextMark = n + kPiece;
+}
+
+cDerivedPass::sFailures cDerivedPass::Finish()
+{
+    Publish(m_Count);
+    Work();
+    m_Offer.Withdraw();
+    return {m_FailedSamples.load(), m_FailedChecks.load()};
+}
+
+void cDerivedPass::Work()
+{
+    for (;;)
+    {
+        const std::size_t piece = m_NextPiece.fetch_add(1);
+        if (piece >= m_Pieces)
+            return;
+        // The last sample of the piece needs its next neighbour read.
+        const std::size_t end = std::min(1 + (piece + 1) * kPiece, m_Count - 1);
+        if (!WaitForRead(std::min(end - 1 + kSpan, m_Count - 1) + 1))
+            return;
+        const sFailures failed = DerivePiece(piece);
+        if (failed.samples)
+        {
+            m_FailedSamples.fetch_add(failed.samples);
+            m_FailedChecks.fetch_or(failed.checks);
+        }
+    }
+}
+
+bool cDerivedPass::WaitForRead(std::size_t n)
+{
+    if (m_Read.load(std::memory_order_acquire) >= n)
+        return true;
+    std::unique_lock<std::mutex> lock(m_Lock);
+    m_ReadMore.wait(lock, [&] { return m_Stop || m_Read.load(std::memory_order_acquire) >= n; });
+    return !m_Stop;
+}
+
+cDerivedPass::sFailures cDerivedPass::DerivePiece(std::size_t piece)
+{
+    const std::size_t begin = 1 + piece * kPiece;
+    const std::size_t end = std::min(begin + kPiece, m_Count - 1);
+    sFailures failed;
+    for (std::size_t i = begin; i < end; ++i)
+    {
+        const cCarState& prev = *m_States.Item(i >= kSpan ? i - kSpan : 0);
+        const cCarState& next = *m_States.Item(std::min(i + kSpan, m_Count - 1));
+        cCarState& state = *m_States.Item(i);
+        const unsigned checks =
+            kReportEverySample ? state.ComputeDerived(prev, next) : state.Derive(prev, next);
+        failed.samples += checks != 0;
+        failed.checks |= checks;
+    }
+    return failed;
+}

@@ -1,0 +1,106 @@
+#include "chelpoffer.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace
+{
+// The spare thread: started at the first offer, it sleeps until work is offered and is stopped
+// and joined when the program ends.
+class cSpareThread
+{
+public:
+    static cSpareThread& Get()
+    {
+        static cSpareThread spare;
+        return spare;
+    }
+
+    bool Offer(const cHelpOffer* owner, std::function<void()> work)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Lock);
+            if (m_Owner)
+                return false;
+            m_Owner = owner;
+            m_Work = std::move(work);
+            m_Taken = false;
+        }
+        m_Wake.notify_one();
+        return true;
+    }
+
+    void Withdraw(const cHelpOffer* owner)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        if (m_Owner != owner)
+            return;
+        if (!m_Taken)
+        {
+            m_Owner = nullptr;
+            m_Work = nullptr;
+            return;
+        }
+        m_Done.wait(lock, [&] { return m_Owner != owner; });
+    }
+
+private:
+    cSpareThread() : m_Thread([this] { Run(); }) {}
+    ~cSpareThread()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Lock);
+            m_Stop = true;
+        }
+        m_Wake.notify_one();
+        m_Thread.join();
+    }
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        for (;;)
+        {
+            m_Wake.wait(lock, [&] { return m_Stop || (m_Owner && !m_Taken); });
+            if (m_Stop)
+                return;
+            m_Taken = true;
+            const std::function<void()> work = std::move(m_Work);
+            m_Work = nullptr;
+            lock.unlock();
+            work();
+            lock.lock();
+            m_Owner = nullptr;
+            m_Done.notify_all();
+        }
+    }
+
+    std::mutex m_Lock;
+    std::condition_variable m_Wake; // an offer was made, or the program ends
+    std::condition_variable m_Done; // the spare thread left the work it had taken
+    const cHelpOffer* m_Owner = nullptr;
+    std::function<void()> m_Work;
+    bool m_Taken = false;
+    bool m_Stop = false;
+    std::thread m_Thread; // last: it starts running once everything above is ready
+};
+} // namespace
+
+cHelpOffer::cHelpOffer(std::function<void()> work)
+    : m_Open(cSpareThread::Get().Offer(this, std::move(work)))
+{
+}
+
+cHelpOffer::~cHelpOffer()
+{
+    Withdraw();
+}
+
+void cHelpOffer::Withdraw()
+{
+    if (m_Open)
+        cSpareThread::Get().Withdraw(this);
+    m_Open = false;
+}
