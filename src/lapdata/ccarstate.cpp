@@ -229,7 +229,7 @@ unsigned cCarState::DeriveValues(const cCarState& prev, const cCarState& next)
             wxASSERT(m_Radius > 2.0e-6);
         if (!(m_Radius > 2.0e-6))
             failed |= CHECK_RADIUS;
-        n.Normalise();
+        n.Normalise(m_Radius);
         if (m_Radius > kTiny)
             ac = static_cast<float>(static_cast<double>(m_Speed) * m_Speed / m_Radius);
     }

@@ -1,7 +1,9 @@
 #include "ccarstatearray.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -20,14 +22,22 @@ void cCarStateArray::sFree::operator()(cCarState* block) const
 void cCarStateArray::Reserve(std::size_t count)
 {
     m_Blocks.reserve((count + kBlock - 1) / kBlock);
+    m_Reserved = count;
 }
 
 cCarState* cCarStateArray::Append(const cCar* car)
 {
-    const std::size_t slot = m_Count % kBlock;
-    if (slot == 0)
-        m_Blocks.emplace_back(NewBlock());
-    cCarState* const state = new (m_Blocks.back().get() + slot) cCarState(car);
+    // Samples are found by index / kBlock: only the last block may be short, and it cannot grow.
+    if (m_Reserved != 0 && m_Count >= m_Reserved)
+        throw std::length_error("more samples than reserved");
+    if (m_Count == m_Capacity)
+    {
+        const std::size_t samples =
+            m_Reserved != 0 ? std::min(kBlock, m_Reserved - m_Count) : kBlock;
+        m_Blocks.emplace_back(NewBlock(samples));
+        m_Capacity += samples;
+    }
+    cCarState* const state = new (m_Blocks.back().get() + m_Count % kBlock) cCarState(car);
     ++m_Count;
     return state;
 }
@@ -39,16 +49,23 @@ void cCarStateArray::Clear()
         Item(i)->cCarState::~cCarState();
     m_Blocks.clear();
     m_Count = 0;
+    m_Capacity = 0;
+    m_Reserved = 0;
 }
 
-cCarState* cCarStateArray::NewBlock()
+cCarState* cCarStateArray::NewBlock(std::size_t samples)
 {
-    void* const raw = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    const std::size_t bytes = samples * sizeof(cCarState);
+    // A full block is aligned to a huge page, so that the system can back it with one; a long
+    // lap is tens of megabytes, and one fault per huge page costs far less than one per page.
+    // The short last block of a lap takes what the heap gives.
+    void* const raw =
+        samples == kBlock ? std::aligned_alloc(kBlockBytes, bytes) : std::malloc(bytes);
     if (!raw)
         throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    // A long lap is tens of megabytes: one fault per huge page costs far less than one per page.
-    madvise(raw, kBlockBytes, MADV_HUGEPAGE);
+    if (samples == kBlock)
+        madvise(raw, bytes, MADV_HUGEPAGE);
 #endif
     return static_cast<cCarState*>(raw);
 }

@@ -16,8 +16,10 @@ public:
     cCarStateArray(const cCarStateArray&) = delete;
     cCarStateArray& operator=(const cCarStateArray&) = delete;
 
-    // Room for count samples: appending up to that many never moves the table of blocks, so
-    // another thread may read the samples already appended while more are appended.
+    // Room for count samples in all, for a lap whose size is known: appending up to that many
+    // never moves the table of blocks, so another thread may read the samples already appended
+    // while more are appended, and the last block holds no more than the samples need. Appending
+    // more than count then throws std::length_error. Clear lifts the limit.
     void Reserve(std::size_t count);
     // A new sample of the car at the end of the array, for the loader to fill in.
     cCarState* Append(const cCar* car);
@@ -34,7 +36,7 @@ private:
         void operator()(cCarState* block) const;
     };
     using tBlock = std::unique_ptr<cCarState, sFree>;
-    static cCarState* NewBlock();
+    static cCarState* NewBlock(std::size_t samples);
 
     // One block fills a huge page where the system offers them.
     static constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
@@ -42,4 +44,6 @@ private:
 
     std::vector<tBlock> m_Blocks;
     std::size_t m_Count = 0;
+    std::size_t m_Capacity = 0; // samples the blocks hold
+    std::size_t m_Reserved = 0;
 };

@@ -9,6 +9,8 @@ namespace
 constexpr std::size_t kSpan = 5;    // neighbours this far away give the derived values
 constexpr std::size_t kPiece = 256; // samples claimed at a time: small enough that neither thread
                                     // is left waiting long for the other at the end
+// A lap of fewer pieces is derived faster than the spare thread wakes up.
+constexpr std::size_t kPiecesWorthHelp = 4;
 #ifdef NDEBUG
 constexpr bool kReportEverySample = false;
 #else
@@ -25,7 +27,8 @@ std::size_t PieceCount(std::size_t count)
 
 cDerivedPass::cDerivedPass(cCarStateArray& states, std::size_t count)
     : m_States(states), m_Count(count), m_Pieces(PieceCount(count)), m_NextMark(kPiece),
-      m_Offer([this] { Work(); })
+      m_Offer(m_Pieces >= kPiecesWorthHelp ? std::function<void()>([this] { Work(); })
+                                           : std::function<void()>())
 {
 }
 

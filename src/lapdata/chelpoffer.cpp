@@ -89,7 +89,7 @@ private:
 } // namespace
 
 cHelpOffer::cHelpOffer(std::function<void()> work)
-    : m_Open(cSpareThread::Get().Offer(this, std::move(work)))
+    : m_Open(work && cSpareThread::Get().Offer(this, std::move(work)))
 {
 }
 

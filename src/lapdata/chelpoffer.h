@@ -11,6 +11,7 @@
 class cHelpOffer
 {
 public:
+    // An empty work offers nothing.
     explicit cHelpOffer(std::function<void()> work);
     // Withdraws the offer.
     ~cHelpOffer();

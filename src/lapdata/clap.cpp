@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -359,6 +360,22 @@ bool cLap::ReadSamples(cDerivedPass* derived)
     if (Eof())
         ThrowEof();
     const cBlockLayout layout(m_WheelBlockOffset, m_WheelBlockSize);
+    int wheelMap[4];
+    std::copy(std::begin(m_WheelMap), std::end(m_WheelMap), wheelMap);
+    // The sums and bounds stay in locals, which no sample written through a pointer can alias,
+    // and reach the lap once, also when a block fails.
+    float tyreTemp[4];
+    std::copy(std::begin(m_AvgTyreTemp), std::end(m_AvgTyreTemp), tyreTemp);
+    float minX = m_MinX, maxX = m_MaxX, minY = m_MinY, maxY = m_MaxY;
+    const auto keep = [&]
+    {
+        std::copy(std::begin(tyreTemp), std::end(tyreTemp), m_AvgTyreTemp);
+        m_MinX = minX;
+        m_MaxX = maxX;
+        m_MinY = minY;
+        m_MaxY = maxY;
+    };
+
     float time = 0.0f;
     float firstDistance = 0.0f, lastDistance = 0.0f;
     for (int m = 0; m < m_BlockCount; ++m)
@@ -369,7 +386,10 @@ bool cLap::ReadSamples(cDerivedPass* derived)
         Seek(block + layout.Start());
         const char* const range = ReadView(layout.Size());
         if (!range)
+        {
+            keep();
             ThrowEof();
+        }
         const char* const main = layout.Main(range);
         const float x = Coordinate(main + 32);
         const float y = Coordinate(main + 36);
@@ -388,18 +408,19 @@ bool cLap::ReadSamples(cDerivedPass* derived)
                 time += kSampleInterval;
             state->m_TimeInLap = time;
             for (int s = 0; s < 4; ++s)
-                DecodeWheel(layout.Wheel(range, s), *state, m_WheelMap[s]);
+                DecodeWheel(layout.Wheel(range, s), *state, wheelMap[s]);
         }
         for (int s = 0; s < 4; ++s)
-            m_AvgTyreTemp[m_WheelMap[s]] += TyreTemp(layout.Wheel(range, s));
+            tyreTemp[wheelMap[s]] += TyreTemp(layout.Wheel(range, s));
 
-        m_MinX = std::min(m_MinX, x);
-        m_MaxX = std::max(m_MaxX, x);
-        m_MinY = std::min(m_MinY, y);
-        m_MaxY = std::max(m_MaxY, y);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
         if (derived)
             derived->Read(static_cast<std::size_t>(m) + 1);
     }
+    keep();
     return firstDistance < lastDistance;
 }
 

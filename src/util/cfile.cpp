@@ -30,7 +30,7 @@ bool cFile::Open(const wxString& path)
     m_OpenedName = path;
     const wxFileOffset len = m_File->Length();
     m_Length = len > 0 ? len : 0;
-    m_Buffer.resize(kBufferSize);
+    SetBufferSize(kBufferSize);
     m_BufferStart = 0;
     m_BufferLen = 0;
     m_Pos = 0;
@@ -42,8 +42,8 @@ void cFile::Close()
 {
     if (m_File->IsOpened())
         m_File->Close();
-    m_Buffer.clear();
-    m_Buffer.shrink_to_fit();
+    m_Buffer.reset();
+    m_BufferSize = 0;
     m_BufferLen = 0;
     m_Length = 0;
     m_Pos = 0;
@@ -61,7 +61,7 @@ bool cFile::Fill()
     if (!m_File->Seek(m_Pos))
         return false;
     m_BufferStart = m_Pos;
-    m_BufferLen = m_File->Read(m_Buffer.data(), m_Buffer.size());
+    m_BufferLen = m_File->Read(m_Buffer.get(), m_BufferSize);
     return m_BufferLen > 0;
 }
 
@@ -80,7 +80,7 @@ std::size_t cFile::ReadSlow(void* dest, std::size_t n)
         }
         const std::size_t offset = static_cast<std::size_t>(m_Pos - m_BufferStart);
         const std::size_t chunk = std::min(n - done, m_BufferLen - offset);
-        std::memcpy(out + done, m_Buffer.data() + offset, chunk);
+        std::memcpy(out + done, m_Buffer.get() + offset, chunk);
         done += chunk;
         m_Pos += static_cast<std::int64_t>(chunk);
     }
@@ -90,15 +90,22 @@ std::size_t cFile::ReadSlow(void* dest, std::size_t n)
 const char* cFile::ReadViewSlow(std::size_t n)
 {
     // A record larger than the buffer (only a damaged header can lay one out) grows it.
-    if (m_Buffer.size() < n)
-        m_Buffer.resize(n);
+    if (m_BufferSize < n)
+        SetBufferSize(n);
     if (!Fill() || m_BufferLen < n)
     {
         m_Eof = true;
         return nullptr;
     }
     m_Pos += static_cast<std::int64_t>(n);
-    return m_Buffer.data();
+    return m_Buffer.get();
+}
+
+void cFile::SetBufferSize(std::size_t n)
+{
+    m_Buffer.reset(new char[n]);
+    m_BufferSize = n;
+    m_BufferLen = 0;
 }
 
 void cFile::ReadString(wxString& out, int n)

@@ -49,7 +49,7 @@ public:
         if (offset >= 0 && static_cast<std::uint64_t>(offset) + n <= m_BufferLen)
         {
             m_Pos += static_cast<std::int64_t>(n);
-            return m_Buffer.data() + offset;
+            return m_Buffer.get() + offset;
         }
         return ReadViewSlow(n);
     }
@@ -67,7 +67,7 @@ private:
         const std::int64_t offset = m_Pos - m_BufferStart;
         if (offset >= 0 && static_cast<std::uint64_t>(offset) + n <= m_BufferLen)
         {
-            std::memcpy(dest, m_Buffer.data() + offset, n);
+            std::memcpy(dest, m_Buffer.get() + offset, n);
             m_Pos += static_cast<std::int64_t>(n);
             return n;
         }
@@ -76,6 +76,8 @@ private:
     std::size_t ReadSlow(void* dest, std::size_t n);
     const char* ReadViewSlow(std::size_t n);
     bool Fill();
+    // A new, empty buffer of n bytes.
+    void SetBufferSize(std::size_t n);
     template <typename T> void ReadField(T& out)
     {
         static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "fields are read as stored");
@@ -86,7 +88,9 @@ private:
 
     std::unique_ptr<wxFFile> m_File;
     wxString m_OpenedName;
-    std::vector<char> m_Buffer;
+    // Left uninitialised: only the bytes a read brought in are ever looked at.
+    std::unique_ptr<char[]> m_Buffer;
+    std::size_t m_BufferSize = 0;
     std::int64_t m_BufferStart = 0; // file offset of m_Buffer[0]
     std::size_t m_BufferLen = 0;    // valid bytes in m_Buffer
     std::int64_t m_Pos = 0;

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -125,17 +129,29 @@ TEST_F(LapTest, RefusesDamagedAndForeignFilesWithTheirMessages)
     } cases[] = {
         {"magic", [](cRafWriter& w) { w.magic = "LFSRAX"; }, "Not a RAF file"},
         {"version", [](cRafWriter& w) { w.formatVersion = -3; }, "Unknown RAF format version (-3)"},
-        {"no blocks", [](cRafWriter& w) { w.SetBlockCount(0); }, "File format error (block count = 0)"},
+        {"no blocks", [](cRafWriter& w) { w.SetBlockCount(0); },
+         "File format error (block count = 0)"},
         {"too many blocks", [](cRafWriter& w) { w.SetBlockCount(180001); },
          "File format error (block count = 180001)"},
-        {"unknown track", [](cRafWriter& w) { w.track = "Zandvoort"; w.config = "GP"; },
+        {"unknown track",
+         [](cRafWriter& w)
+         {
+             w.track = "Zandvoort";
+             w.config = "GP";
+         },
          "Unknown track (ZandvoortGP)"},
-        {"no length", [](cRafWriter& w) { w.trackLength = 0.0f; }, "Can't handle files for track BL1"},
-        {"three wheels", [](cRafWriter& w) { w.wheelCount = 3; }, "Can only handle cars with 4 wheels"},
-        {"split count 0", [](cRafWriter& w) { w.splitCount = 0; }, "File format error (split count = 0)"},
-        {"split count 5", [](cRafWriter& w) { w.splitCount = 5; }, "File format error (split count = 5)"},
-        {"split count -1", [](cRafWriter& w) { w.splitCount = -1; }, "File format error (split count = -1)"},
-        {"more blocks than written", [](cRafWriter& w) { w.SetBlockCount(11); }, "Unexpected end-of-file"},
+        {"no length", [](cRafWriter& w) { w.trackLength = 0.0f; },
+         "Can't handle files for track BL1"},
+        {"three wheels", [](cRafWriter& w) { w.wheelCount = 3; },
+         "Can only handle cars with 4 wheels"},
+        {"split count 0", [](cRafWriter& w) { w.splitCount = 0; },
+         "File format error (split count = 0)"},
+        {"split count 5", [](cRafWriter& w) { w.splitCount = 5; },
+         "File format error (split count = 5)"},
+        {"split count -1", [](cRafWriter& w) { w.splitCount = -1; },
+         "File format error (split count = -1)"},
+        {"more blocks than written", [](cRafWriter& w) { w.SetBlockCount(11); },
+         "Unexpected end-of-file"},
         {"descending", [](cRafWriter& w) { w.samples.back().distance = 0.5f; },
          "File format error (descending distance-in-lap)"},
         {"one sample", [](cRafWriter& w) { w.samples.resize(1); },
@@ -163,7 +179,8 @@ TEST_F(LapTest, FileCutShortInsideTheDataBlocksFailsAtAnyByte)
     ASSERT_EQ(whole.size(), 1024u + 3 * 192);
     // Cut inside the first block, inside the last block's wheels, and before the last
     // temperature byte (the last field of the file).
-    for (const std::size_t size : {1100ul, 1024ul + 2 * 192 + 100, 1024ul + 2 * 192 + 64 + 3 * 32 + 28})
+    for (const std::size_t size :
+         {1100ul, 1024ul + 2 * 192 + 100, 1024ul + 2 * 192 + 64 + 3 * 32 + 28})
     {
         std::vector<char> cut(whole.begin(), whole.begin() + static_cast<long>(size));
         const auto lap = LoadBytes(cut);
@@ -183,10 +200,10 @@ TEST_F(LapTest, OddBlockSizesAssertButNeverReadOutsideTheFile)
         std::int16_t value;
         const char* assertion;
     } cases[] = {
-        {12, 0, "headerSize == 1024"},       {12, 32000, "headerSize == 1024"},
-        {12, -30000, "headerSize == 1024"},  {14, 0, "blockSize == 192"},
-        {14, -192, "blockSize == 192"},      {14, 1, "blockSize == 192"},
-        {16, 32767, "wheelBlockSize == 32"}, {16, -32768, "wheelBlockSize == 32"},
+        {12, 0, "headerSize == 1024"},          {12, 32000, "headerSize == 1024"},
+        {12, -30000, "headerSize == 1024"},     {14, 0, "blockSize == 192"},
+        {14, -192, "blockSize == 192"},         {14, 1, "blockSize == 192"},
+        {16, 32767, "wheelBlockSize == 32"},    {16, -32768, "wheelBlockSize == 32"},
         {18, -32000, "wheelBlockOffset == 64"}, {18, 32000, "wheelBlockOffset == 64"},
     };
     const std::vector<char> good = lapfixture::Straight(10).Build();
@@ -293,7 +310,8 @@ TEST_F(LapTest, LooksUpByDistance)
     {
         float distance;
         std::size_t index;
-    } indices[] = {{-5.0f, 0}, {1.0f, 0}, {1.1f, 0}, {1.25f, 0}, {1.26f, 1}, {3.25f, 9}, {99.0f, 9}};
+    } indices[] = {{-5.0f, 0}, {1.0f, 0},  {1.1f, 0}, {1.25f, 0},
+                   {1.26f, 1}, {3.25f, 9}, {99.0f, 9}};
     for (const auto& c : indices)
         EXPECT_EQ(lap->FindStateIndex(c.distance), c.index) << c.distance;
 
@@ -312,4 +330,151 @@ TEST_F(LapTest, LooksUpByDistance)
     EXPECT_NEAR(lap->GetValueAt(1.375f, LOGTYPE_SPEED, 0), 72.0f, 1e-3);
     EXPECT_NEAR(lap->GetValueAt(1.375f, LOGTYPE_TIME, 0), 0.065f, 1e-5);
     EXPECT_NEAR(lap->GetValueAt(99.0f, LOGTYPE_TIME, 0), 0.14f, 1e-5);
+}
+
+namespace
+{
+// How a load ended: the message, or "loaded" with what the summary shows.
+std::string Outcome(const cLap& lap)
+{
+    if (!lap.IsLoaded())
+        return std::string(lap.GetLoadError().utf8_str());
+    return wxString::Format("loaded %zu blocks, x %g to %g, y %g to %g, tyres %g %g %g %g",
+                            lap.GetBlockCount(), lap.GetMinX(), lap.GetMaxX(), lap.GetMinY(),
+                            lap.GetMaxY(), lap.GetAvgTyreTemp(0), lap.GetAvgTyreTemp(1),
+                            lap.GetAvgTyreTemp(2), lap.GetAvgTyreTemp(3))
+        .ToStdString();
+}
+} // namespace
+
+TEST_F(LapTest, ReadsABlockOnlyWhenEveryFieldItNeedsLiesInTheFile)
+{
+    // Header sizes that put the wheel blocks where the standard layout does not: before the main
+    // fields, in falling order, far away, and blocks that overlap.
+    const struct
+    {
+        std::int16_t blockSize, wheelBlockSize, wheelBlockOffset;
+    } layouts[] = {{192, 32, 64}, {192, 32, -128}, {192, -32, 160}, {192, 0, 3000}, {100, 32, 64}};
+    for (std::size_t k = 0; k < std::size(layouts); ++k)
+    {
+        const auto& l = layouts[k];
+        cRafWriter w = lapfixture::Straight(3);
+        w.blockSize = l.blockSize;
+        w.wheelBlockSize = l.wheelBlockSize;
+        w.wheelBlockOffset = l.wheelBlockOffset;
+        const std::vector<char> whole = w.Build();
+        // The last byte the reader needs: the end of the wheel headers, of each block's main
+        // fields (64 bytes) and of each wheel block's fields (29 bytes).
+        std::size_t needed = 512 + 3 * 128 + 48;
+        for (int m = 0; m < 3; ++m)
+        {
+            const int block = 1024 + l.blockSize * m;
+            needed = std::max<std::size_t>(needed, block + 64);
+            for (int s = 0; s < 4; ++s)
+                needed = std::max<std::size_t>(needed, block + l.wheelBlockOffset +
+                                                           l.wheelBlockSize * s + 29);
+        }
+        ASSERT_LE(needed, whole.size());
+        cAssertReport::cCapture quiet; // odd sizes assert; that is tested elsewhere
+        const std::string complete = Outcome(*LoadBytes(whole));
+        for (std::size_t size = needed - 200; size <= whole.size(); ++size)
+        {
+            const std::vector<char> cut(whole.begin(), whole.begin() + static_cast<long>(size));
+            // A fresh file for each cut: rewriting one file makes the file system flush it.
+            const wxString path = dir.File(wxString::Format("raf/cut%zu-%zu.raf", k, size));
+            ASSERT_TRUE(cByteSink::WriteFile(path, cut));
+            cLap full("cut"), summary("cut");
+            full.Load(path);
+            summary.Load(path, cLap::eDetail::SUMMARY);
+            // A file that holds every needed byte reads as the whole file does.
+            const std::string expected = size >= needed ? complete : "Unexpected end-of-file";
+            EXPECT_EQ(Outcome(full), expected)
+                << "block size " << l.blockSize << ", cut at " << size;
+            EXPECT_EQ(Outcome(summary), expected) << "summary, cut at " << size;
+        }
+    }
+}
+
+TEST_F(LapTest, SummaryLoadRefusesWhatAFullLoadRefusesAndKeepsNoSamples)
+{
+    cRafWriter hot = lapfixture::Straight(50);
+    for (auto& s : hot.samples)
+        s.wheels[2].tyreTemp = 120;
+    cRafWriter descending = lapfixture::Straight(50);
+    descending.samples.back().distance = 0.0f;
+    cRafWriter oneShort = lapfixture::Straight(50);
+    oneShort.SetBlockCount(51);
+    for (const cRafWriter* w : {&hot, &descending, &oneShort})
+    {
+        const std::vector<char> bytes = w->Build();
+        const wxString path = dir.File("raf/lap.raf");
+        ASSERT_TRUE(cByteSink::WriteFile(path, bytes));
+        cLap full("lap"), summary("lap");
+        full.Load(path);
+        summary.Load(path, cLap::eDetail::SUMMARY);
+        EXPECT_EQ(Outcome(summary), Outcome(full));
+        EXPECT_EQ(summary.GetStateCount(), 0u);
+    }
+    const auto lap = Load(hot);
+    EXPECT_EQ(lap->GetBlockCount(), 50u);
+    EXPECT_EQ(lap->GetAvgTyreTemp(2), 120.0f);
+}
+
+TEST_F(LapTest, SamplesThatFailTheirChecksAreReportedOnceForTheLap)
+{
+    // Three samples inside the lap whose file gives no forward vector.
+    cRafWriter w = lapfixture::Straight(20);
+    for (const int m : {5, 6, 7})
+        for (float& k : w.samples[m].fwd)
+            k = 0.0f;
+    cAssertReport::cCapture capture;
+    const auto lap = Load(w);
+    ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+    std::vector<wxString> summaries;
+    for (const auto& f : capture.Failures())
+        if (f.cond == "inconsistent == 0")
+            summaries.push_back(f.msg);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0], "3 of 20 samples fail a consistency check (forward vector not of unit "
+                            "length)");
+    // A sound lap reports nothing.
+    capture.Clear();
+    EXPECT_TRUE(Load(lapfixture::Circle(200, 40.0f, true))->IsLoaded());
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
+TEST_F(LapTest, DerivedValuesAreThoseOfOneSequentialPass)
+{
+    // Long enough for both threads to take part, cut short of a whole number of pieces.
+    const cRafWriter w = lapfixture::Circle(5003, 60.0f, false);
+    const auto lap = Load(w);
+    ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+    const std::size_t count = lap->GetStateCount();
+    // Each sample derived again, in order, from copies of its neighbours five samples away.
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const cCarState& loaded = *lap->GetState(i);
+        cCarState again = loaded;
+        again.m_Radius = again.m_LongAccel = again.m_LatAccel = again.m_SlipAngle = 0.0f;
+        std::fill(std::begin(again.m_VertSpeed), std::end(again.m_VertSpeed), 0.0f);
+        if (i > 0 && i + 1 < count)
+            again.Derive(*lap->GetState(i >= 5 ? i - 5 : 0),
+                         *lap->GetState(std::min(i + 5, count - 1)));
+        const float a[] = {loaded.m_Radius,    loaded.m_LongAccel,    loaded.m_LatAccel,
+                           loaded.m_SlipAngle, loaded.m_VertSpeed[0], loaded.m_VertSpeed[3]};
+        const float b[] = {again.m_Radius,    again.m_LongAccel,    again.m_LatAccel,
+                           again.m_SlipAngle, again.m_VertSpeed[0], again.m_VertSpeed[3]};
+        ASSERT_EQ(std::memcmp(a, b, sizeof a), 0) << "sample " << i;
+    }
+    EXPECT_NEAR(lap->GetState(count / 2)->m_Radius, 60.0f, 0.5f);
+}
+
+TEST_F(LapTest, LongLapCutShortStopsBothThreads)
+{
+    // Cut inside the wheels of block 4000: both threads give up and nothing waits forever.
+    const std::vector<char> whole = lapfixture::Straight(6000).Build();
+    const std::vector<char> cut(whole.begin(), whole.begin() + 1024 + 4000 * 192 + 100);
+    const auto lap = LoadBytes(cut);
+    EXPECT_EQ(lap->GetLoadError(), "Unexpected end-of-file");
+    EXPECT_EQ(lap->GetStateCount(), 4000u); // the blocks read in full are kept
 }
