@@ -1,10 +1,13 @@
 #include "lapdata/ccar.h"
 #include "lapdata/ccarstate.h"
+#include "lapdata/ccarstatearray.h"
 #include "util/cassertreport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -263,4 +266,34 @@ TEST_F(CarStateTest, VerticalWheelSpeedIsTheRateOfDeflection)
     self.ComputeDerived(prev, next);
     EXPECT_NEAR(self.m_VertSpeed[2], 0.02f, 1e-5);
     EXPECT_NEAR(self.GetValue(LOGTYPE_VERTSPEED, WHEELTYPE_RL), 20.0f, 1e-2);
+}
+
+TEST(CarStateArray, ReservedArrayHoldsItsSamplesInPlaceAndRefusesMore)
+{
+    // More than two blocks' worth, so that the last block is a short one.
+    constexpr std::size_t kCount = 20000;
+    cCar car;
+    cCarStateArray states;
+    states.Reserve(kCount);
+    std::vector<const cCarState*> where;
+    for (std::size_t i = 0; i < kCount; ++i)
+    {
+        cCarState* s = states.Append(&car);
+        s->m_Distance = static_cast<float>(i);
+        where.push_back(s);
+    }
+    EXPECT_THROW(states.Append(&car), std::length_error);
+    ASSERT_EQ(states.GetCount(), kCount);
+    for (std::size_t i = 0; i < kCount; ++i)
+    {
+        ASSERT_EQ(states.Item(i), where[i]) << i; // no sample moved
+        ASSERT_EQ(states.Item(i)->m_Distance, static_cast<float>(i)) << i;
+        ASSERT_EQ(states.Item(i)->m_Car, &car);
+    }
+    // Cleared, the array grows without a limit again.
+    states.Clear();
+    EXPECT_TRUE(states.IsEmpty());
+    for (std::size_t i = 0; i < kCount + 1; ++i)
+        states.Append(&car)->m_Distance = static_cast<float>(i);
+    EXPECT_EQ(states.Item(kCount)->m_Distance, static_cast<float>(kCount));
 }

@@ -237,6 +237,52 @@ TEST(File, ReadsLittleEndianAndReportsTheEndLikeAStream)
     EXPECT_EQ(s, "");
 }
 
+TEST(File, ViewsARecordOnlyWhenAllOfItLiesInTheFile)
+{
+    // Larger than the reader's buffer, so that views cross a refill; each byte holds its
+    // position modulo 251.
+    constexpr std::size_t kSize = 300000;
+    std::vector<char> bytes(kSize);
+    for (std::size_t i = 0; i < kSize; ++i)
+        bytes[i] = static_cast<char>(i % 251);
+    cTempDir dir;
+    const wxString path = dir.File("big.bin");
+    ASSERT_TRUE(cByteSink::WriteFile(path, bytes));
+    cFile f;
+    ASSERT_TRUE(f.Open(path));
+
+    // position, length, whether the view lies inside the file
+    const struct
+    {
+        std::int64_t pos;
+        std::size_t n;
+        bool inside;
+    } cases[] = {
+        {0, 192, true},           {131000, 192, true},
+        {kSize - 192, 192, true}, {kSize - 191, 192, false},
+        {-1, 10, false},          {kSize, 1, false},
+        {1000, 200000, true}, // larger than the buffer
+        {100, 299901, false},
+    };
+    for (const auto& c : cases)
+    {
+        f.Seek(c.pos);
+        const char* view = f.ReadView(c.n);
+        EXPECT_EQ(view != nullptr, c.inside) << c.pos << "+" << c.n;
+        EXPECT_EQ(f.Eof(), !c.inside) << c.pos << "+" << c.n;
+        if (!view)
+            continue;
+        EXPECT_EQ(f.Tell(), c.pos + static_cast<std::int64_t>(c.n));
+        for (const std::size_t k : {std::size_t{0}, c.n / 2, c.n - 1})
+            EXPECT_EQ(view[k], static_cast<char>((c.pos + k) % 251)) << c.pos << "+" << k;
+    }
+    // Reads go on as before after a view.
+    f.Seek(251 * 4 + 3);
+    char one = 0;
+    f.ReadByte(one);
+    EXPECT_EQ(one, 3);
+}
+
 TEST(AssertReport, ReportsFileLineAndConditionAndQuietensRepeats)
 {
     std::vector<cAssertReport::sFailure> seen;

@@ -1,0 +1,103 @@
+#include "lapdata/chelpoffer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace
+{
+// A gate the spare thread's work waits at until the test opens it.
+class cGate
+{
+public:
+    void Open()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Lock);
+            m_Open = true;
+        }
+        m_Changed.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        m_Changed.wait(lock, [&] { return m_Open; });
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    bool m_Open = false;
+};
+
+// Polls until the condition holds; false after ten seconds.
+template <typename F> bool Eventually(F condition)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+} // namespace
+
+TEST(HelpOffer, SpareThreadRunsTheWorkOnceOnAnotherThread)
+{
+    std::atomic<int> runs{0};
+    std::atomic<bool> elsewhere{false};
+    const std::thread::id self = std::this_thread::get_id();
+    cHelpOffer offer(
+        [&]
+        {
+            elsewhere = std::this_thread::get_id() != self;
+            ++runs;
+        });
+    ASSERT_TRUE(offer.IsOpen());
+    ASSERT_TRUE(Eventually([&] { return runs == 1; }));
+    offer.Withdraw();
+    EXPECT_TRUE(elsewhere);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(offer.IsOpen());
+}
+
+TEST(HelpOffer, BusySpareThreadTurnsASecondOfferDownAndWithdrawWaitsForTheWork)
+{
+    cGate gate;
+    std::atomic<bool> started{false}, finished{false}, secondRan{false};
+    cHelpOffer first(
+        [&]
+        {
+            started = true;
+            gate.Wait();
+            finished = true;
+        });
+    ASSERT_TRUE(Eventually([&] { return started.load(); }));
+    {
+        cHelpOffer second([&] { secondRan = true; });
+        EXPECT_FALSE(second.IsOpen());
+    }
+    // Withdrawn while the work runs, the offer returns only once the work is done.
+    std::thread opener(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            gate.Open();
+        });
+    first.Withdraw();
+    EXPECT_TRUE(finished);
+    opener.join();
+    EXPECT_FALSE(secondRan);
+
+    // Free again, the spare thread takes the next offer.
+    std::atomic<bool> thirdRan{false};
+    cHelpOffer third([&] { thirdRan = true; });
+    EXPECT_TRUE(third.IsOpen());
+    EXPECT_TRUE(Eventually([&] { return thirdRan.load(); }));
+}
