@@ -154,6 +154,23 @@ test_determinism() {
         "$(cd "$demo" && find . -type f | sort)"
 }
 
+# --- every demo lap and the known fixture give the same bytes as when the digests were taken ------
+# The demo generator is deterministic, so a changed digest means the reader or the export changed
+# what they produce. After an intended change, TSC_PRINT_DIGESTS=1 prints the new list for
+# tests/tools/outputs.sha256.
+test_digests() {
+    local lap actual=""
+    for lap in "$demo"/raf/*.raf "$fixtures/known.raf"; do
+        actual+="$("$export" "$lap" | sha256sum | cut -d' ' -f1)  csv $(basename "$lap")"$'\n'
+        actual+="$("$export" --info "$lap" | sha256sum | cut -d' ' -f1)  info $(basename "$lap")"$'\n'
+    done
+    if [ -n "${TSC_PRINT_DIGESTS:-}" ]; then
+        printf '%s' "$actual"
+        return
+    fi
+    expect_eq "output digests" "$actual" "$(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/outputs.sha256")"$'\n'
+}
+
 # --- CSV of a lap whose values are known ----------------------------------------------------------
 test_csv() {
     local lap="$fixtures/known.raf"
@@ -334,6 +351,7 @@ case "$group" in
 setup) setup ;;
 lapgen) test_lapgen ;;
 determinism) test_determinism ;;
+digests) test_digests ;;
 csv) test_csv ;;
 info) test_info ;;
 trackpath) test_trackpath ;;
