@@ -60,7 +60,7 @@ cCarState* cCarStateArray::NewBlock(std::size_t samples)
     // lap is tens of megabytes, and one fault per huge page costs far less than one per page.
     // The short last block of a lap takes what the heap gives.
     void* const raw =
-        samples == kBlock ? std::aligned_alloc(kBlockBytes, bytes) : std::malloc(bytes);
+        samples == kBlock ? std::aligned_alloc(kBlockBytes, kBlockBytes) : std::malloc(bytes);
     if (!raw)
         throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE

@@ -11,7 +11,9 @@
 class cDerivedPass;
 
 // One lap of one car, read from one lap file. Built and loaded on the loader thread, then
-// handed to the main thread, which owns it from then on.
+// handed to the main thread, which owns it from then on. Inside Load the program's spare thread
+// may compute derived values of samples already read (cDerivedPass); Load returns only when it
+// is done with the lap.
 class cLap : public cFile
 {
 public:
@@ -26,8 +28,11 @@ public:
                  // temperatures, bounds); no samples are kept, and none are derived
     };
 
-    // Reads the file; never throws. On failure IsLoaded() stays false and GetLoadError() says why.
-    // Both kinds of load read and check every data block, so they refuse the same files.
+    // Reads the file; never throws. On failure IsLoaded() stays false and GetLoadError() says why;
+    // the samples read in full before the failure are kept. Both kinds of load read and check
+    // every data block, so they refuse the same files. Samples whose derived values fail a
+    // consistency check are counted and reported in one assertion for the lap (debug builds
+    // also report each check where it fails).
     void Load(const wxString& path, eDetail detail = eDetail::SAMPLES);
     bool IsLoaded() const { return m_LoadStatus; }
 
