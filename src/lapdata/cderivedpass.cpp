@@ -9,7 +9,9 @@ namespace
 constexpr std::size_t kSpan = 5;    // neighbours this far away give the derived values
 constexpr std::size_t kPiece = 256; // samples claimed at a time: small enough that neither thread
                                     // is left waiting long for the other at the end
-// A lap of fewer pieces is derived faster than the spare thread wakes up.
+// Samples the spare thread lets the reader get ahead before it wakes again.
+constexpr std::size_t kBatch = 4 * kPiece;
+// A lap of fewer pieces is finished faster than the spare thread wakes up.
 constexpr std::size_t kPiecesWorthHelp = 4;
 #ifdef NDEBUG
 constexpr bool kReportEverySample = false;
@@ -18,10 +20,9 @@ constexpr bool kReportEverySample = false;
 constexpr bool kReportEverySample = true;
 #endif
 
-// Samples 1 … count−2 get derived values; the first and the last keep zeros.
 std::size_t PieceCount(std::size_t count)
 {
-    return count > 2 ? (count - 2 + kPiece - 1) / kPiece : 0;
+    return (count + kPiece - 1) / kPiece;
 }
 } // namespace
 
@@ -44,11 +45,16 @@ cDerivedPass::~cDerivedPass()
 
 void cDerivedPass::Publish(std::size_t n)
 {
+    m_Read.store(n);
+    // The spare thread sleeps until a batch is ready; waking it for less would cost the reading
+    // thread a system call for each piece. The lock orders the wake-up after its check.
+    if (n >= m_WakeAt.load())
     {
-        const std::lock_guard<std::mutex> lock(m_Lock);
-        m_Read.store(n, std::memory_order_release);
+        {
+            const std::lock_guard<std::mutex> lock(m_Lock);
+        }
+        m_ReadMore.notify_all();
     }
-    m_ReadMore.notify_all();
     m_NextMark = n + kPiece;
 }
 
@@ -68,8 +74,8 @@ void cDerivedPass::Work()
         if (piece >= m_Pieces)
             return;
         // The last sample of the piece needs its next neighbour read.
-        const std::size_t end = std::min(1 + (piece + 1) * kPiece, m_Count - 1);
-        if (!WaitForRead(std::min(end - 1 + kSpan, m_Count - 1) + 1))
+        const std::size_t end = std::min((piece + 1) * kPiece, m_Count);
+        if (!WaitForRead(std::min(end + kSpan, m_Count)))
             return;
         const sFailures failed = DerivePiece(piece);
         if (failed.samples)
@@ -82,23 +88,30 @@ void cDerivedPass::Work()
 
 bool cDerivedPass::WaitForRead(std::size_t n)
 {
-    if (m_Read.load(std::memory_order_acquire) >= n)
+    if (m_Read.load() >= n)
         return true;
     std::unique_lock<std::mutex> lock(m_Lock);
-    m_ReadMore.wait(lock, [&] { return m_Stop || m_Read.load(std::memory_order_acquire) >= n; });
+    m_WakeAt.store(std::min(n + kBatch, m_Count));
+    m_ReadMore.wait(lock, [&] { return m_Stop || m_Read.load() >= n; });
+    m_WakeAt.store(kNobodyWaits);
     return !m_Stop;
 }
 
 cDerivedPass::sFailures cDerivedPass::DerivePiece(std::size_t piece)
 {
-    const std::size_t begin = 1 + piece * kPiece;
-    const std::size_t end = std::min(begin + kPiece, m_Count - 1);
+    const std::size_t begin = piece * kPiece;
+    const std::size_t end = std::min(begin + kPiece, m_Count);
     sFailures failed;
     for (std::size_t i = begin; i < end; ++i)
     {
+        cCarState& state = *m_States.Item(i);
+        state.m_Right.Normalise();
+        state.m_Fwd.Normalise();
+        // Samples 1 … count−2 get derived values; the first and the last keep zeros.
+        if (i == 0 || i + 1 == m_Count)
+            continue;
         const cCarState& prev = *m_States.Item(i >= kSpan ? i - kSpan : 0);
         const cCarState& next = *m_States.Item(std::min(i + kSpan, m_Count - 1));
-        cCarState& state = *m_States.Item(i);
         const unsigned checks =
             kReportEverySample ? state.ComputeDerived(prev, next) : state.Derive(prev, next);
         failed.samples += checks != 0;

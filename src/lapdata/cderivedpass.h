@@ -9,11 +9,12 @@
 
 class cCarStateArray;
 
-// The derived values of a lap's samples (cCarState::Derive), computed on two threads while the
-// file is still being read: the spare thread derives the samples whose neighbours are read, and
-// what is left when reading ends is shared between both threads. A sample's values depend only on
-// the read fields of its neighbours, so the pieces may be done in any order and give the same
-// results as one pass would.
+// What a lap's samples need once read: their direction vectors normalised and their derived
+// values (cCarState::Derive) computed, on two threads while the file is still being read. The
+// spare thread finishes the samples whose neighbours are read, and what is left when reading ends
+// is shared between both threads. A sample's values depend only on its own directions and the
+// read fields of its neighbours, so the pieces may be done in any order and give the same results
+// as one pass would.
 class cDerivedPass
 {
 public:
@@ -38,13 +39,13 @@ public:
         unsigned checks = 0;     // every check that failed (cCarState::CHECK_…)
     };
 
-    // Every sample is read: derives what is left, together with the spare thread, and waits for
+    // Every sample is read: finishes what is left, together with the spare thread, and waits for
     // it.
     sFailures Finish();
 
 private:
     void Publish(std::size_t n);
-    // Claims pieces and derives them until none are left or the pass is stopped.
+    // Claims pieces and finishes them until none are left or the pass is stopped.
     void Work();
     // Waits until the samples below n are read; false when the pass was stopped.
     bool WaitForRead(std::size_t n);
@@ -55,7 +56,11 @@ private:
     const std::size_t m_Pieces;
     std::size_t m_NextMark = 0; // the reading thread's own: when to publish next
 
+    // Sequentially consistent, with m_WakeAt: either the reader sees that the spare thread waits,
+    // or the spare thread sees what was read.
     std::atomic<std::size_t> m_Read{0};
+    static constexpr std::size_t kNobodyWaits = static_cast<std::size_t>(-1);
+    std::atomic<std::size_t> m_WakeAt{kNobodyWaits}; // read count that wakes the spare thread
     std::atomic<std::size_t> m_NextPiece{0};
     std::atomic<std::size_t> m_FailedSamples{0};
     std::atomic<unsigned> m_FailedChecks{0};

@@ -79,14 +79,12 @@ float Coordinate(const char* p)
     return static_cast<float>(Get<std::int32_t>(p) / 65536.0);
 }
 
-// A direction, stored as three int16 in units of 1/32767, normalised.
+// A direction, stored as three int16 in units of 1/32767; the derived pass normalises it.
 cVector Direction(const char* p)
 {
-    cVector v(static_cast<float>(Get<std::int16_t>(p) * (1.0 / 32767)),
-              static_cast<float>(Get<std::int16_t>(p + 2) * (1.0 / 32767)),
-              static_cast<float>(Get<std::int16_t>(p + 4) * (1.0 / 32767)));
-    v.Normalise();
-    return v;
+    return cVector(static_cast<float>(Get<std::int16_t>(p) * (1.0 / 32767)),
+                   static_cast<float>(Get<std::int16_t>(p + 2) * (1.0 / 32767)),
+                   static_cast<float>(Get<std::int16_t>(p + 4) * (1.0 / 32767)));
 }
 
 // The fields of a data block's main part that the sample keeps (all but the time in lap).
@@ -214,7 +212,8 @@ void cLap::DoLoad(eDetail detail)
     ReadHeader();
     ReadCar();
     ReadWheelHeaders();
-    // The derived values are computed while the blocks are read; a failed read stops that.
+    // The samples are finished (directions normalised, values derived) while the blocks are read;
+    // a failed read stops that.
     std::unique_ptr<cDerivedPass> derived;
     if (detail == eDetail::SAMPLES)
     {
