@@ -204,28 +204,24 @@ void BM_ProcessStart(benchmark::State& state)
         }
 }
 
-// Each load right after its floor, so that both see the same machine.
-BENCHMARK(BM_DecodeFloor)
-    ->Arg(cBenchLapFile::kShortSamples)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_LapLoad)
-    ->Arg(cBenchLapFile::kShortSamples)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_DecodeFloor)
-    ->Arg(cBenchLapFile::kLongSamples)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_LapLoad)
-    ->Arg(cBenchLapFile::kLongSamples)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_InfoProcess)
-    ->Arg(cBenchLapFile::kLongSamples)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+// In milliseconds of real time: the spare thread's work and a child process's count too.
+void Timed(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void Register()
+{
+    // Each load right after its floor, so that both see the same machine.
+    for (const std::int32_t samples : {cBenchLapFile::kShortSamples, cBenchLapFile::kLongSamples})
+    {
+        Timed(benchmark::RegisterBenchmark("BM_DecodeFloor", BM_DecodeFloor)->Arg(samples));
+        Timed(benchmark::RegisterBenchmark("BM_LapLoad", BM_LapLoad)->Arg(samples));
+    }
+    Timed(benchmark::RegisterBenchmark("BM_InfoProcess", BM_InfoProcess)
+              ->Arg(cBenchLapFile::kLongSamples));
+    Timed(benchmark::RegisterBenchmark("BM_ProcessStart", BM_ProcessStart));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -235,6 +231,7 @@ int main(int argc, char** argv)
     // samples do; otherwise the floor would pay fresh pages on every pass and the lap would not.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    Register();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
