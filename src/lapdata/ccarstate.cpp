@@ -194,19 +194,17 @@ float cCarState::GetValue(int type, int wheel) const
 template <bool kReport>
 unsigned cCarState::DeriveValues(const cCarState& prev, const cCarState& next)
 {
+    unsigned failed = 0;
     if (kReport)
     {
         wxASSERT(next.m_TimeInLap - prev.m_TimeInLap > 2.0e-6);
         wxASSERT(fabs(1.0f - m_Fwd.Length()) < 2.0e-6);
         wxASSERT(fabs(1.0f - m_Right.Length()) < 2.0e-6);
+        if (!(fabs(1.0f - m_Fwd.Length()) < 2.0e-6))
+            failed |= CHECK_FWD;
+        if (!(fabs(1.0f - m_Right.Length()) < 2.0e-6))
+            failed |= CHECK_RIGHT;
     }
-    // A direction read from the file is normalised, so it has unit length unless the file gave
-    // none at all; its squared length tells that without a square root.
-    unsigned failed = 0;
-    if (!(std::fabs(1.0 - m_Fwd.SquaredLength()) < 4.0e-6))
-        failed |= CHECK_FWD;
-    if (!(std::fabs(1.0 - m_Right.SquaredLength()) < 4.0e-6))
-        failed |= CHECK_RIGHT;
 
     // Neighbours at the same instant give no rates at all; the sample keeps its zeros rather
     // than infinities.
@@ -250,6 +248,22 @@ unsigned cCarState::DeriveValues(const cCarState& prev, const cCarState& next)
     for (int w = 0; w < 4; ++w)
         m_VertSpeed[w] = static_cast<float>(
             (static_cast<double>(next.m_SuspDeflection[w]) - prev.m_SuspDeflection[w]) / dt);
+    return failed;
+}
+
+unsigned cCarState::NormaliseDirections()
+{
+    // A vector shorter than 2e-6 cannot be normalised: the file gave no direction. Every other
+    // vector comes out of unit length.
+    unsigned failed = 0;
+    const float right = m_Right.Length();
+    m_Right.Normalise(right);
+    if (!(right >= 2.0e-6f))
+        failed |= CHECK_RIGHT;
+    const float fwd = m_Fwd.Length();
+    m_Fwd.Normalise(fwd);
+    if (!(fwd >= 2.0e-6f))
+        failed |= CHECK_FWD;
     return failed;
 }
 

@@ -67,7 +67,8 @@ public:
     float GetY() const { return m_Position.y; }
     float GetDistance() const { return m_Distance; }
 
-    // The consistency checks of a sample and its neighbours, as bits of what Derive returns.
+    // The consistency checks of a sample and its neighbours, as bits of what the functions below
+    // return.
     enum : unsigned
     {
         CHECK_TIME = 1,   // the neighbours lie at least 2e-6 s apart
@@ -76,11 +77,15 @@ public:
         CHECK_RADIUS = 8, // a bend's radius is not vanishingly small
     };
 
+    // Normalises the right and forward vectors as read from the file; returns CHECK_RIGHT and
+    // CHECK_FWD for a vector too short to normalise, which fails the unit-length check.
+    unsigned NormaliseDirections();
     // Fills the derived values from the neighbours on either side and reports each failed check
     // through the assertion handler; returns the failed checks.
     unsigned ComputeDerived(const cCarState& prev, const cCarState& next);
-    // The same values and the same result without reporting anything, for a caller that counts
-    // the failures of a whole lap.
+    // The same values without reporting anything, for a caller that counts the failures of a
+    // whole lap; returns CHECK_TIME and CHECK_RADIUS only, since NormaliseDirections has checked
+    // the directions.
     unsigned Derive(const cCarState& prev, const cCarState& next);
 
     static wxString GetLogName(int type);

@@ -105,15 +105,14 @@ cDerivedPass::sFailures cDerivedPass::DerivePiece(std::size_t piece)
     for (std::size_t i = begin; i < end; ++i)
     {
         cCarState& state = *m_States.Item(i);
-        state.m_Right.Normalise();
-        state.m_Fwd.Normalise();
-        // Samples 1 … count−2 get derived values; the first and the last keep zeros.
+        unsigned checks = state.NormaliseDirections();
+        // Samples 1 … count−2 get derived values and are checked; the first and the last keep
+        // zeros.
         if (i == 0 || i + 1 == m_Count)
             continue;
         const cCarState& prev = *m_States.Item(i >= kSpan ? i - kSpan : 0);
         const cCarState& next = *m_States.Item(std::min(i + kSpan, m_Count - 1));
-        const unsigned checks =
-            kReportEverySample ? state.ComputeDerived(prev, next) : state.Derive(prev, next);
+        checks |= kReportEverySample ? state.ComputeDerived(prev, next) : state.Derive(prev, next);
         failed.samples += checks != 0;
         failed.checks |= checks;
     }

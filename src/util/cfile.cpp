@@ -126,9 +126,3 @@ void cFile::Skip(std::int64_t n)
     if (n > 0)
         m_Pos += n;
 }
-
-void cFile::Seek(std::int64_t pos)
-{
-    m_Pos = pos;
-    m_Eof = false;
-}

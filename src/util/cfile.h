@@ -55,7 +55,11 @@ public:
     }
 
     void Skip(std::int64_t n);
-    void Seek(std::int64_t pos);
+    void Seek(std::int64_t pos)
+    {
+        m_Pos = pos;
+        m_Eof = false;
+    }
 
     const wxString& GetOpenedName() const { return m_OpenedName; }
 
