@@ -1,7 +1,7 @@
 // How fast a lap loads, against a floor: the same file read in one piece and its fields decoded
 // in one sequential pass. For the largest lap the format allows and for a normal one-minute lap;
-// also how much memory a loaded lap holds, and what `trackscope-export --info` costs as a whole
-// process beside the load itself.
+// also how much memory a loaded lap's samples take, how many page faults a load costs, and what
+// `trackscope-export --info` costs as a whole process beside the load itself.
 
 #include "cbenchlapfile.h"
 #include "cratioreporter.h"
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <memory>
 #include <fcntl.h>
 #include <spawn.h>
@@ -116,15 +117,23 @@ const cBenchLapFile* FileFor(benchmark::State& state)
     return nullptr;
 }
 
+// Page faults of the process so far: a load that touches fresh memory pays one for each page.
+long Faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void BM_LapLoad(benchmark::State& state)
 {
     const cBenchLapFile* file = FileFor(state);
     if (!file)
         return;
-    std::size_t heldBytes = 0;
+    std::size_t sampleBytes = 0;
+    const long faults = Faults();
     for (auto _ : state)
     {
-        const std::size_t before = mallinfo2().uordblks;
         cLap lap("bench");
         lap.Load(file->GetPath());
         if (!lap.IsLoaded())
@@ -132,13 +141,15 @@ void BM_LapLoad(benchmark::State& state)
             state.SkipWithError(lap.GetLoadError().utf8_str());
             return;
         }
-        heldBytes = mallinfo2().uordblks - before;
+        sampleBytes = lap.GetSampleBytes();
         benchmark::DoNotOptimize(lap.GetState(lap.GetStateCount() - 1));
     }
     state.SetBytesProcessed(state.iterations() * file->GetSize());
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(Faults() - faults),
+                                                  benchmark::Counter::kAvgIterations);
     state.counters["file_MB"] = static_cast<double>(file->GetSize()) / 1e6;
-    state.counters["lap_MB"] = static_cast<double>(heldBytes) / 1e6;
-    state.counters["lap_per_file"] = static_cast<double>(heldBytes) / file->GetSize();
+    state.counters["lap_MB"] = static_cast<double>(sampleBytes) / 1e6;
+    state.counters["lap_per_file"] = static_cast<double>(sampleBytes) / file->GetSize();
     state.counters["sample_bytes"] = static_cast<double>(sizeof(cCarState));
 }
 
@@ -147,6 +158,7 @@ void BM_DecodeFloor(benchmark::State& state)
     const cBenchLapFile* file = FileFor(state);
     if (!file)
         return;
+    const long faults = Faults();
     for (auto _ : state)
     {
         const std::vector<sFloorSample> samples = DecodeFloor(file->GetPath());
@@ -158,6 +170,8 @@ void BM_DecodeFloor(benchmark::State& state)
         benchmark::DoNotOptimize(samples.back());
     }
     state.SetBytesProcessed(state.iterations() * file->GetSize());
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(Faults() - faults),
+                                                  benchmark::Counter::kAvgIterations);
 }
 
 // Runs trackscope-export with the arguments, its output thrown away; false if it failed.

@@ -1,13 +1,23 @@
 #include "ccarstatearray.h"
 
+#include "cblockpool.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+namespace
+{
+// The full blocks of closed laps, for the next lap: a long lap fills about twenty, so this keeps
+// what reopening a long lap or two needs without holding on to more. Never destroyed, since laps
+// may outlive any other static object.
+cBlockPool& Pool()
+{
+    static cBlockPool* const pool = new cBlockPool(cCarStateArray::kBlockBytes, 32);
+    return *pool;
+}
+} // namespace
 
 cCarStateArray::~cCarStateArray()
 {
@@ -16,7 +26,10 @@ cCarStateArray::~cCarStateArray()
 
 void cCarStateArray::sFree::operator()(cCarState* block) const
 {
-    std::free(block);
+    if (pooled)
+        Pool().Give(block);
+    else
+        std::free(block);
 }
 
 void cCarStateArray::Reserve(std::size_t count)
@@ -34,12 +47,19 @@ cCarState* cCarStateArray::Append(const cCar* car)
     {
         const std::size_t samples =
             m_Reserved != 0 ? std::min(kBlock, m_Reserved - m_Count) : kBlock;
-        m_Blocks.emplace_back(NewBlock(samples));
+        m_Blocks.push_back(NewBlock(samples));
         m_Capacity += samples;
     }
     cCarState* const state = new (m_Blocks.back().get() + m_Count % kBlock) cCarState(car);
     ++m_Count;
     return state;
+}
+
+std::size_t cCarStateArray::GetBytes() const
+{
+    // Every block but a short last one is full.
+    const std::size_t shortSamples = m_Capacity % kBlock;
+    return (m_Capacity / kBlock) * kBlockBytes + shortSamples * sizeof(cCarState);
 }
 
 void cCarStateArray::Clear()
@@ -53,19 +73,15 @@ void cCarStateArray::Clear()
     m_Reserved = 0;
 }
 
-cCarState* cCarStateArray::NewBlock(std::size_t samples)
+cCarStateArray::tBlock cCarStateArray::NewBlock(std::size_t samples)
 {
-    const std::size_t bytes = samples * sizeof(cCarState);
-    // A full block is aligned to a huge page, so that the system can back it with one; a long
-    // lap is tens of megabytes, and one fault per huge page costs far less than one per page.
     // The short last block of a lap takes what the heap gives.
-    void* const raw =
-        samples == kBlock ? std::aligned_alloc(kBlockBytes, kBlockBytes) : std::malloc(bytes);
-    if (!raw)
-        throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    if (samples == kBlock)
-        madvise(raw, bytes, MADV_HUGEPAGE);
-#endif
-    return static_cast<cCarState*>(raw);
+    if (samples < kBlock)
+    {
+        void* const raw = std::malloc(samples * sizeof(cCarState));
+        if (!raw)
+            throw std::bad_alloc();
+        return tBlock(static_cast<cCarState*>(raw), sFree{false});
+    }
+    return tBlock(static_cast<cCarState*>(Pool().Take()), sFree{true});
 }

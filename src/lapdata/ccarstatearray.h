@@ -26,21 +26,25 @@ public:
     void Clear();
 
     std::size_t GetCount() const { return m_Count; }
+    // The memory the blocks take.
+    std::size_t GetBytes() const;
     bool IsEmpty() const { return m_Count == 0; }
     const cCarState* Item(std::size_t i) const { return &m_Blocks[i / kBlock].get()[i % kBlock]; }
     cCarState* Item(std::size_t i) { return &m_Blocks[i / kBlock].get()[i % kBlock]; }
 
+    // One full block fills a huge page where the system offers them; full blocks of cleared
+    // arrays are kept for the next (cBlockPool).
+    static constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
+    static constexpr std::size_t kBlock = kBlockBytes / sizeof(cCarState);
+
 private:
     struct sFree
     {
+        bool pooled = false;
         void operator()(cCarState* block) const;
     };
     using tBlock = std::unique_ptr<cCarState, sFree>;
-    static cCarState* NewBlock(std::size_t samples);
-
-    // One block fills a huge page where the system offers them.
-    static constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
-    static constexpr std::size_t kBlock = kBlockBytes / sizeof(cCarState);
+    static tBlock NewBlock(std::size_t samples);
 
     std::vector<tBlock> m_Blocks;
     std::size_t m_Count = 0;

@@ -65,6 +65,8 @@ public:
     // The data blocks of the file, which a full load keeps as samples.
     std::size_t GetBlockCount() const { return static_cast<std::size_t>(m_BlockCount); }
     std::size_t GetStateCount() const;
+    // The memory the samples take.
+    std::size_t GetSampleBytes() const { return m_States.GetBytes(); }
     const cCarState* GetState(std::size_t index) const;
 
     // Look-ups by distance; they need a loaded lap.

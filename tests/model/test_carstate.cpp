@@ -1,3 +1,4 @@
+#include "lapdata/cblockpool.h"
 #include "lapdata/ccar.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/ccarstatearray.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -296,4 +299,46 @@ TEST(CarStateArray, ReservedArrayHoldsItsSamplesInPlaceAndRefusesMore)
     for (std::size_t i = 0; i < kCount + 1; ++i)
         states.Append(&car)->m_Distance = static_cast<float>(i);
     EXPECT_EQ(states.Item(kCount)->m_Distance, static_cast<float>(kCount));
+}
+
+TEST(BlockPool, KeepsGivenBlocksUpToItsLimitAndHandsThemOutAgain)
+{
+    constexpr std::size_t kBytes = 64 * 1024;
+    cBlockPool pool(kBytes, 2);
+    void* a = pool.Take();
+    void* b = pool.Take();
+    void* c = pool.Take();
+    for (void* block : {a, b, c})
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kBytes, 0u);
+    EXPECT_EQ(pool.GetKept(), 0u);
+    pool.Give(a);
+    pool.Give(b);
+    pool.Give(c); // over the limit: freed, not kept
+    EXPECT_EQ(pool.GetKept(), 2u);
+    std::set<void*> again{pool.Take(), pool.Take()};
+    EXPECT_EQ(again, (std::set<void*>{a, b}));
+    EXPECT_EQ(pool.GetKept(), 0u);
+    for (void* block : again)
+        pool.Give(block); // the pool frees what it keeps when it ends
+}
+
+TEST(CarStateArray, ClearedArrayLeavesItsFullBlocksToTheNextLap)
+{
+    cCar car;
+    std::set<const cCarState*> blocks;
+    {
+        cCarStateArray first;
+        for (std::size_t i = 0; i < 2 * cCarStateArray::kBlock; ++i)
+            first.Append(&car);
+        blocks = {first.Item(0), first.Item(cCarStateArray::kBlock)};
+        EXPECT_EQ(first.GetBytes(), 2 * cCarStateArray::kBlockBytes);
+    }
+    cCarStateArray next;
+    next.Append(&car);
+    EXPECT_EQ(blocks.count(next.Item(0)), 1u);
+    // A lap of known size ends in a block no larger than its samples need.
+    cCarStateArray small;
+    small.Reserve(100);
+    small.Append(&car);
+    EXPECT_EQ(small.GetBytes(), 100 * sizeof(cCarState));
 }
