@@ -13,10 +13,11 @@ constexpr std::size_t kPiece = 256; // samples claimed at a time: small enough t
 constexpr std::size_t kBatch = 4 * kPiece;
 // A lap of fewer pieces is finished faster than the spare thread wakes up.
 constexpr std::size_t kPiecesWorthHelp = 4;
+// Every build counts the failed checks for one report per lap; debug builds also report each
+// failed check where it happens.
 #ifdef NDEBUG
 constexpr bool kReportEverySample = false;
 #else
-// Debug builds report each failed check where it happens; release builds count them.
 constexpr bool kReportEverySample = true;
 #endif
 
