@@ -9,8 +9,10 @@ namespace
 constexpr std::size_t kSpan = 5;    // neighbours this far away give the derived values
 constexpr std::size_t kPiece = 256; // samples claimed at a time: small enough that neither thread
                                     // is left waiting long for the other at the end
-// Samples the spare thread lets the reader get ahead before it wakes again.
-constexpr std::size_t kBatch = 4 * kPiece;
+// Samples the spare thread lets the reader get ahead before it wakes again. Finishing a sample
+// takes longer than reading it, so the spare thread waits mostly at the start, where it should
+// not wait long.
+constexpr std::size_t kBatch = kPiece;
 // A lap of fewer pieces is finished faster than the spare thread wakes up.
 constexpr std::size_t kPiecesWorthHelp = 4;
 // Every build counts the failed checks for one report per lap; debug builds also report each
