@@ -5,8 +5,34 @@
 #include <thread>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace
 {
+#ifdef __linux__
+// The scheduling niceness of the calling thread (Linux gives each thread its own).
+int ThreadNiceness()
+{
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+}
+
+void SetThreadNiceness(int niceness)
+{
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), niceness);
+}
+#else
+int ThreadNiceness()
+{
+    return 0;
+}
+
+void SetThreadNiceness(int) {}
+#endif
+
 // The spare thread: started at the first offer, it sleeps until work is offered and is stopped
 // and joined when the program ends.
 class cSpareThread
@@ -26,6 +52,7 @@ public:
                 return false;
             m_Owner = owner;
             m_Work = std::move(work);
+            m_Niceness = ThreadNiceness();
             m_Taken = false;
         }
         m_Wake.notify_one();
@@ -60,6 +87,7 @@ private:
 
     void Run()
     {
+        m_OwnNiceness = ThreadNiceness();
         std::unique_lock<std::mutex> lock(m_Lock);
         for (;;)
         {
@@ -69,6 +97,14 @@ private:
             m_Taken = true;
             const std::function<void()> work = std::move(m_Work);
             m_Work = nullptr;
+            // Help never runs ahead of the thread it helps: the loader reads at the lowest
+            // priority so that the window stays responsive. Without privileges a thread cannot
+            // raise its priority again, so the spare thread keeps the lowest it has been given.
+            if (m_Niceness > m_OwnNiceness)
+            {
+                SetThreadNiceness(m_Niceness);
+                m_OwnNiceness = ThreadNiceness();
+            }
             lock.unlock();
             work();
             lock.lock();
@@ -82,9 +118,11 @@ private:
     std::condition_variable m_Done; // the spare thread left the work it had taken
     const cHelpOffer* m_Owner = nullptr;
     std::function<void()> m_Work;
+    int m_Niceness = 0; // of the thread that made the offer
     bool m_Taken = false;
     bool m_Stop = false;
-    std::thread m_Thread; // last: it starts running once everything above is ready
+    int m_OwnNiceness = 0; // the spare thread's own
+    std::thread m_Thread;  // last: it starts running once everything above is ready
 };
 } // namespace
 

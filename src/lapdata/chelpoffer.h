@@ -7,7 +7,8 @@
 // typically it claims pieces of the job until none are left, and the offering thread does the
 // same. The spare thread runs the work at most once, and only if it takes it up before the offer
 // is withdrawn; whoever offers never waits for it to start. One offer is open at a time: while
-// the spare thread serves one, a second offer is turned down and its maker works alone.
+// the spare thread serves one, a second offer is turned down and its maker works alone. The
+// spare thread never runs at a higher priority than a thread it has helped.
 class cHelpOffer
 {
 public:

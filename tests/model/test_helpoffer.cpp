@@ -8,6 +8,10 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace
 {
 // A gate the spare thread's work waits at until the test opens it.
@@ -100,4 +104,22 @@ TEST(HelpOffer, BusySpareThreadTurnsASecondOfferDownAndWithdrawWaitsForTheWork)
     cHelpOffer third([&] { thirdRan = true; });
     EXPECT_TRUE(third.IsOpen());
     EXPECT_TRUE(Eventually([&] { return thirdRan.load(); }));
+}
+
+TEST(HelpOffer, SpareThreadRunsNoHigherThanTheThreadItHelps)
+{
+    // A thread at the lowest priority, as the loader runs, offers work that notes the priority
+    // it runs at. (Afterwards the spare thread stays there: a thread cannot raise it again.)
+    std::atomic<int> seen{-100};
+    std::thread low(
+        [&]
+        {
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+            cHelpOffer offer(
+                [&] { seen = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); });
+            ASSERT_TRUE(offer.IsOpen());
+            ASSERT_TRUE(Eventually([&] { return seen != -100; }));
+        });
+    low.join();
+    EXPECT_EQ(seen, 19);
 }
