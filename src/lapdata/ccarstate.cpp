@@ -86,8 +86,6 @@ double HeadingToTravel(const cVector& heading, const cVector& travel)
 }
 } // namespace
 
-cCarState::cCarState(const cCar* car) : m_Car(car) {}
-
 float cCarState::GetSlipRatio(int wheel) const
 {
     double factor = 1.0;

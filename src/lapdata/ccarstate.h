@@ -57,7 +57,7 @@ enum
 class cCarState
 {
 public:
-    explicit cCarState(const cCar* car);
+    explicit cCarState(const cCar* car) : m_Car(car) {}
     virtual ~cCarState() = default;
 
     // The channel in display units. A per-wheel channel takes wheel 0..3 or a combination.

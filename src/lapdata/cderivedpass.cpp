@@ -13,8 +13,9 @@ constexpr std::size_t kPiece = 256; // samples claimed at a time: small enough t
 // takes longer than reading it, so the spare thread waits mostly at the start, where it should
 // not wait long.
 constexpr std::size_t kBatch = kPiece;
-// A lap of fewer pieces is finished faster than the spare thread wakes up.
-constexpr std::size_t kPiecesWorthHelp = 4;
+// A lap of fewer pieces is finished faster alone: waking the spare thread for every batch costs
+// more than it saves (a one-minute lap of 6000 samples loaded in 0.63 ms alone, 0.72 ms with help).
+constexpr std::size_t kPiecesWorthHelp = 32;
 // Every build counts the failed checks for one report per lap; debug builds also report each
 // failed check where it happens.
 #ifdef NDEBUG

@@ -129,17 +129,29 @@ TEST_F(LapTest, RefusesDamagedAndForeignFilesWithTheirMessages)
     } cases[] = {
         {"magic", [](cRafWriter& w) { w.magic = "LFSRAX"; }, "Not a RAF file"},
         {"version", [](cRafWriter& w) { w.formatVersion = -3; }, "Unknown RAF format version (-3)"},
-        {"no blocks", [](cRafWriter& w) { w.SetBlockCount(0); }, "File format error (block count = 0)"},
+        {"no blocks", [](cRafWriter& w) { w.SetBlockCount(0); },
+         "File format error (block count = 0)"},
         {"too many blocks", [](cRafWriter& w) { w.SetBlockCount(180001); },
          "File format error (block count = 180001)"},
-        {"unknown track", [](cRafWriter& w) { w.track = "Zandvoort"; w.config = "GP"; },
+        {"unknown track",
+         [](cRafWriter& w)
+         {
+             w.track = "Zandvoort";
+             w.config = "GP";
+         },
          "Unknown track (ZandvoortGP)"},
-        {"no length", [](cRafWriter& w) { w.trackLength = 0.0f; }, "Can't handle files for track BL1"},
-        {"three wheels", [](cRafWriter& w) { w.wheelCount = 3; }, "Can only handle cars with 4 wheels"},
-        {"split count 0", [](cRafWriter& w) { w.splitCount = 0; }, "File format error (split count = 0)"},
-        {"split count 5", [](cRafWriter& w) { w.splitCount = 5; }, "File format error (split count = 5)"},
-        {"split count -1", [](cRafWriter& w) { w.splitCount = -1; }, "File format error (split count = -1)"},
-        {"more blocks than written", [](cRafWriter& w) { w.SetBlockCount(11); }, "Unexpected end-of-file"},
+        {"no length", [](cRafWriter& w) { w.trackLength = 0.0f; },
+         "Can't handle files for track BL1"},
+        {"three wheels", [](cRafWriter& w) { w.wheelCount = 3; },
+         "Can only handle cars with 4 wheels"},
+        {"split count 0", [](cRafWriter& w) { w.splitCount = 0; },
+         "File format error (split count = 0)"},
+        {"split count 5", [](cRafWriter& w) { w.splitCount = 5; },
+         "File format error (split count = 5)"},
+        {"split count -1", [](cRafWriter& w) { w.splitCount = -1; },
+         "File format error (split count = -1)"},
+        {"more blocks than written", [](cRafWriter& w) { w.SetBlockCount(11); },
+         "Unexpected end-of-file"},
         {"descending", [](cRafWriter& w) { w.samples.back().distance = 0.5f; },
          "File format error (descending distance-in-lap)"},
         {"one sample", [](cRafWriter& w) { w.samples.resize(1); },
@@ -167,7 +179,8 @@ TEST_F(LapTest, FileCutShortInsideTheDataBlocksFailsAtAnyByte)
     ASSERT_EQ(whole.size(), 1024u + 3 * 192);
     // Cut inside the first block, inside the last block's wheels, and before the last
     // temperature byte (the last field of the file).
-    for (const std::size_t size : {1100ul, 1024ul + 2 * 192 + 100, 1024ul + 2 * 192 + 64 + 3 * 32 + 28})
+    for (const std::size_t size :
+         {1100ul, 1024ul + 2 * 192 + 100, 1024ul + 2 * 192 + 64 + 3 * 32 + 28})
     {
         std::vector<char> cut(whole.begin(), whole.begin() + static_cast<long>(size));
         const auto lap = LoadBytes(cut);
@@ -187,10 +200,10 @@ TEST_F(LapTest, OddBlockSizesAssertButNeverReadOutsideTheFile)
         std::int16_t value;
         const char* assertion;
     } cases[] = {
-        {12, 0, "headerSize == 1024"},       {12, 32000, "headerSize == 1024"},
-        {12, -30000, "headerSize == 1024"},  {14, 0, "blockSize == 192"},
-        {14, -192, "blockSize == 192"},      {14, 1, "blockSize == 192"},
-        {16, 32767, "wheelBlockSize == 32"}, {16, -32768, "wheelBlockSize == 32"},
+        {12, 0, "headerSize == 1024"},          {12, 32000, "headerSize == 1024"},
+        {12, -30000, "headerSize == 1024"},     {14, 0, "blockSize == 192"},
+        {14, -192, "blockSize == 192"},         {14, 1, "blockSize == 192"},
+        {16, 32767, "wheelBlockSize == 32"},    {16, -32768, "wheelBlockSize == 32"},
         {18, -32000, "wheelBlockOffset == 64"}, {18, 32000, "wheelBlockOffset == 64"},
     };
     const std::vector<char> good = lapfixture::Straight(10).Build();
@@ -297,7 +310,8 @@ TEST_F(LapTest, LooksUpByDistance)
     {
         float distance;
         std::size_t index;
-    } indices[] = {{-5.0f, 0}, {1.0f, 0}, {1.1f, 0}, {1.25f, 0}, {1.26f, 1}, {3.25f, 9}, {99.0f, 9}};
+    } indices[] = {{-5.0f, 0}, {1.0f, 0},  {1.1f, 0}, {1.25f, 0},
+                   {1.26f, 1}, {3.25f, 9}, {99.0f, 9}};
     for (const auto& c : indices)
         EXPECT_EQ(lap->FindStateIndex(c.distance), c.index) << c.distance;
 
@@ -432,7 +446,7 @@ TEST_F(LapTest, SamplesThatFailTheirChecksAreReportedOnceForTheLap)
 TEST_F(LapTest, DerivedValuesAreThoseOfOneSequentialPass)
 {
     // Long enough for both threads to take part, cut short of a whole number of pieces.
-    const cRafWriter w = lapfixture::Circle(5003, 60.0f, false);
+    const cRafWriter w = lapfixture::Circle(9003, 60.0f, false);
     const auto lap = Load(w);
     ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
     const std::size_t count = lap->GetStateCount();
@@ -457,10 +471,11 @@ TEST_F(LapTest, DerivedValuesAreThoseOfOneSequentialPass)
 
 TEST_F(LapTest, LongLapCutShortStopsBothThreads)
 {
-    // Cut inside the wheels of block 4000: both threads give up and nothing waits forever.
-    const std::vector<char> whole = lapfixture::Straight(6000).Build();
-    const std::vector<char> cut(whole.begin(), whole.begin() + 1024 + 4000 * 192 + 100);
+    // Long enough for both threads, cut inside the wheels of block 10000: both threads give up
+    // and nothing waits forever.
+    const std::vector<char> whole = lapfixture::Straight(12000).Build();
+    const std::vector<char> cut(whole.begin(), whole.begin() + 1024 + 10000 * 192 + 100);
     const auto lap = LoadBytes(cut);
     EXPECT_EQ(lap->GetLoadError(), "Unexpected end-of-file");
-    EXPECT_EQ(lap->GetStateCount(), 4000u); // the blocks read in full are kept
+    EXPECT_EQ(lap->GetStateCount(), 10000u); // the blocks read in full are kept
 }
