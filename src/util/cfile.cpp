@@ -3,7 +3,11 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -25,8 +29,10 @@ bool cFile::Open(const wxString& path)
     // Callers report a file they cannot open in their own words; the library's line would only
     // say it twice.
     const wxLogNull quiet;
-    if (!m_File->Open(path, "rb"))
+    std::FILE* const file = OpenRegular(path);
+    if (!file)
         return false;
+    m_File->Attach(file, path);
     m_OpenedName = path;
     const wxFileOffset len = m_File->Length();
     m_Length = len > 0 ? len : 0;
@@ -36,6 +42,27 @@ bool cFile::Open(const wxString& path)
     m_Pos = 0;
     m_Eof = false;
     return true;
+}
+
+std::FILE* cFile::OpenRegular(const wxString& path)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; a device or a
+    // folder is no file to read either. Only a regular file gets past the check.
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* const file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 void cFile::Close()

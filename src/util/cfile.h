@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     cFile(const cFile&) = delete;
     cFile& operator=(const cFile&) = delete;
 
+    // Opens a regular file for reading; anything else (a FIFO, a device, a folder) is refused
+    // without blocking.
     bool Open(const wxString& path);
     void Close();
     bool IsOpened() const;
@@ -80,6 +83,7 @@ private:
     std::size_t ReadSlow(void* dest, std::size_t n);
     const char* ReadViewSlow(std::size_t n);
     bool Fill();
+    static std::FILE* OpenRegular(const wxString& path);
     // A new, empty buffer of n bytes.
     void SetBufferSize(std::size_t n);
     template <typename T> void ReadField(T& out)

@@ -13,6 +13,8 @@
 #include <wx/colour.h>
 
 #include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -23,8 +25,12 @@ TEST(FormatTime, FormatsMinutesSecondsAndMilliseconds)
         int ms;
         const char* text;
     } cases[] = {
-        {61234, "1:01.234"},  {1234, "0:01.234"},   {3600000, "60:00.000"},
-        {-1500, "-0:01.500"}, {0, "0:00.000"},      {INT_MAX, "35791:23.647"},
+        {61234, "1:01.234"},
+        {1234, "0:01.234"},
+        {3600000, "60:00.000"},
+        {-1500, "-0:01.500"},
+        {0, "0:00.000"},
+        {INT_MAX, "35791:23.647"},
         // The most negative int has no positive counterpart in an int.
         {INT_MIN, "-35791:23.648"},
     };
@@ -39,11 +45,7 @@ TEST(SplitString, KeepsInnerEmptyPartsButNoTrailingOne)
         const char* text;
         std::vector<wxString> parts;
     } cases[] = {
-        {"a;;b;", {"a", "", "b"}},
-        {"", {}},
-        {";a", {"", "a"}},
-        {"abc", {"abc"}},
-        {";", {""}},
+        {"a;;b;", {"a", "", "b"}}, {"", {}}, {";a", {"", "a"}}, {"abc", {"abc"}}, {";", {""}},
     };
     for (const auto& c : cases)
     {
@@ -281,6 +283,33 @@ TEST(File, ViewsARecordOnlyWhenAllOfItLiesInTheFile)
     char one = 0;
     f.ReadByte(one);
     EXPECT_EQ(one, 3);
+}
+
+TEST(File, OpensOnlyRegularFilesAndNeverWaitsForAWriter)
+{
+    cTempDir dir;
+    const wxString plain = dir.File("lap.raf");
+    ASSERT_TRUE(cByteSink::WriteFile(plain, std::vector<char>(10, 'x')));
+    const wxString fifo = dir.File("pipe.raf");
+    ASSERT_EQ(::mkfifo(fifo.fn_str(), 0600), 0);
+    const wxString link = dir.File("link.raf");
+    ASSERT_EQ(::symlink(plain.fn_str(), link.fn_str()), 0);
+
+    // A FIFO nobody writes to would block an ordinary open for ever.
+    const struct
+    {
+        wxString path;
+        bool opens;
+    } cases[] = {
+        {plain, true}, {link, true}, {fifo, false}, {dir.Path(), false}, {"/dev/zero", false},
+    };
+    for (const auto& c : cases)
+    {
+        cFile f;
+        EXPECT_EQ(f.Open(c.path), c.opens) << c.path;
+        EXPECT_EQ(f.IsOpened(), c.opens) << c.path;
+        EXPECT_EQ(f.GetLength(), c.opens ? 10 : 0) << c.path;
+    }
 }
 
 TEST(AssertReport, ReportsFileLineAndConditionAndQuietensRepeats)
