@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cmath>
-
 // A position or direction in metres, in the simulator's world axes (x and y span the track
 // plane, z is up).
 class cVector
@@ -14,41 +12,18 @@ public:
     cVector operator-(const cVector& o) const { return {x - o.x, y - o.y, z - o.z}; }
     cVector operator*(float f) const { return {x * f, y * f, z * f}; }
 
-    // Sums in double, so that the results do not depend on the order of the terms' rounding;
-    // inline because a lap's load calls them several times for every sample.
-    float Length() const { return static_cast<float>(std::sqrt(DoubleSquaredLength())); }
-    float SquaredLength() const { return static_cast<float>(DoubleSquaredLength()); }
-    float Dot(const cVector& o) const
-    {
-        return static_cast<float>(static_cast<double>(x) * o.x + static_cast<double>(y) * o.y +
-                                  static_cast<double>(z) * o.z);
-    }
-    cVector Cross(const cVector& o) const
-    {
-        return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
-    }
+    float Length() const;
+    float SquaredLength() const;
+    float Dot(const cVector& o) const;
+    cVector Cross(const cVector& o) const;
     // Divides by the length; a vector shorter than 2e-6 is left as it is.
-    void Normalise() { Normalise(Length()); }
+    void Normalise();
     // The same with the length already at hand, saving its square root.
-    void Normalise(float length)
-    {
-        if (length >= 2.0e-6f)
-        {
-            x /= length;
-            y /= length;
-            z /= length;
-        }
-    }
+    void Normalise(float length);
 
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-
-private:
-    double DoubleSquaredLength() const
-    {
-        return static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z;
-    }
 };
 
 // Centre of the circle through three points; false when they are (nearly) on a line.
