@@ -1,5 +1,6 @@
 #include "capp.h"
 
+#include "cframesettings.h"
 #include "cipcserver.h"
 #include "clog.h"
 #include "cmainframe.h"
@@ -183,14 +184,12 @@ bool cApp::StartInstance(const wxString& fileArg)
     if (m_Role == ROLE_OWNER)
         StartHandOverServer();
 
-    wxPoint pos = wxDefaultPosition;
-    wxSize size(800, 500);
-    m_Config->Read(kKeyMainPosX, &pos.x);
-    m_Config->Read(kKeyMainPosY, &pos.y);
-    m_Config->Read(kKeyMainSizeX, &size.x);
-    m_Config->Read(kKeyMainSizeY, &size.y);
+    // Where the window was, as long as that is still on a screen.
+    cFrameSettings geometry;
+    geometry.ReadGeometry(m_Config.get());
+    geometry.FitOnScreen();
 
-    m_MainFrame = new cMainFrame(kAppName, pos, size, fileArg);
+    m_MainFrame = new cMainFrame(kAppName, geometry.m_Pos, geometry.m_Size, fileArg);
     // Before the window shows: a window on the screen always closes properly on SIGTERM.
     SetSignalHandler(SIGTERM, OnTerminateSignal);
     m_MainFrame->Show();

@@ -1,22 +1,60 @@
 #include "cframesettings.h"
 
+#include "configvalues.h"
 #include "settingskeys.h"
 
 #include <wx/config.h>
+#include <wx/display.h>
 
-void cFrameSettings::Read(wxConfigBase* config)
+#include <algorithm>
+
+const wxSize cFrameSettings::kDefaultSize(800, 500);
+const wxSize cFrameSettings::kSmallestSize(320, 200);
+
+namespace
 {
-    config->Read(kKeyMainPosX, &m_Pos.x);
-    config->Read(kKeyMainPosY, &m_Pos.y);
-    config->Read(kKeyMainSizeX, &m_Size.x);
-    config->Read(kKeyMainSizeY, &m_Size.y);
-    m_RestoreSession = config->ReadBool(kKeySessionRestore, false);
-    m_Crosshair = config->ReadBool(kKeyCrosshair, false);
-    m_PresetsToolbar = config->ReadBool(kKeyPresetsToolbar, false);
-    m_SpeedInMph = config->ReadBool(kKeySpeedMph, false);
-    m_XRulers = config->ReadBool(kKeyXRulers, true);
-    m_StatusBar = config->ReadBool(kKeyStatusBar, true);
-    m_UseCustomFileDlg = config->ReadBool(kKeyFileDialog, true);
+// How much of the window's top edge, where the title bar is, must lie on a screen for the user
+// to reach it with the mouse.
+constexpr int kGrip = 60;
+constexpr int kTitleHeight = 24;
+
+// The screen that holds most of the window's title strip, or -1 when none holds enough of it.
+int FindScreen(const std::vector<wxRect>& screens, const wxPoint& pos, int width)
+{
+    const wxRect title(pos, wxSize(width, kTitleHeight));
+    int best = -1;
+    int bestWidth = 0;
+    for (std::size_t s = 0; s < screens.size(); ++s)
+    {
+        const wxRect common = title.Intersect(screens[s]);
+        if (!common.IsEmpty() && common.width > bestWidth && common.height > 0)
+        {
+            best = static_cast<int>(s);
+            bestWidth = common.width;
+        }
+    }
+    return bestWidth >= std::min(kGrip, width) ? best : -1;
+}
+} // namespace
+
+void cFrameSettings::ReadGeometry(const wxConfigBase* config)
+{
+    m_Pos.x = ReadConfigInt(config, kKeyMainPosX, wxDefaultPosition.x);
+    m_Pos.y = ReadConfigInt(config, kKeyMainPosY, wxDefaultPosition.y);
+    m_Size.x = ReadConfigInt(config, kKeyMainSizeX, kDefaultSize.x);
+    m_Size.y = ReadConfigInt(config, kKeyMainSizeY, kDefaultSize.y);
+}
+
+void cFrameSettings::Read(const wxConfigBase* config)
+{
+    ReadGeometry(config);
+    m_RestoreSession = ReadConfigFlag(config, kKeySessionRestore, false);
+    m_Crosshair = ReadConfigFlag(config, kKeyCrosshair, false);
+    m_PresetsToolbar = ReadConfigFlag(config, kKeyPresetsToolbar, false);
+    m_SpeedInMph = ReadConfigFlag(config, kKeySpeedMph, false);
+    m_XRulers = ReadConfigFlag(config, kKeyXRulers, true);
+    m_StatusBar = ReadConfigFlag(config, kKeyStatusBar, true);
+    m_UseCustomFileDlg = ReadConfigFlag(config, kKeyFileDialog, true);
     m_FileFolder = config->Read(kKeyFileFolder, wxEmptyString);
     m_SmxFolder = config->Read(kKeySmxFolder, wxEmptyString);
     m_WebPage = config->Read(kKeyWebPage, kDefaultWebPage);
@@ -41,4 +79,39 @@ void cFrameSettings::Write(wxConfigBase* config, bool normalState) const
     config->Write(kKeyFileDialog, m_UseCustomFileDlg);
     config->Write(kKeyFileFolder, m_FileFolder);
     config->Write(kKeySmxFolder, m_SmxFolder);
+}
+
+void cFrameSettings::FitOnScreens(const std::vector<wxRect>& screens)
+{
+    if (m_Size.x < kSmallestSize.x || m_Size.y < kSmallestSize.y)
+        m_Size = kDefaultSize;
+    if (screens.empty())
+        return;
+    const bool placed = m_Pos != wxDefaultPosition;
+    const int found = placed ? FindScreen(screens, m_Pos, m_Size.x) : -1;
+    if (placed && found < 0)
+        m_Pos = wxDefaultPosition;
+    const wxRect& screen = screens[static_cast<std::size_t>(std::max(found, 0))];
+    const wxSize wanted = m_Size;
+    m_Size.x = std::min(m_Size.x, screen.width);
+    m_Size.y = std::min(m_Size.y, screen.height);
+    // A window cut down to its screen comes wholly onto it.
+    if (found >= 0 && m_Size != wanted)
+    {
+        m_Pos.x = std::clamp(m_Pos.x, screen.x, screen.GetRight() + 1 - m_Size.x);
+        m_Pos.y = std::clamp(m_Pos.y, screen.y, screen.GetBottom() + 1 - m_Size.y);
+    }
+}
+
+void cFrameSettings::FitOnScreen()
+{
+    // The primary display first: a window the system places goes there.
+    std::vector<wxRect> screens;
+    for (unsigned d = 0; d < wxDisplay::GetCount(); ++d)
+    {
+        const wxDisplay display(d);
+        const auto where = display.IsPrimary() ? screens.begin() : screens.end();
+        screens.insert(where, display.GetClientArea());
+    }
+    FitOnScreens(screens);
 }

@@ -3,6 +3,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <vector>
+
 class wxConfigBase;
 
 // The main window's own options and places as the configuration store keeps them. The frame
@@ -11,14 +13,24 @@ class wxConfigBase;
 class cFrameSettings
 {
 public:
-    void Read(wxConfigBase* config);
+    void Read(const wxConfigBase* config);
+    // Only the window's place and size, which the application reads before the window exists.
+    void ReadGeometry(const wxConfigBase* config);
     // normalState: the window is neither maximised, minimised nor full screen; otherwise the size
     // stored before stays, so that the next start opens at the size the user gave it.
     void Write(wxConfigBase* config, bool normalState) const;
 
+    // Makes the stored place and size usable on the screens there are now (their work areas,
+    // the first being the primary): a size that is not a window's gets the default one, a size
+    // beyond the screen shrinks to it, and a window that would lie off every screen lets the
+    // system place it.
+    void FitOnScreens(const std::vector<wxRect>& screens);
+    // The same with the work areas of the displays attached.
+    void FitOnScreen();
+
     // The last position seen while the window was in its normal state.
     wxPoint m_Pos = wxDefaultPosition;
-    wxSize m_Size = wxSize(800, 500);
+    wxSize m_Size = kDefaultSize;
     bool m_RestoreSession = false;
     bool m_Crosshair = false;
     bool m_PresetsToolbar = false;
@@ -31,4 +43,8 @@ public:
     // Where the track path files were last found.
     wxString m_SmxFolder;
     wxString m_WebPage;
+
+    static const wxSize kDefaultSize;
+    // Smaller than this, a stored size is taken for damage rather than the user's choice.
+    static const wxSize kSmallestSize;
 };

@@ -5,6 +5,7 @@
 #include "csession.h"
 #include "cfileintake.h"
 #include "clog.h"
+#include "cpresets.h"
 #include "crafdroptarget.h"
 #include "event.h"
 #include "graphs/cgraphcontainer.h"
@@ -23,6 +24,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+#include <wx/textentry.h>
 #include <wx/utils.h>
 
 namespace
@@ -73,6 +75,8 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
 
     AddGraph(GRAPHTYPE_Y, kFullProportion, false);
     UpdateAll();
+    // "Default" is the view every start begins with, before the session comes back.
+    m_Presets->Add("Default", m_AuiMgr.SavePerspective(), GetGraphsLayout());
     m_PaneTable.ReadSettings(config);
     BuildPresetsMenu();
     Redirect(this, nullptr, true, false);
@@ -102,6 +106,7 @@ void cMainFrame::BindEvents()
     Bind(wxEVT_CLOSE_WINDOW, &cMainFrame::OnClose, this);
     Bind(wxEVT_MOVE, &cMainFrame::OnMove, this);
     Bind(wxEVT_MENU_OPEN, &cMainFrame::OnMenuOpen, this);
+    Bind(wxEVT_CHAR_HOOK, &cMainFrame::OnCharHook, this);
     BuildCommands();
     Bind(wxEVT_MENU, &cMainFrame::OnCommand, this, ID_OPEN, ID_HELP_LAST);
     Bind(wxEVT_MENU, &cMainFrame::OnRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
@@ -141,7 +146,7 @@ void cMainFrame::CreatePanes()
                      eDock::Right, 0, true});
     m_PaneTable.Add({m_DrivingLine = new cDrivingLine(this), "drivingline", "Driving line",
                      kPrefixDrivingLine, ID_DRIVINGLINE, eDock::Right, 1, false});
-    m_PaneTable.Add({m_Presets = plain(), "presets", wxString(), kPrefixPresets, 0,
+    m_PaneTable.Add({m_Presets = new cPresets(this), "presets", wxString(), kPrefixPresets, 0,
                      eDock::TopToolbar, 0, false});
     m_PaneTable.Add(
         {m_Log = new cLog(this), "log", "Messages", nullptr, ID_MESSAGES, eDock::Bottom, 1, false});
@@ -238,6 +243,28 @@ void cMainFrame::OnMove(wxMoveEvent& event)
 void cMainFrame::OnMenuOpen(wxMenuEvent& event)
 {
     UpdateMenus();
+    event.Skip();
+}
+
+void cMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    // The digit keys apply the numbered presets, as the Presets menu shows. The toolkit hands a
+    // printable key without a modifier to the window with the focus and never to the menu's
+    // accelerators, so the frame takes it first, except from a field the user types into.
+    const int code = event.GetKeyCode();
+    int digit = -1;
+    if (code >= '0' && code <= '9')
+        digit = code - '0';
+    else if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9)
+        digit = code - WXK_NUMPAD0;
+    const auto* entry = dynamic_cast<const wxTextEntry*>(wxWindow::FindFocus());
+    const int index = m_Presets->FindNumber(digit);
+    if (event.GetModifiers() == wxMOD_NONE && index >= 0 &&
+        (entry == nullptr || !entry->IsEditable()))
+    {
+        ApplyPreset(index);
+        return;
+    }
     event.Skip();
 }
 
@@ -390,9 +417,8 @@ void cMainFrame::UpdateMenus()
     m_MenuBar->Check(ID_CROSSHAIR, m_Settings.m_Crosshair);
     m_PaneTable.CheckMenuItems(m_MenuBar);
     m_MenuBar->Check(ID_FULLSCREEN, IsFullScreen());
-    // Presets arrive with the presets bar; until then there is nothing to save or delete.
-    m_MenuBar->Enable(ID_SAVEPRESET, false);
-    m_MenuBar->Enable(ID_DELETEPRESET, false);
+    // "Default" cannot be deleted.
+    m_MenuBar->Enable(ID_DELETEPRESET, m_Presets->GetCount() > 1);
     m_MenuBar->Check(ID_PRESETSTOOLBAR, m_PaneTable.IsShown(m_Presets));
     m_MenuBar->Check(ID_KMH, !cCarState::s_SpeedInMph);
     m_MenuBar->Check(ID_MPH, cCarState::s_SpeedInMph);
@@ -433,15 +459,44 @@ void cMainFrame::SetGraphsLayout(const wxString& layout)
 
 void cMainFrame::BuildPresetsMenu()
 {
-    // Preset items sit after the separator; none exist until the presets bar keeps presets.
     for (int id = ID_PRESET_FIRST; id <= ID_PRESET_LAST; ++id)
         if (m_PresetsMenu->FindItem(id) != nullptr)
             m_PresetsMenu->Destroy(id);
+    for (int j = 0; j < m_Presets->GetCount(); ++j)
+    {
+        // The number, when there is one, makes its digit key the item's accelerator.
+        wxString label = cPresets::MakeLabel(m_Presets->GetName(j));
+        if (const int number = m_Presets->GetNumber(j); number >= 0)
+            label << wxString::Format("\t%d", number);
+        m_PresetsMenu->Append(ID_PRESET_FIRST + j, label);
+    }
 }
 
-int cMainFrame::FindPreset(const wxString& /*name*/) const
+void cMainFrame::ApplyPreset(int index)
 {
-    return -1;
+    Freeze();
+    LoadPerspective(m_Presets->GetPerspective(index));
+    SetGraphsLayout(m_Presets->GetLayout(index));
+    Thaw();
+    UpdateAll();
+}
+
+void cMainFrame::SavePreset()
+{
+    if (!m_Presets->SaveView(m_AuiMgr.SavePerspective(), GetGraphsLayout()))
+        return;
+    BuildPresetsMenu();
+    // The bar grows by a button.
+    UpdateAll();
+}
+
+void cMainFrame::DeletePreset()
+{
+    wxASSERT(m_Presets->GetCount() > 0);
+    if (!m_Presets->DeleteChosen())
+        return;
+    BuildPresetsMenu();
+    UpdateAll();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -462,6 +517,8 @@ void cMainFrame::BuildCommands()
         {ID_FULLSCREEN, [this] { ToggleFullScreen(); }},
         {ID_ZOOMRESET, [this] { ZoomAll(false); }},
         {ID_ZOOMFIT, [this] { ZoomAll(true); }},
+        {ID_SAVEPRESET, [this] { SavePreset(); }},
+        {ID_DELETEPRESET, [this] { DeletePreset(); }},
         {ID_PRESETSTOOLBAR, [this] { TogglePresetsBar(); }},
         {ID_KMH, [this] { SetSpeedUnit(false); }},
         {ID_MPH, [this] { SetSpeedUnit(true); }},
@@ -491,8 +548,14 @@ void cMainFrame::OnCommand(wxCommandEvent& event)
         if (window != nullptr)
             m_PaneTable.Toggle(window);
     }
-    else if (inRange(ID_SAVEPRESET, ID_PRESET_LAST))
-        return; // saving, deleting and applying presets come with the presets bar
+    else if (inRange(ID_PRESET_FIRST, ID_PRESET_LAST))
+    {
+        const int index = id - ID_PRESET_FIRST;
+        wxASSERT(index >= 0);
+        wxASSERT(index < (int)m_Presets->GetCount());
+        if (index < m_Presets->GetCount())
+            ApplyPreset(index);
+    }
     else if (!inRange(ID_OPTIONS_FIRST, ID_OPTIONS_LAST))
         wxFAIL; // ids of the options range without a command of their own are passed over
 }
@@ -639,8 +702,15 @@ void cMainFrame::OnPreset(wxCommandEvent& event)
         BuildPresetsMenu();
         return;
     }
-    const int index = FindPreset(name);
+    if (action != 1)
+    {
+        wxFAIL;
+        return;
+    }
+    const int index = m_Presets->FindPreset(name);
     wxASSERT(index != (-1));
+    if (index >= 0)
+        ApplyPreset(index);
 }
 
 void cMainFrame::OnSyncGraphs(wxCommandEvent& event)

@@ -22,6 +22,7 @@ class cGraphContainer;
 class cGraphView;
 class cLap;
 class cLog;
+class cPresets;
 class cProperties;
 class wxConfigBase;
 
@@ -58,12 +59,14 @@ public:
     wxString GetGraphsLayout() const;
     void SetGraphsLayout(const wxString& layout);
     void BuildPresetsMenu();
+    void ApplyPreset(int index);
 
     // Read-only views for the panes and the tests.
     wxAuiManager& GetAuiMgr() { return m_AuiMgr; }
     cGraphContainer* GetGraphs() const { return m_Graphs; }
     const cPanePtrArray& GetPanes() const { return m_PaneTable.GetPanes(); }
     cLog* GetLog() const { return m_Log; }
+    cPresets* GetPresets() const { return m_Presets; }
     const wxFileHistory& GetFileHistory() const;
     float GetTrackCursorPos() const { return m_ViewState.GetTrackCursorPos(); }
     float GetSelStart() const { return m_ViewState.GetSelStart(); }
@@ -77,16 +80,18 @@ private:
     void WriteSettings(wxConfigBase* config, const wxArrayString& unfinished);
     void SetStatusBarShown(bool show);
     bool IsNormalState() const;
-    int FindPreset(const wxString& name) const;
     void BindEvents();
 
     void OnClose(wxCloseEvent& event);
     void OnMove(wxMoveEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void BuildCommands();
     void ZoomAll(bool fit);
     void ToggleFullScreen();
     void TogglePresetsBar();
+    void SavePreset();
+    void DeletePreset();
     void ToggleStatusBar();
     void SetSpeedUnit(bool mph);
     void OnCommand(wxCommandEvent& event);
@@ -115,7 +120,7 @@ private:
     cDrivingLine* m_DrivingLine = nullptr;
     cPane* m_TrackMap = nullptr;
     cLog* m_Log = nullptr;
-    cPane* m_Presets = nullptr;
+    cPresets* m_Presets = nullptr;
     wxMenu* m_PresetsMenu = nullptr;
     cFrameSettings m_Settings;
     cViewState m_ViewState;

@@ -1,5 +1,6 @@
 #include "cfiledlg.h"
 
+#include "app/configvalues.h"
 #include "app/settingskeys.h"
 #include "cfiledlglist.h"
 #include "cfiledlgprompts.h"
@@ -235,8 +236,8 @@ void cFileDlg::ReadSettings(wxConfigBase* config, const wxString& prefix)
     config->Read(prefix + kSuffixCarFilter, &m_CarFilter);
     config->Read(prefix + kSuffixTrackFilter, &m_TrackFilter);
     wxSize size = GetSize();
-    config->Read(prefix + kSuffixSizeX, &size.x);
-    config->Read(prefix + kSuffixSizeY, &size.y);
+    size.x = ReadConfigInt(config, prefix + kSuffixSizeX, size.x);
+    size.y = ReadConfigInt(config, prefix + kSuffixSizeY, size.y);
     // A damaged store must not make the dialog vanish or outgrow every screen.
     const wxRect screen = wxDisplay(GetParent() ? GetParent() : this).GetClientArea();
     size.x = std::max(kSmallestSize.x, std::min(size.x, std::max(screen.width, kSmallestSize.x)));

@@ -203,28 +203,29 @@ void cGraphY::SetSettings(const wxString& settings)
     wxArrayString keys;
     wxArrayString values;
     ParseKeyValues(settings, keys, values);
+    // A code, or else a number; a number outside the range is no setting at all and the current
+    // value stays. Compared as a long: a huge number must not wrap round into the range.
+    const auto pick = [](int found, long number, int last, int& current)
+    {
+        if (found >= 0)
+            current = found;
+        else if (number >= 0 && number < last)
+            current = static_cast<int>(number);
+    };
     for (std::size_t i = 0; i < keys.GetCount(); ++i)
     {
-        const long number = std::atol(values[i].utf8_str());
+        const long number = LeadingLong(values[i]);
         if (keys[i] == "data")
-        {
-            const int found = cCarState::FindLogCode(values[i]);
-            const int candidate = found >= 0 ? found : static_cast<int>(number);
-            // A number outside the channels is no setting at all: the channel stays.
-            if (candidate >= LOGTYPE_FIRST && candidate < LOGTYPE_LAST)
-                log = candidate;
-        }
+            pick(cCarState::FindLogCode(values[i]), number, LOGTYPE_LAST, log);
         else if (keys[i] == "wheel")
-        {
-            const int found = cCarState::FindWheelCode(values[i]);
-            const int candidate = found >= 0 ? found : static_cast<int>(number);
-            if (candidate >= WHEELTYPE_FL && candidate < WHEELTYPE_LAST)
-                wheel = candidate;
-        }
+            pick(cCarState::FindWheelCode(values[i]), number, WHEELTYPE_LAST, wheel);
         else if (keys[i] == "delta")
         {
+            // A negative number selects no reference; one beyond the laps keeps the current.
             SetDeltaEnabled(number >= 0);
-            if (number < static_cast<long>(mgr->GetLapCount()))
+            if (number < 0)
+                delta = -1;
+            else if (number < static_cast<long>(mgr->GetLapCount()))
                 delta = static_cast<int>(number);
         }
     }

@@ -5,16 +5,15 @@
 #include "cgraphview.h"
 #include "util/global.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace
 {
 constexpr int kDefaultSize = 10000;
 
-// The value's leading integer; no digits give 0.
-int LeadingInt(const wxString& value)
+bool IsKnownType(long type)
 {
-    return static_cast<int>(std::atol(value.utf8_str()));
+    return type == GRAPHTYPE_Y || type == GRAPHTYPE_XY || type == GRAPHTYPE_H;
 }
 } // namespace
 
@@ -37,20 +36,35 @@ bool cGraphsLayout::Parse(const wxString& layout, std::vector<sEntry>& entries)
     SplitString(layout, '|', parts);
     if (parts.GetCount() < 2 || (parts[0] != "format1" && parts[0] != "format2"))
         return false;
-    for (size_t p = 1; p < parts.GetCount(); ++p)
+    for (size_t p = 1; p < parts.GetCount() && entries.size() < kMaxViews; ++p)
     {
-        sEntry entry{GRAPHTYPE_Y, kDefaultSize, parts[p]};
+        long type = GRAPHTYPE_Y;
+        long size = kDefaultSize;
         wxArrayString keys;
         wxArrayString values;
         ParseKeyValues(parts[p], keys, values);
         for (size_t k = 0; k < keys.GetCount(); ++k)
         {
             if (keys[k] == "type")
-                entry.m_Type = LeadingInt(values[k]);
+                type = LeadingLong(values[k]);
             else if (keys[k] == "size")
-                entry.m_Size = LeadingInt(values[k]);
+                size = LeadingLong(values[k]);
         }
-        entries.push_back(entry);
+        if (!IsKnownType(type))
+            continue;
+        const long sane = std::clamp<long>(size, kMinSize, kMaxSize);
+        entries.push_back({static_cast<int>(type), static_cast<int>(sane), parts[p]});
     }
-    return true;
+    ClampSizes(entries);
+    return !entries.empty();
+}
+
+void cGraphsLayout::ClampSizes(std::vector<sEntry>& entries)
+{
+    int largest = kMinSize;
+    for (const sEntry& entry : entries)
+        largest = std::max(largest, entry.m_Size);
+    const int smallest = std::max(kMinSize, largest / kMaxSizeRatio);
+    for (sEntry& entry : entries)
+        entry.m_Size = std::max(entry.m_Size, smallest);
 }

@@ -20,8 +20,21 @@ public:
         wxString m_Settings;
     };
 
+    // The most views a layout builds: the string comes from a file the user may edit, and every
+    // view costs memory and time at every paint and cursor move.
+    static constexpr int kMaxViews = 32;
+    // The shares a layout may give, and the most one view's may exceed another's: a view never
+    // shrinks to nothing beside a huge neighbour, and their sum never overflows.
+    static constexpr int kMinSize = 1;
+    static constexpr int kMaxSize = 1000000;
+    static constexpr int kMaxSizeRatio = 100;
+
     static wxString Build(const cGraphContainer& graphs);
-    // False, and nothing to build, when the string is not a layout: too few parts or a header
-    // other than "format1" and "format2" (read alike).
+    // False, and nothing to build, when the string is not a layout: too few parts, a header
+    // other than "format1" and "format2" (read alike), or no part of a kind this program knows.
+    // Parts of unknown kinds are skipped, parts beyond kMaxViews dropped, sizes made sane.
     static bool Parse(const wxString& layout, std::vector<sEntry>& entries);
+
+private:
+    static void ClampSizes(std::vector<sEntry>& entries);
 };

@@ -11,8 +11,8 @@ wxString FormatTime(int ms)
     // Widen before negating: the most negative int has no positive counterpart.
     const long long value = ms;
     const long long mag = std::llabs(value);
-    const wxString text = wxString::Format("%lld:%02lld.%03lld", mag / 60000, (mag / 1000) % 60,
-                                           mag % 1000);
+    const wxString text =
+        wxString::Format("%lld:%02lld.%03lld", mag / 60000, (mag / 1000) % 60, mag % 1000);
     return value < 0 ? "-" + text : text;
 }
 
@@ -33,18 +33,24 @@ int LeadingDigit(float val)
 void SplitString(const wxString& text, wxChar sep, wxArrayString& parts)
 {
     wxASSERT(parts.IsEmpty());
-    wxString rest = text;
-    while (!rest.empty())
+    // One pass over the text: strings read from a settings file can be long, and cutting the
+    // rest off after every part would cost the square of their length.
+    size_t start = 0;
+    while (start < text.length())
     {
-        const int pos = rest.Find(sep);
-        if (pos == wxNOT_FOUND)
-        {
-            parts.Add(rest);
-            break;
-        }
-        parts.Add(rest.Left(pos));
-        rest = rest.Mid(pos + 1);
+        size_t end = text.find(sep, start);
+        if (end == wxString::npos)
+            end = text.length();
+        parts.Add(text.substr(start, end - start));
+        start = end + 1;
     }
+}
+
+long LeadingLong(const wxString& text)
+{
+    // strtol rather than atol: out of range it gives the nearest long instead of undefined
+    // behaviour.
+    return std::strtol(text.utf8_str(), nullptr, 10);
 }
 
 void ParseKeyValues(const wxString& text, wxArrayString& keys, wxArrayString& values)
@@ -64,7 +70,7 @@ void ParseKeyValues(const wxString& text, wxArrayString& keys, wxArrayString& va
 void ConvertLFSText(wxString& text)
 {
     static const char* const kEscapes[][2] = {
-        {"^v", "|"}, {"^a", "*"}, {"^c", ":"}, {"^d", "\\"}, {"^s", "/"},
+        {"^v", "|"}, {"^a", "*"},  {"^c", ":"}, {"^d", "\\"}, {"^s", "/"},
         {"^q", "?"}, {"^t", "\""}, {"^l", "<"}, {"^r", ">"},
     };
     for (const auto& e : kEscapes)

@@ -15,6 +15,9 @@ int LeadingDigit(float val);
 
 // Splits at every separator; a trailing separator adds no empty part.
 void SplitString(const wxString& text, wxChar sep, wxArrayString& parts);
+// The text's leading whole number as the C library reads one: blanks before it skipped, 0 when
+// there are no digits, the nearest long when it is out of range.
+long LeadingLong(const wxString& text);
 // "key=value;key=value" → lower-cased trimmed keys and trimmed values, index for index.
 void ParseKeyValues(const wxString& text, wxArrayString& keys, wxArrayString& values);
 

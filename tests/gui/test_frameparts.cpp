@@ -128,9 +128,9 @@ TEST_F(cPartsTest, ViewStateTellsEveryViewInOrderAndASelectionOnlyWhenItChanges)
     state.SetTrackSelection(100.0f, 200.0f);
     state.SetTrackSelection(100.0f, 200.0f);
     state.SetTrackCursorPos(nullptr, 500.0f, true);
-    const std::vector<std::string> expected{
-        "graph selection 100-200", "legend selection 100-200", "graph selection 450-550",
-        "legend selection 450-550", "graph cursor 500",        "legend cursor 500"};
+    const std::vector<std::string> expected{"graph selection 100-200", "legend selection 100-200",
+                                            "graph selection 450-550", "legend selection 450-550",
+                                            "graph cursor 500",        "legend cursor 500"};
     EXPECT_EQ(m_Log, expected);
 }
 
@@ -206,11 +206,12 @@ TEST(GraphsLayout, ParsesKindsAndSizesAndHandsEachViewItsPart)
     EXPECT_EQ(entries[1].m_Type, GRAPHTYPE_Y);
     EXPECT_EQ(entries[1].m_Size, 10000);
 
-    // Keys are read without regard to case; a value without digits is 0.
+    // Keys are read without regard to case; a value without digits is 0, which the smallest
+    // share replaces.
     ASSERT_TRUE(cGraphsLayout::Parse("format1| TYPE = 2 ;Size=abc|", entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].m_Type, GRAPHTYPE_XY);
-    EXPECT_EQ(entries[0].m_Size, 0);
+    EXPECT_EQ(entries[0].m_Size, 1);
 
     for (const char* refused : {"", "format2", "format2|", "format3|type=1;|", "type=1;|x|"})
     {

@@ -1,0 +1,226 @@
+#include "cpresets.h"
+
+#include "event.h"
+#include "settingskeys.h"
+#include "util/global.h"
+
+#include <wx/button.h>
+#include <wx/choicdlg.h>
+#include <wx/config.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/textdlg.h>
+
+namespace
+{
+const wxString kEscaped = "|=;";
+constexpr int kBorder = 4;
+constexpr int kLastNumber = 9;
+const char* const kSaveCaption = "Save view as preset";
+
+wxString PresetKey(const wxString& prefix, int n, const char* suffix)
+{
+    return wxString::Format(kSuffixPreset, prefix, n) + suffix;
+}
+} // namespace
+
+cPresets::cPresets(wxWindow* parent) : cPane(parent)
+{
+    m_Sizer = new wxBoxSizer(wxHORIZONTAL);
+    // The bar is as high as a button, with a little room above and below.
+    auto* dummy = new wxButton(this, wxID_ANY, "Dummy", wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "button");
+    SetMinSize(wxSize(100, dummy->GetSize().y + 2 * kBorder));
+    dummy->Destroy();
+    SetSizer(m_Sizer);
+    Bind(wxEVT_BUTTON, &cPresets::OnButton, this);
+}
+
+int cPresets::Add(const wxString& name, const wxString& perspective, const wxString& graphsLayout)
+{
+    wxASSERT(!name.IsEmpty());
+    const int number = m_LastNumber < kLastNumber ? ++m_LastNumber : -1;
+    m_Names.Add(EscapeChars(name, kEscaped));
+    m_Numbers.Add(number);
+    m_Perspectives.Add(perspective);
+    m_GraphsLayouts.Add(graphsLayout);
+
+    const wxString label =
+        number >= 0 ? wxString::Format("%d%c%s", number, ':', MakeLabel(name)) : MakeLabel(name);
+    auto* button = new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize,
+                                wxBU_EXACTFIT, wxDefaultValidator, "button");
+    m_Sizer->Add(button, 0, wxTOP | wxBOTTOM | wxLEFT, kBorder);
+    Relayout();
+    return number;
+}
+
+void cPresets::Set(int index, const wxString& perspective, const wxString& graphsLayout)
+{
+    wxASSERT(IsIndex(index));
+    if (!IsIndex(index))
+        return;
+    m_Perspectives[index] = perspective;
+    m_GraphsLayouts[index] = graphsLayout;
+}
+
+void cPresets::Remove(int index)
+{
+    wxASSERT(IsIndex(index));
+    if (!IsIndex(index))
+        return;
+    m_Names.RemoveAt(index);
+    m_Numbers.RemoveAt(index);
+    m_Perspectives.RemoveAt(index);
+    m_GraphsLayouts.RemoveAt(index);
+    wxSizerItem* item = m_Sizer->GetItem(static_cast<std::size_t>(index));
+    wxASSERT(item != 0);
+    wxWindow* button = item != nullptr ? item->GetWindow() : nullptr;
+    wxASSERT(button != 0);
+    if (button != nullptr)
+    {
+        m_Sizer->Detach(button);
+        button->Destroy();
+    }
+    Relayout();
+}
+
+wxString cPresets::GetName(int index) const
+{
+    wxASSERT(IsIndex(index));
+    return IsIndex(index) ? UnescapeChars(m_Names[index], kEscaped) : wxString();
+}
+
+int cPresets::GetNumber(int index) const
+{
+    wxASSERT(IsIndex(index));
+    return IsIndex(index) ? m_Numbers[index] : -1;
+}
+
+wxString cPresets::GetPerspective(int index) const
+{
+    wxASSERT(IsIndex(index));
+    return IsIndex(index) ? m_Perspectives[index] : wxString();
+}
+
+wxString cPresets::GetLayout(int index) const
+{
+    wxASSERT(IsIndex(index));
+    return IsIndex(index) ? m_GraphsLayouts[index] : wxString();
+}
+
+int cPresets::FindPreset(const wxString& name) const
+{
+    return m_Names.Index(EscapeChars(name, kEscaped), true);
+}
+
+int cPresets::FindNumber(int number) const
+{
+    return number >= 0 ? m_Numbers.Index(number) : -1;
+}
+
+wxString cPresets::MakeLabel(const wxString& name)
+{
+    wxString label = name;
+    label.Replace("&", "&&");
+    for (const char blank : {'\t', '\n', '\r'})
+        label.Replace(wxString(blank), " ");
+    return label;
+}
+
+bool cPresets::SaveView(const wxString& perspective, const wxString& graphsLayout)
+{
+    wxWindow* parent = wxGetTopLevelParent(this);
+    wxTextEntryDialog ask(parent, "Name for new preset", kSaveCaption, wxEmptyString,
+                          wxOK | wxCANCEL | wxCENTRE);
+    if (ask.ShowModal() != wxID_OK)
+        return false;
+    const wxString name = ask.GetValue().Trim(true).Trim(false);
+    if (name.empty())
+        return false;
+    const int existing = FindPreset(name);
+    if (existing >= 0)
+    {
+        if (wxMessageBox("Overwrite existing preset?", "Preset already exists", wxOK | wxCANCEL,
+                         parent) != wxOK)
+            return false;
+        Set(existing, perspective, graphsLayout);
+        return true;
+    }
+    if (IsFull())
+    {
+        wxMessageBox(wxString::Format("There are %d presets already, the most Trackscope keeps. "
+                                      "Delete one before saving another.",
+                                      kMaxPresets),
+                     kSaveCaption, wxOK | wxICON_INFORMATION, parent);
+        return false;
+    }
+    Add(name, perspective, graphsLayout);
+    return true;
+}
+
+bool cPresets::DeleteChosen()
+{
+    wxArrayString names;
+    for (int i = 1; i < GetCount(); ++i)
+        names.Add(GetName(i));
+    wxSingleChoiceDialog choose(wxGetTopLevelParent(this), "Select preset to delete",
+                                "Delete preset", names);
+    if (choose.ShowModal() != wxID_OK || choose.GetSelection() < 0)
+        return false;
+    Remove(choose.GetSelection() + 1);
+    return true;
+}
+
+void cPresets::ReadSettings(wxConfigBase* config, const wxString& prefix)
+{
+    wxString name;
+    wxString panes;
+    wxString graphs;
+    for (int n = 0; !IsFull() && config->Read(PresetKey(prefix, n, kSuffixPresetName), &name) &&
+                    config->Read(PresetKey(prefix, n, kSuffixPresetPanes), &panes) &&
+                    config->Read(PresetKey(prefix, n, kSuffixPresetGraphs), &graphs);
+         ++n)
+        // A file edited by hand may repeat a name or leave one empty: a button that applied
+        // another preset, or one without a label, would be no use.
+        if (!name.empty() && FindPreset(name) < 0)
+            Add(name, panes, graphs);
+}
+
+void cPresets::WriteSettings(wxConfigBase* config, const wxString& prefix)
+{
+    config->DeleteGroup(prefix);
+    for (int i = 1; i < GetCount(); ++i)
+    {
+        config->Write(PresetKey(prefix, i - 1, kSuffixPresetName), GetName(i));
+        config->Write(PresetKey(prefix, i - 1, kSuffixPresetPanes), GetPerspective(i));
+        config->Write(PresetKey(prefix, i - 1, kSuffixPresetGraphs), GetLayout(i));
+    }
+}
+
+void cPresets::Relayout()
+{
+    m_Sizer->Layout();
+    Refresh();
+}
+
+int cPresets::FindButton(int id) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        const wxSizerItem* item = m_Sizer->GetItem(static_cast<std::size_t>(i));
+        if (item != nullptr && item->GetWindow() != nullptr && item->GetWindow()->GetId() == id)
+            return i;
+    }
+    return -1;
+}
+
+void cPresets::OnButton(wxCommandEvent& event)
+{
+    // By the button's place and not its label, which may be cut short or carry a number.
+    const int index = FindButton(event.GetId());
+    const wxWindow* button =
+        index >= 0 ? m_Sizer->GetItem(static_cast<std::size_t>(index))->GetWindow() : nullptr;
+    wxASSERT(button != 0);
+    if (button != nullptr)
+        PostPreset(1, GetName(index));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "cpane.h"
+
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
+
+class wxBoxSizer;
+class wxButton;
+
+// The presets: named views, each a docking layout (perspective) and a graphs layout, with one
+// button per preset on the presets tool bar. Entry 0 is "Default", made at every start from the
+// first view and never stored. A button applies its preset through the main frame.
+class cPresets : public cPane
+{
+public:
+    explicit cPresets(wxWindow* parent);
+
+    // The most presets there are, "Default" included.
+    static constexpr int kMaxPresets = 100;
+
+    // Returns the new preset's number: one more than the last one given in this run, or -1 past
+    // 9. The caller keeps within kMaxPresets.
+    int Add(const wxString& name, const wxString& perspective, const wxString& graphsLayout);
+    // Name, number and button stay; the view stored changes.
+    void Set(int index, const wxString& perspective, const wxString& graphsLayout);
+    void Remove(int index);
+
+    int GetCount() const { return static_cast<int>(m_Names.GetCount()); }
+    bool IsFull() const { return GetCount() >= kMaxPresets; }
+    // Out of range: an empty text, or -1 for the number.
+    wxString GetName(int index) const;
+    int GetNumber(int index) const;
+    wxString GetPerspective(int index) const;
+    wxString GetLayout(int index) const;
+    // The index of the preset of exactly that name, or -1.
+    int FindPreset(const wxString& name) const;
+    // The index of the preset with that number, or -1.
+    int FindNumber(int number) const;
+
+    // The preset's text on its button and in the Presets menu, where "&" would otherwise mark a
+    // shortcut and a tab start the accelerator.
+    static wxString MakeLabel(const wxString& name);
+
+    // "Save view as preset...": asks for a name and keeps the view given under it, replacing a
+    // preset of that name when the user agrees. True when a preset was added or changed.
+    bool SaveView(const wxString& perspective, const wxString& graphsLayout);
+    // "Delete preset...": offers every preset but "Default". True when one was removed.
+    bool DeleteChosen();
+
+    // Presets stored by an earlier run come after "Default" and are numbered afresh.
+    void ReadSettings(wxConfigBase* config, const wxString& prefix) override;
+    void WriteSettings(wxConfigBase* config, const wxString& prefix) override;
+
+private:
+    bool IsIndex(int index) const { return index >= 0 && index < GetCount(); }
+    void Relayout();
+    // The preset whose button has that id, or -1.
+    int FindButton(int id) const;
+    void OnButton(wxCommandEvent& event);
+
+    // Kept with every "|", "=" and ";" escaped by a preceding "\".
+    wxArrayString m_Names;
+    // 0 to 9, or -1 for none.
+    wxArrayInt m_Numbers;
+    wxArrayString m_Perspectives;
+    wxArrayString m_GraphsLayouts;
+    // One button per preset, in the same order.
+    wxBoxSizer* m_Sizer;
+    // The last number given in this run: numbers freed by a deletion are not given again.
+    int m_LastNumber = -1;
+};
