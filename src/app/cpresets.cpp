@@ -160,14 +160,20 @@ bool cPresets::SaveView(const wxString& perspective, const wxString& graphsLayou
 
 bool cPresets::DeleteChosen()
 {
+    if (GetCount() < 2)
+        return false;
     wxArrayString names;
     for (int i = 1; i < GetCount(); ++i)
         names.Add(GetName(i));
     wxSingleChoiceDialog choose(wxGetTopLevelParent(this), "Select preset to delete",
                                 "Delete preset", names);
-    if (choose.ShowModal() != wxID_OK || choose.GetSelection() < 0)
+    if (choose.ShowModal() != wxID_OK)
         return false;
-    Remove(choose.GetSelection() + 1);
+    const int index = choose.GetSelection() + 1;
+    // Never "Default", which the dialog does not offer.
+    if (index < 1 || !IsIndex(index))
+        return false;
+    Remove(index);
     return true;
 }
 
