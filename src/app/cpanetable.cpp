@@ -1,5 +1,7 @@
 #include "cpanetable.h"
 
+#include "safeperspective.h"
+
 #include <wx/aui/aui.h>
 #include <wx/config.h>
 #include <wx/menu.h>
@@ -49,8 +51,8 @@ void cPaneTable::Dock() const
     // and keeps ties in the order the panes were added; so the panes are added in their places'
     // order, and a hidden pane shown later still comes back between its neighbours.
     std::vector<sRow> rows = m_Rows;
-    std::stable_sort(rows.begin(), rows.end(), [](const sRow& a, const sRow& b)
-                     { return a.m_Position < b.m_Position; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const sRow& a, const sRow& b) { return a.m_Position < b.m_Position; });
     for (const sRow& row : rows)
         m_Mgr.AddPane(row.m_Pane, PaneInfo(row));
 }
@@ -86,10 +88,14 @@ void cPaneTable::PopUp(cPane* pane, const wxPoint& pos)
 
 void cPaneTable::LoadPerspective(const wxString& perspective, const std::vector<cPane*>& keep)
 {
+    // Perspectives come from a file the user may edit.
+    const wxString safe = SafePerspective(perspective);
+    if (safe.empty())
+        return;
     std::vector<wxString> kept;
     for (cPane* pane : keep)
         kept.push_back(m_Mgr.SavePaneInfo(m_Mgr.GetPane(pane)));
-    m_Mgr.LoadPerspective(perspective, false);
+    m_Mgr.LoadPerspective(safe, false);
     for (std::size_t i = 0; i < keep.size(); ++i)
         m_Mgr.LoadPaneInfo(kept[i], m_Mgr.GetPane(keep[i]));
 }

@@ -56,7 +56,8 @@ public:
     void HideIfFloating(cPane* pane);
     // Shows a hidden pane floating at that place, at its minimum size.
     void PopUp(cPane* pane, const wxPoint& pos);
-    // Applies a perspective, except that the panes named keep their place and visibility.
+    // Applies a perspective, except that the panes named keep their place and visibility; the
+    // centre pane stays too, and a text that is no perspective changes nothing.
     void LoadPerspective(const wxString& perspective, const std::vector<cPane*>& keep);
     // Lets every pane refresh itself and takes over its new minimum and best sizes.
     void UpdatePanes();
