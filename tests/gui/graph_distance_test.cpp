@@ -70,7 +70,8 @@ TEST_F(DistanceGraph, RemovingTheReferenceLapGivesPlainValuesAndResetsZoomY)
     EXPECT_TRUE(h.graph->IsDeltaEnabled());
     ASSERT_EQ(h.graph->GetCurveCount(), 1);
     const auto points = Points(h.graph->GetCurve(0));
-    EXPECT_NEAR(points[10].second, b->GetValueAt(points[10].first, LOGTYPE_SPEED, WHEELTYPE_FL), 1e-3);
+    EXPECT_NEAR(points[10].second, b->GetValueAt(points[10].first, LOGTYPE_SPEED, WHEELTYPE_FL),
+                1e-3);
 }
 
 TEST_F(DistanceGraph, FirstLapAddedToAnEmptyGraphBecomesTheWantedReference)
@@ -133,9 +134,9 @@ TEST_F(DistanceGraph, SettingsStringsRoundTripAndReadCodesOrNumbers)
     h.graph->SetChannel(LOGTYPE_THROTTLE, WHEELTYPE_RR);
     h.graph->SetDeltaLap(b);
     const wxString settings = h.graph->GetSettings();
-    EXPECT_EQ(settings, wxString::Format("data=%s;wheel=%s;delta=1;",
-                                         cCarState::GetLogCode(LOGTYPE_THROTTLE),
-                                         cCarState::GetWheelCode(WHEELTYPE_RR)));
+    EXPECT_EQ(settings,
+              wxString::Format("data=%s;wheel=%s;delta=1;", cCarState::GetLogCode(LOGTYPE_THROTTLE),
+                               cCarState::GetWheelCode(WHEELTYPE_RR)));
     struct
     {
         const char* text;
@@ -147,8 +148,12 @@ TEST_F(DistanceGraph, SettingsStringsRoundTripAndReadCodesOrNumbers)
         {"DATA=SPD;", LOGTYPE_SPEED, WHEELTYPE_RR, b},
         {"data=3;", LOGTYPE_GEAR, WHEELTYPE_RR, b},
         {"data=77;wheel=99;", LOGTYPE_GEAR, WHEELTYPE_RR, b}, // out of range: kept
+        // Numbers that an int would wrap round into the range are out of it just the same.
+        {"data=4294967299;wheel=-4294967294;", LOGTYPE_GEAR, WHEELTYPE_RR, b},
         {"delta=0;type=1;size=5000;", LOGTYPE_GEAR, WHEELTYPE_RR, a},
         {"delta=7;", LOGTYPE_GEAR, WHEELTYPE_RR, a}, // not loaded: kept
+        {"delta=-4294967295;", LOGTYPE_GEAR, WHEELTYPE_RR, nullptr},
+        {"delta=1;", LOGTYPE_GEAR, WHEELTYPE_RR, b},
         {"delta=-1;", LOGTYPE_GEAR, WHEELTYPE_RR, nullptr},
     };
     for (const auto& c : cases)
@@ -161,6 +166,33 @@ TEST_F(DistanceGraph, SettingsStringsRoundTripAndReadCodesOrNumbers)
     EXPECT_FALSE(h.graph->IsDeltaEnabled());
     h.graph->SetSettings(settings);
     EXPECT_EQ(h.graph->GetSettings(), settings);
+}
+
+TEST_F(DistanceGraph, ItsOwnSettingsChangeNothingVisible)
+{
+    h.graph->SetChannel(LOGTYPE_TIME, WHEELTYPE_FL);
+    h.graph->SetDeltaLap(b);
+    h.graph->SetTrackSelection(200.0f, 600.0f);
+    const wxImage before = Render(h.graph);
+    h.graph->SetSettings(h.graph->GetSettings());
+    EXPECT_TRUE(SamePixels(Render(h.graph), before));
+    EXPECT_EQ(h.graph->GetDeltaLap(), b);
+}
+
+// A session is restored before its laps are loaded again: the reference it names becomes the
+// first lap loaded.
+TEST(DistanceGraphSettings, AReferenceNotYetLoadedBecomesTheFirstLapLoaded)
+{
+    cGraphHarness h;
+    cTestLaps laps;
+    h.graph->SetSettings("data=thr;delta=0;");
+    EXPECT_EQ(h.graph->GetDeltaLap(), nullptr);
+    EXPECT_TRUE(h.graph->IsDeltaEnabled());
+    EXPECT_EQ(h.graph->GetSettings(), "data=thr;wheel=fl;delta=-1;");
+    cLap* first = laps.Add(WaveLap(200, 1000.0f, 30.0f), "first");
+    h.graph->AddLap(first);
+    EXPECT_EQ(h.graph->GetDeltaLap(), first);
+    EXPECT_EQ(h.graph->GetSettings(), "data=thr;wheel=fl;delta=0;");
 }
 
 TEST_F(DistanceGraph, ValueTextsFollowTheTickStep)
@@ -176,7 +208,8 @@ TEST_F(DistanceGraph, ToolBarTurnsTimeIntoADifference)
 {
     auto* tools = new cGraphToolsY(h.view, h.graph);
     wxChoice* channel = tools->GetChannelChoice();
-    auto pick = [&](const wxString& text) {
+    auto pick = [&](const wxString& text)
+    {
         channel->SetStringSelection(text);
         wxCommandEvent e(wxEVT_CHOICE, cGraphToolsY::ID_CHANNEL);
         e.SetEventObject(channel);

@@ -66,6 +66,28 @@ TEST(SplitString, AssertsOnANonEmptyOutput)
     EXPECT_TRUE(capture.Fired("parts.IsEmpty()"));
 }
 
+TEST(LeadingLong, ReadsTheLeadingNumberAsTheCLibraryDoesAndSaturates)
+{
+    const struct
+    {
+        const char* text;
+        long value;
+    } cases[] = {
+        {"42", 42},
+        {"  -7;", -7},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"+3", 3},
+        {"0x10", 0},
+        {"1e30", 1},
+        {"99999999999999999999", LONG_MAX},
+        {"-99999999999999999999", LONG_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadingLong(c.text), c.value) << c.text;
+}
+
 TEST(ParseKeyValues, LowerCasesAndTrimsKeysAndTrimsValues)
 {
     wxArrayString keys, values;
