@@ -11,8 +11,8 @@ wxString FormatTime(int ms)
     // Widen before negating: the most negative int has no positive counterpart.
     const long long value = ms;
     const long long mag = std::llabs(value);
-    const wxString text =
-        wxString::Format("%lld:%02lld.%03lld", mag / 60000, (mag / 1000) % 60, mag % 1000);
+    const wxString text = wxString::Format("%lld:%02lld.%03lld", mag / 60000, (mag / 1000) % 60,
+                                           mag % 1000);
     return value < 0 ? "-" + text : text;
 }
 
@@ -70,7 +70,7 @@ void ParseKeyValues(const wxString& text, wxArrayString& keys, wxArrayString& va
 void ConvertLFSText(wxString& text)
 {
     static const char* const kEscapes[][2] = {
-        {"^v", "|"}, {"^a", "*"},  {"^c", ":"}, {"^d", "\\"}, {"^s", "/"},
+        {"^v", "|"}, {"^a", "*"}, {"^c", ":"}, {"^d", "\\"}, {"^s", "/"},
         {"^q", "?"}, {"^t", "\""}, {"^l", "<"}, {"^r", ">"},
     };
     for (const auto& e : kEscapes)

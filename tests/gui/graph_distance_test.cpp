@@ -70,8 +70,7 @@ TEST_F(DistanceGraph, RemovingTheReferenceLapGivesPlainValuesAndResetsZoomY)
     EXPECT_TRUE(h.graph->IsDeltaEnabled());
     ASSERT_EQ(h.graph->GetCurveCount(), 1);
     const auto points = Points(h.graph->GetCurve(0));
-    EXPECT_NEAR(points[10].second, b->GetValueAt(points[10].first, LOGTYPE_SPEED, WHEELTYPE_FL),
-                1e-3);
+    EXPECT_NEAR(points[10].second, b->GetValueAt(points[10].first, LOGTYPE_SPEED, WHEELTYPE_FL), 1e-3);
 }
 
 TEST_F(DistanceGraph, FirstLapAddedToAnEmptyGraphBecomesTheWantedReference)
@@ -134,9 +133,9 @@ TEST_F(DistanceGraph, SettingsStringsRoundTripAndReadCodesOrNumbers)
     h.graph->SetChannel(LOGTYPE_THROTTLE, WHEELTYPE_RR);
     h.graph->SetDeltaLap(b);
     const wxString settings = h.graph->GetSettings();
-    EXPECT_EQ(settings,
-              wxString::Format("data=%s;wheel=%s;delta=1;", cCarState::GetLogCode(LOGTYPE_THROTTLE),
-                               cCarState::GetWheelCode(WHEELTYPE_RR)));
+    EXPECT_EQ(settings, wxString::Format("data=%s;wheel=%s;delta=1;",
+                                         cCarState::GetLogCode(LOGTYPE_THROTTLE),
+                                         cCarState::GetWheelCode(WHEELTYPE_RR)));
     struct
     {
         const char* text;
@@ -208,8 +207,7 @@ TEST_F(DistanceGraph, ToolBarTurnsTimeIntoADifference)
 {
     auto* tools = new cGraphToolsY(h.view, h.graph);
     wxChoice* channel = tools->GetChannelChoice();
-    auto pick = [&](const wxString& text)
-    {
+    auto pick = [&](const wxString& text) {
         channel->SetStringSelection(text);
         wxCommandEvent e(wxEVT_CHOICE, cGraphToolsY::ID_CHANNEL);
         e.SetEventObject(channel);

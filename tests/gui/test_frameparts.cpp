@@ -128,9 +128,9 @@ TEST_F(cPartsTest, ViewStateTellsEveryViewInOrderAndASelectionOnlyWhenItChanges)
     state.SetTrackSelection(100.0f, 200.0f);
     state.SetTrackSelection(100.0f, 200.0f);
     state.SetTrackCursorPos(nullptr, 500.0f, true);
-    const std::vector<std::string> expected{"graph selection 100-200", "legend selection 100-200",
-                                            "graph selection 450-550", "legend selection 450-550",
-                                            "graph cursor 500",        "legend cursor 500"};
+    const std::vector<std::string> expected{
+        "graph selection 100-200", "legend selection 100-200", "graph selection 450-550",
+        "legend selection 450-550", "graph cursor 500",        "legend cursor 500"};
     EXPECT_EQ(m_Log, expected);
 }
 

@@ -25,12 +25,8 @@ TEST(FormatTime, FormatsMinutesSecondsAndMilliseconds)
         int ms;
         const char* text;
     } cases[] = {
-        {61234, "1:01.234"},
-        {1234, "0:01.234"},
-        {3600000, "60:00.000"},
-        {-1500, "-0:01.500"},
-        {0, "0:00.000"},
-        {INT_MAX, "35791:23.647"},
+        {61234, "1:01.234"},  {1234, "0:01.234"},   {3600000, "60:00.000"},
+        {-1500, "-0:01.500"}, {0, "0:00.000"},      {INT_MAX, "35791:23.647"},
         // The most negative int has no positive counterpart in an int.
         {INT_MIN, "-35791:23.648"},
     };
@@ -45,7 +41,11 @@ TEST(SplitString, KeepsInnerEmptyPartsButNoTrailingOne)
         const char* text;
         std::vector<wxString> parts;
     } cases[] = {
-        {"a;;b;", {"a", "", "b"}}, {"", {}}, {";a", {"", "a"}}, {"abc", {"abc"}}, {";", {""}},
+        {"a;;b;", {"a", "", "b"}},
+        {"", {}},
+        {";a", {"", "a"}},
+        {"abc", {"abc"}},
+        {";", {""}},
     };
     for (const auto& c : cases)
     {
