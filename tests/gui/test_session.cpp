@@ -77,12 +77,13 @@ TEST_F(cSessionTest, ASessionWrittenAtCloseIsRebuiltByTheProgramAtItsNextStart)
     const wxString lap = lapfiles::Good("session_lap");
     frame->QueueFile(lap);
     ASSERT_TRUE(WaitForLoads());
-    frame->SetGraphsLayout("format2|type=3;size=5000;|type=1;data=rpm;delta=0;|");
+    frame->SetGraphsLayout("format2|type=3;size=5000;data=thr;wheel=rr;|type=1;data=rpm;delta=0;|");
     Command(frame, ID_RESTORESESSION);
     CloseMainFrame();
     cMgr::DeleteMgr();
-    const wxString layout =
-        "format2|type=3;size=5000;|type=1;size=10000;data=rpm;wheel=fl;delta=0;|";
+    // The histogram shows the first lap, as the distance graph takes it for its reference.
+    const wxString layout = "format2|type=3;size=5000;data=thr;wheel=rr;lap=0;|"
+                            "type=1;size=10000;data=rpm;wheel=fl;delta=0;|";
     ASSERT_EQ(ConfigFrom(ReadConfigFile())->Read("/session/graphs", ""), layout);
 
     const wxString home = cTestHome::GetPath() + "/next_start";
