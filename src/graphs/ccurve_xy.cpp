@@ -61,49 +61,47 @@ void cCurveXY::SetChannels(int logX, int logY, int wheel)
     UpdateBounds();
 }
 
-void cCurveXY::Draw(cRasterImage& image, const cPixelMap& map, float start, float end) const
+void cCurveXY::Draw(cRasterImage& image, const cPixelMap& map, float start, float end,
+                    std::vector<wxPoint>& points) const
 {
     wxASSERT(m_Lap->m_PtrChecker.IsValid());
     wxASSERT(end > start);
     if (!IsShown())
         return;
     image.SetColour(m_Pen.GetColour());
-    bool first = true;
-    bool drawn = false;
-    int lastX = 0;
-    int lastY = 0;
+    // The pixels of the line drawn so far; how many points reached it.
+    points.clear();
+    std::size_t given = 0;
+    const auto flush = [&]
+    {
+        // Two points on one pixel make a line of no length, which lights that pixel.
+        if (given > 1 && points.size() == 1)
+            points.push_back(points.front());
+        if (m_Connect)
+            image.Polyline(points);
+        points.clear();
+        given = 0;
+    };
     for (std::size_t i = m_Lap->FindStateIndex(start); i < m_Points.size(); ++i)
     {
         const sPoint& point = m_Points[i];
         if (!std::isfinite(point.x) || !std::isfinite(point.y))
             // A value of a damaged lap that is no number breaks the line.
-            first = true;
+            flush();
         else
         {
-            const int px = map.X(point.x);
-            const int py = map.Y(point.y);
-            if (first)
-                first = false;
-            else if (px != lastX || py != lastY)
-            {
-                if (m_Connect)
-                    image.Line(lastX, lastY, px, py);
-                else
-                    image.Plot(px, py);
-                drawn = true;
-            }
-            else if (!drawn)
-            {
-                // A line of no length, or a dot on the first point's pixel: that one pixel.
-                image.Plot(px, py);
-                drawn = true;
-            }
-            lastX = px;
-            lastY = py;
+            const wxPoint pixel(map.X(point.x), map.Y(point.y));
+            // Every dot but the first point's, the one on the first point's pixel included.
+            if (!m_Connect && given > 0 && (pixel != points.back() || given == 1))
+                image.Plot(pixel.x, pixel.y);
+            if (points.empty() || pixel != points.back())
+                points.push_back(pixel);
+            ++given;
         }
         if (point.dist > end)
             break;
     }
+    flush();
 }
 
 void cCurveXY::FindNearest(const cPixelMap& map, float selStart, float selEnd, int x, int y,

@@ -2,6 +2,8 @@
 
 #include "ccurve.h"
 
+#include <wx/gdicmn.h>
+
 #include <vector>
 
 class cPixelMap;
@@ -29,8 +31,10 @@ public:
     using cCurve::Draw;
     // Draws the samples Begin and Next would give into the picture: a line from each point to
     // the next, or each point but the first as a dot. Points on the pixel of the point before
-    // add nothing to the picture and are passed over.
-    void Draw(cRasterImage& image, const cPixelMap& map, float start, float end) const;
+    // add nothing to the picture and are passed over. points is room for the pixels of a line,
+    // kept by the caller from one drawing to the next.
+    void Draw(cRasterImage& image, const cPixelMap& map, float start, float end,
+              std::vector<wxPoint>& points) const;
     // Among the samples from selStart to selEnd (those below selStart passed over, the walk
     // ending at the first beyond selEnd), the one whose pixel lies nearest to (x, y): when its
     // squared distance is below best, best and dist take its squared distance and its lap

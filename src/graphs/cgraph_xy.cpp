@@ -249,7 +249,7 @@ void cGraphXY::Draw(wxDC& dc)
     DrawGrid(m_Image, grid);
     const cPixelMap map = GetPixelMap();
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
-        GetCurveXY(i)->Draw(m_Image, map, m_SelStart, m_SelEnd);
+        GetCurveXY(i)->Draw(m_Image, map, m_SelStart, m_SelEnd, m_Line);
     m_Image.End(dc);
     // The markers go over every lap's points, so that none hides under another lap.
     if (m_CursorDist >= 0.0f)

@@ -61,4 +61,6 @@ private:
     int m_LogTypeY = 0;
     int m_WheelType = 0;
     cRasterImage m_Image;
+    // The pixels of one lap's line, kept between paints.
+    std::vector<wxPoint> m_Line;
 };

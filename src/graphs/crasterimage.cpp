@@ -1,10 +1,10 @@
 #include "crasterimage.h"
 
 #include <wx/dc.h>
+#include <wx/rawbmp.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -24,58 +24,61 @@ long long FloorDiv(long long a, long long b)
     const long long q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
+
+std::uint32_t Pack(const wxColour& colour)
+{
+    return (static_cast<std::uint32_t>(colour.Red()) << 16) |
+           (static_cast<std::uint32_t>(colour.Green()) << 8) | colour.Blue();
+}
 } // namespace
-
-cRasterImage::cRasterImage() = default;
-
-cRasterImage::~cRasterImage() = default;
 
 bool cRasterImage::Begin(const wxSize& size, const wxColour& background)
 {
-    m_Data.reset();
-    m_Size = size;
-    if (size.x <= 0 || size.y <= 0)
+    m_Drawing = size.x > 0 && size.y > 0;
+    m_Size = m_Drawing ? size : wxSize();
+    if (!m_Drawing)
         return false;
-    if (!m_Bitmap.IsOk() || m_Bitmap.GetSize() != size)
-        m_Bitmap.Create(size, 24);
-    m_Data = std::make_unique<wxNativePixelData>(m_Bitmap);
-    if (!*m_Data)
-    {
-        m_Data.reset();
-        return false;
-    }
-    m_Pixels = reinterpret_cast<unsigned char*>(m_Data->GetPixels().m_ptr);
-    m_Stride = m_Data->GetRowStride();
-    SetColour(background);
-    for (int x = 0; x < size.x; ++x)
-        PlotInside(x, 0);
-    const std::size_t row = static_cast<std::size_t>(size.x) * wxNativePixelFormat::SizePixel;
-    for (int y = 1; y < size.y; ++y)
-        std::memcpy(m_Pixels + static_cast<long>(y) * m_Stride, m_Pixels, row);
+    m_Pixels.assign(static_cast<std::size_t>(size.x) * size.y, Pack(background));
     return true;
 }
 
 void cRasterImage::End(wxDC& dc)
 {
-    if (!m_Data)
+    if (!m_Drawing)
         return;
-    // The pixels reach the bitmap when the raw access ends.
-    m_Data.reset();
-    m_Pixels = nullptr;
+    m_Drawing = false;
+    if (!m_Bitmap.IsOk() || m_Bitmap.GetSize() != m_Size)
+        m_Bitmap.Create(m_Size, 24);
+    {
+        wxNativePixelData data(m_Bitmap);
+        if (!data)
+            return;
+        wxNativePixelData::Iterator row(data);
+        const std::uint32_t* pixel = m_Pixels.data();
+        for (int y = 0; y < m_Size.y; ++y)
+        {
+            wxNativePixelData::Iterator p = row;
+            for (int x = 0; x < m_Size.x; ++x, ++p, ++pixel)
+            {
+                p.Red() = static_cast<unsigned char>(*pixel >> 16);
+                p.Green() = static_cast<unsigned char>(*pixel >> 8);
+                p.Blue() = static_cast<unsigned char>(*pixel);
+            }
+            row.OffsetY(data, 1);
+        }
+    }
     dc.DrawBitmap(m_Bitmap, 0, 0, false);
 }
 
 void cRasterImage::SetColour(const wxColour& colour)
 {
-    m_Red = colour.Red();
-    m_Green = colour.Green();
-    m_Blue = colour.Blue();
+    m_Colour = Pack(colour);
 }
 
 void cRasterImage::Plot(int x, int y)
 {
-    if (m_Pixels != nullptr && x >= 0 && y >= 0 && x < m_Size.x && y < m_Size.y)
-        PlotInside(x, y);
+    if (m_Drawing && x >= 0 && y >= 0 && x < m_Size.x && y < m_Size.y)
+        *At(x, y) = m_Colour;
 }
 
 void cRasterImage::Column(int x)
@@ -92,7 +95,7 @@ void cRasterImage::Row(int y)
 
 void cRasterImage::Line(int x0, int y0, int x1, int y1)
 {
-    if (m_Pixels == nullptr)
+    if (!m_Drawing)
         return;
     const long long ax = HoldCoord(x0);
     const long long ay = HoldCoord(y0);
@@ -106,6 +109,12 @@ void cRasterImage::Line(int x0, int y0, int x1, int y1)
         Span(ay, ax, by, bx, true);
 }
 
+void cRasterImage::Polyline(const std::vector<wxPoint>& points)
+{
+    for (std::size_t i = 1; i < points.size(); ++i)
+        Line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+}
+
 void cRasterImage::Span(long long u0, long long v0, long long u1, long long v1, bool steep)
 {
     if (u1 < u0)
@@ -117,7 +126,9 @@ void cRasterImage::Span(long long u0, long long v0, long long u1, long long v1, 
     const long long limitV = steep ? m_Size.x : m_Size.y;
     // Every lit pixel lies between the two ends across the line as well, since they are pixel
     // centres and the line is thinner than a pixel.
-    if (std::max(v0, v1) < 0 || std::min(v0, v1) >= limitV)
+    const long long lowV = std::min(v0, v1);
+    const long long highV = std::max(v0, v1);
+    if (highV < 0 || lowV >= limitV)
         return;
     const long long first = std::max(u0, 0LL);
     const long long last = std::min(u1, limitU - 1);
@@ -125,49 +136,66 @@ void cRasterImage::Span(long long u0, long long v0, long long u1, long long v1, 
         return;
     const long long du = u1 - u0;
     const long long dv = v1 - v0;
-    const long long length2 = du * du + dv * dv;
     // At u the line crosses v = num / du. j is the nearest whole v, and e twice the distance
-    // along v from the line to j, times du: within (-du, du]. The nearest pixel is always lit;
-    // the one on the line's other side is lit when it lies closer than half a pixel, that is
-    // when its e squared is below the squared length (the distance across the line is |e| / 2
-    // over the length).
-    const long long num = v0 * du + (first - u0) * dv;
-    long long j = FloorDiv(2 * num + du, 2 * du);
-    long long e = 2 * (j * du - num);
+    // along v from the line to j, times du: within (-du, du]. The nearest pixel is always lit.
+    // The one on the line's other side lies other / 2 / length across the line, other being
+    // 2 du - |e|: it is lit when other squared is below the squared length. A line that starts
+    // inside starts on its first pixel's centre, and needs no division.
+    const long long length2 = du * du + dv * dv;
+    long long j = v0;
+    long long e = 0;
+    if (first != u0)
+    {
+        const long long num = v0 * du + (first - u0) * dv;
+        j = FloorDiv(2 * num + du, 2 * du);
+        e = 2 * (j * du - num);
+    }
+    const std::ptrdiff_t stepU = steep ? m_Size.x : 1;
+    const std::ptrdiff_t stepV = steep ? 1 : m_Size.x;
+    const std::uint32_t colour = m_Colour;
+    if (lowV >= 0 && highV < limitV)
+    {
+        // Every row the line touches is inside: no pixel needs a check of its own. Seen with v
+        // growing (a mirror changes no distance), j only ever steps forward. The pixel beyond
+        // is written where it is lit, and the nearest once more where it is not, so that
+        // nothing waits for a branch the processor cannot foresee.
+        const std::ptrdiff_t forward = dv >= 0 ? stepV : -stepV;
+        const long long rise = 2 * (dv >= 0 ? dv : -dv);
+        long long f = dv >= 0 ? e : -e;
+        std::uint32_t* p = m_Pixels.data() + first * stepU + j * stepV;
+        // Halfway between two rows both are lit, so either may be the nearest.
+        if (f <= -du)
+        {
+            f += 2 * du;
+            p += forward;
+        }
+        for (long long u = first; u <= last; ++u)
+        {
+            *p = colour;
+            const long long other = 2 * du - (f < 0 ? -f : f);
+            const std::ptrdiff_t side = f > 0 ? -forward : forward;
+            p[other * other < length2 ? side : 0] = colour;
+            f -= rise;
+            const bool step = f <= -du;
+            f += step ? 2 * du : 0;
+            p += stepU + (step ? forward : 0);
+        }
+        return;
+    }
     for (long long u = first; u <= last; ++u)
     {
         const auto plot = [&](long long v)
         {
-            if (v < 0 || v >= limitV)
-                return;
-            if (steep)
-                PlotInside(static_cast<int>(v), static_cast<int>(u));
-            else
-                PlotInside(static_cast<int>(u), static_cast<int>(v));
+            if (v >= 0 && v < limitV)
+                m_Pixels[static_cast<std::size_t>(u * stepU + v * stepV)] = colour;
         };
         plot(j);
-        if (e > 0)
-        {
-            const long long other = e - 2 * du;
-            if (other * other < length2)
-                plot(j - 1);
-        }
-        else if (e < 0)
-        {
-            const long long other = e + 2 * du;
-            if (other * other < length2)
-                plot(j + 1);
-        }
+        const long long other = 2 * du - (e < 0 ? -e : e);
+        if (e != 0 && other * other < length2)
+            plot(e > 0 ? j - 1 : j + 1);
         e -= 2 * dv;
-        if (e <= -du)
-        {
-            ++j;
-            e += 2 * du;
-        }
-        else if (e > du)
-        {
-            --j;
-            e -= 2 * du;
-        }
+        const long long move = (e <= -du) - (e > du);
+        e += 2 * du * move;
+        j += move;
     }
 }

@@ -3,9 +3,9 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
-#include <wx/rawbmp.h>
 
-#include <memory>
+#include <cstdint>
+#include <vector>
 
 class wxDC;
 
@@ -13,12 +13,12 @@ class wxDC;
 // one piece: a device context takes about a microsecond for every line or point it draws, which
 // for 20 laps of 180000 samples is seconds. Lines are one pixel wide, not smoothed: a pixel is
 // lit when its centre lies closer than half a pixel to the segment, which is what a one pixel
-// wide line covers. The bitmap is kept from one picture to the next.
+// wide line covers. The pixels are drawn into memory of its own, one word each, and copied into
+// a bitmap (kept from one picture to the next) when the picture is handed over.
 class cRasterImage
 {
 public:
-    cRasterImage();
-    ~cRasterImage();
+    cRasterImage() = default;
     cRasterImage(const cRasterImage&) = delete;
     cRasterImage& operator=(const cRasterImage&) = delete;
 
@@ -33,6 +33,8 @@ public:
     // Every pixel whose centre lies closer than half a pixel to the segment between the two
     // pixel centres; a segment of no length lights its one pixel.
     void Line(int x0, int y0, int x1, int y1);
+    // A line from every point to the next.
+    void Polyline(const std::vector<wxPoint>& points);
     // A whole column or a whole row.
     void Column(int x);
     void Row(int y);
@@ -42,21 +44,14 @@ public:
 private:
     // The line along its longer axis u, with v across it; steep swaps the roles of x and y.
     void Span(long long u0, long long v0, long long u1, long long v1, bool steep);
-    void PlotInside(int x, int y)
+    std::uint32_t* At(int x, int y)
     {
-        unsigned char* p = m_Pixels + static_cast<long>(y) * m_Stride +
-                           static_cast<long>(x) * wxNativePixelFormat::SizePixel;
-        p[wxNativePixelFormat::RED] = m_Red;
-        p[wxNativePixelFormat::GREEN] = m_Green;
-        p[wxNativePixelFormat::BLUE] = m_Blue;
+        return &m_Pixels[static_cast<std::size_t>(y) * m_Size.x + x];
     }
 
-    wxBitmap m_Bitmap;
-    std::unique_ptr<wxNativePixelData> m_Data;
-    unsigned char* m_Pixels = nullptr;
-    int m_Stride = 0;
+    std::vector<std::uint32_t> m_Pixels;
     wxSize m_Size;
-    unsigned char m_Red = 0;
-    unsigned char m_Green = 0;
-    unsigned char m_Blue = 0;
+    bool m_Drawing = false;
+    std::uint32_t m_Colour = 0;
+    wxBitmap m_Bitmap;
 };
