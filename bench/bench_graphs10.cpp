@@ -4,9 +4,10 @@
 // pairs of channels: lateral against longitudinal G of a winding lap, and speed against rpm, whose
 // jitter puts nearly every sample on a pixel of its own. The lateral G of samples 30 cm apart, read
 // from positions kilometres from the origin, is mostly the rounding of those positions: on that
-// plot nearly every sample lies a hundred pixels or more from the one before, the hardest case for
-// the drawing. The device context's own polyline, for one lap only, shows what drawing without the
-// plot's own picture would cost. Needs a display (xvfb-run); benchmain.cpp starts the application.
+// plot the line from one sample to the next is about 20 pixels long on average, against 10 for
+// speed against rpm with jitter and 1 without, and the drawing costs what those pixels cost. The
+// device context's own polyline, for one lap only, shows what drawing without the plot's own
+// picture would cost. Needs a display (xvfb-run); benchmain.cpp starts the application.
 
 #include "cbenchlaps.h"
 #include "crafwriter.h"
@@ -149,8 +150,7 @@ void SetPair(cGraphXY* graph, int pair)
 }
 
 // A speed jitter of 5 cm/s, a tenth of a km/h, makes the longitudinal G of neighbouring samples
-// differ by up to 0.25 G: on the plot every sample lies a hundred pixels or more from the one
-// before.
+// differ by up to 0.25 G, and the rpm of neighbouring samples by up to 20.
 constexpr double kJitter = 0.05;
 
 const char* Label(const benchmark::State& state)
