@@ -16,7 +16,9 @@
 #include "mainmenu.h"
 #include "menuids.h"
 #include "panes/cdrivingline.h"
+#include "panes/clegend.h"
 #include "panes/cproperties.h"
+#include "panes/ctrackmap.h"
 #include "resources/tsc.xpm"
 #include "settingskeys.h"
 
@@ -138,12 +140,12 @@ void cMainFrame::CreatePanes()
         pane->SetMinSize(wxSize(200, 150));
         return pane;
     };
-    m_PaneTable.Add(
-        {m_Legend = plain(), "legend", "Legend", kPrefixLegend, ID_LEGEND, eDock::Right, 2, true});
+    m_PaneTable.Add({m_Legend = new cLegend(this), "legend", "Legend", kPrefixLegend, ID_LEGEND,
+                     eDock::Right, 2, true});
     m_PaneTable.Add({m_Properties = new cProperties(this), "properties", "Properties", nullptr,
                      ID_PROPERTIES, eDock::Bottom, 0, false});
-    m_PaneTable.Add({m_TrackMap = plain(), "trackmap", "Track map", kPrefixTrackMap, ID_TRACKMAP,
-                     eDock::Right, 0, true});
+    m_PaneTable.Add({m_TrackMap = new cTrackMap(this), "trackmap", "Track map", kPrefixTrackMap,
+                     ID_TRACKMAP, eDock::Right, 0, true});
     m_PaneTable.Add({m_DrivingLine = new cDrivingLine(this), "drivingline", "Driving line",
                      kPrefixDrivingLine, ID_DRIVINGLINE, eDock::Right, 1, false});
     m_PaneTable.Add({m_Presets = new cPresets(this), "presets", wxString(), kPrefixPresets, 0,

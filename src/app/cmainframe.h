@@ -21,9 +21,11 @@ class cHelp;
 class cGraphContainer;
 class cGraphView;
 class cLap;
+class cLegend;
 class cLog;
 class cPresets;
 class cProperties;
+class cTrackMap;
 class wxConfigBase;
 
 // The program's only top-level window. It builds the docking layout and the menus, and routes:
@@ -115,10 +117,10 @@ private:
     cGraphContainer* m_Graphs = nullptr;
     cPaneTable m_PaneTable;
     // The panes whose own classes have not landed yet are plain cPanes.
-    cPane* m_Legend = nullptr;
+    cLegend* m_Legend = nullptr;
     cProperties* m_Properties = nullptr;
     cDrivingLine* m_DrivingLine = nullptr;
-    cPane* m_TrackMap = nullptr;
+    cTrackMap* m_TrackMap = nullptr;
     cLog* m_Log = nullptr;
     cPresets* m_Presets = nullptr;
     wxMenu* m_PresetsMenu = nullptr;

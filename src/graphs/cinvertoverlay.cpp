@@ -60,3 +60,14 @@ void cInvertOverlay::Rectangle(const wxPoint& corner, const wxPoint& opposite)
     const int height = std::abs(opposite.y - corner.y);
     m_Dc.DrawRectangle(left, top, width, height);
 }
+
+void cInvertOverlay::Disc(const wxPoint& centre, int radius)
+{
+    // Filled without an outline: where an outline and a fill overlap, pixels would be inverted
+    // twice and show through.
+    m_Dc.SetPen(*wxTRANSPARENT_PEN);
+    m_Dc.SetBrush(*wxWHITE_BRUSH);
+    m_Dc.DrawEllipse(centre.x - radius, centre.y - radius, 2 * radius + 1, 2 * radius + 1);
+    // Later shapes are outlines again.
+    Prepare();
+}

@@ -7,9 +7,9 @@
 class wxClientDC;
 class wxWindow;
 
-// Draws shapes that move often (crosshair, rubber band) by inverting the pixels under them, so
-// that drawing the same shape a second time puts the original pixels back and the window never
-// has to repaint to remove them. Lives for one drawing step.
+// Draws shapes that move often (crosshair, rubber band, cursor disc) by inverting the pixels under
+// them, so that drawing the same shape a second time puts the original pixels back and the window
+// never has to repaint to remove them. Lives for one drawing step.
 class cInvertOverlay
 {
 public:
@@ -28,6 +28,9 @@ public:
     void CrossHair(const wxPoint& pos);
     // The outline of the rectangle whose opposite corners are the two points.
     void Rectangle(const wxPoint& corner, const wxPoint& opposite);
+    // A filled disc of the given radius around the point: the pixels of a circle of that radius
+    // drawn with a one-pixel outline, each inverted once.
+    void Disc(const wxPoint& centre, int radius);
 
 private:
     void Prepare();

@@ -9,3 +9,11 @@
 const wxPen& GetLightGridPen();
 // The zero line of a channel that has one, or of a difference.
 const wxPen& GetDarkGridPen();
+
+// The legend's header rule, gauge frames and the frame of the row under the mouse.
+const wxPen& GetLegendPen();
+
+// The track map's line: the stretch inside the track selection (and the start marker), and the
+// rest of the lap.
+const wxPen& GetMapSelectedPen();
+const wxPen& GetMapUnselectedPen();

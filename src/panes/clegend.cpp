@@ -1,0 +1,426 @@
+#include "clegend.h"
+
+#include "app/event.h"
+#include "app/settingskeys.h"
+#include "cgauge.h"
+#include "graphs/cgraph.h"
+#include "graphs/cgraphview.h"
+#include "graphs/graphpens.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+#include "util/guiglobal.h"
+
+#include <wx/config.h>
+#include <wx/control.h>
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The widest texts each column makes room for.
+const char* const kNameSample = "WWWWWWWWW";
+const char* const kGraphSample = "-99999.99";
+const char* const kSpeedSample = "999.9";
+
+constexpr int kRowGap = 8;
+constexpr int kColumnGap = 8;
+constexpr int kSwatchGap = 4;
+constexpr int kSteerWidth = 45;
+constexpr int kSteerColumn = 53;
+constexpr int kPedalWidth = 40;
+constexpr int kPedalColumn = 48;
+constexpr float kSteerRange = 10.0f;
+constexpr float kPedalRange = 100.0f;
+constexpr int kPedalSteps = 4;
+constexpr double kHighlightRadius = 3.0;
+// Rows the best size makes room for, header included, while few laps are loaded.
+constexpr int kMinBestRows = 4;
+
+cMgr* Mgr()
+{
+    return cMgr::GetMgr();
+}
+
+int LapCount()
+{
+    return static_cast<int>(Mgr()->GetLapCount());
+}
+
+// A pedal as read from the file may lie a little below zero or be no number at all; the gauge
+// shows both as released.
+float PedalValue(float value)
+{
+    return value > 0.0f ? value : 0.0f;
+}
+
+// Rounded frames are drawn and erased over the same pixels only when no pixel is smoothed.
+class cNoSmoothing
+{
+public:
+    explicit cNoSmoothing(wxDC& dc) : m_Gc(dc.GetGraphicsContext())
+    {
+        if (m_Gc != nullptr)
+            m_Gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    }
+    ~cNoSmoothing()
+    {
+        if (m_Gc != nullptr)
+            m_Gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    }
+    cNoSmoothing(const cNoSmoothing&) = delete;
+    cNoSmoothing& operator=(const cNoSmoothing&) = delete;
+
+private:
+    wxGraphicsContext* m_Gc;
+};
+} // namespace
+
+cLegend::cLegend(wxWindow* parent) : cPane(parent)
+{
+    // White, so that the row frame is erased by drawing it in white.
+    SetBackgroundColour(*wxWHITE);
+    m_Menu.Append(ID_CLOSE, "Close file");
+    m_Menu.Append(ID_SHOW, "Show");
+    m_Menu.AppendSeparator();
+    m_Menu.Append(ID_CLOSEOTHERS, "Close other files");
+    m_Menu.Append(ID_HIDEOTHERS, "Hide other files");
+    m_Menu.Append(ID_SHOWALL, "Show all");
+    m_Menu.AppendSeparator();
+    m_Menu.AppendCheckItem(ID_DASHBOARD, "Show dashboard");
+
+    Bind(wxEVT_PAINT, &cLegend::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &cLegend::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &cLegend::OnLeftDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &cLegend::OnRightDown, this);
+    Bind(wxEVT_ENTER_WINDOW, &cLegend::OnMotion, this);
+    Bind(wxEVT_MOTION, &cLegend::OnMotion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &cLegend::OnLeave, this);
+    Bind(wxEVT_MOUSEWHEEL, &cLegend::OnMouseWheel, this);
+    Bind(wxEVT_MENU, &cLegend::OnMenu, this);
+    UpdatePane();
+}
+
+cLegend::~cLegend() = default;
+
+wxSize cLegend::DoGetBestSize() const
+{
+    const int rows = std::max(LapCount() + 2, kMinBestRows);
+    return wxSize(m_MinWidth, kTop + m_LineHeight * rows);
+}
+
+wxSize cLegend::MeasureText(const wxString& text) const
+{
+    int width = 0;
+    int height = 0;
+    GetTextExtent(text, &width, &height, nullptr, nullptr, wxNORMAL_FONT);
+    return wxSize(width, height);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame's notifications
+
+void cLegend::UpdatePane()
+{
+    const wxSize sample = MeasureText(kNameSample);
+    m_NameWidth = sample.x;
+    m_TextHeight = sample.y;
+    const int count = LapCount();
+    for (int k = 0; k < count; ++k)
+    {
+        const wxSize name = MeasureText(Mgr()->GetLap(static_cast<std::size_t>(k))->GetName());
+        m_NameWidth = std::max(m_NameWidth, name.x);
+        m_TextHeight = std::max(m_TextHeight, name.y);
+    }
+    // Odd, so that the swatch and the steering gauge have a middle row.
+    if (m_TextHeight % 2 == 0)
+        ++m_TextHeight;
+
+    m_LineHeight = m_TextHeight + kRowGap;
+    m_NameX = m_SwatchX + m_TextHeight + kSwatchGap;
+    m_NamesEnd = m_NameX + m_NameWidth;
+    m_GraphX = m_NamesEnd + MeasureText(kGraphSample).x + kColumnGap;
+    m_SteerX = m_GraphX + kColumnGap;
+    m_PedalsX = m_SteerX + kSteerColumn;
+    m_GearX = m_PedalsX + kPedalColumn;
+    m_SpeedX = m_GearX + MeasureText("Gear").x + kColumnGap + MeasureText(kSpeedSample).x;
+
+    const int right = m_Dashboard ? m_SpeedX : m_NamesEnd;
+    m_MinWidth = m_Dashboard ? m_SpeedX + 4 : m_NamesEnd + 8;
+    SetMinSize(wxSize(m_MinWidth, GetLineTop(3)));
+    SetVirtualSize(right + 4, GetLineTop(count));
+    SetScrollRate(m_LineHeight, m_LineHeight);
+    // The laps may have gone since the row was framed; the refresh below drops the frame.
+    if (m_HighlightLine >= count)
+        m_HighlightLine = -1;
+    InvalidateBestSize();
+    Refresh();
+}
+
+void cLegend::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
+{
+    Refresh();
+}
+
+void cLegend::SetTrackCursorPos(cGraphView* view, float distance, bool /*recentre*/)
+{
+    wxASSERT((view == 0) || (view->m_PtrChecker.IsValid()));
+    wxASSERT(m_Graph == 0);
+    const int count = LapCount();
+    if (count == 0 || !m_Dashboard)
+        return;
+    m_CursorDist = distance;
+    if (view != nullptr)
+        m_Graph = view->GetGraph();
+    wxRect rect(m_NamesEnd, GetLineTop(0), m_SpeedX - m_NamesEnd,
+                GetLineTop(count) - GetLineTop(0));
+    rect.SetPosition(CalcScrolledPosition(rect.GetPosition()));
+    RefreshRect(rect, true);
+    // Painted now, while the graph that asks for its value is known.
+    Update();
+    m_Graph = nullptr;
+}
+
+void cLegend::ReadSettings(wxConfigBase* config, const wxString& prefix)
+{
+    config->Read(prefix + kSuffixDashboard, &m_Dashboard);
+}
+
+void cLegend::WriteSettings(wxConfigBase* config, const wxString& prefix)
+{
+    config->Write(prefix + kSuffixDashboard, m_Dashboard);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void cLegend::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxPaintDC dc(this);
+    PrepareDC(dc);
+    Draw(dc);
+}
+
+void cLegend::Draw(wxDC& dc)
+{
+    const int count = LapCount();
+    if (count == 0)
+        return;
+    dc.SetFont(*wxNORMAL_FONT);
+    const int header = GetLineTop(-1);
+    dc.DrawText("File", m_SwatchX, header);
+    if (m_Dashboard)
+    {
+        DrawTextRightAligned(dc, "Graph", m_GraphX, header);
+        dc.DrawText("Steer", m_SteerX, header);
+        dc.DrawText("Pedals", m_PedalsX, header);
+        dc.DrawText("Gear", m_GearX, header);
+        DrawTextRightAligned(dc, "Speed", m_SpeedX, header);
+    }
+    dc.SetPen(GetLegendPen());
+    const int rule = GetLineTop(0) - kRowGap;
+    dc.DrawLine(dc.DeviceToLogicalX(0), rule, dc.DeviceToLogicalX(dc.GetSize().x), rule);
+
+    for (int k = 0; k < count; ++k)
+    {
+        cLap* lap = Mgr()->GetLap(static_cast<std::size_t>(k));
+        const int y = GetLineTop(k);
+        const wxColour colour = lap->GetColour();
+        dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(lap->IsVisible() ? wxBrush(colour, wxBRUSHSTYLE_SOLID) : *wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(m_SwatchX, y, m_TextHeight, m_TextHeight);
+        dc.DrawText(lap->GetName(), m_NameX, y);
+        if (m_CursorDist >= 0.0f && lap->IsVisible() && m_Dashboard)
+            DrawDashboard(dc, lap, y);
+    }
+    if (m_HighlightLine >= 0)
+    {
+        dc.SetPen(GetLegendPen());
+        DrawHighlight(dc, m_HighlightLine);
+    }
+}
+
+void cLegend::DrawDashboard(wxDC& dc, cLap* lap, int y)
+{
+    const float d = m_CursorDist;
+    const auto value = [lap, d](int type) { return lap->GetValueAt(d, type, WHEELTYPE_FL); };
+    if (m_Graph != nullptr)
+        DrawTextRightAligned(dc, m_Graph->GetValueText(lap), m_GraphX, y);
+    // Steering to the right shows right of the middle.
+    cGauge(dc, wxPoint(m_SteerX, y), wxSize(kSteerWidth, m_TextHeight))
+        .DrawCentre(kSteerRange, -value(LOGTYPE_STEER), *wxBLUE, 1);
+    // The two pedal gauges share one pixel row.
+    const int pedal = m_TextHeight / 2 + 1;
+    cGauge(dc, wxPoint(m_PedalsX, y), wxSize(kPedalWidth, pedal))
+        .DrawBar(kPedalRange, PedalValue(value(LOGTYPE_THROTTLE)), *wxGREEN, kPedalSteps);
+    cGauge(dc, wxPoint(m_PedalsX, y + pedal - 1), wxSize(kPedalWidth, pedal))
+        .DrawBar(kPedalRange, PedalValue(value(LOGTYPE_BRAKE)), *wxRED, kPedalSteps);
+    dc.DrawText(FormatGear(value(LOGTYPE_GEAR)), m_GearX, y);
+    DrawTextRightAligned(dc, wxString::Format("%.1f", value(LOGTYPE_SPEED)), m_SpeedX, y);
+}
+
+wxString cLegend::FormatGear(float gear)
+{
+    // Limited before it becomes an int; no gearbox comes near.
+    const int g = std::isnan(gear) ? 0 : static_cast<int>(std::clamp(gear, -1000.0f, 1000.0f));
+    switch (g)
+    {
+    case -1:
+        return "r";
+    case 0:
+        return "n";
+    case 1:
+        return "1st";
+    case 2:
+        return "2nd";
+    case 3:
+        return "3rd";
+    default:
+        return wxString::Format("%dth", g);
+    }
+}
+
+void cLegend::DrawHighlight(wxDC& dc, int line) const
+{
+    const cNoSmoothing crisp(dc);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRoundedRectangle(m_SwatchX - 4, GetLineTop(line) - 4, m_NamesEnd - m_SwatchX + 8,
+                            m_LineHeight, kHighlightRadius);
+}
+
+void cLegend::SetHighlight(int line)
+{
+    wxASSERT((line == -1) || ((size_t)line < (cMgr::GetMgr())->GetLapCount()));
+    if (line == m_HighlightLine)
+        return;
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    if (m_HighlightLine >= 0)
+    {
+        dc.SetPen(*wxWHITE_PEN);
+        DrawHighlight(dc, m_HighlightLine);
+    }
+    m_HighlightLine = line;
+    if (line >= 0)
+    {
+        dc.SetPen(GetLegendPen());
+        DrawHighlight(dc, line);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and menu
+
+int cLegend::GetLineAt(const wxPoint& pos) const
+{
+    // Unscrolled, so that a legend scrolled sideways still finds its names.
+    const wxPoint p = CalcUnscrolledPosition(pos);
+    if (p.x < 4 || p.x > m_TextHeight + m_NameWidth + 8)
+        return -1;
+    const int line = (p.y - kTop) / m_LineHeight - 1;
+    return line < 0 || line >= LapCount() ? -1 : line;
+}
+
+cLap* cLegend::GetMenuLap() const
+{
+    return m_MenuLine >= 0 && m_MenuLine < LapCount()
+               ? Mgr()->GetLap(static_cast<std::size_t>(m_MenuLine))
+               : nullptr;
+}
+
+void cLegend::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    const int line = GetLineAt(event.GetPosition());
+    if (line < 0)
+        return;
+    cLap* lap = Mgr()->GetLap(static_cast<std::size_t>(line));
+    PostShowLap(lap, !lap->IsVisible());
+}
+
+void cLegend::PrepareMenu(int line)
+{
+    m_MenuLine = line;
+    const int count = LapCount();
+    const cLap* lap = GetMenuLap();
+    // A name is the user's file name: an ampersand in it is a character, not a shortcut.
+    m_Menu.SetLabel(
+        ID_CLOSE,
+        wxString::Format("Close \"%s\"",
+                         lap != nullptr ? wxControl::EscapeMnemonics(lap->GetName()) : wxString()));
+    m_Menu.SetLabel(ID_SHOW, lap != nullptr && lap->IsVisible() ? "Hide" : "Show");
+    m_Menu.Enable(ID_CLOSE, lap != nullptr);
+    m_Menu.Enable(ID_SHOW, lap != nullptr);
+    m_Menu.Enable(ID_CLOSEOTHERS, lap != nullptr && count > 1);
+    m_Menu.Enable(ID_HIDEOTHERS, lap != nullptr && count > 1);
+    m_Menu.Enable(ID_SHOWALL, count > 0);
+    m_Menu.Check(ID_DASHBOARD, m_Dashboard);
+}
+
+void cLegend::OnRightDown(wxMouseEvent& event)
+{
+    PrepareMenu(GetLineAt(event.GetPosition()));
+    PopupMenu(&m_Menu);
+}
+
+void cLegend::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    SetHighlight(GetLineAt(event.GetPosition()));
+}
+
+void cLegend::OnLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    SetHighlight(-1);
+}
+
+void cLegend::OnMouseWheel(wxMouseEvent& event)
+{
+    const int row = GetViewStart().y + (event.GetWheelRotation() < 1 ? 1 : -1);
+    if (row >= 0)
+        Scroll(-1, row);
+}
+
+void cLegend::OnMenu(wxCommandEvent& event)
+{
+    cLap* menuLap = GetMenuLap();
+    const int count = LapCount();
+    const auto lapAt = [](int k) { return Mgr()->GetLap(static_cast<std::size_t>(k)); };
+    switch (event.GetId())
+    {
+    case ID_SHOW:
+        if (menuLap != nullptr)
+            PostShowLap(menuLap, !menuLap->IsVisible());
+        break;
+    case ID_CLOSE:
+        if (menuLap != nullptr)
+            PostDeleteLap(menuLap);
+        break;
+    case ID_SHOWALL:
+        PostShowLap(nullptr, true);
+        break;
+    case ID_HIDEOTHERS:
+        if (menuLap != nullptr)
+            for (int k = 0; k < count; ++k)
+                PostShowLap(lapAt(k), lapAt(k) == menuLap);
+        break;
+    case ID_CLOSEOTHERS:
+        if (menuLap != nullptr)
+            for (int k = count - 1; k >= 0; --k)
+                if (lapAt(k) != menuLap)
+                    PostDeleteLap(lapAt(k));
+        break;
+    case ID_DASHBOARD:
+        m_Dashboard = !m_Dashboard;
+        UpdatePane();
+        PostUpdateLayout();
+        break;
+    default:
+        wxFAIL;
+        break;
+    }
+}

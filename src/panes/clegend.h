@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/cpane.h"
+#include "app/menuids.h"
+
+#include <wx/menu.h>
+
+class cGraph;
+class cLap;
+
+// The loaded laps, one row each in the lap manager's order: a swatch in the lap's colour (filled
+// while the lap is shown, hollow while hidden) and its name. A click shows or hides the lap, the
+// context menu shows, hides and closes laps, and the row under the mouse is framed. With the
+// dashboard on, each shown lap's row also reads the lap at the track cursor: the value of the
+// graph under the mouse, steering, throttle and brake gauges, the gear and the speed. It changes
+// no lap itself: it posts the change to the main frame.
+class cLegend : public cPane
+{
+public:
+    explicit cLegend(wxWindow* parent);
+    ~cLegend() override;
+
+    void UpdatePane() override;
+    void LapVisibilityChanged(cLap* lap, bool shown) override;
+    void SetTrackCursorPos(cGraphView* view, float distance, bool recentre) override;
+    void ReadSettings(wxConfigBase* config, const wxString& prefix) override;
+    void WriteSettings(wxConfigBase* config, const wxString& prefix) override;
+
+    // Paints the legend, in its own unscrolled coordinates, onto any device context: the window
+    // (prepared for scrolling) or a bitmap in tests and benchmarks.
+    void Draw(wxDC& dc);
+    // The row of the lap under the point (window pixels), or -1 for none.
+    int GetLineAt(const wxPoint& pos) const;
+    // The top of a row in unscrolled pixels; the header is row -1.
+    int GetLineTop(int line) const { return (line + 1) * m_LineHeight + kTop; }
+    // Labels, enables and ticks the context menu's items for the row given (-1 for none).
+    void PrepareMenu(int line);
+    // A gear as the dashboard writes it: "r", "n", "1st", "2nd", "3rd", "4th" ...
+    static wxString FormatGear(float gear);
+
+    int GetTextHeight() const { return m_TextHeight; }
+    int GetLineHeight() const { return m_LineHeight; }
+    int GetNameWidth() const { return m_NameWidth; }
+    int GetNamesEnd() const { return m_NamesEnd; }
+    int GetSpeedX() const { return m_SpeedX; }
+    int GetHighlightLine() const { return m_HighlightLine; }
+    float GetCursorDist() const { return m_CursorDist; }
+    bool IsDashboardShown() const { return m_Dashboard; }
+    wxMenu& GetMenu() { return m_Menu; }
+
+    // Command ids of the context menu.
+    enum
+    {
+        ID_SHOW = ID_POPUP_LEGEND,
+        ID_CLOSE,
+        ID_SHOWALL,
+        ID_HIDEOTHERS,
+        ID_CLOSEOTHERS,
+        ID_DASHBOARD
+    };
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    // The top of the header row.
+    static constexpr int kTop = 4;
+
+    wxSize MeasureText(const wxString& text) const;
+    void DrawDashboard(wxDC& dc, cLap* lap, int y);
+    // The frame around a row, drawn with the dc's pen; it lies wholly in the gaps between rows.
+    void DrawHighlight(wxDC& dc, int line) const;
+    void SetHighlight(int line);
+    cLap* GetMenuLap() const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnMenu(wxCommandEvent& event);
+
+    int m_NameWidth = 0;
+    int m_TextHeight = 0;
+    int m_LineHeight = 1;
+    int m_MinWidth = 100;
+    int m_SwatchX = 8;
+    int m_NameX = 0;
+    int m_NamesEnd = 0;
+    int m_GraphX = 0;
+    int m_SteerX = 0;
+    int m_PedalsX = 0;
+    int m_GearX = 0;
+    int m_SpeedX = 0;
+    int m_HighlightLine = -1;
+    // The track cursor the dashboard reads; -1 for none.
+    float m_CursorDist = -1.0f;
+    bool m_Dashboard = false;
+    // The graph whose value fills the graph column, set only while a cursor move from a graph
+    // view repaints the dashboard.
+    cGraph* m_Graph = nullptr;
+    wxMenu m_Menu;
+    int m_MenuLine = -1;
+};

@@ -1,0 +1,491 @@
+#include "ctrackmap.h"
+
+#include "app/event.h"
+#include "app/settingskeys.h"
+#include "graphs/cinvertoverlay.h"
+#include "graphs/graphpens.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+
+#include <wx/config.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// The widest cursor distance the text strip makes room for.
+const char* const kTextSample = "-99999.9";
+constexpr int kTextGap = 4;
+constexpr int kStartMarkerRadius = 3;
+constexpr int kCursorRadius = 3;
+// However many samples a lap has, its line is drawn with about this many segments.
+constexpr std::size_t kMaxSegments = 1000;
+// A press further than this from the line is not on it.
+constexpr double kMaxHitPixels = 12.0;
+// A press that moves less than this along the lap before the release is a click.
+constexpr float kMinDragMetres = 25.0f;
+// What the wheel slides the selection by.
+constexpr float kWheelStepMetres = 50.0f;
+// The selection event refuses ranges narrower than this.
+constexpr float kMinSelection = 2e-6f;
+constexpr int kMinSize = 100;
+constexpr int kBestSize = 200;
+} // namespace
+
+cTrackMap::cTrackMap(wxWindow* parent)
+    : cPane(parent), m_SelectedPen(GetMapSelectedPen()), m_UnselectedPen(GetMapUnselectedPen())
+{
+    SetBackgroundColour(*wxWHITE);
+    m_Menu.Append(ID_RESETZOOM, "Reset zoom");
+    m_Menu.AppendCheckItem(ID_SHOWDISTANCE, "Show cursor distance");
+
+    Bind(wxEVT_PAINT, &cTrackMap::OnPaint, this);
+    Bind(wxEVT_SIZE, &cTrackMap::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &cTrackMap::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &cTrackMap::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &cTrackMap::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &cTrackMap::OnResetGesture, this);
+    Bind(wxEVT_MIDDLE_DOWN, &cTrackMap::OnResetGesture, this);
+    Bind(wxEVT_RIGHT_DOWN, &cTrackMap::OnRightDown, this);
+    Bind(wxEVT_MOUSEWHEEL, &cTrackMap::OnMouseWheel, this);
+    Bind(wxEVT_MENU, &cTrackMap::OnMenu, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &cTrackMap::OnCaptureLost, this);
+    FitMap();
+}
+
+cTrackMap::~cTrackMap()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+wxSize cTrackMap::DoGetBestSize() const
+{
+    return wxSize(kBestSize, kBestSize);
+}
+
+const cLap* cTrackMap::GetMapLap()
+{
+    const cMgr* mgr = cMgr::GetMgr();
+    return mgr->IsEmpty() ? nullptr : mgr->GetLap(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame's notifications
+
+void cTrackMap::UpdatePane()
+{
+    FitMap();
+    SetMinSize(wxSize(kMinSize, kMinSize));
+    Refresh();
+}
+
+void cTrackMap::SetTrackCursorPos(cGraphView* /*source*/, float distance, bool /*recentre*/)
+{
+    if (GetMapLap() == nullptr)
+    {
+        // Kept all the same, so that the distance text of a lap loaded later is not a stale one.
+        m_CursorDist = distance;
+        return;
+    }
+    RemoveCursor();
+    DrawCursor(distance);
+    if (m_ShowDistance)
+    {
+        const wxSize client = GetClientSize();
+        RefreshRect(wxRect(0, m_TextY, client.x, client.y - m_TextY), true);
+        Update();
+    }
+}
+
+void cTrackMap::SetTrackSelection(float start, float end)
+{
+    m_SelStart = start;
+    m_SelEnd = end;
+    if (GetMapLap() == nullptr)
+        return;
+    RemoveCursor();
+    ShowSelection(start, end);
+    DrawCursor(m_CursorDist);
+}
+
+void cTrackMap::ReadSettings(wxConfigBase* config, const wxString& prefix)
+{
+    config->Read(prefix + kSuffixShowDistance, &m_ShowDistance);
+}
+
+void cTrackMap::WriteSettings(wxConfigBase* config, const wxString& prefix)
+{
+    config->Write(prefix + kSuffixShowDistance, m_ShowDistance);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fit and drawing
+
+void cTrackMap::FitMap()
+{
+    const wxSize client = GetClientSize();
+    const int textHeight = GetTextExtent(kTextSample).y;
+    const cLap* lap = GetMapLap();
+    if (lap == nullptr)
+    {
+        m_Fit.Reset();
+        m_SelStart = m_SelEnd = 0.0f;
+        // The refresh that follows every fit wipes it.
+        m_CursorDrawn = m_CursorPending = false;
+        return;
+    }
+    wxASSERT(lap->GetStateCount() > 0);
+    m_Fit.Fit(client, textHeight, lap->GetMinX(), lap->GetMaxX(), lap->GetMinY(), lap->GetMaxY());
+    m_TextY = client.y - textHeight;
+    PlaceCursor();
+}
+
+void cTrackMap::PlaceCursor()
+{
+    // A disc on the screen moves with the new fit: the refresh that follows every fit wipes the
+    // old one and paints it where it belongs now.
+    const cLap* lap = GetMapLap();
+    if (!(m_CursorDrawn || m_CursorPending) || lap == nullptr)
+        return;
+    float x = 0.0f;
+    float y = 0.0f;
+    lap->GetPositionAt(m_CursorDist, x, y);
+    const wxPoint p = m_Fit.ToScreen(x, y);
+    m_CursorX = p.x;
+    m_CursorY = p.y;
+}
+
+void cTrackMap::Draw(wxDC& dc)
+{
+    const cLap* lap = GetMapLap();
+    if (lap == nullptr || lap->GetStateCount() == 0)
+        return;
+    const auto toScreen = [this](const cCarState* s)
+    { return m_Fit.ToScreen(s->GetX(), s->GetY()); };
+    dc.SetLogicalFunction(wxCOPY);
+    dc.SetPen(m_SelectedPen);
+    dc.SetBrush(wxBrush(m_SelectedPen.GetColour(), wxBRUSHSTYLE_SOLID));
+    const wxPoint start = toScreen(lap->GetState(0));
+    dc.DrawCircle(start, kStartMarkerRadius);
+
+    // Runs of segments that share a pen go out as one polyline each.
+    const auto drawRun = [this, &dc](const std::vector<wxPoint>& run, bool selected)
+    {
+        dc.SetPen(selected ? m_SelectedPen : m_UnselectedPen);
+        dc.DrawLines(static_cast<int>(run.size()), run.data());
+    };
+    const std::size_t count = lap->GetStateCount();
+    const std::size_t step = count / kMaxSegments + 1;
+    std::vector<wxPoint> run{start};
+    bool runSelected = false;
+    for (std::size_t i = step; i < count; i += step)
+    {
+        const cCarState* s = lap->GetState(i);
+        const float d = s->GetDistance();
+        const bool selected = m_SelStart <= d && d <= m_SelEnd;
+        if (run.size() > 1 && selected != runSelected)
+        {
+            drawRun(run, runSelected);
+            run.erase(run.begin(), run.end() - 1);
+        }
+        runSelected = selected;
+        run.push_back(toScreen(s));
+    }
+    if (run.size() > 1)
+        drawRun(run, runSelected);
+
+    if (m_ShowDistance && m_CursorDist >= 0.0f)
+    {
+        dc.SetFont(*wxNORMAL_FONT);
+        const wxString text = wxString::Format("%.0f", m_CursorDist);
+        const int width = dc.GetTextExtent(text).x;
+        dc.DrawText(text, GetClientSize().x - width - kTextGap, m_TextY);
+    }
+}
+
+void cTrackMap::ShowSelection(float start, float end)
+{
+    m_SelStart = start;
+    m_SelEnd = end;
+    const wxSize size = GetClientSize();
+    // A pane out of sight is painted in full when it shows.
+    if (size.x <= 0 || size.y <= 0 || !IsOnScreen())
+        return;
+    // Drawn off the screen first, so that the old line never shows through the new one.
+    wxClientDC client(this);
+    wxBufferedDC dc(&client, size);
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    Draw(dc);
+    if (m_CursorDrawn)
+        cInvertOverlay(dc, size).Disc(GetCursorPoint(), kCursorRadius);
+}
+
+bool cTrackMap::IsOnScreen() const
+{
+    return m_Painted && IsShownOnScreen();
+}
+
+void cTrackMap::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxPaintDC dc(this);
+    m_Painted = true;
+    if (GetMapLap() == nullptr)
+    {
+        m_SelStart = -1e20f;
+        m_SelEnd = 1e20f;
+        m_DragStart = -1.0f;
+        return;
+    }
+    Draw(dc);
+    // The paint wiped the inverted pixels inside the region it covered: they go back by
+    // inversion too, and the paint's clipping leaves the rest of the disc as it is. A disc that
+    // waited for the pane to show is drawn once the paint covers all of it.
+    if (m_CursorPending && GetUpdateRegion().Contains(GetCursorRect()) == wxInRegion)
+    {
+        m_CursorPending = false;
+        m_CursorDrawn = true;
+    }
+    if (m_CursorDrawn)
+        cInvertOverlay(dc, GetClientSize()).Disc(GetCursorPoint(), kCursorRadius);
+}
+
+void cTrackMap::OnSize(wxSizeEvent& event)
+{
+    FitMap();
+    Refresh();
+    event.Skip();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cursor disc
+
+void cTrackMap::DrawCursor(float distance)
+{
+    wxASSERT(!m_CursorDrawn);
+    m_CursorDist = distance;
+    m_CursorPending = false;
+    const cLap* lap = GetMapLap();
+    // Written so that a distance that is not a number is no cursor either.
+    if (!(distance >= 0.0f) || lap == nullptr)
+        return;
+    float x = 0.0f;
+    float y = 0.0f;
+    lap->GetPositionAt(distance, x, y);
+    const wxPoint p = m_Fit.ToScreen(x, y);
+    m_CursorX = p.x;
+    m_CursorY = p.y;
+    // A pane out of sight has no pixels to invert; the paint that shows it draws the disc.
+    if (!IsOnScreen())
+    {
+        m_CursorPending = true;
+        return;
+    }
+    cInvertOverlay(this).Disc(p, kCursorRadius);
+    m_CursorDrawn = true;
+}
+
+void cTrackMap::RemoveCursor()
+{
+    m_CursorPending = false;
+    if (!m_CursorDrawn)
+        return;
+    cInvertOverlay(this).Disc(GetCursorPoint(), kCursorRadius);
+    m_CursorDrawn = false;
+}
+
+wxRect cTrackMap::GetCursorRect() const
+{
+    return wxRect(m_CursorX - kCursorRadius, m_CursorY - kCursorRadius, 2 * kCursorRadius + 1,
+                  2 * kCursorRadius + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and menu
+
+float cTrackMap::HitTest(const wxPoint& pos) const
+{
+    const cLap* lap = GetMapLap();
+    if (lap == nullptr)
+        return -1.0f;
+    const std::size_t count = lap->GetStateCount();
+    double best = 1e20 * 1e20;
+    const cCarState* nearest = nullptr;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const cCarState* s = lap->GetState(i);
+        // A sample whose distance is not a number is no place on the lap.
+        if (!std::isfinite(s->GetDistance()))
+            continue;
+        const wxPoint p = m_Fit.ToScreen(s->GetX(), s->GetY());
+        const double dx = static_cast<double>(p.x) - pos.x;
+        const double dy = static_cast<double>(p.y) - pos.y;
+        const double d2 = dx * dx + dy * dy;
+        if (d2 < best)
+        {
+            best = d2;
+            nearest = s;
+        }
+    }
+    if (nearest == nullptr || best > kMaxHitPixels * kMaxHitPixels)
+        return -1.0f;
+    return nearest->GetDistance();
+}
+
+void cTrackMap::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    if (GetMapLap() != nullptr)
+        m_DragStart = HitTest(event.GetPosition());
+}
+
+void cTrackMap::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    const float d = HitTest(event.GetPosition());
+    const bool onLine = d >= 0.0f;
+    if (onLine != m_HandCursor)
+    {
+        SetCursor(onLine ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+        m_HandCursor = onLine;
+    }
+    if (!onLine || !event.LeftIsDown() || m_DragStart < 0.0f ||
+        std::abs(d - m_DragStart) < kMinDragMetres)
+        return;
+    if (!m_Dragging)
+    {
+        m_Dragging = true;
+        // The release may come outside the pane; it still ends the drag.
+        CaptureMouse();
+    }
+    RemoveCursor();
+    ShowSelection(std::min(d, m_DragStart), std::max(d, m_DragStart));
+}
+
+void cTrackMap::OnLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+    if (HasCapture())
+        ReleaseMouse();
+    if (GetMapLap() == nullptr || m_DragStart < 0.0f)
+    {
+        m_Dragging = false;
+        return;
+    }
+    if (m_Dragging)
+        EndDrag();
+    else if (event.ShiftDown())
+    {
+        float start = m_SelStart;
+        float end = m_SelEnd;
+        if (m_DragStart >= m_SelStart)
+            end = m_DragStart;
+        else
+        {
+            end = m_SelStart;
+            start = m_DragStart;
+        }
+        // A click on the very start of the selection would leave nothing selected: the
+        // selection stays as it is.
+        if (end - start > kMinSelection)
+        {
+            m_SelStart = start;
+            m_SelEnd = end;
+            PostSetTrackSelection(start, end);
+        }
+    }
+    else
+        PostSetTrackCursorPos(m_DragStart, true);
+    m_DragStart = -1.0f;
+}
+
+void cTrackMap::EndDrag()
+{
+    m_Dragging = false;
+    const float start = std::min(m_SelStart, m_SelEnd);
+    const float end = std::max(m_SelStart, m_SelEnd);
+    PostSetTrackSelection(start, end);
+    PostSetTrackCursorPos((m_SelStart + m_SelEnd) * 0.5f, true);
+}
+
+void cTrackMap::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
+{
+    // The release will not come: the stretch dragged so far is the selection.
+    if (m_Dragging)
+        EndDrag();
+    m_DragStart = -1.0f;
+}
+
+void cTrackMap::OnResetGesture(wxMouseEvent& /*event*/)
+{
+    ResetZoom();
+}
+
+void cTrackMap::ResetZoom()
+{
+    if (GetMapLap() == nullptr)
+        return;
+    const float length = cMgr::GetMgr()->GetTrackLength();
+    ShowSelection(0.0f, length);
+    PostSetTrackSelection(0.0f, length);
+}
+
+void cTrackMap::OnMouseWheel(wxMouseEvent& event)
+{
+    if (GetMapLap() == nullptr)
+        return;
+    // A sideways swipe is not a turn of the wheel.
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
+    {
+        event.Skip();
+        return;
+    }
+    const float length = cMgr::GetMgr()->GetTrackLength();
+    float shift = 0.0f;
+    if (event.GetWheelRotation() > 0)
+        shift = m_SelStart - kWheelStepMetres < 0.0f ? -m_SelStart : -kWheelStepMetres;
+    else
+        shift = length < m_SelEnd + kWheelStepMetres ? length - m_SelEnd : kWheelStepMetres;
+    PostSetTrackSelection(m_SelStart + shift, m_SelEnd + shift);
+    if (m_CursorDist >= 0.0f)
+        PostSetTrackCursorPos(m_CursorDist + shift, false);
+}
+
+void cTrackMap::PrepareMenu()
+{
+    const cMgr* mgr = cMgr::GetMgr();
+    const float length = mgr->GetTrackLength();
+    m_Menu.Enable(ID_RESETZOOM,
+                  !mgr->IsEmpty() && (m_SelStart > 0.0f || (m_SelEnd > 0.0f && length > m_SelEnd)));
+    m_Menu.Check(ID_SHOWDISTANCE, m_ShowDistance);
+}
+
+void cTrackMap::OnRightDown(wxMouseEvent& /*event*/)
+{
+    if (m_Dragging)
+        return;
+    PrepareMenu();
+    PopupMenu(&m_Menu);
+}
+
+void cTrackMap::OnMenu(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_RESETZOOM:
+        ResetZoom();
+        break;
+    case ID_SHOWDISTANCE:
+        m_ShowDistance = !m_ShowDistance;
+        Refresh();
+        break;
+    default:
+        wxFAIL;
+        break;
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/cpane.h"
+#include "app/menuids.h"
+#include "ctrackfit.h"
+
+#include <wx/menu.h>
+#include <wx/pen.h>
+
+class cLap;
+
+// The track as driven in the first loaded lap, seen from above: the stretch inside the track
+// selection darker, a marker at the lap's first sample and an inverted disc at the track cursor.
+// It is also a way to move the cursor and the selection: a click moves the cursor, a drag along
+// the line selects that stretch, Shift-click extends the selection, the wheel slides it and a
+// double click selects the whole lap. It never changes them itself: it posts the change to the
+// main frame, which hands the new values back to every view.
+class cTrackMap : public cPane
+{
+public:
+    explicit cTrackMap(wxWindow* parent);
+    ~cTrackMap() override;
+
+    void UpdatePane() override;
+    void SetTrackCursorPos(cGraphView* source, float distance, bool recentre) override;
+    void SetTrackSelection(float start, float end) override;
+    void ReadSettings(wxConfigBase* config, const wxString& prefix) override;
+    void WriteSettings(wxConfigBase* config, const wxString& prefix) override;
+
+    // Paints the map onto any device context: the window, or a bitmap in tests and benchmarks.
+    // The cursor disc is not part of it: it lives on the screen only.
+    void Draw(wxDC& dc);
+    // The lap distance of the first lap's sample nearest to the point (window pixels), or -1
+    // when none lies within 12 pixels or no lap is loaded.
+    float HitTest(const wxPoint& pos) const;
+    // Enables and ticks the context menu's items for the state now.
+    void PrepareMenu();
+
+    const cTrackFit& GetFit() const { return m_Fit; }
+    float GetSelStart() const { return m_SelStart; }
+    float GetSelEnd() const { return m_SelEnd; }
+    float GetCursorDist() const { return m_CursorDist; }
+    bool IsCursorDrawn() const { return m_CursorDrawn; }
+    wxPoint GetCursorPoint() const { return wxPoint(m_CursorX, m_CursorY); }
+    bool IsShowingDistance() const { return m_ShowDistance; }
+    bool IsDragging() const { return m_Dragging; }
+    wxMenu& GetMenu() { return m_Menu; }
+
+    // Command ids of the context menu.
+    enum
+    {
+        ID_RESETZOOM = ID_POPUP_TRACKMAP,
+        ID_SHOWDISTANCE
+    };
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    // The lap whose line is drawn, or null when none is loaded.
+    static const cLap* GetMapLap();
+    void FitMap();
+    // The cursor disc, inverted on the screen: drawn at a distance, and removed by drawing it
+    // again where it was.
+    void DrawCursor(float distance);
+    void RemoveCursor();
+    // Moves the disc to where the cursor lies after a new fit.
+    void PlaceCursor();
+    wxRect GetCursorRect() const;
+    // Whether the pane's pixels are on the screen, where a client device context can change
+    // them: it is shown, and it has been painted since it was made (before that it may not even
+    // be in its place).
+    bool IsOnScreen() const;
+    // Shows a new selection at once, before the main frame hands it back.
+    void ShowSelection(float start, float end);
+    void ResetZoom();
+    void EndDrag();
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnResetGesture(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    wxPen m_SelectedPen;
+    wxPen m_UnselectedPen;
+    cTrackFit m_Fit;
+    bool m_ShowDistance = false;
+    // The top of the cursor distance's text, in window pixels.
+    int m_TextY = 0;
+    bool m_Dragging = false;
+    float m_SelStart = 0.0f;
+    float m_SelEnd = 0.0f;
+    // The lap distance under the mouse at the last left press on the line; -1 for none.
+    float m_DragStart = -1.0f;
+    wxMenu m_Menu;
+    bool m_CursorDrawn = false;
+    // The cursor came while the pane was out of sight; the next paint of the whole disc draws it.
+    bool m_CursorPending = false;
+    // -1: no cursor.
+    float m_CursorDist = -1.0f;
+    int m_CursorX = 0;
+    int m_CursorY = 0;
+    // Whether the mouse pointer is the hand shown over the line.
+    bool m_HandCursor = false;
+    bool m_Painted = false;
+};
