@@ -228,6 +228,7 @@ void cMainFrame::OnClose(wxCloseEvent& /*event*/)
     wxConfigBase* config = wxGetApp().GetConfig();
     WriteSettings(config, unfinished);
     config->Flush();
+    m_Closing = true;
     m_AuiMgr.UnInit();
     Destroy();
     // The frame is deleted at idle time; a close that came from a signal has no later event to
@@ -395,6 +396,9 @@ void cMainFrame::SetTrackSelection(float start, float end)
 
 void cMainFrame::UpdateAll()
 {
+    // Events still queued when the window closed find the docking manager gone.
+    if (m_Closing)
+        return;
     wxString title = kAppName;
     wxString caption = "Track map";
     const cMgr* mgr = cMgr::GetMgr();

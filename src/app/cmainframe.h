@@ -130,4 +130,6 @@ private:
     std::unique_ptr<cHelp> m_Help;
     // What each menu command does, by id.
     std::map<int, std::function<void()>> m_Commands;
+    // Set once the close handler has let go of the docking manager.
+    bool m_Closing = false;
 };

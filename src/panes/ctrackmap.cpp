@@ -8,7 +8,6 @@
 #include "lapdata/cmgr.h"
 
 #include <wx/config.h>
-#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 
 #include <algorithm>
@@ -212,18 +211,12 @@ void cTrackMap::ShowSelection(float start, float end)
 {
     m_SelStart = start;
     m_SelEnd = end;
-    const wxSize size = GetClientSize();
-    // A pane out of sight is painted in full when it shows.
-    if (size.x <= 0 || size.y <= 0 || !IsOnScreen())
+    // Painted at once, by the same paint that serves every other repaint; a disc on the screen
+    // goes back over the fresh pixels there.
+    if (!IsOnScreen())
         return;
-    // Drawn off the screen first, so that the old line never shows through the new one.
-    wxClientDC client(this);
-    wxBufferedDC dc(&client, size);
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
-    dc.Clear();
-    Draw(dc);
-    if (m_CursorDrawn)
-        cInvertOverlay(dc, size).Disc(GetCursorPoint(), kCursorRadius);
+    Refresh();
+    Update();
 }
 
 bool cTrackMap::IsOnScreen() const
