@@ -151,9 +151,14 @@ void cTrackMap::PlaceCursor()
     const cLap* lap = GetMapLap();
     if (!(m_CursorDrawn || m_CursorPending) || lap == nullptr)
         return;
+    MoveCursorPoint(*lap, m_CursorDist);
+}
+
+void cTrackMap::MoveCursorPoint(const cLap& lap, float distance)
+{
     float x = 0.0f;
     float y = 0.0f;
-    lap->GetPositionAt(m_CursorDist, x, y);
+    lap.GetPositionAt(distance, x, y);
     const wxPoint p = m_Fit.ToScreen(x, y);
     m_CursorX = p.x;
     m_CursorY = p.y;
@@ -267,19 +272,14 @@ void cTrackMap::DrawCursor(float distance)
     // Written so that a distance that is not a number is no cursor either.
     if (!(distance >= 0.0f) || lap == nullptr)
         return;
-    float x = 0.0f;
-    float y = 0.0f;
-    lap->GetPositionAt(distance, x, y);
-    const wxPoint p = m_Fit.ToScreen(x, y);
-    m_CursorX = p.x;
-    m_CursorY = p.y;
+    MoveCursorPoint(*lap, distance);
     // A pane out of sight has no pixels to invert; the paint that shows it draws the disc.
     if (!IsOnScreen())
     {
         m_CursorPending = true;
         return;
     }
-    cInvertOverlay(this).Disc(p, kCursorRadius);
+    cInvertOverlay(this).Disc(GetCursorPoint(), kCursorRadius);
     m_CursorDrawn = true;
 }
 

@@ -66,6 +66,8 @@ private:
     void RemoveCursor();
     // Moves the disc to where the cursor lies after a new fit.
     void PlaceCursor();
+    // Where the disc of a cursor at the distance goes on the screen now.
+    void MoveCursorPoint(const cLap& lap, float distance);
     wxRect GetCursorRect() const;
     // Whether the pane's pixels are on the screen, where a client device context can change
     // them: it is shown, and it has been painted since it was made (before that it may not even

@@ -118,7 +118,7 @@ TEST(Gauge, BarFillsItsShareOfTheInnerWidth)
     }
 }
 
-TEST(Gauge, GearIsWrittenAsTheDashboardShowsIt)
+TEST(Dashboard, GearIsWrittenAsTheDashboardShowsIt)
 {
     const struct
     {

@@ -30,83 +30,26 @@ struct sFitCase
 
 // Room for the map: w = width - 16, h = height - 16 - (text + 4); the offsets centre the box,
 // the vertical one over h + text.
+// clang-format off
 const sFitCase kFitCases[] = {
-    {"wider box fits both",
-     {416, 234},
-     14,
-     0,
-     400,
-     0,
-     200,
-     1.0f,
-     {0, 200},
-     {8, 15},
-     {400, 0},
-     {408, 215}},
-    {"narrow box fits by height",
-     {416, 234},
-     14,
-     0,
-     100,
-     0,
-     400,
-     0.5f,
-     {0, 400},
-     {183, 15},
-     {100, 0},
-     {233, 215}},
-    {"straight run north: no width",
-     {216, 230},
-     10,
-     5,
-     5,
-     0,
-     1000,
-     0.2f,
-     {5, 1000},
-     {108, 13},
-     {5, 0},
-     {108, 213}},
-    {"straight run east: no height",
-     {216, 230},
-     10,
-     0,
-     500,
-     7,
-     7,
-     0.4f,
-     {0, 7},
-     {8, 113},
-     {500, 7},
-     {208, 113}},
-    {"a car that never moved: a point",
-     {216, 230},
-     10,
-     3,
-     3,
-     4,
-     4,
-     1.0f,
-     {3, 4},
-     {108, 113},
-     {3, 4},
-     {108, 113}},
-    {"pane squeezed to nothing", {0, 0}, 10, 0, 2, 0, 2, 0.5f, {0, 2}, {8, 13}, {2, 0}, {9, 14}},
+    {"wider box fits both", {416, 234}, 14, 0, 400, 0, 200, 1.0f,
+     {0, 200}, {8, 15}, {400, 0}, {408, 215}},
+    {"narrow box fits by height", {416, 234}, 14, 0, 100, 0, 400, 0.5f,
+     {0, 400}, {183, 15}, {100, 0}, {233, 215}},
+    {"straight run north: no width", {216, 230}, 10, 5, 5, 0, 1000, 0.2f,
+     {5, 1000}, {108, 13}, {5, 0}, {108, 213}},
+    {"straight run east: no height", {216, 230}, 10, 0, 500, 7, 7, 0.4f,
+     {0, 7}, {8, 113}, {500, 7}, {208, 113}},
+    {"a car that never moved: a point", {216, 230}, 10, 3, 3, 4, 4, 1.0f,
+     {3, 4}, {108, 113}, {3, 4}, {108, 113}},
+    {"pane squeezed to nothing", {0, 0}, 10, 0, 2, 0, 2, 0.5f,
+     {0, 2}, {8, 13}, {2, 0}, {9, 14}},
     // A box of one position unit (1/65536 m) gives a scale of 13107200 pixels a metre; a point
     // far away is limited to 1e9 pixels before it becomes an int.
-    {"far point of a tiny box",
-     {216, 230},
-     10,
-     0,
-     1.0f / 65536,
-     0,
-     1.0f / 65536,
-     13107200.0f,
-     {0, 1.0f / 65536},
-     {8, 13},
-     {30000, -30000},
-     {1000000008, 1000000013}},
+    {"far point of a tiny box", {216, 230}, 10, 0, 1.0f / 65536, 0, 1.0f / 65536, 13107200.0f,
+     {0, 1.0f / 65536}, {8, 13}, {30000, -30000}, {1000000008, 1000000013}},
 };
+// clang-format on
 
 // A line east along y = 0 over samples 0 .. n-2, then one last sample 500 m north of its end.
 cRafWriter LineWithHook(int samples)
@@ -152,9 +95,12 @@ protected:
         h.pane->UpdatePane();
         h.Repaint();
     }
-    // Where the circle's sample at the distance lies in the pane.
+    // Where the circle's sample at the distance lies in the pane; -1: the circle's centre,
+    // far from every sample.
     wxPoint On(float distance) const
     {
+        if (distance < 0.0f)
+            return h.pane->GetFit().ToScreen(0.0f, 0.0f);
         return h.pane->GetFit().ToScreen(circle.X(distance), circle.Y(distance));
     }
     void Click(float distance, bool shift = false)
@@ -299,67 +245,28 @@ TEST_F(TrackMap, GesturesPostTheCursorAndTheSelection)
         std::function<void()> gesture;
         std::vector<sPosted> posted;
     } const cases[] = {
+        // clang-format off
         {"click", 0, 1020, -1, [&] { Click(300); }, {Cursor(300, true)}},
-        {"drag shorter than 25 m is a click",
-         0,
-         1020,
-         -1,
-         [&] {
-             Drag({300, 310});
-         },
+        {"drag shorter than 25 m is a click", 0, 1020, -1, [&] { Drag({300, 310}); },
          {Cursor(300, true)}},
-        {"drag from 300 back to 120",
-         0,
-         1020,
-         -1,
-         [&] {
-             Drag({300, 200, 120});
-         },
+        {"drag from 300 back to 120", 0, 1020, -1, [&] { Drag({300, 200, 120}); },
          {Selection(120, 300), Cursor(210, true)}},
-        {"press off the line",
-         0,
-         1020,
-         -1,
-         [&]
-         {
-             const wxPoint centre = h.pane->GetFit().ToScreen(0, 0);
-             h.Mouse(wxEVT_LEFT_DOWN, centre, true);
-             h.Mouse(wxEVT_LEFT_UP, centre);
-         },
-         {}},
-        {"Shift-click past the end",
-         100,
-         200,
-         -1,
-         [&] { Click(500, true); },
+        {"press off the line", 0, 1020, -1, [&] { Click(-1); }, {}},
+        {"Shift-click past the end", 100, 200, -1, [&] { Click(500, true); },
          {Selection(100, 500)}},
-        {"Shift-click before the start",
-         100,
-         200,
-         -1,
-         [&] { Click(50, true); },
+        {"Shift-click before the start", 100, 200, -1, [&] { Click(50, true); },
          {Selection(50, 100)}},
         // It would leave nothing selected.
         {"Shift-click on the start", 100, 200, -1, [&] { Click(100, true); }, {}},
-        {"wheel up stops at 0", 30, 130, -1, [&] { h.Wheel(On(500), 120); }, {Selection(0, 100)}},
-        {"wheel down stops at the lap's end, the cursor follows",
-         900,
-         1000,
-         950,
-         [&] { h.Wheel(On(500), -120); },
-         {Selection(920, 1020), Cursor(970, false)}},
-        {"double click",
-         100,
-         200,
-         -1,
-         [&] { h.Mouse(wxEVT_LEFT_DCLICK, On(500)); },
+        {"wheel up stops at 0", 30, 130, -1, [&] { h.Wheel(On(500), 120); },
+         {Selection(0, 100)}},
+        {"wheel down stops at the lap's end, the cursor follows", 900, 1000, 950,
+         [&] { h.Wheel(On(500), -120); }, {Selection(920, 1020), Cursor(970, false)}},
+        {"double click", 100, 200, -1, [&] { h.Mouse(wxEVT_LEFT_DCLICK, On(500)); },
          {Selection(0, 1020)}},
-        {"middle button",
-         100,
-         200,
-         -1,
-         [&] { h.Mouse(wxEVT_MIDDLE_DOWN, On(500)); },
+        {"middle button", 100, 200, -1, [&] { h.Mouse(wxEVT_MIDDLE_DOWN, On(500)); },
          {Selection(0, 1020)}},
+        // clang-format on
     };
     cPostedEvents events;
     for (const auto& c : cases)
