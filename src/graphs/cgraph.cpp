@@ -487,6 +487,8 @@ void cGraph::ShowCrossHairAtMouse()
 
 wxPoint cGraph::GetMouseInClient() const
 {
+    if (m_MouseSnapshot)
+        return *m_MouseSnapshot;
     return ScreenToClient(wxGetMousePosition());
 }
 
@@ -523,6 +525,16 @@ void cGraph::OnCrossHairLeave(wxMouseEvent& event)
 {
     event.Skip();
     HideCrossHair();
+}
+
+cGraph::cMouseSnapshot::cMouseSnapshot(cGraph& graph) : m_Graph(graph)
+{
+    m_Graph.m_MouseSnapshot = m_Graph.GetMouseInClient();
+}
+
+cGraph::cMouseSnapshot::~cMouseSnapshot()
+{
+    m_Graph.m_MouseSnapshot.reset();
 }
 
 void cGraph::PostCursorAtMouse(bool recentre)

@@ -9,6 +9,7 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <optional>
 
 class cGraphView;
 class cLap;
@@ -80,6 +81,21 @@ public:
     virtual void SyncWith(cGraph* other);
     // The value of the lap under the mouse, for the legend.
     virtual wxString GetValueText(cLap* lap) = 0;
+
+    // While one lives, the graph takes the mouse to stay where it was when it was made: a reader
+    // that asks for the value under the mouse of many laps in a row (the legend's dashboard)
+    // then asks the display where the mouse is once, not once a lap.
+    class cMouseSnapshot
+    {
+    public:
+        explicit cMouseSnapshot(cGraph& graph);
+        ~cMouseSnapshot();
+        cMouseSnapshot(const cMouseSnapshot&) = delete;
+        cMouseSnapshot& operator=(const cMouseSnapshot&) = delete;
+
+    private:
+        cGraph& m_Graph;
+    };
     virtual wxString GetSettings() = 0;
     virtual void SetSettings(const wxString& settings) = 0;
 
@@ -196,6 +212,8 @@ protected:
     int m_ClientHeight = 0;
     // The size of the last size event that changed it.
     wxSize m_LastSize;
+    // Where a cMouseSnapshot found the mouse, while it lives.
+    std::optional<wxPoint> m_MouseSnapshot;
 
 public:
     cObjChecker m_PtrChecker;

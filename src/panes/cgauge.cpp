@@ -39,10 +39,14 @@ void cGauge::Fill(int first, int width, const wxColour& colour)
 
 void cGauge::DrawBar(float range, float value, const wxColour& colour, int steps)
 {
+    DrawFrame(steps);
+    FillBar(range, value, colour);
+}
+
+void cGauge::FillBar(float range, float value, const wxColour& colour)
+{
     wxASSERT(range > 0);
     wxASSERT(value >= 0);
-    wxASSERT(steps > 0);
-    DrawFrame(steps);
     const int inner = m_Size.x - 2;
     // Limited before it becomes an int, so that no value can overflow it; not a number is none.
     double bar = static_cast<double>(inner) * value / range;
@@ -52,11 +56,15 @@ void cGauge::DrawBar(float range, float value, const wxColour& colour, int steps
 
 void cGauge::DrawCentre(float range, float value, const wxColour& colour, int steps)
 {
+    DrawFrame(2 * steps);
+    FillCentre(range, value, colour);
+}
+
+void cGauge::FillCentre(float range, float value, const wxColour& colour)
+{
     const wxSize& size = m_Size;
     wxASSERT(range > 0);
-    wxASSERT(steps > 0);
     wxASSERT(size.GetWidth() % 2 == 1);
-    DrawFrame(2 * steps);
     const int inner = size.x - 2;
     const int centre = inner / 2;
     const double where = static_cast<double>(inner) * value / (2.0 * range) + centre;

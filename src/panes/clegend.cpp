@@ -14,6 +14,7 @@
 #include <wx/config.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
@@ -81,8 +82,10 @@ private:
 
 cLegend::cLegend(wxWindow* parent) : cPane(parent)
 {
-    // White, so that the row frame is erased by drawing it in white.
+    // White, so that the row frame is erased by drawing it in white. Every paint covers what it
+    // was asked to with a picture of its own, background included.
     SetBackgroundColour(*wxWHITE);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_Menu.Append(ID_CLOSE, "Close file");
     m_Menu.Append(ID_SHOW, "Show");
     m_Menu.AppendSeparator();
@@ -153,6 +156,9 @@ void cLegend::UpdatePane()
     SetMinSize(wxSize(m_MinWidth, GetLineTop(3)));
     SetVirtualSize(right + 4, GetLineTop(count));
     SetScrollRate(m_LineHeight, m_LineHeight);
+    // Made again at the next paint, for the new sizes.
+    m_GaugeFrames = wxNullBitmap;
+    m_CharWidths.clear();
     // The laps may have gone since the row was framed; the refresh below drops the frame.
     if (m_HighlightLine >= count)
         m_HighlightLine = -1;
@@ -180,7 +186,13 @@ void cLegend::SetTrackCursorPos(cGraphView* view, float distance, bool /*recentr
     rect.SetPosition(CalcScrolledPosition(rect.GetPosition()));
     RefreshRect(rect, true);
     // Painted now, while the graph that asks for its value is known.
-    Update();
+    if (m_Graph != nullptr)
+    {
+        const cGraph::cMouseSnapshot mouse(*m_Graph);
+        Update();
+    }
+    else
+        Update();
     m_Graph = nullptr;
 }
 
@@ -200,46 +212,87 @@ void cLegend::WriteSettings(wxConfigBase* config, const wxString& prefix)
 void cLegend::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
-    PrepareDC(dc);
-    Draw(dc);
+    const wxRect box = GetUpdateRegion().GetBox();
+    if (box.IsEmpty())
+        return;
+    // Drawn in memory and put on the screen in one piece: a dashboard of many laps is many small
+    // shapes and texts, far cheaper to draw there than one by one on the screen.
+    wxBitmap buffer(box.GetSize());
+    {
+        wxMemoryDC memory(buffer);
+        memory.SetBackground(wxBrush(GetBackgroundColour()));
+        memory.Clear();
+        const wxPoint origin = CalcUnscrolledPosition(box.GetPosition());
+        memory.SetDeviceOrigin(-origin.x, -origin.y);
+        DrawContent(memory, wxRect(origin, box.GetSize()));
+    }
+    dc.DrawBitmap(buffer, box.GetPosition());
+    // On the screen's own pixels, like the frames drawn and erased as the mouse moves.
+    if (m_HighlightLine >= 0)
+    {
+        PrepareDC(dc);
+        dc.SetPen(GetLegendPen());
+        DrawHighlight(dc, m_HighlightLine);
+    }
 }
 
 void cLegend::Draw(wxDC& dc)
+{
+    const wxSize size = dc.GetSize();
+    const wxSize virtualSize = GetVirtualSize();
+    DrawContent(dc, wxRect(0, 0, std::max(size.x, virtualSize.x), std::max(size.y, virtualSize.y)));
+    if (m_HighlightLine >= 0)
+    {
+        dc.SetPen(GetLegendPen());
+        DrawHighlight(dc, m_HighlightLine);
+    }
+}
+
+void cLegend::DrawContent(wxDC& dc, const wxRect& area)
 {
     const int count = LapCount();
     if (count == 0)
         return;
     dc.SetFont(*wxNORMAL_FONT);
-    const int header = GetLineTop(-1);
-    dc.DrawText("File", m_SwatchX, header);
-    if (m_Dashboard)
+    const bool names = area.GetLeft() <= m_NamesEnd;
+    const bool dashboard = m_Dashboard && area.GetRight() >= m_NamesEnd;
+    const auto inRows = [&area, this](int first, int last)
+    { return GetLineTop(last + 1) > area.GetTop() && GetLineTop(first) <= area.GetBottom(); };
+
+    if (inRows(-1, -1))
     {
-        DrawTextRightAligned(dc, "Graph", m_GraphX, header);
-        dc.DrawText("Steer", m_SteerX, header);
-        dc.DrawText("Pedals", m_PedalsX, header);
-        dc.DrawText("Gear", m_GearX, header);
-        DrawTextRightAligned(dc, "Speed", m_SpeedX, header);
+        const int header = GetLineTop(-1);
+        dc.DrawText("File", m_SwatchX, header);
+        if (m_Dashboard)
+        {
+            DrawTextRightAligned(dc, "Graph", m_GraphX, header);
+            dc.DrawText("Steer", m_SteerX, header);
+            dc.DrawText("Pedals", m_PedalsX, header);
+            dc.DrawText("Gear", m_GearX, header);
+            DrawTextRightAligned(dc, "Speed", m_SpeedX, header);
+        }
+        dc.SetPen(GetLegendPen());
+        const int rule = GetLineTop(0) - kRowGap;
+        dc.DrawLine(area.GetLeft(), rule, area.GetRight() + 1, rule);
     }
-    dc.SetPen(GetLegendPen());
-    const int rule = GetLineTop(0) - kRowGap;
-    dc.DrawLine(dc.DeviceToLogicalX(0), rule, dc.DeviceToLogicalX(dc.GetSize().x), rule);
 
     for (int k = 0; k < count; ++k)
     {
+        if (!inRows(k, k))
+            continue;
         cLap* lap = Mgr()->GetLap(static_cast<std::size_t>(k));
         const int y = GetLineTop(k);
-        const wxColour colour = lap->GetColour();
-        dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(lap->IsVisible() ? wxBrush(colour, wxBRUSHSTYLE_SOLID) : *wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(m_SwatchX, y, m_TextHeight, m_TextHeight);
-        dc.DrawText(lap->GetName(), m_NameX, y);
-        if (m_CursorDist >= 0.0f && lap->IsVisible() && m_Dashboard)
+        if (names)
+        {
+            const wxColour colour = lap->GetColour();
+            dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+            dc.SetBrush(lap->IsVisible() ? wxBrush(colour, wxBRUSHSTYLE_SOLID)
+                                         : *wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(m_SwatchX, y, m_TextHeight, m_TextHeight);
+            dc.DrawText(lap->GetName(), m_NameX, y);
+        }
+        if (dashboard && m_CursorDist >= 0.0f && lap->IsVisible())
             DrawDashboard(dc, lap, y);
-    }
-    if (m_HighlightLine >= 0)
-    {
-        dc.SetPen(GetLegendPen());
-        DrawHighlight(dc, m_HighlightLine);
     }
 }
 
@@ -248,18 +301,63 @@ void cLegend::DrawDashboard(wxDC& dc, cLap* lap, int y)
     const float d = m_CursorDist;
     const auto value = [lap, d](int type) { return lap->GetValueAt(d, type, WHEELTYPE_FL); };
     if (m_Graph != nullptr)
-        DrawTextRightAligned(dc, m_Graph->GetValueText(lap), m_GraphX, y);
+        DrawRightAligned(dc, m_Graph->GetValueText(lap), m_GraphX, y);
+    // The gauges' frames are the same in every row: drawn once, copied under each row's values.
+    dc.DrawBitmap(GetGaugeFrames(), m_SteerX, y);
     // Steering to the right shows right of the middle.
-    cGauge(dc, wxPoint(m_SteerX, y), wxSize(kSteerWidth, m_TextHeight))
-        .DrawCentre(kSteerRange, -value(LOGTYPE_STEER), *wxBLUE, 1);
-    // The two pedal gauges share one pixel row.
-    const int pedal = m_TextHeight / 2 + 1;
-    cGauge(dc, wxPoint(m_PedalsX, y), wxSize(kPedalWidth, pedal))
-        .DrawBar(kPedalRange, PedalValue(value(LOGTYPE_THROTTLE)), *wxGREEN, kPedalSteps);
-    cGauge(dc, wxPoint(m_PedalsX, y + pedal - 1), wxSize(kPedalWidth, pedal))
-        .DrawBar(kPedalRange, PedalValue(value(LOGTYPE_BRAKE)), *wxRED, kPedalSteps);
+    SteerGauge(dc, y).FillCentre(kSteerRange, -value(LOGTYPE_STEER), *wxBLUE);
+    ThrottleGauge(dc, y).FillBar(kPedalRange, PedalValue(value(LOGTYPE_THROTTLE)), *wxGREEN);
+    BrakeGauge(dc, y).FillBar(kPedalRange, PedalValue(value(LOGTYPE_BRAKE)), *wxRED);
     dc.DrawText(FormatGear(value(LOGTYPE_GEAR)), m_GearX, y);
-    DrawTextRightAligned(dc, wxString::Format("%.1f", value(LOGTYPE_SPEED)), m_SpeedX, y);
+    DrawRightAligned(dc, wxString::Format("%.1f", value(LOGTYPE_SPEED)), m_SpeedX, y);
+}
+
+cGauge cLegend::SteerGauge(wxDC& dc, int y) const
+{
+    return cGauge(dc, wxPoint(m_SteerX, y), wxSize(kSteerWidth, m_TextHeight));
+}
+
+// The two pedal gauges share one pixel row.
+cGauge cLegend::ThrottleGauge(wxDC& dc, int y) const
+{
+    return cGauge(dc, wxPoint(m_PedalsX, y), wxSize(kPedalWidth, m_TextHeight / 2 + 1));
+}
+
+cGauge cLegend::BrakeGauge(wxDC& dc, int y) const
+{
+    const int height = m_TextHeight / 2 + 1;
+    return cGauge(dc, wxPoint(m_PedalsX, y + height - 1), wxSize(kPedalWidth, height));
+}
+
+const wxBitmap& cLegend::GetGaugeFrames()
+{
+    if (!m_GaugeFrames.IsOk())
+    {
+        m_GaugeFrames.Create(m_GearX - m_SteerX, m_TextHeight);
+        wxMemoryDC dc(m_GaugeFrames);
+        dc.SetBackground(wxBrush(GetBackgroundColour()));
+        dc.Clear();
+        dc.SetDeviceOrigin(-m_SteerX, 0);
+        SteerGauge(dc, 0).DrawFrame(2);
+        ThrottleGauge(dc, 0).DrawFrame(kPedalSteps);
+        BrakeGauge(dc, 0).DrawFrame(kPedalSteps);
+    }
+    return m_GaugeFrames;
+}
+
+void cLegend::DrawRightAligned(wxDC& dc, const wxString& text, int x, int y)
+{
+    // The dashboard's texts are numbers: their width is the sum of their characters', measured
+    // once, rather than a fresh measurement of every text on every cursor move.
+    int width = 0;
+    for (const wxUniChar c : text)
+    {
+        auto known = m_CharWidths.find(c.GetValue());
+        if (known == m_CharWidths.end())
+            known = m_CharWidths.emplace(c.GetValue(), dc.GetTextExtent(wxString(c)).x).first;
+        width += known->second;
+    }
+    dc.DrawText(text, x - width, y);
 }
 
 wxString cLegend::FormatGear(float gear)

@@ -3,8 +3,12 @@
 #include "app/cpane.h"
 #include "app/menuids.h"
 
+#include <wx/bitmap.h>
 #include <wx/menu.h>
 
+#include <unordered_map>
+
+class cGauge;
 class cGraph;
 class cLap;
 
@@ -67,7 +71,16 @@ private:
     static constexpr int kTop = 4;
 
     wxSize MeasureText(const wxString& text) const;
+    // What lies in the area (unscrolled pixels), but for the row frame.
+    void DrawContent(wxDC& dc, const wxRect& area);
     void DrawDashboard(wxDC& dc, cLap* lap, int y);
+    // The dashboard's gauges in the row whose top is y.
+    cGauge SteerGauge(wxDC& dc, int y) const;
+    cGauge ThrottleGauge(wxDC& dc, int y) const;
+    cGauge BrakeGauge(wxDC& dc, int y) const;
+    // The three gauges' empty frames side by side, from the steering column to the gear's.
+    const wxBitmap& GetGaugeFrames();
+    void DrawRightAligned(wxDC& dc, const wxString& text, int x, int y);
     // The frame around a row, drawn with the dc's pen; it lies wholly in the gaps between rows.
     void DrawHighlight(wxDC& dc, int line) const;
     void SetHighlight(int line);
@@ -102,4 +115,7 @@ private:
     cGraph* m_Graph = nullptr;
     wxMenu m_Menu;
     int m_MenuLine = -1;
+    // Made at the first paint after a layout.
+    wxBitmap m_GaugeFrames;
+    std::unordered_map<wxUniChar::value_type, int> m_CharWidths;
 };

@@ -130,6 +130,7 @@ void cTrackMap::FitMap()
     const wxSize client = GetClientSize();
     const int textHeight = GetTextExtent(kTextSample).y;
     const cLap* lap = GetMapLap();
+    m_Points.clear();
     if (lap == nullptr)
     {
         m_Fit.Reset();
@@ -141,6 +142,12 @@ void cTrackMap::FitMap()
     wxASSERT(lap->GetStateCount() > 0);
     m_Fit.Fit(client, textHeight, lap->GetMinX(), lap->GetMaxX(), lap->GetMinY(), lap->GetMaxY());
     m_TextY = client.y - textHeight;
+    m_Points.reserve(lap->GetStateCount());
+    for (std::size_t i = 0; i < lap->GetStateCount(); ++i)
+    {
+        const cCarState* s = lap->GetState(i);
+        m_Points.push_back({m_Fit.ToScreen(s->GetX(), s->GetY()), s->GetDistance()});
+    }
     PlaceCursor();
 }
 
@@ -166,16 +173,12 @@ void cTrackMap::MoveCursorPoint(const cLap& lap, float distance)
 
 void cTrackMap::Draw(wxDC& dc)
 {
-    const cLap* lap = GetMapLap();
-    if (lap == nullptr || lap->GetStateCount() == 0)
+    if (GetMapLap() == nullptr || m_Points.empty())
         return;
-    const auto toScreen = [this](const cCarState* s)
-    { return m_Fit.ToScreen(s->GetX(), s->GetY()); };
     dc.SetLogicalFunction(wxCOPY);
     dc.SetPen(m_SelectedPen);
     dc.SetBrush(wxBrush(m_SelectedPen.GetColour(), wxBRUSHSTYLE_SOLID));
-    const wxPoint start = toScreen(lap->GetState(0));
-    dc.DrawCircle(start, kStartMarkerRadius);
+    dc.DrawCircle(m_Points[0].m_Screen, kStartMarkerRadius);
 
     // Runs of segments that share a pen go out as one polyline each.
     const auto drawRun = [this, &dc](const std::vector<wxPoint>& run, bool selected)
@@ -183,14 +186,13 @@ void cTrackMap::Draw(wxDC& dc)
         dc.SetPen(selected ? m_SelectedPen : m_UnselectedPen);
         dc.DrawLines(static_cast<int>(run.size()), run.data());
     };
-    const std::size_t count = lap->GetStateCount();
+    const std::size_t count = m_Points.size();
     const std::size_t step = count / kMaxSegments + 1;
-    std::vector<wxPoint> run{start};
+    std::vector<wxPoint> run{m_Points[0].m_Screen};
     bool runSelected = false;
     for (std::size_t i = step; i < count; i += step)
     {
-        const cCarState* s = lap->GetState(i);
-        const float d = s->GetDistance();
+        const float d = m_Points[i].m_Distance;
         const bool selected = m_SelStart <= d && d <= m_SelEnd;
         if (run.size() > 1 && selected != runSelected)
         {
@@ -198,7 +200,7 @@ void cTrackMap::Draw(wxDC& dc)
             run.erase(run.begin(), run.end() - 1);
         }
         runSelected = selected;
-        run.push_back(toScreen(s));
+        run.push_back(m_Points[i].m_Screen);
     }
     if (run.size() > 1)
         drawRun(run, runSelected);
@@ -303,31 +305,27 @@ wxRect cTrackMap::GetCursorRect() const
 
 float cTrackMap::HitTest(const wxPoint& pos) const
 {
-    const cLap* lap = GetMapLap();
-    if (lap == nullptr)
+    if (GetMapLap() == nullptr)
         return -1.0f;
-    const std::size_t count = lap->GetStateCount();
     double best = 1e20 * 1e20;
-    const cCarState* nearest = nullptr;
-    for (std::size_t i = 0; i < count; ++i)
+    const sPoint* nearest = nullptr;
+    for (const sPoint& point : m_Points)
     {
-        const cCarState* s = lap->GetState(i);
         // A sample whose distance is not a number is no place on the lap.
-        if (!std::isfinite(s->GetDistance()))
+        if (!std::isfinite(point.m_Distance))
             continue;
-        const wxPoint p = m_Fit.ToScreen(s->GetX(), s->GetY());
-        const double dx = static_cast<double>(p.x) - pos.x;
-        const double dy = static_cast<double>(p.y) - pos.y;
+        const double dx = static_cast<double>(point.m_Screen.x) - pos.x;
+        const double dy = static_cast<double>(point.m_Screen.y) - pos.y;
         const double d2 = dx * dx + dy * dy;
         if (d2 < best)
         {
             best = d2;
-            nearest = s;
+            nearest = &point;
         }
     }
     if (nearest == nullptr || best > kMaxHitPixels * kMaxHitPixels)
         return -1.0f;
-    return nearest->GetDistance();
+    return nearest->m_Distance;
 }
 
 void cTrackMap::OnLeftDown(wxMouseEvent& event)

@@ -7,6 +7,8 @@
 #include <wx/menu.h>
 #include <wx/pen.h>
 
+#include <vector>
+
 class cLap;
 
 // The track as driven in the first loaded lap, seen from above: the stretch inside the track
@@ -89,9 +91,18 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
+    // A sample of the map's lap where the fit puts it, with its distance: mapped once a fit,
+    // since drawing and every mouse motion go through all of them.
+    struct sPoint
+    {
+        wxPoint m_Screen;
+        float m_Distance;
+    };
+
     wxPen m_SelectedPen;
     wxPen m_UnselectedPen;
     cTrackFit m_Fit;
+    std::vector<sPoint> m_Points;
     bool m_ShowDistance = false;
     // The top of the cursor distance's text, in window pixels.
     int m_TextY = 0;
