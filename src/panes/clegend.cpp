@@ -138,7 +138,8 @@ void cLegend::UpdatePane()
         m_NameWidth = std::max(m_NameWidth, name.x);
         m_TextHeight = std::max(m_TextHeight, name.y);
     }
-    // Odd, so that the swatch and the steering gauge have a middle row.
+    // Odd, so that the two pedal gauges, each half a row plus one pixel high and sharing a pixel
+    // row, fill the row exactly.
     if (m_TextHeight % 2 == 0)
         ++m_TextHeight;
 

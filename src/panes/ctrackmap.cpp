@@ -87,7 +87,7 @@ void cTrackMap::SetTrackCursorPos(cGraphView* /*source*/, float distance, bool /
 {
     if (GetMapLap() == nullptr)
     {
-        // Kept all the same, so that the distance text of a lap loaded later is not a stale one.
+        // Kept even without a lap, so that a lap loaded later does not show a stale distance.
         m_CursorDist = distance;
         return;
     }
