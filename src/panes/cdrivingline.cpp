@@ -2,12 +2,12 @@
 
 #include "app/event.h"
 #include "app/settingskeys.h"
+#include "graphs/cantialiasoff.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 
 #include <wx/config.h>
 #include <wx/dcclient.h>
-#include <wx/graphics.h>
 
 #include <algorithm>
 #include <climits>
@@ -28,27 +28,6 @@ constexpr float kZoomInStep = 1.5f;
 constexpr float kZoomOutStep = 2.0f / 3.0f;
 constexpr float kWheelIn = 1.25f;
 constexpr float kWheelOut = 0.8f;
-
-// Turns smoothing off on a device context for as long as it lives.
-class cAntialiasOff
-{
-public:
-    explicit cAntialiasOff(wxDC& dc) : m_Gc(dc.GetGraphicsContext())
-    {
-        if (m_Gc != nullptr)
-            m_Gc->SetAntialiasMode(wxANTIALIAS_NONE);
-    }
-    ~cAntialiasOff()
-    {
-        if (m_Gc != nullptr)
-            m_Gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-    }
-    cAntialiasOff(const cAntialiasOff&) = delete;
-    cAntialiasOff& operator=(const cAntialiasOff&) = delete;
-
-private:
-    wxGraphicsContext* m_Gc;
-};
 
 bool NoLaps()
 {

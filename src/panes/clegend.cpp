@@ -5,6 +5,7 @@
 #include "cgauge.h"
 #include "graphs/cgraph.h"
 #include "graphs/cgraphview.h"
+#include "graphs/cantialiasoff.h"
 #include "graphs/graphpens.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
@@ -15,7 +16,6 @@
 #include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,27 +57,6 @@ float PedalValue(float value)
 {
     return value > 0.0f ? value : 0.0f;
 }
-
-// Rounded frames are drawn and erased over the same pixels only when no pixel is smoothed.
-class cNoSmoothing
-{
-public:
-    explicit cNoSmoothing(wxDC& dc) : m_Gc(dc.GetGraphicsContext())
-    {
-        if (m_Gc != nullptr)
-            m_Gc->SetAntialiasMode(wxANTIALIAS_NONE);
-    }
-    ~cNoSmoothing()
-    {
-        if (m_Gc != nullptr)
-            m_Gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-    }
-    cNoSmoothing(const cNoSmoothing&) = delete;
-    cNoSmoothing& operator=(const cNoSmoothing&) = delete;
-
-private:
-    wxGraphicsContext* m_Gc;
-};
 } // namespace
 
 cLegend::cLegend(wxWindow* parent) : cPane(parent)
@@ -384,7 +363,7 @@ wxString cLegend::FormatGear(float gear)
 
 void cLegend::DrawHighlight(wxDC& dc, int line) const
 {
-    const cNoSmoothing crisp(dc);
+    const cAntialiasOff crisp(dc);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRoundedRectangle(m_SwatchX - 4, GetLineTop(line) - 4, m_NamesEnd - m_SwatchX + 8,
                             m_LineHeight, kHighlightRadius);
