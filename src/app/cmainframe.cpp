@@ -133,13 +133,6 @@ void cMainFrame::BindEvents()
 void cMainFrame::CreatePanes()
 {
     using eDock = cPaneTable::eDock;
-    // Panes that wait for their own contents are plain cPanes that still take a sensible size.
-    auto plain = [this]
-    {
-        auto* pane = new cPane(this);
-        pane->SetMinSize(wxSize(200, 150));
-        return pane;
-    };
     m_PaneTable.Add({m_Legend = new cLegend(this), "legend", "Legend", kPrefixLegend, ID_LEGEND,
                      eDock::Right, 2, true});
     m_PaneTable.Add({m_Properties = new cProperties(this), "properties", "Properties", nullptr,

@@ -116,7 +116,6 @@ private:
     wxMenuBar* m_MenuBar = nullptr;
     cGraphContainer* m_Graphs = nullptr;
     cPaneTable m_PaneTable;
-    // The panes whose own classes have not landed yet are plain cPanes.
     cLegend* m_Legend = nullptr;
     cProperties* m_Properties = nullptr;
     cDrivingLine* m_DrivingLine = nullptr;
