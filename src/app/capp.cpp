@@ -1,5 +1,6 @@
 #include "capp.h"
 
+#include "cconfigfile.h"
 #include "cframesettings.h"
 #include "cipcserver.h"
 #include "clog.h"
@@ -177,8 +178,8 @@ bool cApp::StartInstance(const wxString& fileArg)
     if (m_Role == ROLE_GUEST)
         m_Config = ReadOnlySettings();
     else
-        m_Config = std::make_unique<wxConfig>(kAppName, wxEmptyString, wxEmptyString, wxEmptyString,
-                                              wxCONFIG_USE_LOCAL_FILE);
+        m_Config = std::make_unique<cConfigFile>(
+            wxFileConfig::GetLocalFileName(kAppName, wxCONFIG_USE_LOCAL_FILE));
     // Listening before the window is built: later starts are answered at once, and their files
     // wait in the event queue until the window is there to take them.
     if (m_Role == ROLE_OWNER)

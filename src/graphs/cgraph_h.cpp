@@ -259,7 +259,7 @@ void cGraphH::SetSettings(const wxString& settings)
             wheel = cCarState::FindWheelCode(values[i]);
         else if (keys[i] == "lap")
         {
-            const long number = std::atol(values[i].utf8_str());
+            const long number = LeadingLong(values[i]);
             if (number < static_cast<long>(mgr->GetLapCount()))
                 lap = number;
         }

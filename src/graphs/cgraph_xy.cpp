@@ -145,7 +145,7 @@ void cGraphXY::SetSettings(const wxString& settings)
         else if (keys[i] == "wheel" && cCarState::FindWheelCode(values[i]) >= 0)
             wheel = cCarState::FindWheelCode(values[i]);
         else if (keys[i] == "connect")
-            connect = std::atol(values[i].utf8_str()) != 0;
+            connect = LeadingLong(values[i]) != 0;
     }
     SetConnect(connect);
     SetChannels(logX, logY, wheel);

@@ -250,9 +250,12 @@ TEST_F(Histogram, SettingsOfBothKindsComeBackAsWritten)
     h.graph->AddLap(second);
     h.graph->SetSettings("DATA=THR;wheel=rr;lap=1;size=3;");
     EXPECT_EQ(h.graph->GetSettings(), "data=thr;wheel=rr;lap=1;");
-    // Unknown codes and a lap beyond the last keep what is shown.
-    h.graph->SetSettings("data=3;wheel=xx;lap=7;");
-    EXPECT_EQ(h.graph->GetSettings(), "data=thr;wheel=rr;lap=1;");
+    // Unknown codes, a lap beyond the last and no lap at all keep what is shown.
+    for (const char* kept : {"data=3;wheel=xx;lap=7;", "lap=-1;", "lap=99999999999999999999;"})
+    {
+        h.graph->SetSettings(kept);
+        EXPECT_EQ(h.graph->GetSettings(), "data=thr;wheel=rr;lap=1;") << kept;
+    }
 
     cKindHarness<cGraphXY> plot(GRAPHTYPE_XY, wxSize(400, 200));
     plot.graph->SetSettings("data_x=lag;data_y=log;wheel=fl;connect=0;");
