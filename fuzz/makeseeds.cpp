@@ -1,7 +1,7 @@
 // Writes the seed corpus of the fuzz targets with the project's own file writers: a few valid
 // files and one file per way the readers refuse a file, so that the fuzzer starts from every
 // branch of the readers rather than having to discover the formats. Usage: tsc_fuzz_seeds DIR
-// (DIR/raf, DIR/trackpath, DIR/strings and DIR/rafheader are written).
+// (DIR/raf, DIR/trackpath, DIR/strings, DIR/rafheader and DIR/views are written).
 
 #include "cbytesink.h"
 #include "crafwriter.h"
@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,38 @@ std::vector<sSeed> LapSeeds()
         {"block-size-100.raf", Lap([](cRafWriter& w) { w.blockSize = 100; })},
         {"wheel-block-size-0.raf", Lap([](cRafWriter& w) { w.wheelBlockSize = 0; })},
         {"wheel-offset-200.raf", Lap([](cRafWriter& w) { w.wheelBlockOffset = 200; })},
+    };
+}
+
+// Laps the reader accepts although their values are out of any physical range, for the views.
+std::vector<sSeed> ViewSeeds()
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto sample = [](int m, const std::function<void(sRafSample&)>& edit)
+    { return [m, edit](cRafWriter& w) { edit(w.samples[static_cast<std::size_t>(m)]); }; };
+    return {
+        {"straight.raf", Lap([](cRafWriter&) {})},
+        {"circle.raf", lapfixture::Circle(12, 40.0f, true).Build()},
+        {"speed-inf.raf", Lap(sample(3, [inf](sRafSample& s) { s.speed = inf; }))},
+        {"speed-3e38.raf", Lap(sample(3, [](sRafSample& s) { s.speed = -3e38f; }))},
+        {"steer-nan.raf", Lap(sample(2, [](sRafSample& s) { s.steer = std::nanf(""); }))},
+        {"load-1e38.raf", Lap(sample(4, [](sRafSample& s) { s.wheels[1].load = 1e38f; }))},
+        {"distance-inf.raf", Lap(sample(kSamples - 1, [inf](sRafSample& s) { s.distance = inf; }))},
+        {"track-inf.raf", Lap([inf](cRafWriter& w) { w.trackLength = inf; })},
+        {"track-3e38.raf", Lap([](cRafWriter& w) { w.trackLength = 3e38f; })},
+        {"track-0.001.raf", Lap([](cRafWriter& w) { w.trackLength = 0.001f; })},
+        {"standing.raf", Lap(
+                             [](cRafWriter& w)
+                             {
+                                 for (auto& s : w.samples)
+                                     s.x = s.y = s.z = 5.0f;
+                             })},
+        {"creeping.raf", Lap(
+                             [](cRafWriter& w)
+                             {
+                                 for (std::size_t m = 0; m < w.samples.size(); ++m)
+                                     w.samples[m].distance = 1.0f + 1e-7f * m;
+                             })},
     };
 }
 
@@ -213,7 +247,8 @@ int main(int argc, char** argv)
     wxInitializer init;
     const wxString dir = argv[1];
     if (!WriteAll(dir + "/raf", LapSeeds()) || !WriteAll(dir + "/trackpath", PathSeeds()) ||
-        !WriteAll(dir + "/strings", StringSeeds()) || !WriteAll(dir + "/rafheader", HeaderSeeds()))
+        !WriteAll(dir + "/strings", StringSeeds()) || !WriteAll(dir + "/rafheader", HeaderSeeds()) ||
+        !WriteAll(dir + "/views", ViewSeeds()))
     {
         std::fprintf(stderr, "tsc_fuzz_seeds: cannot write under %s\n", argv[1]);
         return 1;

@@ -6,6 +6,7 @@
 #include "filedlg/cfiledlg.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
+#include "lapdata/physicalrange.h"
 #include "menuids.h"
 #include "settingskeys.h"
 #include "util/cexception.h"
@@ -177,6 +178,15 @@ cLap* cFileIntake::TakeLoadedLap(const wxCommandEvent& event)
         m_Hooks.m_ReportError(e.GetMessage(), context);
         return nullptr;
     }
+    // Kept as the file has it, so that what is shown and exported is the truth; the graphs leave
+    // such values out of their scales.
+    const int unphysical = CountUnphysicalValues(*added);
+    if (unphysical > 0 && m_Hooks.m_ReportWarning)
+        m_Hooks.m_ReportWarning(
+            wxString::Format("the lap holds %d value%s out of any physical range, left out of the "
+                             "graphs' scales",
+                             unphysical, unphysical == 1 ? "" : "s"),
+            context);
     m_FileHistory.AddFileToHistory(fileName);
     return added;
 }

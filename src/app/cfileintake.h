@@ -28,6 +28,8 @@ public:
         std::function<void()> m_CloseAll;
         // One error line for the user: the message and what was being done.
         std::function<void(const wxString& text, const wxString& context)> m_ReportError;
+        // One line for what the user should know about a file that loaded.
+        std::function<void(const wxString& text, const wxString& context)> m_ReportWarning;
     };
 
     // owner: the window the dialogs belong to and that comes to the front when files handed

@@ -59,7 +59,9 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
         this, m_Settings,
         cFileIntake::sHooks{[this] { CloseAll(); },
                             [this](const wxString& text, const wxString& context)
-                            { ReportError(text, context); }});
+                            { ReportError(text, context); },
+                            [this](const wxString& text, const wxString& context)
+                            { ReportWarning(text, context); }});
 
     SetIcon(wxIcon(tsc_xpm));
     CreatePanes();
@@ -300,7 +302,18 @@ void cMainFrame::OnFileLoaded(wxCommandEvent& event)
 
 void cMainFrame::ReportError(const wxString& text, const wxString& context)
 {
-    wxString line = "Error";
+    ReportLine("Error", text, context, true);
+}
+
+void cMainFrame::ReportWarning(const wxString& text, const wxString& context)
+{
+    ReportLine("Warning", text, context, false);
+}
+
+void cMainFrame::ReportLine(const wxString& kind, const wxString& text, const wxString& context,
+                            bool beep)
+{
+    wxString line = kind;
     if (!context.empty())
         line << " " << context;
     line << ": " << text;
@@ -310,7 +323,7 @@ void cMainFrame::ReportError(const wxString& text, const wxString& context)
         m_PaneTable.PopUp(m_Log, GetPosition() + kPopUpOffset);
         m_Log->SetFocus();
     }
-    m_Log->Add(line, !text.empty());
+    m_Log->Add(line, beep && !text.empty());
 }
 
 void cMainFrame::ReportAssertion(const wxString& text)

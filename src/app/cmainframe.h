@@ -43,6 +43,8 @@ public:
     void QueueFile(const wxString& fileName);
     // One line in the messages pane; an error pops the pane up when it is hidden.
     void ReportError(const wxString& text, const wxString& context);
+    // The same for what the user should know but that did not fail: no beep.
+    void ReportWarning(const wxString& text, const wxString& context);
     // A failed debug assertion, shown among the messages without a beep.
     void ReportAssertion(const wxString& text);
 
@@ -75,6 +77,8 @@ public:
     float GetSelEnd() const { return m_ViewState.GetSelEnd(); }
 
 private:
+    void ReportLine(const wxString& kind, const wxString& text, const wxString& context,
+                    bool beep);
     void CreatePanes();
     void ApplySettings();
     void RestoreSession(wxConfigBase* config, const wxString& fileArg);

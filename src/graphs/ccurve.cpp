@@ -2,7 +2,9 @@
 
 #include "cgraph.h"
 #include "lapdata/ccarstate.h"
+#include "cplotbounds.h"
 #include "lapdata/clap.h"
+#include "lapdata/physicalrange.h"
 
 #include <wx/dc.h>
 
@@ -42,38 +44,18 @@ void cCurve::GetBounds(float start, float end, float& minX, float& maxX, float& 
     wxASSERT(this->m_PtrChecker.IsValid());
     wxASSERT(m_Lap->m_PtrChecker.IsValid());
     Begin(start, end, 10000);
+    cPlotBounds bounds;
     float x = 0.0f;
     float y = 0.0f;
-    bool any = false;
     while (Next(x, y))
-    {
-        // A damaged lap may hold values that are no number or infinite; they have no place on
-        // an axis, and would make every range undefined.
-        if (!std::isfinite(x) || !std::isfinite(y))
-            continue;
-        if (!any)
-        {
-            minX = maxX = x;
-            minY = maxY = y;
-            any = true;
-            continue;
-        }
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    if (!any)
-    {
-        minX = minY = -1.0f;
-        maxX = maxY = 1.0f;
-    }
+        bounds.Add(x, y);
+    bounds.Get(minX, maxX, minY, maxY);
 }
 
 void cCurve::UpdateBounds()
 {
     NoteUnit();
-    GetBounds(0.0f, m_Lap->GetTrackLength(), m_MinX, m_MaxX, m_MinY, m_MaxY);
+    GetBounds(0.0f, GetViewLength(*m_Lap), m_MinX, m_MaxX, m_MinY, m_MaxY);
 }
 
 void cCurve::NoteUnit()

@@ -38,8 +38,8 @@ public:
     virtual void Draw(wxDC& dc, cGraph* graph, float start, float end);
     virtual void UpdateBounds();
 
-    // The extent of the points from lap distance start to end; -1..1 on both axes when there
-    // are none.
+    // The extent of the points from lap distance start to end, leaving out points out of any
+    // physical range; -1..1 on both axes when there are none.
     void GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY);
 
     // The bounds, and any values a kind keeps, were read in another speed unit than the one now

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "ccurve.h"
+#include "cdistanceseries.h"
 
 // One lap's channel against the distance in the lap, or its difference from a reference lap at
-// the same distance. The X range is 0 to the track length, whatever distance the samples cover.
+// the same distance; the points come from a cDistanceSeries.
 class cCurveY : public cCurve
 {
 public:
@@ -24,11 +25,7 @@ public:
     void SetDeltaLap(cLap* lap);
 
 private:
-    cLap* m_DeltaLap = nullptr;
+    cDistanceSeries m_Series;
     int m_LogType = 0;
     int m_WheelType = 0;
-    std::size_t m_Index = 0;
-    float m_End = 0.0f;
-    std::size_t m_Stride = 1;
-    bool m_Done = true;
 };

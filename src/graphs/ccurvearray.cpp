@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+cCurve* cCurveArray::Item(std::size_t index) const
+{
+    wxASSERT(index < size());
+    return index < size() ? m_Curves[index].get() : nullptr;
+}
+
 void cCurveArray::RemoveAt(std::size_t uiIndex, std::size_t count)
 {
     wxASSERT_MSG(uiIndex < size(), "bad index in cCurveArray::RemoveAt()");

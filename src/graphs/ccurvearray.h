@@ -13,7 +13,8 @@ class cCurveArray
 public:
     std::size_t GetCount() const { return m_Curves.size(); }
     bool IsEmpty() const { return m_Curves.empty(); }
-    cCurve* Item(std::size_t index) const { return m_Curves[index].get(); }
+    // Null for an index past the end, which is reported.
+    cCurve* Item(std::size_t index) const;
     cCurve* operator[](std::size_t index) const { return Item(index); }
 
     void Add(std::unique_ptr<cCurve> curve) { m_Curves.push_back(std::move(curve)); }

@@ -4,6 +4,7 @@
 #include "app/event.h"
 #include "cinvertoverlay.h"
 #include "crasterimage.h"
+#include "cplotmath.h"
 #include "cruler.h"
 #include "graphpens.h"
 #include "util/global.h"
@@ -16,11 +17,6 @@
 
 namespace
 {
-int TruncToInt(double v)
-{
-    return cPixelMap::ToInt(v);
-}
-
 // A grid line or a ruler label closer to zero than this is the zero line.
 constexpr double kZeroTolerance = 2e-6;
 // However small the step against the values, a grid never draws more lines than this.
@@ -88,6 +84,11 @@ int cGraph::GetType() const
 {
     wxASSERT(this->m_PtrChecker.IsValid());
     return m_GraphType;
+}
+
+cCurve* cGraph::GetCurve(int index) const
+{
+    return index >= 0 ? m_Curves.Item(static_cast<std::size_t>(index)) : nullptr;
 }
 
 void cGraph::SetRulerX(cRuler* ruler)
@@ -201,16 +202,8 @@ void cGraph::UpdateRanges()
     }
     wxASSERT(m_MinX <= m_MaxX);
     wxASSERT(m_MinY <= m_MaxY);
-    if (m_MinX == m_MaxX)
-    {
-        m_MinX -= 1.0f;
-        m_MaxX += 1.0f;
-    }
-    if (m_MinY == m_MaxY)
-    {
-        m_MinY -= 1.0f;
-        m_MaxY += 1.0f;
-    }
+    cPlotMath::WidenRange(m_MinX, m_MaxX);
+    cPlotMath::WidenRange(m_MinY, m_MaxY);
     OnRangesChanged();
     UpdateScales();
 }
@@ -222,45 +215,15 @@ void cGraph::UpdateScales()
     GetClientSize(&w, &h);
     m_ScaleX = w / (m_MaxX - m_MinX);
     m_ScaleY = h / (m_MaxY - m_MinY);
-    SetVirtualSize(TruncToInt(w * static_cast<double>(m_ZoomX)),
-                   TruncToInt(h * static_cast<double>(m_ZoomY)));
+    SetVirtualSize(cPixelMap::ToInt(w * static_cast<double>(m_ZoomX)),
+                   cPixelMap::ToInt(h * static_cast<double>(m_ZoomY)));
     // A scroll unit is a hundredth of the window; setting the rate also fits the scroll bars to
     // the new virtual size.
     m_View->SetScrollRate(std::max(1, w / 100), std::max(1, h / 100));
     GetClientSize(&w, &h);
     m_ClientHeight = h;
-    CalcTicks((m_MaxX - m_MinX) / m_ZoomX, w, IsXIntegral(), m_TickStepX, m_SubTicksX);
-    CalcTicks((m_MaxY - m_MinY) / m_ZoomY, h, IsYIntegral(), m_TickStepY, m_SubTicksY);
-}
-
-void cGraph::CalcTicks(float range, int pixels, bool integral, float& step, int& subTicks)
-{
-    wxASSERT(range > 0);
-    if (!(range > 0))
-        range = 1.0f;
-    step = RoundToLeadingDigit(range * 0.125f);
-    int n = LeadingDigit(step);
-    if (n == 1)
-        n = 10;
-    const int perStep = TruncToInt(pixels / (static_cast<double>(range) / step));
-    while (3 * n > perStep && n != 1)
-    {
-        if (n == 4 || n == 6 || n == 10)
-            n = 2;
-        else if (n == 8)
-            n = 4;
-        else if (n == 9)
-            n = 3;
-        else
-            n = 1;
-    }
-    if (integral)
-    {
-        step = std::max(1.0f, std::floor(step));
-        if (n > step)
-            n = static_cast<int>(step);
-    }
-    subTicks = n;
+    cPlotMath::CalcTicks((m_MaxX - m_MinX) / m_ZoomX, w, IsXIntegral(), m_TickStepX, m_SubTicksX);
+    cPlotMath::CalcTicks((m_MaxY - m_MinY) / m_ZoomY, h, IsYIntegral(), m_TickStepY, m_SubTicksY);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,16 +314,8 @@ void cGraph::Fit()
     }
     if (maxY < minY)
         return;
-    if (maxX - minX < kZeroTolerance)
-    {
-        minX -= 1.0f;
-        maxX += 1.0f;
-    }
-    if (maxY - minY < kZeroTolerance)
-    {
-        minY -= 1.0f;
-        maxY += 1.0f;
-    }
+    cPlotMath::WidenRange(minX, maxX);
+    cPlotMath::WidenRange(minY, maxY);
     SetZoomX((m_MaxX - m_MinX) / (maxX - minX));
     SetZoomY((m_MaxY - m_MinY) / (maxY - minY));
     UpdateScales();
@@ -384,8 +339,7 @@ void cGraph::ForEachGridLine(int w, int h, bool vertical,
 {
     // Doubles keep the steps exact enough that a far-off origin cannot stall the loops.
     const double stepX = m_TickStepX;
-    double v = PixelToX(0);
-    v = v - std::fmod(v, stepX) - stepX;
+    double v = cPlotMath::TickStart(PixelToX(0), stepX) - stepX;
     for (int n = 0; vertical && n < kMaxGridLines; ++n)
     {
         const int px = XToPixel(static_cast<float>(v));
@@ -395,8 +349,7 @@ void cGraph::ForEachGridLine(int w, int h, bool vertical,
         v += stepX;
     }
     const double stepY = m_TickStepY;
-    v = PixelToY(0);
-    v = v - std::fmod(v, stepY) + stepY;
+    v = cPlotMath::TickStart(PixelToY(0), stepY) + stepY;
     for (int n = 0; n < kMaxGridLines; ++n)
     {
         const int py = YToPixel(static_cast<float>(v));

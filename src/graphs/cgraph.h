@@ -111,7 +111,8 @@ public:
     int GetSubTicksX() const { return m_SubTicksX; }
     int GetSubTicksY() const { return m_SubTicksY; }
     int GetCurveCount() const { return static_cast<int>(m_Curves.GetCount()); }
-    cCurve* GetCurve(int index) const { return m_Curves.Item(static_cast<std::size_t>(index)); }
+    // Null for an index outside the curves.
+    cCurve* GetCurve(int index) const;
     float GetZoomX() const { return m_ZoomX; }
     float GetZoomY() const { return m_ZoomY; }
     cGraphView* GetView() const { return m_View; }
@@ -142,10 +143,6 @@ public:
     void MarkViewChanged() { m_ViewChanged = true; }
     void SetFirstLast(bool first, bool last);
     wxMenu& GetMenu() { return m_Menu; }
-
-    // A step and a number of sub-divisions for a visible range: 8 to 16 steps, each
-    // sub-division at least 3 pixels wide or none at all.
-    static void CalcTicks(float range, int pixels, bool integral, float& step, int& subTicks);
 
     // Command ids of the context menu.
     enum

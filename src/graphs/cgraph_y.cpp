@@ -3,6 +3,7 @@
 
 #include "app/event.h"
 #include "ccurve_y.h"
+#include "cplotmath.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
@@ -108,6 +109,10 @@ void cGraphY::SetChannel(int log, int wheel)
 {
     wxASSERT(log >= LOGTYPE_FIRST);
     wxASSERT(log < LOGTYPE_LAST);
+    // Refused as well as reported: every lap look-up trusts the channel and the wheel.
+    if (log < LOGTYPE_FIRST || log >= LOGTYPE_LAST || wheel < WHEELTYPE_FL ||
+        wheel >= WHEELTYPE_LAST)
+        return;
     if (log == m_LogType && wheel == m_WheelType)
         return;
     m_LogType = log;
@@ -177,13 +182,11 @@ wxString cGraphY::GetValueText(cLap* lap)
     wxASSERT((m_DeltaLap == 0) || (m_DeltaLap->m_PtrChecker.IsValid()));
     const float dist = PixelToX(GetMouseInClient().x);
     const float value = GetValueAt(lap, dist);
+    // One decimal more than the ruler shows, except for large steps.
     int decimals = 0;
     if (!IsYIntegral())
-    {
-        const int e = static_cast<int>(std::floor(std::log10(m_TickStepY)));
-        decimals = (e < 0 ? -e : 0) + (e < 3 ? 1 : 0);
-    }
-    return wxString::Format(wxString::Format("%%.%df", decimals), value);
+        decimals = cPlotMath::LabelDecimals(m_TickStepY) + (m_TickStepY < 1000.0f ? 1 : 0);
+    return cPlotMath::FormatLabel(value, decimals);
 }
 
 wxString cGraphY::GetSettings()

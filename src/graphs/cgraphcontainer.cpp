@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -116,18 +117,25 @@ void cGraphContainer::EqualizeHeights()
     Refresh();
 }
 
+cGraphView* cGraphContainer::GetView(int index) const
+{
+    wxASSERT(index >= 0 && index < GetViewCount());
+    return index >= 0 && index < GetViewCount() ? m_Graphs[static_cast<std::size_t>(index)]
+                                                : nullptr;
+}
+
 int cGraphContainer::GetProportion(int index) const
 {
-    wxASSERT(GetViewCount() > index);
-    const wxSizerItem* item = m_TopSizer->GetItem(GetView(index));
+    cGraphView* view = GetView(index);
+    const wxSizerItem* item = view != nullptr ? m_TopSizer->GetItem(view) : nullptr;
     wxASSERT(item != 0);
     return item != nullptr ? item->GetProportion() : kEqualProportion;
 }
 
 void cGraphContainer::SetProportion(int index, int proportion)
 {
-    wxASSERT(GetViewCount() > index);
-    wxSizerItem* item = m_TopSizer->GetItem(GetView(index));
+    cGraphView* view = GetView(index);
+    wxSizerItem* item = view != nullptr ? m_TopSizer->GetItem(view) : nullptr;
     wxASSERT(item != 0);
     if (item != nullptr)
         item->SetProportion(proportion);
@@ -150,7 +158,10 @@ void cGraphContainer::ShareProportions(int total, int heightA, int heightB, int&
                                        int& proportionB)
 {
     // In 64 bits: the proportions of a long-lived layout times a tall window overflow an int.
-    proportionA = static_cast<int>(static_cast<long long>(total) * heightA / (heightA + heightB));
+    // Heights are checked by the caller; a pair of zero heights still shares half and half.
+    const long long heights = static_cast<long long>(heightA) + heightB;
+    proportionA = heights > 0 ? static_cast<int>(static_cast<long long>(total) * heightA / heights)
+                              : total / 2;
     proportionB = total - proportionA;
 }
 
@@ -192,8 +203,11 @@ void cGraphContainer::OnMotion(wxMouseEvent& event)
         return;
     int pa = 0;
     int pb = 0;
-    ShareProportions(GetProportion(m_DragIndex) + GetProportion(m_DragIndex + 1), heightA, heightB,
-                     pa, pb);
+    // Summed in 64 bits and kept within an int: proportions read from a layout may be anything.
+    const long long total =
+        static_cast<long long>(GetProportion(m_DragIndex)) + GetProportion(m_DragIndex + 1);
+    ShareProportions(static_cast<int>(std::min<long long>(total, INT_MAX)), heightA, heightB, pa,
+                     pb);
     a->Freeze();
     b->Freeze();
     SetProportion(m_DragIndex, pa);

@@ -32,7 +32,8 @@ public:
     void UpdateFirstLast();
 
     int GetViewCount() const { return static_cast<int>(m_Graphs.size()); }
-    cGraphView* GetView(int index) const { return m_Graphs[static_cast<std::size_t>(index)]; }
+    // Null for an index outside the views.
+    cGraphView* GetView(int index) const;
     int IndexOfView(const cGraphView* view) const;
     // Every view, from the top.
     void ForEachView(const std::function<void(cGraphView&)>& action) const;

@@ -1,6 +1,7 @@
 #include "cruler.h"
 
 #include "cgraph.h"
+#include "cplotmath.h"
 #include "graphs/cgraphview.h"
 
 #include <wx/dcclient.h>
@@ -63,9 +64,7 @@ int cRuler::TickLength(int index, int count)
 
 wxString cRuler::LabelFormat(float step)
 {
-    const int e = static_cast<int>(std::floor(std::log10(step)));
-    const int decimals = e < 0 ? -e : 0;
-    return wxString::Format("%%.%df", decimals);
+    return wxString::Format("%%.%df", cPlotMath::LabelDecimals(step));
 }
 
 int cRuler::PlaceLabel(int pos, int length, int tick, int limit, int last)
@@ -104,8 +103,7 @@ void cRuler::DrawX(wxDC& dc, int w)
     const double step = m_Graph->GetTickStepX();
     const int subTicks = m_Graph->GetSubTicksX();
     const wxString format = LabelFormat(static_cast<float>(step));
-    double v = m_Graph->PixelToX(0);
-    v = v - std::fmod(v, step) - step;
+    double v = cPlotMath::TickStart(m_Graph->PixelToX(0), step) - step;
     int p = 0;
     int last = 0;
     for (int n = 0; n < kMaxSteps && p <= w; ++n)
@@ -136,8 +134,7 @@ void cRuler::DrawY(wxDC& dc, int h)
     const double step = m_Graph->GetTickStepY();
     const int subTicks = m_Graph->GetSubTicksY();
     const wxString format = LabelFormat(static_cast<float>(step));
-    double v = m_Graph->PixelToY(0);
-    v = v - std::fmod(v, step) + step;
+    double v = cPlotMath::TickStart(m_Graph->PixelToY(0), step) + step;
     int p = 0;
     int last = 0;
     for (int n = 0; n < kMaxSteps && p <= h; ++n)

@@ -185,7 +185,7 @@ std::size_t cLap::GetStateCount() const
 const cCarState* cLap::GetState(std::size_t index) const
 {
     wxASSERT(index < m_States.GetCount());
-    return m_States.Item(index);
+    return index < m_States.GetCount() ? m_States.Item(index) : nullptr;
 }
 
 void cLap::Load(const wxString& path, eDetail detail)

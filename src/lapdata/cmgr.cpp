@@ -1,4 +1,5 @@
 #include "cmgr.h"
+#include "physicalrange.h"
 
 #include "util/cexception.h"
 
@@ -113,7 +114,7 @@ bool cMgr::IsFileLoaded(const wxString& path) const
 
 float cMgr::GetTrackLength() const
 {
-    return m_Laps.IsEmpty() ? 1.0f : m_Laps.Item(0)->GetTrackLength();
+    return m_Laps.IsEmpty() ? 1.0f : GetViewLength(*m_Laps.Item(0));
 }
 
 wxString cMgr::GetTrackName() const

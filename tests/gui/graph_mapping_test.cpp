@@ -1,6 +1,7 @@
 // The graph base: ticks, zoom clamps, the mapping between values and pixels, and the scroll
 // position SetOrigin chooses.
 
+#include "graphs/cplotmath.h"
 #include "graph_fixture.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ TEST(GraphTicks, CalcTicksGivesStepAndSubdivisions)
     {
         float step = 0.0f;
         int subTicks = 0;
-        cGraph::CalcTicks(c.range, c.pixels, c.integral, step, subTicks);
+        cPlotMath::CalcTicks(c.range, c.pixels, c.integral, step, subTicks);
         EXPECT_NEAR(step, c.step, c.step * 1e-5) << c.range << " over " << c.pixels;
         EXPECT_EQ(subTicks, c.subTicks) << c.range << " over " << c.pixels;
     }

@@ -1,0 +1,154 @@
+// The views' arithmetic on hostile laps: each input is loaded as a lap, as the lap target does,
+// and every channel with every wheel selector is walked as a distance curve draws it, over the
+// whole lap and over ranges taken from the input's last bytes; its bounds make a graph's ranges,
+// scales, ticks and labels, and its points become pixels; the lap's positions go through the
+// driving line's world-to-window transform. Nothing may be undefined (the float-to-int
+// conversions included), no walk may run past its bound, and every label must be a number.
+
+#include "cfuzzscratch.h"
+#include "graphs/cdistanceseries.h"
+#include "graphs/cplotbounds.h"
+#include "graphs/cpixelmap.h"
+#include "graphs/cplotmath.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/physicalrange.h"
+#include "panes/cworldview.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// The grid and ruler loops of a graph stop after this many steps.
+constexpr int kMaxSteps = 10000;
+
+void Check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+float FloatAt(const std::uint8_t* data, std::size_t size, std::size_t fromEnd)
+{
+    float v = 0.0f;
+    if (size >= fromEnd)
+        std::memcpy(&v, data + size - fromEnd, sizeof v);
+    return v;
+}
+
+// A label is digits with an optional sign and point: never "inf", "nan" or a broken format.
+void CheckLabel(const wxString& text)
+{
+    Check(!text.empty() && text.length() < 64);
+    for (const wxUniChar c : text)
+        Check((c >= '0' && c <= '9') || c == '-' || c == '.');
+}
+
+// One axis as a graph makes it: the range of the bounds, widened, its ticks for a window of the
+// given pixels at the given zoom, and the labels a ruler would write along it.
+void Axis(float min, float max, int pixels, float zoom, bool integral)
+{
+    cPlotMath::WidenRange(min, max);
+    Check(std::isfinite(min) && std::isfinite(max) && min < max);
+    const double scale = pixels / (static_cast<double>(max) - min);
+    const cPixelMap map(scale * zoom, min, 0, scale * zoom, max, 0);
+    float step = 0.0f;
+    int subTicks = 0;
+    cPlotMath::CalcTicks((max - min) / zoom, pixels, integral, step, subTicks);
+    Check(std::isfinite(step) && step > 0.0f && subTicks >= 1 && subTicks <= 10);
+    const int decimals = cPlotMath::LabelDecimals(step);
+    double v = cPlotMath::TickStart(min, step) - step;
+    int n = 0;
+    for (; n < kMaxSteps; ++n)
+    {
+        // Labels need only be checked near the start; every tick's pixel is computed.
+        if (n < 20)
+            CheckLabel(cPlotMath::FormatLabel(std::fabs(v) < 2e-6 ? 0.0 : v, decimals));
+        if (map.X(static_cast<float>(v)) > pixels * zoom)
+            break;
+        v += step;
+    }
+    Check(n < kMaxSteps);
+}
+
+void Walk(cDistanceSeries& series, std::size_t samples, float start, float end, int count,
+          cPlotBounds& bounds)
+{
+    if (!(end > start))
+        return;
+    series.Begin(start, end, count);
+    const cPixelMap map(400.0 / (static_cast<double>(end) - start), start, -7, 1e3, 0.0f, 3);
+    float x = 0.0f;
+    float y = 0.0f;
+    std::size_t points = 0;
+    while (series.Next(x, y))
+    {
+        Check(++points <= samples + 1);
+        bounds.Add(x, y);
+        (void)map.X(x);
+        (void)map.Y(y);
+    }
+}
+
+void Channel(const cLap& lap, int log, int wheel, float start, float end)
+{
+    cDistanceSeries series(&lap);
+    series.SetChannel(log, wheel);
+    const float length = series.GetLength();
+    Check(IsPhysical(length) && length > 0.0f);
+    cPlotBounds bounds;
+    Walk(series, lap.GetStateCount(), 0.0f, length, 10000, bounds);
+    Walk(series, lap.GetStateCount(), start, end, 200, bounds);
+    series.SetDeltaLap(&lap);
+    Walk(series, lap.GetStateCount(), 0.0f, length, 3, bounds);
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    bounds.Get(minX, maxX, minY, maxY);
+    Check(IsPhysical(minX) && IsPhysical(maxX) && IsPhysical(minY) && IsPhysical(maxY));
+    const bool integral = log == LOGTYPE_GEAR;
+    Axis(std::min(0.0f, minX), std::max(length, maxX), 400, 1.0f, false);
+    Axis(minY, maxY, 150, 1.0f, integral);
+    Axis(minY, maxY, 3, 100.0f, integral);
+}
+
+// The driving line: the lap's positions through the world-to-window transform at both zoom
+// limits, centred on the lap's first sample.
+void WorldView(const cLap& lap)
+{
+    cWorldView view;
+    view.SetClientSize(wxSize(300, 200));
+    const cCarState* first = lap.GetState(0);
+    view.SetCentre(first->GetX(), first->GetY());
+    for (const float zoom : {cWorldView::kMinZoom, cWorldView::kMaxZoom})
+    {
+        view.SetZoom(zoom);
+        view.Pan(1 << 23, -(1 << 23));
+        for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+        {
+            const cCarState* s = lap.GetState(i);
+            (void)view.ToWindow(s->GetX(), s->GetY());
+        }
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const wxString& path = cFuzzScratch::Get().Write(data, size);
+    cLap lap("fuzz");
+    lap.Load(path);
+    if (!lap.IsLoaded())
+        return 0;
+    (void)CountUnphysicalValues(lap);
+    // A range the fuzzer can steer, as a zoomed graph would ask for.
+    const float start = FloatAt(data, size, 8);
+    const float end = FloatAt(data, size, 4);
+    for (int log = LOGTYPE_FIRST; log < LOGTYPE_LAST; ++log)
+        for (int wheel = 0; wheel < WHEELTYPE_LAST; ++wheel)
+            Channel(lap, log, wheel, start, end);
+    WorldView(lap);
+    return 0;
+}

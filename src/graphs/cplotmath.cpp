@@ -1,0 +1,96 @@
+#include "cplotmath.h"
+
+#include "cpixelmap.h"
+
+#include "util/global.h"
+
+#include <algorithm>
+#include <cmath>
+
+void cPlotMath::WidenRange(float& min, float& max)
+{
+    if (!std::isfinite(min) || !std::isfinite(max) || max < min)
+    {
+        min = 0.0f;
+        max = 1.0f;
+        return;
+    }
+    // A float holds about seven digits: two ends closer than this at their size draw as one.
+    const double size =
+        std::max(std::fabs(static_cast<double>(min)), std::fabs(static_cast<double>(max)));
+    const double need = std::max(1e-6, 1e-5 * size);
+    if (static_cast<double>(max) - min >= need)
+        return;
+    const double pad = std::max(1.0, need);
+    min = static_cast<float>(min - pad);
+    max = static_cast<float>(max + pad);
+}
+
+void cPlotMath::CalcTicks(float range, int pixels, bool integral, float& step, int& subTicks)
+{
+    // Below this a tenth of the range is no normal float, and its leading digit means nothing.
+    constexpr float kMinRange = 1e-30f;
+    if (!(range > 0.0f) || !std::isfinite(range))
+        range = 1.0f;
+    range = std::max(range, kMinRange);
+    step = RoundToLeadingDigit(range * 0.125f);
+    if (!(step > 0.0f) || !std::isfinite(step))
+        step = range;
+    int n = LeadingDigit(step);
+    if (n <= 1)
+        n = 10;
+    const int perStep = cPixelMap::ToInt(std::max(0, pixels) / (static_cast<double>(range) / step));
+    while (3 * n > perStep && n != 1)
+    {
+        if (n == 4 || n == 6 || n == 10)
+            n = 2;
+        else if (n == 8)
+            n = 4;
+        else if (n == 9)
+            n = 3;
+        else
+            n = 1;
+    }
+    if (integral)
+    {
+        step = std::max(1.0f, std::floor(step));
+        if (n > step)
+            n = static_cast<int>(step);
+    }
+    subTicks = n;
+}
+
+double cPlotMath::TickStart(double v, double step)
+{
+    if (!std::isfinite(v) || !(step > 0.0) || !std::isfinite(step))
+        return 0.0;
+    return v - std::fmod(v, step);
+}
+
+int cPlotMath::LabelDecimals(float step)
+{
+    if (!(step > 0.0f) || !std::isfinite(step))
+        return 0;
+    const int e = static_cast<int>(std::floor(std::log10(step)));
+    return std::clamp(-e, 0, kMaxDecimals);
+}
+
+wxString cPlotMath::FormatLabel(double value, int decimals)
+{
+    return wxString::Format("%.*f", std::clamp(decimals, 0, kMaxDecimals), value);
+}
+
+std::size_t cPlotMath::Stride(std::size_t samples, double start, double end, double span, int count)
+{
+    // The share of the samples the range covers: never more than all of them, whatever the
+    // track length says, and all of them for a lap without a length.
+    double share = static_cast<double>(samples);
+    if (span > 0.0 && std::isfinite(span))
+    {
+        const double part = samples * (end - start) / span;
+        if (part >= 0.0 && part < share)
+            share = part;
+    }
+    const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 1u;
+    return std::max<std::size_t>(1, static_cast<std::size_t>(share) / wanted);
+}

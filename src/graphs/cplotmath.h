@@ -1,0 +1,34 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+
+// The arithmetic that turns lap values into numbers for drawing: value ranges, tick steps and
+// their labels, and how many samples a curve visits (cPixelMap turns values into pixels). It needs
+// no window, so that it can be checked, and fed hostile laps, without a display. Whatever the input
+// (infinities, NaN, 1e38, a range of 1e-30), every result is a finite number and every loop it
+// drives has a bound.
+class cPlotMath
+{
+public:
+    // Widens a range too narrow to draw (equal ends, or ends a float cannot tell apart at their
+    // size) by at least 1 on both sides; ends that are not numbers give 0 to 1.
+    static void WidenRange(float& min, float& max);
+    // A step and a number of sub-divisions for a visible range: 8 to 16 steps, each
+    // sub-division at least 3 pixels wide or none at all. A range that is not a positive
+    // number is taken as 1.
+    static void CalcTicks(float range, int pixels, bool integral, float& step, int& subTicks);
+    // The multiple of step next to v toward zero, where a grid or a ruler starts its walk; 0
+    // when either is not a number.
+    static double TickStart(double v, double step);
+    // Enough decimals to tell labels a step apart, 0 to kMaxDecimals.
+    static int LabelDecimals(float step);
+    static wxString FormatLabel(double value, int decimals);
+
+    // Every how many samples a curve visits to draw about count points over part of a lap:
+    // samples over the whole lap of the given span, part the distances from start to end.
+    static std::size_t Stride(std::size_t samples, double start, double end, double span,
+                              int count);
+    static constexpr int kMaxDecimals = 9;
+};
