@@ -247,8 +247,8 @@ int main(int argc, char** argv)
     wxInitializer init;
     const wxString dir = argv[1];
     if (!WriteAll(dir + "/raf", LapSeeds()) || !WriteAll(dir + "/trackpath", PathSeeds()) ||
-        !WriteAll(dir + "/strings", StringSeeds()) || !WriteAll(dir + "/rafheader", HeaderSeeds()) ||
-        !WriteAll(dir + "/views", ViewSeeds()))
+        !WriteAll(dir + "/strings", StringSeeds()) ||
+        !WriteAll(dir + "/rafheader", HeaderSeeds()) || !WriteAll(dir + "/views", ViewSeeds()))
     {
         std::fprintf(stderr, "tsc_fuzz_seeds: cannot write under %s\n", argv[1]);
         return 1;

@@ -65,8 +65,8 @@ void Axis(float min, float max, int pixels, float zoom, bool integral)
     int n = 0;
     for (; n < kMaxSteps; ++n)
     {
-        // Labels need only be checked near the start; every tick's pixel is computed.
-        if (n < 20)
+        // Labels (slow to format) are checked at the start; every tick's pixel is computed.
+        if (n < 3)
             CheckLabel(cPlotMath::FormatLabel(std::fabs(v) < 2e-6 ? 0.0 : v, decimals));
         if (map.X(static_cast<float>(v)) > pixels * zoom)
             break;

@@ -77,8 +77,7 @@ public:
     float GetSelEnd() const { return m_ViewState.GetSelEnd(); }
 
 private:
-    void ReportLine(const wxString& kind, const wxString& text, const wxString& context,
-                    bool beep);
+    void ReportLine(const wxString& kind, const wxString& text, const wxString& context, bool beep);
     void CreatePanes();
     void ApplySettings();
     void RestoreSession(wxConfigBase* config, const wxString& fileArg);

@@ -16,8 +16,8 @@ int CountUnphysical(const float* values, std::size_t count)
 
 int CountUnphysical(const cCarState& s)
 {
-    const float scalars[] = {s.m_Speed,  s.m_EngineSpeed, s.m_Steer,    s.m_Throttle,
-                             s.m_Brake,  s.m_Clutch,      s.m_Distance};
+    const float scalars[] = {s.m_Speed, s.m_EngineSpeed, s.m_Steer,   s.m_Throttle,
+                             s.m_Brake, s.m_Clutch,      s.m_Distance};
     int n = CountUnphysical(scalars, std::size(scalars));
     for (const float* wheel : {s.m_SuspDeflection, s.m_LatForce, s.m_LongForce, s.m_TyreLoad,
                                s.m_AngularSpeed, s.m_Camber, s.m_WheelAngle})
