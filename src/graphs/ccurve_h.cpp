@@ -3,6 +3,7 @@
 #include "cgraph.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "lapdata/physicalrange.h"
 
 #include <wx/brush.h>
 #include <wx/dc.h>
@@ -35,7 +36,7 @@ void cCurveH::UpdateBounds()
     for (std::size_t i = 0; i < m_Lap->GetStateCount(); ++i)
     {
         const float v = m_Lap->GetState(i)->GetValue(m_LogType, m_WheelType);
-        if (!std::isfinite(v))
+        if (!IsPhysical(v))
             continue;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
@@ -96,7 +97,7 @@ void cCurveH::Begin(float start, float end, int /*count*/)
         if (state->GetDistance() > end)
             break;
         const float v = state->GetValue(m_LogType, m_WheelType);
-        if (!std::isfinite(v))
+        if (!IsPhysical(v))
             continue;
         // The largest value falls on the end of the last bin and is counted in it; the bins
         // cover every value, but a value outside them could never be allowed to count outside

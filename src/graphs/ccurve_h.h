@@ -20,8 +20,9 @@ public:
     // the first beyond end); count is ignored.
     void Begin(float start, float end, int count) override;
     bool Next(float& x, float& y) override;
-    // Y 0 to 100; X the smallest and largest value of the lap. Values that are no number or
-    // infinite have no bin and are not counted.
+    // Y 0 to 100; X the smallest and largest value of the lap. Values out of any physical range
+    // (infinite, NaN, 1e38) have no bin and are not counted: one of them would otherwise squeeze
+    // every lap's samples into one bin.
     void UpdateBounds() override;
     // Hatched bars of the bins counted over the range, and the mean marked above them.
     void Draw(wxDC& dc, cGraph* graph, float start, float end) override;

@@ -4,6 +4,7 @@
 #include "crasterimage.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "lapdata/physicalrange.h"
 
 #include <cmath>
 
@@ -85,8 +86,9 @@ void cCurveXY::Draw(cRasterImage& image, const cPixelMap& map, float start, floa
     for (std::size_t i = m_Lap->FindStateIndex(start); i < m_Points.size(); ++i)
     {
         const sPoint& point = m_Points[i];
-        if (!std::isfinite(point.x) || !std::isfinite(point.y))
-            // A value of a damaged lap that is no number breaks the line.
+        if (!IsPhysical(point.x) || !IsPhysical(point.y))
+            // A value of a damaged lap out of any physical range breaks the line: it has no
+            // place on the graph's scales.
             flush();
         else
         {
@@ -113,7 +115,7 @@ void cCurveXY::FindNearest(const cPixelMap& map, float selStart, float selEnd, i
             continue;
         if (point.dist > selEnd)
             break;
-        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        if (!IsPhysical(point.x) || !IsPhysical(point.y))
             continue;
         const double dx = static_cast<double>(map.X(point.x)) - x;
         const double dy = static_cast<double>(map.Y(point.y)) - y;

@@ -209,8 +209,9 @@ TEST_F(Histogram, DamagedValuesGiveFewBinsCoveringTheRestAndNoAssertion)
     wild.graph->SetTrackSelection(0.0f, 5.0f);
     Render(wild.graph);
     EXPECT_LE(wild.graph->GetBinCount(), cGraphH::kMaxBins);
-    // The three usable speeds count.
-    EXPECT_EQ(Shown(wild.graph)->GetCount(), 3);
+    // The two usable speeds count: 1e30 is out of any physical range, and would squeeze every
+    // lap's samples into one bin.
+    EXPECT_EQ(Shown(wild.graph)->GetCount(), 2);
     EXPECT_EQ(asserts.Count(), 0u);
 }
 

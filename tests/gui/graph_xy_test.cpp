@@ -255,7 +255,7 @@ TEST_F(XYPlot, ValuesThatAreNoNumberOrHugeNeitherBreakTheRangesNorTheDrawing)
     plot.graph->AddLap(laps.Add(hostile, "hostile"));
     ShowThrottleAgainstSpeed(plot.graph);
     Render(plot.graph);
-    // Speeds 40 to 120 km/h of the samples that have one; throttle up to 1e32 %.
+    // Speeds 40 to 120 km/h of the samples that have one; a throttle of 1e32 % is left out.
     EXPECT_FLOAT_EQ(plot.graph->GetCurve(0)->GetMinX(), 40.0f);
     EXPECT_FLOAT_EQ(plot.graph->GetCurve(0)->GetMaxX(), 120.0f);
     EXPECT_EQ(plot.graph->NearestSampleDistance(0, 0), -1.0f);

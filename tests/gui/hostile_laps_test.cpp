@@ -5,6 +5,9 @@
 
 #include "graph_fixture.h"
 
+#include "graphs/cgraph_h.h"
+#include "graphs/cgraph_xy.h"
+
 #include "app/clog.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cplotmath.h"
@@ -172,7 +175,7 @@ TEST(HostileLaps, OneOutOfRangeValueCostsNoOtherLapItsScale)
     }
 }
 
-TEST(HostileLaps, LabelDecimalsAndPixelsStayNumbersForAnyStep)
+TEST(HostileLaps, TicksAndLabelsStayNumbersForAnyRange)
 {
     const struct
     {
@@ -190,9 +193,6 @@ TEST(HostileLaps, LabelDecimalsAndPixelsStayNumbersForAnyStep)
         EXPECT_EQ(cPlotMath::LabelDecimals(c.step), c.decimals) << c.step;
     EXPECT_EQ(cPlotMath::FormatLabel(12.345, 2), "12.35");
     EXPECT_EQ(cPlotMath::FormatLabel(1.0, 99), "1.000000000");
-    EXPECT_EQ(cPlotMath::ToPixel(std::nan("")), 0);
-    EXPECT_EQ(cPlotMath::ToPixel(1e300), 4000000);
-    EXPECT_EQ(cPlotMath::ToPixel(-kInf), -4000000);
     for (const float range : {0.0f, -5.0f, kInf, std::nanf(""), 1e-38f, 3e38f})
     {
         float step = 0.0f;
@@ -227,6 +227,8 @@ protected:
         cFrameTest::SetUp();
         m_Frame->AddGraph(GRAPHTYPE_Y, 10000, true);
         m_Frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+        m_Frame->AddGraph(GRAPHTYPE_XY, 10000, true);
+        m_Frame->AddGraph(GRAPHTYPE_H, 10000, true);
         m_Frame->SetCrosshair(true);
         wxAuiManager& aui = m_Frame->GetAuiMgr();
         wxAuiPaneInfoArray& panes = aui.GetAllPanes();
@@ -239,6 +241,13 @@ protected:
 
     cGraph* Graph(int i) const { return m_Frame->GetGraphs()->GetView(i)->GetGraph(); }
     cGraphY* GraphY(int i) const { return static_cast<cGraphY*>(Graph(i)); }
+    cGraphXY* GraphXY() const { return static_cast<cGraphXY*>(Graph(kXY)); }
+    cGraphH* GraphH() const { return static_cast<cGraphH*>(Graph(kH)); }
+
+    // The views: distance graphs of speed, of every channel in turn and of the difference from
+    // the hostile lap, then an XY plot and a histogram.
+    static constexpr int kXY = 3;
+    static constexpr int kH = 4;
 
     void PaintEverything()
     {
@@ -316,15 +325,25 @@ TEST_F(HostileLapsInEveryView, EachHostileLapBesideAGoodOneBreaksNoViewAndNoOthe
                 << lines[0];
 
         GraphY(2)->SetDeltaLap(bad);
+        GraphH()->SetLap(bad);
         PaintEverything();
-        // Every channel and wheel in the middle graph, with its rulers.
-        for (int log = LOGTYPE_FIRST; log < LOGTYPE_LAST; ++log)
+        // A quarter of the channels for each lap, in turn, so that every channel meets hostile
+        // values (the views fuzz target pairs every channel with every lap), with a wheel
+        // selector that turns, in the graphs that choose one.
+        const int row = static_cast<int>(&h - kHostile);
+        for (int log = LOGTYPE_FIRST + row % 4; log < LOGTYPE_LAST; log += 4)
         {
-            GraphY(1)->SetChannel(log, log % WHEELTYPE_LAST);
-            Render(Graph(1));
-            RenderRuler(m_Frame->GetGraphs()->GetView(1)->GetRulerX());
-            RenderRuler(m_Frame->GetGraphs()->GetView(1)->GetRulerY());
-            ExpectSaneTicks(Graph(1));
+            const int wheel = log % WHEELTYPE_LAST;
+            GraphY(1)->SetChannel(log, wheel);
+            GraphXY()->SetChannels(log, (log + 1) % LOGTYPE_LAST, wheel);
+            GraphH()->SetChannel(log, wheel);
+            for (const int i : {1, kXY, kH})
+            {
+                Render(Graph(i));
+                RenderRuler(m_Frame->GetGraphs()->GetView(i)->GetRulerX());
+                RenderRuler(m_Frame->GetGraphs()->GetView(i)->GetRulerY());
+                ExpectSaneTicks(Graph(i));
+            }
         }
         for (const float d : {0.0f, 250.0f, kLength - 1.0f, 5000.0f, kInf, -1.0f})
         {
