@@ -2,7 +2,7 @@
 // distance for every channel and wheel selector, at distances inside, between, below and above
 // the lap's samples and at distances taken from the input's last bytes.
 
-#include "cfuzzscratch.h"
+#include "fuzzlap.h"
 #include "lapdata/catalogue.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
@@ -94,18 +94,9 @@ void ReadHeader(const cLap& lap)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const wxString& path = cFuzzScratch::Get().Write(data, size);
     cLap lap("fuzz");
-    lap.Load(path);
-    if (!lap.IsLoaded())
-    {
-        if (lap.GetLoadError().empty())
-            std::abort(); // a refused file must say why
+    if (!LoadFuzzLap(lap, data, size))
         return 0;
-    }
-    // A loaded lap's first distance lies below its last, so it has at least two samples.
-    if (lap.GetStateCount() < 2)
-        std::abort();
     ReadHeader(lap);
     const std::vector<float> distances = ProbeDistances(lap, data, size);
     for (std::size_t k = 0; k < distances.size(); ++k)

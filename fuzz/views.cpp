@@ -5,7 +5,7 @@
 // driving line's world-to-window transform. Nothing may be undefined (the float-to-int
 // conversions included), no walk may run past its bound, and every label must be a number.
 
-#include "cfuzzscratch.h"
+#include "fuzzlap.h"
 #include "graphs/cdistanceseries.h"
 #include "graphs/cplotbounds.h"
 #include "graphs/cpixelmap.h"
@@ -137,10 +137,8 @@ void WorldView(const cLap& lap)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const wxString& path = cFuzzScratch::Get().Write(data, size);
     cLap lap("fuzz");
-    lap.Load(path);
-    if (!lap.IsLoaded())
+    if (!LoadFuzzLap(lap, data, size))
         return 0;
     (void)CountUnphysicalValues(lap);
     // A range the fuzzer can steer, as a zoomed graph would ask for.
