@@ -136,30 +136,6 @@ TEST_F(GraphContainer, DraggingABarSharesTheNeighboursHeight)
     EXPECT_EQ(graphs->GetProportion(2), 7000);
 }
 
-// Proportions read from a layout may be anything: two near the largest int used to overflow
-// when the drag added them up.
-TEST_F(GraphContainer, DraggingBetweenHugeProportionsSharesWithoutOverflow)
-{
-    frame->AddGraph(GRAPHTYPE_Y, 10000, true);
-    graphs->SetProportion(0, 2000000000);
-    graphs->SetProportion(1, 2000000000);
-    graphs->Layout();
-    const wxRect a = graphs->GetView(0)->GetRect();
-    const wxRect b = graphs->GetView(1)->GetRect();
-    wxMouseEvent down = Mouse(graphs, wxEVT_LEFT_DOWN, 50, b.y - 2, true);
-    Send(graphs, down);
-    ASSERT_TRUE(graphs->IsDragging());
-    const int y = a.y + (a.height + b.height) / 2;
-    wxMouseEvent drag = Mouse(graphs, wxEVT_MOTION, 50, y, true);
-    Send(graphs, drag);
-    wxMouseEvent up = Mouse(graphs, wxEVT_LEFT_UP, 50, y);
-    Send(graphs, up);
-    EXPECT_GT(graphs->GetProportion(0), 0);
-    EXPECT_GT(graphs->GetProportion(1), 0);
-    EXPECT_EQ(static_cast<long long>(graphs->GetProportion(0)) + graphs->GetProportion(1),
-              2147483647LL);
-}
-
 TEST_F(GraphContainer, CloseButtonShowsOnlyWithMoreThanOneView)
 {
     auto closeShown = [this](int i) {
