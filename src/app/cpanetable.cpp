@@ -1,6 +1,6 @@
 #include "cpanetable.h"
 
-#include "safeperspective.h"
+#include "docklayoutcheck.h"
 
 #include <wx/aui/aui.h>
 #include <wx/config.h>

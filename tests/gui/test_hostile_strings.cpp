@@ -4,7 +4,7 @@
 #include "app/capp.h"
 #include "app/cmainframe.h"
 #include "app/cpresets.h"
-#include "app/safeperspective.h"
+#include "app/docklayoutcheck.h"
 #include "graphs/cgraph.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphslayout.h"

@@ -1,4 +1,4 @@
-#include "safeperspective.h"
+#include "docklayoutcheck.h"
 
 #include "util/global.h"
 
