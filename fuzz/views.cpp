@@ -1,20 +1,24 @@
 // The views' arithmetic on hostile laps: each input is loaded as a lap, as the lap target does,
 // and every channel with every wheel selector is walked as a distance curve draws it, over the
 // whole lap and over ranges taken from the input's last bytes; its bounds make a graph's ranges,
-// scales, ticks and labels, and its points become pixels; the lap's positions go through the
-// driving line's world-to-window transform. Nothing may be undefined (the float-to-int
+// scales, ticks and labels, and its points become pixels; its values are cut into a histogram's
+// bins; the lap's positions go through the driving line's world-to-window transform and the
+// track map's fit. Nothing may be undefined (the float-to-int
 // conversions included), no walk may run past its bound, and every label must be a number.
 
 #include "fuzzlap.h"
 #include "graphs/cdistanceseries.h"
+#include "graphs/chistogrambins.h"
 #include "graphs/cplotbounds.h"
 #include "graphs/cpixelmap.h"
 #include "graphs/cplotmath.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/physicalrange.h"
+#include "panes/ctrackfit.h"
 #include "panes/cworldview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -114,6 +118,57 @@ void Channel(const cLap& lap, int log, int wheel, float start, float end)
     Axis(minY, maxY, 3, 100.0f, integral);
 }
 
+// The histogram of the channel: bins over its physical values (as the curve's bounds take them),
+// every value in a bin inside the array, at most the bins a histogram may have.
+void Histogram(const cLap& lap, int log, int wheel)
+{
+    float lo = 1e20f;
+    float hi = -1e20f;
+    for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+    {
+        const float v = lap.GetState(i)->GetValue(log, wheel);
+        if (IsPhysical(v))
+        {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    if (lo > hi)
+        lo = hi = 0.0f;
+    float start = 0.0f;
+    float end = 0.0f;
+    int count = 0;
+    cHistogramBins::Calc(lo, hi, log, start, end, count);
+    Check(count >= 1 && count <= cHistogramBins::kMaxBins);
+    Check(std::isfinite(start) && std::isfinite(end) && start < end && start <= lo && end >= hi);
+    const float width = (end - start) / static_cast<float>(count);
+    for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+    {
+        const float v = lap.GetState(i)->GetValue(log, wheel);
+        if (!IsPhysical(v))
+            continue;
+        const int bin = cHistogramBins::BinOf(v, start, width, count);
+        Check(bin >= 0 && bin < count);
+    }
+}
+
+// The track map: the lap's box fitted into a normal pane and one squeezed to nothing, every
+// position to a pixel.
+void TrackFit(const cLap& lap)
+{
+    for (const wxSize client : {wxSize(250, 250), wxSize(1, 1)})
+    {
+        cTrackFit fit;
+        fit.Fit(client, 14, lap.GetMinX(), lap.GetMaxX(), lap.GetMinY(), lap.GetMaxY());
+        Check(std::isfinite(fit.GetScale()) && fit.GetScale() > 0.0f);
+        for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+        {
+            const cCarState* s = lap.GetState(i);
+            (void)fit.ToScreen(s->GetX(), s->GetY());
+        }
+    }
+}
+
 // The driving line: the lap's positions through the world-to-window transform at both zoom
 // limits, centred on the lap's first sample.
 void WorldView(const cLap& lap)
@@ -146,7 +201,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const float end = FloatAt(data, size, 4);
     for (int log = LOGTYPE_FIRST; log < LOGTYPE_LAST; ++log)
         for (int wheel = 0; wheel < WHEELTYPE_LAST; ++wheel)
+        {
             Channel(lap, log, wheel, start, end);
+            Histogram(lap, log, wheel);
+        }
+    TrackFit(lap);
     WorldView(lap);
     return 0;
 }

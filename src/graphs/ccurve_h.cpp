@@ -1,6 +1,7 @@
 #include "ccurve_h.h"
 
 #include "cgraph.h"
+#include "chistogrambins.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/physicalrange.h"
@@ -88,7 +89,6 @@ void cCurveH::Begin(float start, float end, int /*count*/)
     if (m_BinCount == 0 || !(m_BinStart < m_BinEnd))
         return;
     const float width = GetBinWidth();
-    const double last = m_BinCount - 1;
     for (std::size_t i = 0; i < m_Lap->GetStateCount(); ++i)
     {
         const cCarState* state = m_Lap->GetState(i);
@@ -99,11 +99,7 @@ void cCurveH::Begin(float start, float end, int /*count*/)
         const float v = state->GetValue(m_LogType, m_WheelType);
         if (!IsPhysical(v))
             continue;
-        // The largest value falls on the end of the last bin and is counted in it; the bins
-        // cover every value, but a value outside them could never be allowed to count outside
-        // the array.
-        const double bin = std::trunc(static_cast<double>((v - m_BinStart) / width));
-        ++m_Bins[static_cast<std::size_t>(std::clamp(bin, 0.0, last))];
+        ++m_Bins[static_cast<std::size_t>(cHistogramBins::BinOf(v, m_BinStart, width, m_BinCount))];
         ++m_Count;
         m_Sum += v;
     }

@@ -44,13 +44,6 @@ public:
     int GetWheelType() const { return m_WheelType; }
     int GetBinCount() const { return m_BinCount; }
 
-    // The bins for values from lo to hi of a channel: one-digit steps from 0 up, or symmetric
-    // around 0 for a signed channel, one bin per gear for Gear; for values below 0 of an
-    // unsigned channel the plain range on the same steps; one bin around a constant value.
-    // Never more than kMaxBins.
-    static void CalcBins(float lo, float hi, int logType, float& start, float& end, int& count);
-    static constexpr int kMaxBins = 200;
-
 private:
     cCurveH* GetCurveH(std::size_t index) const;
     // Bins m_RangeLo..m_RangeHi.

@@ -7,6 +7,7 @@
 #include "graphs/ccurve_h.h"
 #include "graphs/cgraph_h.h"
 #include "graphs/cgraph_xy.h"
+#include "graphs/chistogrambins.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphtools_h.h"
 #include "lapdata/ccarstate.h"
@@ -98,7 +99,7 @@ TEST(HistogramBins, OneDigitStepsForEveryKindOfChannel)
         float start = 0.0f;
         float end = 0.0f;
         int count = 0;
-        cGraphH::CalcBins(c.lo, c.hi, c.log, start, end, count);
+        cHistogramBins::Calc(c.lo, c.hi, c.log, start, end, count);
         EXPECT_NEAR(start, c.start, 1e-4) << c.what;
         EXPECT_NEAR(end, c.end, 1e-4) << c.what;
         EXPECT_EQ(count, c.count) << c.what;
@@ -120,13 +121,32 @@ TEST(HistogramBins, HugeRangesStayFewAndCoverEveryValue)
         float start = 0.0f;
         float end = 0.0f;
         int count = 0;
-        cGraphH::CalcBins(c.lo, c.hi, c.log, start, end, count);
+        cHistogramBins::Calc(c.lo, c.hi, c.log, start, end, count);
         EXPECT_GE(count, 1) << c.hi;
-        EXPECT_LE(count, cGraphH::kMaxBins) << c.hi;
+        EXPECT_LE(count, cHistogramBins::kMaxBins) << c.hi;
         EXPECT_TRUE(std::isfinite(start) && std::isfinite(end)) << c.hi;
         EXPECT_LE(start, c.lo) << c.hi;
         EXPECT_GE(end, c.hi) << c.hi;
     }
+}
+
+TEST(HistogramBins, EveryValueFindsABinInsideTheArray)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float value, start, width;
+        int count, bin;
+    } cases[] = {
+        {0.0f, 0.0f, 10.0f, 5, 0},  {49.9f, 0.0f, 10.0f, 5, 4}, {50.0f, 0.0f, 10.0f, 5, 4},
+        {-3.0f, 0.0f, 10.0f, 5, 0}, {1e30f, 0.0f, 10.0f, 5, 4}, {-1e30f, 0.0f, 10.0f, 5, 0},
+        {nan, 0.0f, 10.0f, 5, 0},   {inf, 0.0f, 10.0f, 5, 4},   {5.0f, 0.0f, 0.0f, 5, 4},
+        {0.0f, 0.0f, 0.0f, 5, 0},   {7.0f, 0.0f, nan, 5, 0},    {7.0f, -1e38f, 1e-45f, 200, 199},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cHistogramBins::BinOf(c.value, c.start, c.width, c.count), c.bin)
+            << c.value << " from " << c.start << " by " << c.width;
 }
 
 TEST_F(Histogram, TheLargestValueFallsIntoTheLastBinAndEverySampleCounts)
@@ -208,7 +228,7 @@ TEST_F(Histogram, DamagedValuesGiveFewBinsCoveringTheRestAndNoAssertion)
     wild.graph->SetLap(lap);
     wild.graph->SetTrackSelection(0.0f, 5.0f);
     Render(wild.graph);
-    EXPECT_LE(wild.graph->GetBinCount(), cGraphH::kMaxBins);
+    EXPECT_LE(wild.graph->GetBinCount(), cHistogramBins::kMaxBins);
     // The two usable speeds count: 1e30 is out of any physical range, and would squeeze every
     // lap's samples into one bin.
     EXPECT_EQ(Shown(wild.graph)->GetCount(), 2);

@@ -320,9 +320,11 @@ TEST_F(HostileLapsInEveryView, EachHostileLapBesideAGoodOneBreaksNoViewAndNoOthe
         const wxArrayString lines = LogLines();
         ASSERT_EQ(lines.GetCount(), h.warned ? 1u : 0u) << m_Frame->GetLog()->GetText();
         if (h.warned)
+        {
             EXPECT_TRUE(lines[0].StartsWith(
                 wxString::Format("Warning loading \"b_%s\": the lap holds ", h.name)))
                 << lines[0];
+        }
 
         GraphY(2)->SetDeltaLap(bad);
         GraphH()->SetLap(bad);
