@@ -42,12 +42,12 @@ wxString cTestHome::GetPath()
     return s_Home;
 }
 
-bool RunUntil(const std::function<bool()>& done)
+bool RunUntil(const std::function<bool()>& done, long timeoutMs)
 {
     wxStopWatch watch;
     while (!done())
     {
-        if (watch.Time() > 60000)
+        if (watch.Time() > timeoutMs)
             return false;
         wxYield();
         wxMilliSleep(2);

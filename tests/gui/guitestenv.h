@@ -22,7 +22,7 @@ public:
 
 // Runs the event loop until the condition holds. The limit only turns a hang into a failure; no
 // test depends on how fast anything happens.
-bool RunUntil(const std::function<bool()>& done);
+bool RunUntil(const std::function<bool()>& done, long timeoutMs = 60000);
 // Runs the event loop until the queued events are handled.
 void Flush();
 

@@ -323,6 +323,8 @@ TEST(cHandOverProcesses, FiftySimultaneousStartsGiveOneWindowWithEveryLap)
     for (const wxString& lap : laps)
         starts.push_back(
             std::make_unique<cProgram>(home, std::vector<std::string>{FileNameBytes(lap)}));
+    // Fifty programs starting at once on a small machine (and each far slower in the sanitizer
+    // build) may need minutes between them; the test waits for the outcome, not for a speed.
     ASSERT_TRUE(RunUntil(
         [&]
         {
@@ -330,7 +332,8 @@ TEST(cHandOverProcesses, FiftySimultaneousStartsGiveOneWindowWithEveryLap)
             for (const auto& start : starts)
                 ended += start->HasEnded() ? 1 : 0;
             return ended == 49;
-        }));
+        },
+        300000));
     cProgram* instance = nullptr;
     for (const auto& start : starts)
     {
