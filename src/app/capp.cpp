@@ -5,6 +5,7 @@
 #include "cipcserver.h"
 #include "clog.h"
 #include "cmainframe.h"
+#include "ctoolkitlog.h"
 #include "handover.h"
 #include "lapdata/cmgr.h"
 #include "settingskeys.h"
@@ -83,6 +84,7 @@ bool cApp::OnInit()
     // main() kept the library from warning about arguments it could not read as text.
     wxLog::SetLogLevel(wxLOG_Max);
     cAssertReport::Install();
+    cToolkitLog::Install();
     m_AppPath = FindAppPath();
     SetAppName(kAppName);
     const wxString fileArg = FindFileArgument(m_RawArgs, argv.GetArguments());

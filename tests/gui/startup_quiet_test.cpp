@@ -1,6 +1,7 @@
 // Started with laps, as from a terminal, the program writes nothing to standard error while its
-// window is built: no window is asked where it is on the screen before it is there, and no
-// control of a tool bar is squeezed to nothing.
+// window is built: no window is asked where it is on the screen before it is there, no control
+// of a tool bar is squeezed to nothing, and the toolkit's complaint about its own first show of
+// a window with a menu bar is left out.
 
 #include "cprogram.h"
 #include "guitestenv.h"
@@ -17,29 +18,16 @@
 
 namespace
 {
-// The toolkit's own first show of a window with a menu bar, under a window manager, allocates
-// the window two pixels wide for a moment and the menu bar says so once; a program with nothing
-// but a menu bar does the same. It is the only line tolerated.
-const char* const kToolkitFirstShow =
-    "gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed";
-
-// The lines of the text that are not empty, less one tolerated first-show line.
+// The lines of the text that are not empty.
 wxArrayString Complaints(const wxString& text)
 {
     wxArrayString lines;
-    bool tolerated = false;
     wxStringTokenizer tokens(text, "\n");
     while (tokens.HasMoreTokens())
     {
         const wxString line = tokens.GetNextToken().Strip(wxString::both);
-        if (line.empty())
-            continue;
-        if (!tolerated && line.Contains(kToolkitFirstShow))
-        {
-            tolerated = true;
-            continue;
-        }
-        lines.Add(line);
+        if (!line.empty())
+            lines.Add(line);
     }
     return lines;
 }
