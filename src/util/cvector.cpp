@@ -2,42 +2,10 @@
 
 #include <cmath>
 
-float cVector::SquaredLength() const
-{
-    return static_cast<float>(static_cast<double>(x) * x + static_cast<double>(y) * y +
-                              static_cast<double>(z) * z);
-}
-
-float cVector::Length() const
-{
-    return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y +
-                                        static_cast<double>(z) * z));
-}
-
 float cVector::Dot(const cVector& o) const
 {
     return static_cast<float>(static_cast<double>(x) * o.x + static_cast<double>(y) * o.y +
                               static_cast<double>(z) * o.z);
-}
-
-cVector cVector::Cross(const cVector& o) const
-{
-    return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
-}
-
-void cVector::Normalise()
-{
-    Normalise(Length());
-}
-
-void cVector::Normalise(float length)
-{
-    if (length >= 2.0e-6f)
-    {
-        x /= length;
-        y /= length;
-        z /= length;
-    }
 }
 
 bool Circumcentre(const cVector& p1, const cVector& p2, const cVector& p3, cVector& centre)
