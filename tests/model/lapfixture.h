@@ -3,6 +3,7 @@
 #include "crafwriter.h"
 
 #include <cmath>
+#include <vector>
 
 // Laps for the tests, built with the project's own writer.
 namespace lapfixture
@@ -56,6 +57,52 @@ inline cRafWriter Circle(int samples, float radius, bool left, float speed = 20.
         s.fwd[1] = static_cast<float>(hy);
         s.right[0] = static_cast<float>(hy);
         s.right[1] = static_cast<float>(-hx);
+        w.samples.push_back(s);
+    }
+    return w;
+}
+
+// One leg of a paced lap: the car holds the speed (m/s) until the distance (m).
+struct sLeg
+{
+    double until;
+    double speed;
+};
+
+// A lap from the line to the end of the last leg, which is the track's length, at speeds that
+// change only where a leg ends; one sample every 10 ms, the first one on the line. Its lap time
+// is the exact time the legs take, and the splits are left to the caller. Times at any distance
+// follow from the legs by hand.
+inline cRafWriter Paced(const std::vector<sLeg>& legs)
+{
+    cRafWriter w;
+    w.trackLength = static_cast<float>(legs.back().until);
+    double lapTime = 0.0;
+    double from = 0.0;
+    for (const sLeg& leg : legs)
+    {
+        lapTime += (leg.until - from) / leg.speed;
+        from = leg.until;
+    }
+    w.splits[0] = static_cast<std::int32_t>(std::lround(lapTime * 1000.0));
+    for (int m = 0; 0.01 * m < lapTime - 1e-9; ++m)
+    {
+        // Where the car is at this sample's time, leg by leg.
+        double t = 0.01 * m, d = 0.0, speed = legs.front().speed;
+        for (const sLeg& leg : legs)
+        {
+            speed = leg.speed;
+            const double legTime = (leg.until - d) / leg.speed;
+            if (t < legTime - 1e-9)
+                break;
+            t -= legTime;
+            d = leg.until;
+        }
+        sRafSample s;
+        s.distance = static_cast<float>(d + speed * t);
+        s.speed = static_cast<float>(speed);
+        s.y = s.distance;
+        s.gear = 3;
         w.samples.push_back(s);
     }
     return w;

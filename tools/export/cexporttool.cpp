@@ -3,7 +3,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/ctrackpath.h"
-#include "lapformats.h"
+#include "lapdata/lapformats.h"
 #include "util/cassertreport.h"
 
 #include <wx/filename.h>

@@ -6,6 +6,7 @@
 #include "lapdata/ctrackpath.h"
 #include "util/global.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -44,6 +45,11 @@ void Line(std::FILE* out, const char* key, const std::string& value)
 
 void WriteLapCsv(const cLap& lap, std::FILE* out)
 {
+    WriteLapCsv(lap, out, 0, lap.GetStateCount());
+}
+
+void WriteLapCsv(const cLap& lap, std::FILE* out, std::size_t first, std::size_t end)
+{
     std::string header = "sample,distance,x,y,z";
     for (int type = LOGTYPE_FIRST; type < LOGTYPE_LAST; ++type)
     {
@@ -59,7 +65,8 @@ void WriteLapCsv(const cLap& lap, std::FILE* out)
     std::fprintf(out, "%s\n", header.c_str());
 
     std::string row;
-    for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+    end = std::min(end, lap.GetStateCount());
+    for (std::size_t i = first; i < end; ++i)
     {
         const cCarState& s = *lap.GetState(i);
         row = std::to_string(i) + "," + Num(s.m_Distance) + "," + Num(s.m_Position.x) + "," +

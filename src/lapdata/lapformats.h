@@ -1,16 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 class cLap;
 class cTrackPath;
 
-// The text forms trackscope-export writes. Numbers are printed with %.9g, enough digits to give
-// back every float exactly.
+// The text forms trackscope-export writes, and the program too when it exports laps. Numbers are
+// printed with %.9g, enough digits to give back every float exactly.
 
 // Header line, then one line per sample: index, distance, x, y, z and every channel in channel
 // order in display units, per-wheel channels as four columns (fl, fr, rl, rr).
 void WriteLapCsv(const cLap& lap, std::FILE* out);
+// The same for the samples first to end - 1 only; each keeps its index in the lap.
+void WriteLapCsv(const cLap& lap, std::FILE* out, std::size_t first, std::size_t end);
 
 // "key: value" lines: who, what, where, the times and a summary of the samples; a lap loaded
 // for its summary only will do.

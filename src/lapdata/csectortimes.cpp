@@ -1,0 +1,160 @@
+#include "csectortimes.h"
+
+#include "ccarstate.h"
+#include "clap.h"
+
+#include <wx/debug.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace
+{
+// The simulator records a sample every 10 ms.
+constexpr double kSampleInterval = 0.01;
+
+// The smaller of two times where kNoTime is no time at all.
+int BestOf(int best, int time)
+{
+    if (time == cSectorTimes::kNoTime)
+        return best;
+    return best == cSectorTimes::kNoTime ? time : std::min(best, time);
+}
+} // namespace
+
+void cSectorTimes::Compute(const std::vector<const cLap*>& laps, float trackLength, int miniCount)
+{
+    miniCount = std::clamp(miniCount, kMinMiniSectors, kMaxMiniSectors);
+    m_TrackLength = trackLength;
+    m_Laps.clear();
+    int sectorCount = 0;
+    for (const cLap* lap : laps)
+        sectorCount = std::max(sectorCount, lap->GetSplitCount());
+    m_BestSectors.assign(static_cast<std::size_t>(sectorCount), kNoTime);
+    m_BestMinis.assign(static_cast<std::size_t>(laps.empty() ? 0 : miniCount), 0.0);
+    m_BestLapTime = kNoTime;
+
+    for (const cLap* lap : laps)
+    {
+        sLap row;
+        row.m_Lap = lap;
+        row.m_Sectors.assign(static_cast<std::size_t>(sectorCount), kNoTime);
+        ComputeSectors(row, *lap);
+        m_BestLapTime = BestOf(m_BestLapTime, row.m_LapTime);
+        for (std::size_t s = 0; s < row.m_Sectors.size(); ++s)
+            m_BestSectors[s] = BestOf(m_BestSectors[s], row.m_Sectors[s]);
+
+        double previous = TimeAt(*lap, GetMiniStart(0));
+        for (int m = 0; m < GetMiniCount(); ++m)
+        {
+            const double end = TimeAt(*lap, GetMiniEnd(m));
+            row.m_MiniSectors.push_back(end - previous);
+            previous = end;
+        }
+        m_Laps.push_back(std::move(row));
+    }
+
+    for (int m = 0; m < GetMiniCount(); ++m)
+    {
+        double& best = m_BestMinis[Index(m)];
+        best = m_Laps.front().m_MiniSectors[Index(m)];
+        for (const sLap& row : m_Laps)
+            best = std::min(best, row.m_MiniSectors[Index(m)]);
+    }
+
+    const bool allSectors = sectorCount > 0 && std::find(m_BestSectors.begin(), m_BestSectors.end(),
+                                                         kNoTime) == m_BestSectors.end();
+    m_TheoreticalBest =
+        allSectors ? std::accumulate(m_BestSectors.begin(), m_BestSectors.end(), 0) : kNoTime;
+}
+
+void cSectorTimes::ComputeSectors(sLap& row, const cLap& lap) const
+{
+    const int splits = lap.GetSplitCount();
+    if (splits < 1)
+        return;
+    const int lapTime = lap.GetLapTime();
+    row.m_LapTime = lapTime > 0 ? lapTime : kNoTime;
+    // A lap with fewer splits than the others has sectors that do not line up with theirs.
+    if (splits != GetSectorCount())
+        return;
+    int previous = 0;
+    for (int s = 0; s < splits; ++s)
+    {
+        const int split = lap.GetSplitTime(s);
+        // A split that does not come after the one before is damaged; so is the sector it ends.
+        row.m_Sectors[Index(s)] = split > previous ? split - previous : kNoTime;
+        previous = std::max(previous, split);
+    }
+}
+
+double cSectorTimes::GetMiniLoss(std::size_t lap, int mini) const
+{
+    return m_Laps[lap].m_MiniSectors[Index(mini)] - GetBestMini(mini);
+}
+
+double cSectorTimes::GetTotalMiniLoss(std::size_t lap) const
+{
+    double loss = 0.0;
+    for (int m = 0; m < GetMiniCount(); ++m)
+        loss += GetMiniLoss(lap, m);
+    return loss;
+}
+
+double cSectorTimes::GetBestMiniTotal() const
+{
+    double total = 0.0;
+    for (double best : m_BestMinis)
+        total += best;
+    return total;
+}
+
+float cSectorTimes::GetMiniStart(int mini) const
+{
+    return static_cast<float>(static_cast<double>(m_TrackLength) * mini / GetMiniCount());
+}
+
+float cSectorTimes::GetMiniEnd(int mini) const
+{
+    // The last stretch ends exactly at the track's end, whatever the division gives.
+    return mini + 1 == GetMiniCount() ? m_TrackLength : GetMiniStart(mini + 1);
+}
+
+double cSectorTimes::TimeAt(const cLap& lap, float distance)
+{
+    const std::size_t count = lap.GetStateCount();
+    wxASSERT(count > 0);
+    if (count == 0)
+        return 0.0;
+    const cCarState& first = *lap.GetState(0);
+    const double t0 = first.m_TimeInLap;
+    const double d0 = first.m_Distance;
+    if (distance <= d0)
+        return d0 > 0.0 ? t0 * std::max(0.0, static_cast<double>(distance)) / d0 : t0;
+
+    const cCarState& last = *lap.GetState(count - 1);
+    const double dLast = last.m_Distance;
+    if (distance >= dLast)
+    {
+        const double tLast = SampleTime(lap, count - 1);
+        const double length = lap.GetTrackLength();
+        const double lapTime = lap.GetLapTime() / 1000.0;
+        if (length > dLast && lapTime > tLast)
+            return tLast + (lapTime - tLast) * (std::min<double>(distance, length) - dLast) /
+                               (length - dLast);
+        return last.m_Speed > 0.0f ? tLast + (distance - dLast) / last.m_Speed : tLast;
+    }
+
+    const std::size_t i = lap.FindStateIndex(distance);
+    const double da = lap.GetState(i)->m_Distance;
+    const double db = lap.GetState(i + 1)->m_Distance;
+    const double f = db > da ? std::clamp((distance - da) / (db - da), 0.0, 1.0) : 0.0;
+    return SampleTime(lap, i) + kSampleInterval * f;
+}
+
+double cSectorTimes::SampleTime(const cLap& lap, std::size_t i)
+{
+    // Counted from the index, not read from the samples: a time added up 10 ms at a time in a
+    // float drifts by seconds over a long lap.
+    return lap.GetState(0)->m_TimeInLap + kSampleInterval * static_cast<double>(i);
+}

@@ -1,0 +1,223 @@
+#include "ctempdir.h"
+#include "lapfixture.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/csectortimes.h"
+#include "lapdata/cselectionstats.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+using lapfixture::Paced;
+
+// Three laps of a 1000 m track with one split at 500 m, all their times known by hand:
+//   even:      20 m/s all the way             25 s + 25 s = 50 s
+//   fastFirst: 25 m/s to 500 m, then 20 m/s   20 s + 25 s = 45 s
+//   fastLast:  20 m/s to 500 m, then 25 m/s   25 s + 20 s = 45 s
+// Every 100 m takes 5 s at 20 m/s and 4 s at 25 m/s.
+struct SectorTest : testing::Test
+{
+    cLap* Add(cRafWriter w, const wxString& name, int split1)
+    {
+        w.splitCount = 2;
+        w.splits[1] = w.splits[0];
+        w.splits[0] = split1;
+        const wxString path = dir.File(name + ".raf");
+        EXPECT_TRUE(w.Write(path));
+        laps.push_back(std::make_unique<cLap>(name));
+        laps.back()->Load(path);
+        EXPECT_TRUE(laps.back()->IsLoaded()) << laps.back()->GetLoadError();
+        return laps.back().get();
+    }
+    void AddThree()
+    {
+        even = Add(Paced({{1000, 20}}), "even", 25000);
+        fastFirst = Add(Paced({{500, 25}, {1000, 20}}), "fastFirst", 20000);
+        fastLast = Add(Paced({{500, 20}, {1000, 25}}), "fastLast", 25000);
+    }
+    std::vector<const cLap*> All() const
+    {
+        std::vector<const cLap*> all;
+        for (const auto& lap : laps)
+            all.push_back(lap.get());
+        return all;
+    }
+
+    cTempDir dir;
+    std::vector<std::unique_ptr<cLap>> laps;
+    cLap* even = nullptr;
+    cLap* fastFirst = nullptr;
+    cLap* fastLast = nullptr;
+};
+
+constexpr double kTolerance = 1e-4; // seconds: distances are stored as floats
+} // namespace
+
+TEST_F(SectorTest, SectorTimesComeFromTheSplitsAndTheTheoreticalBestSumsTheBestSectors)
+{
+    AddThree();
+    cSectorTimes times;
+    times.Compute(All(), 1000.0f, 10);
+
+    ASSERT_EQ(times.GetSectorCount(), 2);
+    const struct
+    {
+        int lapTime, sector1, sector2;
+    } expected[] = {{50000, 25000, 25000}, {45000, 20000, 25000}, {45000, 25000, 20000}};
+    ASSERT_EQ(times.GetLaps().size(), 3u);
+    for (std::size_t n = 0; n < 3; ++n)
+    {
+        const cSectorTimes::sLap& row = times.GetLaps()[n];
+        EXPECT_EQ(row.m_Lap, laps[n].get());
+        EXPECT_EQ(row.m_LapTime, expected[n].lapTime) << n;
+        EXPECT_EQ(row.m_Sectors, (std::vector<int>{expected[n].sector1, expected[n].sector2})) << n;
+    }
+    EXPECT_EQ(times.GetBestSector(0), 20000);
+    EXPECT_EQ(times.GetBestSector(1), 20000);
+    EXPECT_EQ(times.GetBestLapTime(), 45000);
+    EXPECT_EQ(times.GetTheoreticalBest(), 40000);
+}
+
+TEST_F(SectorTest, MiniSectorsTimeEachStretchFromTheTimeInLapAtItsEnds)
+{
+    AddThree();
+    cSectorTimes times;
+    times.Compute(All(), 1000.0f, 10);
+
+    ASSERT_EQ(times.GetMiniCount(), 10);
+    EXPECT_FLOAT_EQ(times.GetMiniStart(3), 300.0f);
+    EXPECT_FLOAT_EQ(times.GetMiniEnd(9), 1000.0f);
+    const double four = 4.0, five = 5.0;
+    const std::vector<std::vector<double>> expected = {
+        {five, five, five, five, five, five, five, five, five, five},
+        {four, four, four, four, four, five, five, five, five, five},
+        {five, five, five, five, five, four, four, four, four, four},
+    };
+    for (std::size_t n = 0; n < 3; ++n)
+        for (int m = 0; m < 10; ++m)
+        {
+            EXPECT_NEAR(times.GetLaps()[n].m_MiniSectors[m], expected[n][m], kTolerance)
+                << "lap " << n << " stretch " << m;
+            EXPECT_NEAR(times.GetBestMini(m), four, kTolerance) << m;
+            EXPECT_NEAR(times.GetMiniLoss(n, m), expected[n][m] - four, kTolerance);
+        }
+    EXPECT_NEAR(times.GetTotalMiniLoss(0), 10.0, 1e-3);
+    EXPECT_NEAR(times.GetTotalMiniLoss(1), 5.0, 1e-3);
+    EXPECT_NEAR(times.GetBestMiniTotal(), 40.0, 1e-3);
+}
+
+TEST_F(SectorTest, MiniSectorCountIsHeldToItsLimitsAndAStretchMaySpanAChangeOfPace)
+{
+    AddThree();
+    cSectorTimes times;
+    times.Compute(All(), 1000.0f, 3);
+    ASSERT_EQ(times.GetMiniCount(), 5);
+    // 200 m stretches; the middle one of fastFirst is 100 m at 25 m/s and 100 m at 20 m/s.
+    const double expected[] = {8.0, 8.0, 9.0, 10.0, 10.0};
+    for (int m = 0; m < 5; ++m)
+        EXPECT_NEAR(times.GetLaps()[1].m_MiniSectors[m], expected[m], kTolerance) << m;
+
+    times.Compute(All(), 1000.0f, 500);
+    EXPECT_EQ(times.GetMiniCount(), 50);
+}
+
+TEST_F(SectorTest, DamagedOrMismatchedSplitsGiveNoSectorTimeAndNoTheoreticalBest)
+{
+    cRafWriter w = Paced({{1000, 20}});
+    cLap* backwards = Add(w, "backwards", 60000); // split 1 after the lap time
+    cRafWriter one = Paced({{1000, 25}});
+    const wxString path = dir.File("one.raf");
+    ASSERT_TRUE(one.Write(path));
+    laps.push_back(std::make_unique<cLap>("one"));
+    laps.back()->Load(path);
+
+    cSectorTimes times;
+    times.Compute(All(), 1000.0f, 10);
+    ASSERT_EQ(times.GetSectorCount(), 2);
+    EXPECT_EQ(times.GetLaps()[0].m_Lap, backwards);
+    EXPECT_EQ(times.GetLaps()[0].m_Sectors, (std::vector<int>{60000, cSectorTimes::kNoTime}));
+    // One split where the others have two: its lap time counts, its one sector does not.
+    EXPECT_EQ(times.GetLaps()[1].m_LapTime, 40000);
+    EXPECT_EQ(times.GetLaps()[1].m_Sectors,
+              (std::vector<int>{cSectorTimes::kNoTime, cSectorTimes::kNoTime}));
+    EXPECT_EQ(times.GetBestSector(1), cSectorTimes::kNoTime);
+    EXPECT_EQ(times.GetTheoreticalBest(), cSectorTimes::kNoTime);
+    EXPECT_EQ(times.GetBestLapTime(), 40000);
+}
+
+TEST_F(SectorTest, NoLapsGiveEmptyTablesAndOneLapIsItsOwnBest)
+{
+    cSectorTimes times;
+    times.Compute({}, 1000.0f, 10);
+    EXPECT_TRUE(times.GetLaps().empty());
+    EXPECT_EQ(times.GetMiniCount(), 0);
+    EXPECT_EQ(times.GetTheoreticalBest(), cSectorTimes::kNoTime);
+
+    Add(Paced({{500, 25}, {1000, 20}}), "only", 20000);
+    times.Compute(All(), 1000.0f, 10);
+    EXPECT_EQ(times.GetTheoreticalBest(), 45000);
+    EXPECT_EQ(times.GetBestLapTime(), 45000);
+    EXPECT_NEAR(times.GetTotalMiniLoss(0), 0.0, kTolerance);
+}
+
+TEST_F(SectorTest, TimeAtDistanceBeforeTheFirstAndAfterTheLastSample)
+{
+    // Starts 1 m past the line at 20 m/s: the reader gives the first sample 0.05 s.
+    cRafWriter w = lapfixture::Straight(100, 20.0f); // 1 m ... 20.8 m, samples 0.01 s apart
+    w.trackLength = 30.0f;
+    w.splits[0] = 2000;
+    const cLap* lap = Add(w, "straight", 1000);
+    const struct
+    {
+        float distance;
+        double time;
+    } cases[] = {
+        {0.0f, 0.0},
+        {0.5f, 0.025},
+        {1.0f, 0.05},
+        {1.1f, 0.055},
+        {20.8f, 1.04},
+        // From the last sample (20.8 m, 1.04 s) to the line (30 m) at the lap time (2 s).
+        {25.4f, 1.52},
+        {30.0f, 2.0},
+        {40.0f, 2.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(cSectorTimes::TimeAt(*lap, c.distance), c.time, kTolerance) << c.distance;
+
+    // A lap time before the last sample says nothing about the end: the last speed does.
+    w.splits[0] = 500;
+    const cLap* early = Add(w, "early", 100);
+    EXPECT_NEAR(cSectorTimes::TimeAt(*early, 22.8f), 1.14, kTolerance);
+}
+
+TEST_F(SectorTest, StatisticsOverASelectionInDisplayUnits)
+{
+    AddThree();
+    // fastFirst from 400 m to 600 m: 100 m at 90 km/h, then 100 m at 72 km/h; 4 s + 5 s.
+    struct Unit
+    {
+        bool mph;
+        double factor;
+    };
+    for (const Unit unit : {Unit{false, 1.0}, Unit{true, 0.6215040397762585}})
+    {
+        cCarState::s_SpeedInMph = unit.mph;
+        const cSelectionStats stats(*fastFirst, LOGTYPE_SPEED, 0, 600.0f, 400.0f);
+        EXPECT_NEAR(stats.GetMin(), 72.0 * unit.factor, 1e-3);
+        EXPECT_NEAR(stats.GetMax(), 90.0 * unit.factor, 1e-3);
+        EXPECT_NEAR(stats.GetMean(), (4 * 90.0 + 5 * 72.0) / 9 * unit.factor, 0.05);
+        EXPECT_NEAR(stats.GetTime(), 9.0, kTolerance);
+    }
+    cCarState::s_SpeedInMph = false;
+
+    // A selection of no length: one value, no time.
+    const cSelectionStats point(*even, LOGTYPE_SPEED, 0, 300.0f, 300.0f);
+    EXPECT_NEAR(point.GetMin(), 72.0, 1e-3);
+    EXPECT_NEAR(point.GetMean(), 72.0, 1e-3);
+    EXPECT_NEAR(point.GetTime(), 0.0, kTolerance);
+}
