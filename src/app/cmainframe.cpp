@@ -3,6 +3,7 @@
 #include "capp.h"
 #include "chelp.h"
 #include "csession.h"
+#include "cexportcommands.h"
 #include "cfileintake.h"
 #include "clog.h"
 #include "cpresets.h"
@@ -18,6 +19,7 @@
 #include "panes/cdrivingline.h"
 #include "panes/clegend.h"
 #include "panes/cproperties.h"
+#include "panes/csectors.h"
 #include "panes/ctrackmap.h"
 #include "resources/tsc.xpm"
 #include "settingskeys.h"
@@ -62,6 +64,8 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
                             { ReportError(text, context); },
                             [this](const wxString& text, const wxString& context)
                             { ReportWarning(text, context); }});
+    m_Export = std::make_unique<cExportCommands>(
+        this, [this](const wxString& text, const wxString& context) { ReportError(text, context); });
 
     SetIcon(wxIcon(tsc_xpm));
     CreatePanes();
@@ -74,6 +78,7 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     m_AuiMgr.GetArtProvider()->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
 
     m_Intake->ReadSettings(config);
+    m_Export->ReadSettings(config);
     SetMenuBar(m_MenuBar = CreateMainMenuBar(m_Intake->GetRecentMenu(), m_PresetsMenu));
     ApplySettings();
 
@@ -114,6 +119,7 @@ void cMainFrame::BindEvents()
     BuildCommands();
     Bind(wxEVT_MENU, &cMainFrame::OnCommand, this, ID_OPEN, ID_HELP_LAST);
     Bind(wxEVT_MENU, &cMainFrame::OnRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
+    Bind(wxEVT_MENU, &cMainFrame::OnCommand, this, ID_EXTRAS_FIRST, ID_EXTRAS_LAST);
 
     Bind(EVT_TSC_CLOSEVIEW, &cMainFrame::OnCloseView, this);
     Bind(EVT_TSC_MOVEGRAPH, &cMainFrame::OnMoveGraph, this);
@@ -127,6 +133,7 @@ void cMainFrame::BindEvents()
     Bind(EVT_TSC_PRESET, &cMainFrame::OnPreset, this);
     Bind(EVT_TSC_SYNCGRAPHS, &cMainFrame::OnSyncGraphs, this);
     Bind(EVT_TSC_UPDATELAYOUT, &cMainFrame::OnUpdateLayout, this);
+    Bind(EVT_TSC_EXPORTGRAPH, &cMainFrame::OnExportGraph, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -147,6 +154,8 @@ void cMainFrame::CreatePanes()
                      eDock::TopToolbar, 0, false});
     m_PaneTable.Add(
         {m_Log = new cLog(this), "log", "Messages", nullptr, ID_MESSAGES, eDock::Bottom, 1, false});
+    m_PaneTable.Add({m_Sectors = new cSectors(this, [this] { return GetFirstDistanceGraph(); }),
+                     "sectors", "Sectors", kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
 }
 
 void cMainFrame::ApplySettings()
@@ -196,6 +205,7 @@ void cMainFrame::WriteSettings(wxConfigBase* config, const wxArrayString& unfini
         session.Write(config);
     }
     m_Intake->WriteSettings(config);
+    m_Export->WriteSettings(config);
     m_PaneTable.WriteSettings(config);
 }
 
@@ -438,6 +448,12 @@ void cMainFrame::UpdateMenus()
     m_MenuBar->Check(ID_STATUSBAR, GetStatusBar() != nullptr);
     m_MenuBar->Check(ID_RESTORESESSION, m_Settings.m_RestoreSession);
     m_MenuBar->Check(ID_FILEDIALOG, m_Settings.m_UseCustomFileDlg);
+    const cMgr* mgr = cMgr::GetMgr();
+    bool anyShown = false;
+    for (size_t n = 0; n < mgr->GetLapCount(); ++n)
+        anyShown = anyShown || mgr->GetLap(n)->IsVisible();
+    m_MenuBar->Enable(ID_EXPORTCSV, anyShown);
+    m_MenuBar->Enable(ID_EXPORTIMAGE, GetGraphToExport() != nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -541,6 +557,9 @@ void cMainFrame::BuildCommands()
         {ID_MANUAL, [this] { m_Help->ShowManual(); }},
         {ID_WEBPAGE, [this] { m_Help->ShowWebPage(); }},
         {ID_ABOUT, [this] { m_Help->ShowAbout(); }},
+        {ID_SECTORS, [this] { m_PaneTable.Toggle(m_Sectors); }},
+        {ID_EXPORTIMAGE, [this] { m_Export->ExportGraph(GetGraphToExport()); }},
+        {ID_EXPORTCSV, [this] { m_Export->ExportLaps(GetSelStart(), GetSelEnd()); }},
     };
 }
 
@@ -736,4 +755,33 @@ void cMainFrame::OnSyncGraphs(wxCommandEvent& event)
 void cMainFrame::OnUpdateLayout(wxCommandEvent& /*event*/)
 {
     UpdateAll();
+}
+
+void cMainFrame::OnExportGraph(wxCommandEvent& event)
+{
+    cObjRef<cGraphView> ref;
+    GetExportGraph(event, ref);
+    if (cGraphView* view = m_Graphs->Find(ref))
+        m_Export->ExportGraph(view);
+}
+
+cGraphView* cMainFrame::GetGraphToExport() const
+{
+    cGraphView* focused = m_Graphs->FindParentView(wxWindow::FindFocus());
+    if (focused != nullptr && focused->GetGraph() != nullptr)
+        return focused;
+    for (int i = 0; i < m_Graphs->GetViewCount(); ++i)
+        if (m_Graphs->GetView(i)->GetGraph() != nullptr)
+            return m_Graphs->GetView(i);
+    return nullptr;
+}
+
+cGraphView* cMainFrame::GetFirstDistanceGraph() const
+{
+    // Asked by the sector pane, which exists before the graphs do.
+    for (int i = 0; m_Graphs != nullptr && i < m_Graphs->GetViewCount(); ++i)
+        if (m_Graphs->GetView(i)->GetType() == GRAPHTYPE_Y &&
+            m_Graphs->GetView(i)->GetGraph() != nullptr)
+            return m_Graphs->GetView(i);
+    return nullptr;
 }

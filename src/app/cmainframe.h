@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+class cExportCommands;
 class cFileIntake;
 class cDrivingLine;
 class cHelp;
@@ -25,6 +26,7 @@ class cLegend;
 class cLog;
 class cPresets;
 class cProperties;
+class cSectors;
 class cTrackMap;
 class wxConfigBase;
 
@@ -114,6 +116,11 @@ private:
     void OnPreset(wxCommandEvent& event);
     void OnSyncGraphs(wxCommandEvent& event);
     void OnUpdateLayout(wxCommandEvent& event);
+    void OnExportGraph(wxCommandEvent& event);
+    // The graph the File menu exports: the one with the keyboard focus, or the first that draws.
+    cGraphView* GetGraphToExport() const;
+    // The first distance graph, which the sector pane's statistics follow by default.
+    cGraphView* GetFirstDistanceGraph() const;
 
     wxAuiManager m_AuiMgr;
     wxMenuBar* m_MenuBar = nullptr;
@@ -125,11 +132,13 @@ private:
     cTrackMap* m_TrackMap = nullptr;
     cLog* m_Log = nullptr;
     cPresets* m_Presets = nullptr;
+    cSectors* m_Sectors = nullptr;
     wxMenu* m_PresetsMenu = nullptr;
     cFrameSettings m_Settings;
     cViewState m_ViewState;
     std::unique_ptr<cFileIntake> m_Intake;
     std::unique_ptr<cHelp> m_Help;
+    std::unique_ptr<cExportCommands> m_Export;
     // What each menu command does, by id.
     std::map<int, std::function<void()>> m_Commands;
     // Set once the close handler has let go of the docking manager.

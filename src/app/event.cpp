@@ -20,6 +20,7 @@ wxDEFINE_EVENT(EVT_TSC_FILELOADED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_PRESET, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_EXPORTGRAPH, wxCommandEvent);
 
 namespace
 {
@@ -148,6 +149,12 @@ void PostUpdateLayout()
     PostAppEvent(EVT_TSC_UPDATELAYOUT, 0, nullptr, wxEmptyString);
 }
 
+void PostExportGraph(cGraphView* view)
+{
+    wxASSERT(view->m_PtrChecker.IsValid());
+    PostAppEvent(EVT_TSC_EXPORTGRAPH, 0, view, wxEmptyString, view->m_PtrChecker.GetSerial());
+}
+
 void GetCloseView(const wxCommandEvent& event, cObjRef<cPane>& view)
 {
     wxASSERT(event.GetEventType() == EVT_TSC_CLOSEVIEW);
@@ -213,5 +220,11 @@ void GetPreset(const wxCommandEvent& event, int& action, wxString& name)
 void GetSyncGraphs(const wxCommandEvent& event, cObjRef<cGraphView>& view)
 {
     wxASSERT(event.GetEventType() == EVT_TSC_SYNCGRAPHS);
+    view = RefOf<cGraphView>(event);
+}
+
+void GetExportGraph(const wxCommandEvent& event, cObjRef<cGraphView>& view)
+{
+    wxASSERT(event.GetEventType() == EVT_TSC_EXPORTGRAPH);
     view = RefOf<cGraphView>(event);
 }

@@ -24,6 +24,7 @@ wxDECLARE_EVENT(EVT_TSC_FILELOADED, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_PRESET, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_EXPORTGRAPH, wxCommandEvent);
 
 // Queues an event for the main frame; dropped while there is no main frame. Any thread. An event
 // that names a lap or a view carries the serial of its validity checker as well (see cObjRef).
@@ -46,6 +47,8 @@ void PostFileLoaded(cLap* lap);
 void PostPreset(int action, const wxString& name);
 void PostSyncGraphs(cGraphView* view);
 void PostUpdateLayout();
+// The user asked for a picture of the view's graph.
+void PostExportGraph(cGraphView* view);
 
 // Readers for the main frame's handlers: each checks the event's type and the payload. A lap or
 // view comes back as a reference that the handler looks up among the laps and views it holds; it
@@ -61,3 +64,4 @@ void GetOpenFile(const wxCommandEvent& event, wxString& fileName);
 void GetFileLoaded(const wxCommandEvent& event, cLap*& lap);
 void GetPreset(const wxCommandEvent& event, int& action, wxString& name);
 void GetSyncGraphs(const wxCommandEvent& event, cObjRef<cGraphView>& view);
+void GetExportGraph(const wxCommandEvent& event, cObjRef<cGraphView>& view);

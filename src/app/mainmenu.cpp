@@ -3,6 +3,7 @@
 #include "menuids.h"
 
 #include <wx/menu.h>
+#include <wx/string.h>
 
 namespace
 {
@@ -13,6 +14,11 @@ wxMenu* CreateFileMenu(wxMenu* recentMenu)
     menu->Append(ID_ADD, "&Add...\tCtrl+A", "Open additional RAF file(s)");
     menu->Append(ID_RECENT, "Add &recent", recentMenu);
     menu->Append(ID_CLOSEALL, "&Close all\tCtrl+W", "Close all files");
+    menu->AppendSeparator();
+    menu->Append(ID_EXPORTIMAGE, wxString::FromUTF8("Export graph as &image\u2026"),
+                 "Save the graph with the keyboard focus, or the first one, as a PNG or SVG file");
+    menu->Append(ID_EXPORTCSV, wxString::FromUTF8("Export laps as &CSV\u2026"),
+                 "Save the shown laps over the track selection as CSV files, one per lap");
     menu->AppendSeparator();
     menu->Append(ID_EXIT, "E&xit\tCtrl+Q", "Exit Trackscope");
     return menu;
@@ -26,6 +32,8 @@ wxMenu* CreatePanesMenu()
     menu->AppendCheckItem(ID_DRIVINGLINE, "&Driving line\tF7",
                           "Show or hide the driving line display");
     menu->AppendCheckItem(ID_PROPERTIES, "&Properties\tF8", "Show or hide the properties pane");
+    menu->AppendCheckItem(ID_SECTORS, "&Sectors\tShift+F5",
+                          "Show or hide the sector times, mini-sectors and statistics");
     menu->AppendSeparator();
     menu->AppendCheckItem(ID_MESSAGES, "&Messages\tShift+F8", "Show or hide the messages log");
     return menu;

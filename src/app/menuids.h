@@ -54,6 +54,13 @@ enum
     ID_WEBPAGE = 239,
     ID_HELP_LAST = 240,
 
+    // Commands that came after the ranges above: the sector report and the exports.
+    ID_EXTRAS_FIRST = 300,
+    ID_SECTORS = 301,
+    ID_EXPORTIMAGE = 302,
+    ID_EXPORTCSV = 303,
+    ID_EXTRAS_LAST = 309,
+
     ID_RECENT_FIRST = wxID_FILE1, // 5051
     ID_RECENT_LAST = wxID_FILE9,  // 5059
 

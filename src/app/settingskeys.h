@@ -30,6 +30,8 @@ constexpr const char* kKeyFileDialog = "/options/file_dialog";
 
 constexpr const char* kKeyFileFolder = "/locations/file_folder";
 constexpr const char* kKeySmxFolder = "/locations/smx_folder";
+// Where graph pictures and CSV files were last exported to.
+constexpr const char* kKeyExportFolder = "/locations/export_folder";
 // Formatted with n from 0, the most recent first.
 constexpr const char* kKeyFileHistory = "/locations/file_history/file%d";
 // The program's web page; not written, so that a user can point it elsewhere by hand.
@@ -40,6 +42,7 @@ constexpr const char* kDefaultWebPage = "https://trackscope.example.org/";
 constexpr const char* kPrefixLegend = "/panes/legend";
 constexpr const char* kPrefixTrackMap = "/panes/trackmap";
 constexpr const char* kPrefixDrivingLine = "/panes/drivingline";
+constexpr const char* kPrefixSectors = "/panes/sectors";
 constexpr const char* kPrefixPresets = "/presets";
 constexpr const char* kPrefixFileDialog = "/windows/file_dialog";
 
@@ -50,6 +53,8 @@ constexpr const char* kSuffixAutoScroll = "/autoscroll";
 constexpr const char* kSuffixZoom = "/zoom";
 constexpr const char* kSuffixCarFilter = "/car_filter";
 constexpr const char* kSuffixTrackFilter = "/track_filter";
+constexpr const char* kSuffixMiniSectors = "/minisectors";
+constexpr const char* kSuffixMiniLosses = "/minisector_losses";
 constexpr const char* kSuffixSizeX = "/size/x";
 constexpr const char* kSuffixSizeY = "/size/y";
 // Formatted as prefix + "/preset%d" + one of the three below.

@@ -69,6 +69,8 @@ void cGraph::BuildMenu()
     m_Menu.Append(ID_MOVEDOWN, "Move graph down");
     m_Menu.AppendSeparator();
     m_Menu.Append(ID_EQUALHEIGHTS, "Equal height graphs");
+    m_Menu.AppendSeparator();
+    m_Menu.Append(ID_EXPORTIMAGE, wxString::FromUTF8("Export graph as image\u2026"));
 }
 
 int cGraph::GetRubberBandMode(const wxMouseEvent& /*event*/)
@@ -690,6 +692,9 @@ void cGraph::OnMenu(wxCommandEvent& event)
         break;
     case ID_MOVEDOWN:
         PostMoveGraph(m_View, +1);
+        break;
+    case ID_EXPORTIMAGE:
+        PostExportGraph(m_View);
         break;
     default:
         wxFAIL;

@@ -152,7 +152,8 @@ public:
         ID_FIT,
         ID_EQUALHEIGHTS,
         ID_MOVEUP,
-        ID_MOVEDOWN
+        ID_MOVEDOWN,
+        ID_EXPORTIMAGE
     };
 
 protected:

@@ -8,6 +8,7 @@
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "util/global.h"
+#include "util/guiglobal.h"
 
 #include <wx/dcclient.h>
 
@@ -241,7 +242,7 @@ void cGraphY::Draw(wxDC& dc)
 {
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
-    const wxSize size = dc.GetSize();
+    const wxSize size = GetLogicalSize(dc);
     if (size.x <= 0 || size.y <= 0)
         return;
     sGridStyle grid;

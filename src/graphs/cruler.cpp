@@ -3,6 +3,7 @@
 #include "cgraph.h"
 #include "cplotmath.h"
 #include "graphs/cgraphview.h"
+#include "util/guiglobal.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -89,7 +90,7 @@ void cRuler::Draw(wxDC& dc)
     wxASSERT((m_Graph == 0) || (m_Graph->m_PtrChecker.IsValid()));
     dc.SetPen(*wxBLACK_PEN);
     dc.SetFont(*wxNORMAL_FONT);
-    const wxSize size = dc.GetSize();
+    const wxSize size = GetLogicalSize(dc);
     if (m_Graph == nullptr || size.x <= 0 || size.y <= 0)
         return;
     if (m_Side == wxBOTTOM)
@@ -130,7 +131,7 @@ void cRuler::DrawX(wxDC& dc, int w)
 
 void cRuler::DrawY(wxDC& dc, int h)
 {
-    const int w = dc.GetSize().x;
+    const int w = GetLogicalSize(dc).x;
     const double step = m_Graph->GetTickStepY();
     const int subTicks = m_Graph->GetSubTicksY();
     const wxString format = LabelFormat(static_cast<float>(step));

@@ -17,3 +17,9 @@ void DrawTextRightAligned(wxDC& dc, const wxString& text, int x, int y)
     const wxSize size = dc.GetTextExtent(text);
     dc.DrawText(text, x - size.x, y);
 }
+
+wxSize GetLogicalSize(const wxDC& dc)
+{
+    const wxSize size = dc.GetSize();
+    return wxSize(dc.DeviceToLogicalXRel(size.x), dc.DeviceToLogicalYRel(size.y));
+}

@@ -1,0 +1,136 @@
+#include "cexportcommands.h"
+
+#include "cimagesizedlg.h"
+#include "graphs/cgraphexport.h"
+#include "graphs/cgraphview.h"
+#include "lapdata/ccsvexport.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+#include "settingskeys.h"
+#include "util/cexception.h"
+
+#include <wx/config.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+namespace
+{
+const char* const kImageTypes = "PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg";
+const char* const kExportContext = "exporting";
+
+std::vector<const cLap*> ShownLaps()
+{
+    std::vector<const cLap*> laps;
+    const cMgr* mgr = cMgr::GetMgr();
+    for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
+        if (mgr->GetLap(n)->IsVisible())
+            laps.push_back(mgr->GetLap(n));
+    return laps;
+}
+} // namespace
+
+cExportCommands::cExportCommands(wxFrame* owner, tReportError reportError)
+    : m_Owner(owner), m_ReportError(std::move(reportError))
+{
+}
+
+void cExportCommands::ExportGraph(cGraphView* view)
+{
+    if (view == nullptr || view->GetGraph() == nullptr)
+        return;
+    const cGraphExport picture(view);
+    wxFileDialog dialog(m_Owner, "Export graph as image", m_Folder, picture.SuggestName() + ".png",
+                        kImageTypes, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxFileName name(dialog.GetPath());
+    // A name typed without an extension takes the type chosen in the dialog.
+    if (name.GetExt().empty())
+        name.SetExt(dialog.GetFilterIndex() == 1 ? "svg" : "png");
+    m_Folder = name.GetPath();
+    wxSize size = picture.GetNaturalSize();
+    if (name.GetExt().Lower() != "svg")
+    {
+        cImageSizeDlg sizeDialog(m_Owner, size);
+        if (sizeDialog.ShowModal() != wxID_OK)
+            return;
+        size = sizeDialog.GetImageSize();
+    }
+    WriteGraph(view, name.GetFullPath(), size);
+}
+
+bool cExportCommands::WriteGraph(cGraphView* view, const wxString& path, const wxSize& size)
+{
+    const wxBusyCursor busy;
+    try
+    {
+        const cGraphExport picture(view);
+        if (wxFileName(path).GetExt().Lower() == "svg")
+            picture.SaveSvg(path);
+        else
+            picture.SavePng(path, size);
+        return true;
+    }
+    catch (const cException& e)
+    {
+        m_ReportError(e.GetMessage(), kExportContext);
+        return false;
+    }
+}
+
+void cExportCommands::ExportLaps(float start, float end)
+{
+    if (ShownLaps().empty())
+        return;
+    wxDirDialog dialog(m_Owner, "Export laps as CSV into the folder", m_Folder,
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    m_Folder = dialog.GetPath();
+    const wxArrayString existing = cCsvExport(ShownLaps(), m_Folder).GetExisting();
+    if (!existing.empty())
+    {
+        wxString question =
+            wxString::Format("%zu of the files exist already in that folder:\n\n", existing.size());
+        for (const wxString& file : existing)
+            question << wxFileName(file).GetFullName() << "\n";
+        question << "\nReplace them?";
+        if (wxMessageBox(question, "Export laps as CSV", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                         m_Owner) != wxYES)
+            return;
+    }
+    WriteLaps(m_Folder, start, end);
+}
+
+bool cExportCommands::WriteLaps(const wxString& folder, float start, float end)
+{
+    const wxBusyCursor busy;
+    const cCsvExport csv(ShownLaps(), folder);
+    try
+    {
+        csv.Write(start, end);
+    }
+    catch (const cException& e)
+    {
+        m_ReportError(e.GetMessage(), kExportContext);
+        return false;
+    }
+    if (m_Owner->GetStatusBar() != nullptr)
+        m_Owner->SetStatusText(
+            wxString::Format("%zu CSV files written to %s", csv.GetFiles().size(), folder));
+    return true;
+}
+
+void cExportCommands::ReadSettings(wxConfigBase* config)
+{
+    m_Folder = config->Read(kKeyExportFolder, wxEmptyString);
+}
+
+void cExportCommands::WriteSettings(wxConfigBase* config) const
+{
+    config->Write(kKeyExportFolder, m_Folder);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <functional>
+
+class cGraphView;
+class wxConfigBase;
+class wxFrame;
+
+// The export commands: a graph as a PNG or SVG picture, and the shown laps over the track
+// selection as CSV files. They ask for the file or folder, write, and report a failure as one
+// error line naming the file; the folder last used is remembered.
+class cExportCommands
+{
+public:
+    using tReportError = std::function<void(const wxString& text, const wxString& context)>;
+
+    cExportCommands(wxFrame* owner, tReportError reportError);
+
+    // Asks for a file name (the type follows from the extension chosen) and, for a PNG image,
+    // for its size.
+    void ExportGraph(cGraphView* view);
+    // Asks for a folder and writes one file per shown lap, after asking before replacing files.
+    void ExportLaps(float start, float end);
+
+    // Without dialogs, for the steps after them; true when everything was written.
+    bool WriteGraph(cGraphView* view, const wxString& path, const wxSize& size);
+    bool WriteLaps(const wxString& folder, float start, float end);
+
+    void ReadSettings(wxConfigBase* config);
+    void WriteSettings(wxConfigBase* config) const;
+
+private:
+    wxFrame* m_Owner;
+    tReportError m_ReportError;
+    wxString m_Folder;
+};

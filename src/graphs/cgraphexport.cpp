@@ -1,0 +1,263 @@
+#include "cgraphexport.h"
+
+#include "ccurve.h"
+#include "cgraph_y.h"
+#include "cgraphview.h"
+#include "cruler.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+#include "util/catomicfile.h"
+#include "util/cexception.h"
+
+#include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/mstream.h>
+
+#include <cmath>
+
+namespace
+{
+// Laps named in a suggested file name before the rest are only counted.
+constexpr std::size_t kMaxNamedLaps = 3;
+// The graph's simple border as the toolkit draws it.
+const wxColour kBorderColour(128, 128, 128);
+
+// What a file name may not hold on the common file systems.
+wxString FileNameSafe(wxString text)
+{
+    for (wxUniCharRef c : text)
+        if (wxString("/\\:*?\"<>|").Find(c) != wxNOT_FOUND || c < wxUniChar(' '))
+            c = '_';
+    return text;
+}
+
+wxString XmlEscaped(const wxString& text)
+{
+    wxString out;
+    for (const wxUniChar c : text)
+        switch (c.GetValue())
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    return out;
+}
+
+// The channel a graph shows, as its tool bar names it.
+wxString ChannelName(const cGraph& graph)
+{
+    const auto* y = dynamic_cast<const cGraphY*>(&graph);
+    if (y == nullptr)
+        return graph.GetType() == GRAPHTYPE_XY ? "XY plot" : "Histogram";
+    wxString name = cCarState::GetLogName(y->GetLogType());
+    if (cCarState::IsPerWheel(y->GetLogType()))
+        name << " " << cCarState::GetWheelName(y->GetWheelType());
+    if (y->GetDeltaLap() != nullptr)
+        name << " difference";
+    return name;
+}
+
+// The window's client area in the view's client coordinates.
+wxRect ClientRectIn(const wxWindow* window, const wxWindow* view)
+{
+    return wxRect(view->ScreenToClient(window->ClientToScreen(wxPoint(0, 0))),
+                  window->GetClientSize());
+}
+
+wxRect WindowRectIn(const wxWindow* window, const wxWindow* view)
+{
+    const wxRect client = ClientRectIn(window, view);
+    // The border lies evenly around the client area.
+    const wxSize border = (window->GetSize() - client.GetSize()) / 2;
+    return wxRect(client.GetPosition() - wxPoint(border.x, border.y), window->GetSize());
+}
+
+void WriteAll(const wxString& path, const void* data, std::size_t size)
+{
+    cAtomicFile file(path);
+    std::fwrite(data, 1, size, file.GetStream());
+    file.Commit();
+}
+} // namespace
+
+cGraphExport::cGraphExport(cGraphView* view) : m_View(view)
+{
+    cGraph* graph = view->GetGraph();
+    wxASSERT(graph != nullptr);
+    if (graph == nullptr)
+        return;
+    // The crosshair belongs to the mouse, not to the picture; it comes back at the next move.
+    graph->HideCrossHair();
+
+    m_GraphRect = WindowRectIn(graph, view);
+    m_HasBorder = graph->GetSize() != graph->GetClientSize();
+    m_Parts.push_back({ClientRectIn(graph, view), [graph](wxDC& dc) { graph->Draw(dc); }});
+    for (cRuler* ruler : {view->GetRulerY(), view->GetRulerX()})
+        if (ruler != nullptr && ruler->IsShown())
+            m_Parts.push_back({ClientRectIn(ruler, view), [ruler](wxDC& dc) { ruler->Draw(dc); }});
+
+    m_Bounds = m_GraphRect;
+    for (const sPart& part : m_Parts)
+        m_Bounds.Union(part.m_Rect);
+    // Everything is placed from the picture's top left corner on.
+    const wxPoint origin = m_Bounds.GetPosition();
+    m_Bounds.Offset(-origin);
+    m_GraphRect.Offset(-origin);
+    for (sPart& part : m_Parts)
+        part.m_Rect.Offset(-origin);
+}
+
+wxString cGraphExport::SuggestName() const
+{
+    const cGraph* graph = m_View->GetGraph();
+    wxString name;
+    const cMgr* mgr = cMgr::GetMgr();
+    if (!mgr->IsEmpty())
+        name << mgr->GetLap(0)->GetTrackCode() << " ";
+    name << (graph != nullptr ? ChannelName(*graph) : wxString("Graph"));
+    wxArrayString laps;
+    for (int i = 0; graph != nullptr && i < graph->GetCurveCount(); ++i)
+        if (graph->GetCurve(i)->IsShown())
+            laps.Add(graph->GetCurve(i)->GetLap()->GetName());
+    for (std::size_t i = 0; i < laps.size() && i < kMaxNamedLaps; ++i)
+        name << (i == 0 ? " - " : ", ") << laps[i];
+    if (laps.size() > kMaxNamedLaps)
+        name << wxString::Format(" and %zu more", laps.size() - kMaxNamedLaps);
+    return FileNameSafe(name);
+}
+
+wxImage cGraphExport::Render(const wxSize& size) const
+{
+    const wxSize natural = GetNaturalSize();
+    if (natural.x <= 0 || natural.y <= 0 || size.x <= 0 || size.y <= 0)
+        return wxImage();
+    const double sx = static_cast<double>(size.x) / natural.x;
+    const double sy = static_cast<double>(size.y) / natural.y;
+    const auto scaled = [sx, sy](const wxRect& r)
+    {
+        const int left = static_cast<int>(std::lround(r.x * sx));
+        const int top = static_cast<int>(std::lround(r.y * sy));
+        return wxRect(left, top, static_cast<int>(std::lround((r.GetRight() + 1) * sx)) - left,
+                      static_cast<int>(std::lround((r.GetBottom() + 1) * sy)) - top);
+    };
+    const wxBrush background(m_View->GetBackgroundColour());
+
+    wxBitmap picture(size, 24);
+    wxMemoryDC dc(picture);
+    dc.SetBackground(background);
+    dc.Clear();
+    for (const sPart& part : m_Parts)
+    {
+        // Each window draws into a bitmap of its own, as on the screen it draws into its own
+        // window: it takes the whole device context for itself.
+        const wxRect target = scaled(part.m_Rect);
+        if (target.width <= 0 || target.height <= 0)
+            continue;
+        wxBitmap bitmap(target.GetSize(), 24);
+        wxMemoryDC partDc(bitmap);
+        partDc.SetBackground(background);
+        partDc.Clear();
+        partDc.SetUserScale(sx, sy);
+        part.m_Draw(partDc);
+        dc.Blit(target.GetPosition(), target.GetSize(), &partDc, wxPoint(0, 0));
+    }
+    dc.SetUserScale(sx, sy);
+    DrawBorder(dc);
+    dc.SelectObject(wxNullBitmap);
+    return picture.ConvertToImage();
+}
+
+void cGraphExport::DrawBorder(wxDC& dc) const
+{
+    if (!m_HasBorder)
+        return;
+    dc.SetPen(wxPen(kBorderColour));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(m_GraphRect);
+}
+
+void cGraphExport::SavePng(const wxString& path, const wxSize& size) const
+{
+    const wxImage image = Render(size);
+    wxMemoryOutputStream png;
+    if (!image.IsOk() || !image.SaveFile(png, wxBITMAP_TYPE_PNG))
+        throw cException("Could not make the picture for \"%s\"", path);
+    const wxStreamBuffer* buffer = png.GetOutputStreamBuffer();
+    WriteAll(path, buffer->GetBufferStart(), png.GetSize());
+}
+
+wxString cGraphExport::SvgPart(const sPart& part, int index)
+{
+    // The library's SVG device context writes a whole document to a file; its drawing is taken
+    // out of it and nested at the part's place, where an inner <svg> also clips it as the window
+    // clips on the screen.
+    const wxString temp = wxFileName::CreateTempFileName("tsc-svg");
+    if (temp.empty())
+        throw cException("Could not make a temporary file for the drawing");
+    {
+        wxSVGFileDC dc(temp, part.m_Rect.width, part.m_Rect.height);
+        part.m_Draw(dc);
+    }
+    wxString document;
+    {
+        wxFFile file(temp, "rb");
+        if (!file.IsOpened() || !file.ReadAll(&document, wxConvUTF8))
+            document.clear();
+    }
+    wxRemoveFile(temp);
+    const std::size_t open = document.find("<svg ");
+    const std::size_t body = open == wxString::npos ? wxString::npos : document.find('>', open);
+    const std::size_t close = document.rfind("</svg>");
+    if (body == wxString::npos || close == wxString::npos || close < body)
+        throw cException("Could not make the drawing of the graph");
+    wxString inner = document.Mid(body + 1, close - body - 1);
+    // Clip paths are named by their number in each document; the parts share one document.
+    const wxString prefix = wxString::Format("part%d-", index);
+    inner.Replace("id=\"clip", "id=\"" + prefix + "clip");
+    inner.Replace("url(#clip", "url(#" + prefix + "clip");
+    const wxRect& r = part.m_Rect;
+    return wxString::Format("<svg x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
+                            "%d\" overflow=\"hidden\">",
+                            r.x, r.y, r.width, r.height, r.width, r.height) +
+           inner + "</svg>\n";
+}
+
+void cGraphExport::SaveSvg(const wxString& path) const
+{
+    const wxSize size = GetNaturalSize();
+    const wxColour background = m_View->GetBackgroundColour();
+    wxString svg = wxString::Format(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "version=\"1.1\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
+        "<title>%s</title>\n"
+        "<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n",
+        size.x, size.y, size.x, size.y, XmlEscaped(SuggestName()), size.x, size.y,
+        background.GetAsString(wxC2S_HTML_SYNTAX));
+    for (std::size_t i = 0; i < m_Parts.size(); ++i)
+        svg += SvgPart(m_Parts[i], static_cast<int>(i));
+    if (m_HasBorder)
+        svg +=
+            wxString::Format("<rect x=\"%g\" y=\"%g\" width=\"%d\" height=\"%d\" fill=\"none\" "
+                             "stroke=\"%s\" stroke-width=\"1\"/>\n",
+                             m_GraphRect.x + 0.5, m_GraphRect.y + 0.5, m_GraphRect.width - 1,
+                             m_GraphRect.height - 1, kBorderColour.GetAsString(wxC2S_HTML_SYNTAX));
+    svg += "</svg>\n";
+    const wxScopedCharBuffer utf8 = svg.utf8_str();
+    WriteAll(path, utf8.data(), utf8.length());
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+class cGraphView;
+class wxDC;
+
+// A graph view's picture as the user sees it: the graph with the rulers that are shown, laid out
+// as on the screen, without the crosshair. As a PNG image at the size on the screen or at any
+// other, the drawing then scaled to it; or as an SVG drawing, in which every curve is one path.
+class cGraphExport
+{
+public:
+    explicit cGraphExport(cGraphView* view);
+
+    // The picture's size on the screen.
+    wxSize GetNaturalSize() const { return m_Bounds.GetSize(); }
+    // A file name without folder or extension, from the track, the channel and the laps shown.
+    wxString SuggestName() const;
+
+    wxImage Render(const wxSize& size) const;
+    // Both throw cException naming the file when it cannot be written; a file of that name is
+    // then left as it was.
+    void SavePng(const wxString& path, const wxSize& size) const;
+    void SaveSvg(const wxString& path) const;
+
+private:
+    // A window of the view whose drawing goes into the picture: its client area's place in the
+    // picture, and how it draws itself.
+    struct sPart
+    {
+        wxRect m_Rect;
+        std::function<void(wxDC&)> m_Draw;
+    };
+
+    // The graph's frame, as its border shows on the screen.
+    void DrawBorder(wxDC& dc) const;
+    // One part as an SVG fragment of its own, placed at its rectangle.
+    static wxString SvgPart(const sPart& part, int index);
+
+    cGraphView* m_View;
+    std::vector<sPart> m_Parts;
+    wxRect m_Bounds;
+    // The graph window with its border, in picture coordinates.
+    wxRect m_GraphRect;
+    bool m_HasBorder = false;
+};

@@ -1,0 +1,58 @@
+#include "creportgrid.h"
+
+namespace
+{
+// Small enough that a pane of three tables still fits a low dock; the tables scroll.
+const wxSize kMinSize(120, 60);
+} // namespace
+
+cReportGrid::cReportGrid(wxWindow* parent)
+    : wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_SIMPLE)
+{
+    CreateGrid(0, 0, wxGridSelectNone);
+    EnableEditing(false);
+    EnableDragRowSize(false);
+    DisableCellEditControl();
+    SetRowLabelSize(0);
+    SetCellHighlightPenWidth(0);
+    SetCellHighlightROPenWidth(0);
+    SetDefaultCellOverflow(false);
+    SetMinSize(kMinSize);
+    // Rows as tight as the text allows: the pane has a third of the window at most.
+    SetDefaultRowSize(GetCharHeight() + 6, true);
+    m_Normal = GetDefaultCellFont();
+    m_Bold = m_Normal.Bold();
+}
+
+void cReportGrid::Reset(int rows, const wxArrayString& columns)
+{
+    const int cols = static_cast<int>(columns.size());
+    if (GetNumberRows() > rows)
+        DeleteRows(rows, GetNumberRows() - rows);
+    else if (GetNumberRows() < rows)
+        AppendRows(rows - GetNumberRows());
+    if (GetNumberCols() > cols)
+        DeleteCols(cols, GetNumberCols() - cols);
+    else if (GetNumberCols() < cols)
+        AppendCols(cols - GetNumberCols());
+    for (int c = 0; c < cols; ++c)
+        SetColLabelValue(c, columns[static_cast<std::size_t>(c)]);
+    ClearGrid();
+}
+
+void cReportGrid::SetCell(int row, int col, const sCell& cell)
+{
+    SetCellValue(row, col, cell.m_Text);
+    SetCellTextColour(row, col, cell.m_Colour);
+    SetCellBackgroundColour(row, col, cell.m_Background);
+    SetCellFont(row, col, cell.m_Bold ? m_Bold : m_Normal);
+    SetCellAlignment(row, col, cell.m_Right ? wxALIGN_RIGHT : wxALIGN_LEFT, wxALIGN_CENTRE);
+}
+
+void cReportGrid::Finish()
+{
+    // As high as the labels' lines, which change with the labels.
+    SetColLabelSize(wxGRID_AUTOSIZE);
+    AutoSizeColumns(false);
+    ForceRefresh();
+}

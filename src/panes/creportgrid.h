@@ -1,0 +1,31 @@
+#pragma once
+
+#include <wx/grid.h>
+
+// A read-only table of text for the panes: column labels, no row labels, no editing, no cell
+// cursor. A cell is written with its whole look at once, so that refilling a table never leaves
+// a colour or a font from the last filling behind.
+class cReportGrid : public wxGrid
+{
+public:
+    struct sCell
+    {
+        wxString m_Text;
+        wxColour m_Colour = *wxBLACK;
+        wxColour m_Background = *wxWHITE;
+        bool m_Bold = false;
+        bool m_Right = true;
+    };
+
+    explicit cReportGrid(wxWindow* parent);
+
+    // Resizes the table, labels its columns and clears every cell.
+    void Reset(int rows, const wxArrayString& columns);
+    void SetCell(int row, int col, const sCell& cell);
+    // Sizes the columns to their contents once the cells are in.
+    void Finish();
+
+private:
+    wxFont m_Normal;
+    wxFont m_Bold;
+};

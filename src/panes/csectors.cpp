@@ -1,0 +1,454 @@
+#include "csectors.h"
+
+#include "app/event.h"
+#include "app/settingskeys.h"
+#include "creportgrid.h"
+#include "graphs/cgraph_y.h"
+#include "graphs/cgraphview.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+#include "lapdata/cselectionstats.h"
+#include "util/global.h"
+
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using sCell = cReportGrid::sCell;
+
+// The best of a column, and how much a cell lost against it: the more, the redder, the
+// largest loss of the table at full strength, so that the stretch where the time went stands out.
+const wxColour kBestBackground(198, 239, 206);
+constexpr int kMaxLossTint = 110;
+// The pane asks for room for this many laps in its stacked tables; more scroll.
+constexpr int kBestSizeLaps = 6;
+constexpr int kBestWidth = 1000;
+
+enum
+{
+    ID_MINICOUNT = wxID_HIGHEST + 1,
+    ID_MINIMODE
+};
+
+wxString Seconds(double seconds)
+{
+    return wxString::Format("%.3f", seconds);
+}
+
+wxString Gap(double seconds)
+{
+    return wxString::Format("%+.3f", seconds);
+}
+
+wxString Millis(int ms)
+{
+    return ms == cSectorTimes::kNoTime ? wxString() : FormatTime(ms);
+}
+
+// A lap's name in its colour, left aligned.
+sCell NameCell(const cLap& lap)
+{
+    sCell cell;
+    cell.m_Text = lap.GetName();
+    cell.m_Colour = lap.GetColour();
+    cell.m_Right = false;
+    return cell;
+}
+
+sCell LabelCell(const wxString& text)
+{
+    sCell cell;
+    cell.m_Text = text;
+    cell.m_Bold = true;
+    cell.m_Right = false;
+    return cell;
+}
+
+// A time cell: the best of its column in bold on green; a loss tints it red, at full strength
+// for the largest loss of the column.
+sCell TimeCell(const wxString& text, bool best, double loss = 0.0, double maxLoss = 0.0)
+{
+    sCell cell;
+    cell.m_Text = text;
+    if (best)
+    {
+        cell.m_Bold = true;
+        cell.m_Background = kBestBackground;
+    }
+    else if (maxLoss > 0.0 && loss > 0.0)
+    {
+        const int tint =
+            static_cast<int>(std::lround(kMaxLossTint * std::min(1.0, loss / maxLoss)));
+        cell.m_Background = wxColour(255, static_cast<unsigned char>(255 - tint),
+                                     static_cast<unsigned char>(255 - tint));
+    }
+    return cell;
+}
+
+// As many decimals as a value of that size shows usefully.
+wxString Value(double value, double magnitude)
+{
+    const int decimals = magnitude >= 1000 ? 0 : magnitude >= 100 ? 1 : magnitude >= 10 ? 2 : 3;
+    return wxString::Format("%.*f", decimals, value);
+}
+
+std::vector<const cLap*> AllLaps()
+{
+    std::vector<const cLap*> laps;
+    const cMgr* mgr = cMgr::GetMgr();
+    for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
+        laps.push_back(mgr->GetLap(n));
+    return laps;
+}
+} // namespace
+
+cSectors::cSectors(wxWindow* parent, tFirstGraph firstGraph)
+    : cPane(parent), m_FirstGraph(std::move(firstGraph))
+{
+    BuildLayout();
+    Bind(wxEVT_IDLE, &cSectors::OnIdle, this);
+    Bind(wxEVT_SPINCTRL, &cSectors::OnMiniCount, this, ID_MINICOUNT);
+    Bind(wxEVT_CHOICE, &cSectors::OnMiniMode, this, ID_MINIMODE);
+    m_MiniGrid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &cSectors::OnMiniClick, this);
+    m_MiniGrid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &cSectors::OnMiniClick, this);
+}
+
+void cSectors::BuildLayout()
+{
+    m_SectorGrid = new cReportGrid(this);
+    m_MiniGrid = new cReportGrid(this);
+    m_StatsGrid = new cReportGrid(this);
+    m_MiniCount = new wxSpinCtrl(this, ID_MINICOUNT, wxEmptyString, wxDefaultPosition,
+                                 wxDefaultSize, wxSP_ARROW_KEYS, cSectorTimes::kMinMiniSectors,
+                                 cSectorTimes::kMaxMiniSectors, cSectorTimes::kDefaultMiniSectors);
+    m_MiniMode = new wxChoice(this, ID_MINIMODE);
+    m_MiniMode->Append("Times");
+    m_MiniMode->Append("Losses");
+    m_MiniMode->SetSelection(0);
+    m_StatsTitle = new wxStaticText(this, wxID_ANY, wxEmptyString);
+
+    auto* miniBar = new wxBoxSizer(wxHORIZONTAL);
+    miniBar->Add(new wxStaticText(this, wxID_ANY, "Mini-sectors"), 0,
+                 wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    miniBar->Add(m_MiniCount, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    miniBar->Add(m_MiniMode, 0, wxALIGN_CENTER_VERTICAL);
+
+    // The two tables of one row per lap side by side; the mini-sectors, which may be many, below
+    // them across the whole width.
+    auto* stats = new wxBoxSizer(wxVERTICAL);
+    stats->Add(m_StatsTitle, 0, wxBOTTOM, 2);
+    stats->Add(m_StatsGrid, 1, wxEXPAND);
+    auto* tables = new wxBoxSizer(wxHORIZONTAL);
+    tables->Add(m_SectorGrid, 3, wxEXPAND | wxRIGHT, 8);
+    tables->Add(stats, 2, wxEXPAND);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(tables, 1, wxEXPAND | wxALL, 4);
+    top->Add(miniBar, 0, wxLEFT | wxRIGHT, 4);
+    top->Add(m_MiniGrid, 1, wxEXPAND | wxALL, 4);
+    SetSizer(top);
+    SetMinSize(wxSize(300, 150));
+}
+
+wxSize cSectors::DoGetBestSize() const
+{
+    const int laps = std::min(static_cast<int>(cMgr::GetMgr()->GetLapCount()), kBestSizeLaps);
+    const int row = m_SectorGrid->GetDefaultRowSize();
+    // Two rows of tables, each with its column labels (two lines high for the mini-sectors) and
+    // its row of bests, the mini-sectors' controls between them, and the margins.
+    return wxSize(kBestWidth, (2 * laps + 7) * row + 20);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the frame tells every pane: only marks; the tables are made at idle time.
+
+void cSectors::UpdatePane()
+{
+    m_TablesDirty = true;
+    m_StatsDirty = true;
+}
+
+void cSectors::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
+{
+    m_StatsDirty = true;
+}
+
+void cSectors::SetTrackCursorPos(cGraphView* source, float /*distance*/, bool /*recentre*/)
+{
+    // Called for every move of the mouse over a graph: nothing more than noting the graph.
+    if (source != nullptr && source->GetType() == GRAPHTYPE_Y && source->GetGraph() != nullptr)
+        m_Source = source;
+}
+
+void cSectors::SetTrackSelection(float start, float end)
+{
+    m_SelStart = std::min(start, end);
+    m_SelEnd = std::max(start, end);
+    m_StatsDirty = true;
+}
+
+void cSectors::ReadSettings(wxConfigBase* config, const wxString& prefix)
+{
+    SetMiniCount(static_cast<int>(
+        config->ReadLong(prefix + kSuffixMiniSectors, cSectorTimes::kDefaultMiniSectors)));
+    ShowLosses(config->ReadBool(prefix + kSuffixMiniLosses, false));
+}
+
+void cSectors::WriteSettings(wxConfigBase* config, const wxString& prefix)
+{
+    config->Write(prefix + kSuffixMiniSectors, GetMiniCount());
+    config->Write(prefix + kSuffixMiniLosses, IsShowingLosses());
+}
+
+int cSectors::GetMiniCount() const
+{
+    return m_MiniCount->GetValue();
+}
+
+void cSectors::SetMiniCount(int count)
+{
+    m_MiniCount->SetValue(
+        std::clamp(count, cSectorTimes::kMinMiniSectors, cSectorTimes::kMaxMiniSectors));
+    m_TablesDirty = true;
+}
+
+bool cSectors::IsShowingLosses() const
+{
+    return m_MiniMode->GetSelection() == 1;
+}
+
+void cSectors::ShowLosses(bool losses)
+{
+    m_MiniMode->SetSelection(losses ? 1 : 0);
+    m_TablesDirty = true;
+}
+
+wxString cSectors::GetStatsTitle() const
+{
+    return m_StatsTitle->GetLabel();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filling the tables
+
+void cSectors::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    // A hidden pane does no work; it catches up when it is shown again.
+    if (!IsShownOnScreen())
+        return;
+    if (!(MakeStatsKey() == m_StatsKey))
+        m_StatsDirty = true;
+    if (m_TablesDirty || m_StatsDirty)
+        UpdateNow();
+}
+
+void cSectors::UpdateNow()
+{
+    const bool empty = cMgr::GetMgr()->IsEmpty();
+    // With no lap there is nothing to show, not even empty tables.
+    for (wxWindow* child : GetChildren())
+        child->Show(!empty);
+    if (m_TablesDirty)
+    {
+        m_Times.Compute(AllLaps(), cMgr::GetMgr()->GetTrackLength(), GetMiniCount());
+        FillSectors();
+        FillMinis();
+    }
+    if (m_StatsDirty)
+        FillStats();
+    m_TablesDirty = m_StatsDirty = false;
+    Layout();
+}
+
+void cSectors::FillSectors()
+{
+    const int sectors = m_Times.GetSectorCount();
+    wxArrayString columns;
+    columns.Add("Lap");
+    columns.Add("Lap time");
+    for (int s = 0; s < sectors; ++s)
+        columns.Add(wxString::Format("S%d", s + 1));
+    columns.Add("Gap");
+    const auto& laps = m_Times.GetLaps();
+    const int rows = static_cast<int>(laps.size());
+    m_SectorGrid->Reset(laps.empty() ? 0 : rows + 1, columns);
+    if (laps.empty())
+        return;
+
+    const int bestLap = m_Times.GetBestLapTime();
+    const int gapCol = sectors + 2;
+    for (int r = 0; r < rows; ++r)
+    {
+        const cSectorTimes::sLap& lap = laps[static_cast<std::size_t>(r)];
+        m_SectorGrid->SetCell(r, 0, NameCell(*lap.m_Lap));
+        const bool fastest = lap.m_LapTime != cSectorTimes::kNoTime && lap.m_LapTime == bestLap;
+        m_SectorGrid->SetCell(r, 1, TimeCell(Millis(lap.m_LapTime), fastest));
+        for (int s = 0; s < sectors; ++s)
+        {
+            const int time = lap.m_Sectors[static_cast<std::size_t>(s)];
+            const bool best = time != cSectorTimes::kNoTime && time == m_Times.GetBestSector(s);
+            m_SectorGrid->SetCell(r, s + 2, TimeCell(Millis(time), best));
+        }
+        const bool timed = lap.m_LapTime != cSectorTimes::kNoTime;
+        m_SectorGrid->SetCell(
+            r, gapCol, TimeCell(timed ? Gap((lap.m_LapTime - bestLap) / 1000.0) : "", false));
+    }
+
+    // The theoretical best: the best of every sector, and how far it is from the fastest lap.
+    const int theoretical = m_Times.GetTheoreticalBest();
+    m_SectorGrid->SetCell(rows, 0, LabelCell("Theoretical best"));
+    m_SectorGrid->SetCell(rows, 1, TimeCell(Millis(theoretical), false));
+    for (int s = 0; s < sectors; ++s)
+        m_SectorGrid->SetCell(rows, s + 2, TimeCell(Millis(m_Times.GetBestSector(s)), false));
+    const bool known = theoretical != cSectorTimes::kNoTime && bestLap != cSectorTimes::kNoTime;
+    m_SectorGrid->SetCell(rows, gapCol,
+                          TimeCell(known ? Gap((theoretical - bestLap) / 1000.0) : "", false));
+    m_SectorGrid->Finish();
+}
+
+void cSectors::FillMinis()
+{
+    const int minis = m_Times.GetMiniCount();
+    const bool losses = IsShowingLosses();
+    wxArrayString columns;
+    columns.Add("Lap");
+    for (int m = 0; m < minis; ++m)
+        columns.Add(wxString::Format("%d\n%.0f m", m + 1, m_Times.GetMiniStart(m)));
+    columns.Add(losses ? "Lost" : "Total");
+    const auto& laps = m_Times.GetLaps();
+    const int rows = static_cast<int>(laps.size());
+    m_MiniGrid->Reset(laps.empty() ? 0 : rows + 1, columns);
+    if (laps.empty())
+        return;
+
+    double maxLoss = 0.0;
+    for (int m = 0; m < minis; ++m)
+        for (std::size_t n = 0; n < laps.size(); ++n)
+            maxLoss = std::max(maxLoss, m_Times.GetMiniLoss(n, m));
+    for (int m = 0; m < minis; ++m)
+    {
+        for (int r = 0; r < rows; ++r)
+        {
+            const std::size_t n = static_cast<std::size_t>(r);
+            const double loss = m_Times.GetMiniLoss(n, m);
+            const double time = laps[n].m_MiniSectors[static_cast<std::size_t>(m)];
+            // The best lap through the stretch: no loss, to the thousandth shown.
+            const bool best = time == m_Times.GetBestMini(m);
+            m_MiniGrid->SetCell(r, m + 1,
+                                TimeCell(losses ? Gap(loss) : Seconds(time), best, loss, maxLoss));
+        }
+    }
+    for (int r = 0; r < rows; ++r)
+    {
+        const std::size_t n = static_cast<std::size_t>(r);
+        m_MiniGrid->SetCell(r, 0, NameCell(*laps[n].m_Lap));
+        double total = 0.0;
+        for (double time : laps[n].m_MiniSectors)
+            total += time;
+        const double lost = m_Times.GetTotalMiniLoss(n);
+        m_MiniGrid->SetCell(r, minis + 1, TimeCell(losses ? Gap(lost) : Seconds(total), false));
+    }
+
+    // The best of every stretch, and their sum: the lap nobody drove but everybody could.
+    m_MiniGrid->SetCell(rows, 0, LabelCell("Best"));
+    for (int m = 0; m < minis; ++m)
+        m_MiniGrid->SetCell(rows, m + 1, TimeCell(Seconds(m_Times.GetBestMini(m)), false));
+    m_MiniGrid->SetCell(rows, minis + 1, TimeCell(Seconds(m_Times.GetBestMiniTotal()), false));
+    m_MiniGrid->Finish();
+}
+
+cGraphView* cSectors::GetStatsView() const
+{
+    cGraphView* view = m_Source.get();
+    return view != nullptr ? view : m_FirstGraph();
+}
+
+cSectors::sStatsKey cSectors::MakeStatsKey() const
+{
+    sStatsKey key;
+    key.m_Mph = cCarState::s_SpeedInMph;
+    const cGraphView* view = GetStatsView();
+    const auto* graph = view != nullptr ? dynamic_cast<const cGraphY*>(view->GetGraph()) : nullptr;
+    if (graph == nullptr)
+        return key;
+    key.m_View = view;
+    key.m_Log = graph->GetLogType();
+    key.m_Wheel = cCarState::IsPerWheel(key.m_Log) ? graph->GetWheelType() : -1;
+    return key;
+}
+
+void cSectors::FillStats()
+{
+    m_StatsKey = MakeStatsKey();
+    wxArrayString columns;
+    columns.Add("Lap");
+    columns.Add("Min");
+    columns.Add("Max");
+    columns.Add("Mean");
+    columns.Add("Time");
+    const int log = m_StatsKey.m_Log;
+    if (log < 0)
+    {
+        m_StatsTitle->SetLabel("Statistics: no distance graph");
+        m_StatsGrid->Reset(0, columns);
+        m_StatsGrid->Finish();
+        return;
+    }
+
+    wxString channel = cCarState::GetLogName(log);
+    if (m_StatsKey.m_Wheel >= 0)
+        channel << " " << cCarState::GetWheelName(m_StatsKey.m_Wheel);
+    if (log == LOGTYPE_SPEED)
+        channel << (m_StatsKey.m_Mph ? " (mph)" : " (km/h)");
+    m_StatsTitle->SetLabel(
+        wxString::Format("%s from %.0f m to %.0f m", channel, m_SelStart, m_SelEnd));
+
+    std::vector<const cLap*> shown;
+    for (const cLap* lap : AllLaps())
+        if (lap->IsVisible())
+            shown.push_back(lap);
+    m_StatsGrid->Reset(static_cast<int>(shown.size()), columns);
+    const int wheel = std::max(0, m_StatsKey.m_Wheel);
+    for (std::size_t n = 0; n < shown.size(); ++n)
+    {
+        const int r = static_cast<int>(n);
+        const cSelectionStats stats(*shown[n], log, wheel, m_SelStart, m_SelEnd);
+        const double magnitude = std::max(std::fabs(stats.GetMin()), std::fabs(stats.GetMax()));
+        m_StatsGrid->SetCell(r, 0, NameCell(*shown[n]));
+        m_StatsGrid->SetCell(r, 1, TimeCell(Value(stats.GetMin(), magnitude), false));
+        m_StatsGrid->SetCell(r, 2, TimeCell(Value(stats.GetMax(), magnitude), false));
+        m_StatsGrid->SetCell(r, 3, TimeCell(Value(stats.GetMean(), magnitude), false));
+        m_StatsGrid->SetCell(r, 4, TimeCell(Seconds(stats.GetTime()), false));
+    }
+    m_StatsGrid->Finish();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The user's own controls
+
+void cSectors::OnMiniCount(wxCommandEvent& /*event*/)
+{
+    m_TablesDirty = true;
+}
+
+void cSectors::OnMiniMode(wxCommandEvent& /*event*/)
+{
+    m_TablesDirty = true;
+}
+
+void cSectors::OnMiniClick(wxGridEvent& event)
+{
+    // Column 0 names the laps and the last one sums them up; the ones between are stretches.
+    const int mini = event.GetCol() - 1;
+    if (mini < 0 || mini >= m_Times.GetMiniCount())
+        return;
+    PostSetTrackSelection(m_Times.GetMiniStart(mini), m_Times.GetMiniEnd(mini));
+}
