@@ -65,7 +65,8 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
                             [this](const wxString& text, const wxString& context)
                             { ReportWarning(text, context); }});
     m_Export = std::make_unique<cExportCommands>(
-        this, [this](const wxString& text, const wxString& context) { ReportError(text, context); });
+        this,
+        [this](const wxString& text, const wxString& context) { ReportError(text, context); });
 
     SetIcon(wxIcon(tsc_xpm));
     CreatePanes();
