@@ -14,6 +14,7 @@
 #include <wx/dcsvg.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/imagpng.h>
 #include <wx/mstream.h>
 
 #include <cmath>
@@ -194,6 +195,8 @@ void cGraphExport::DrawBorder(wxDC& dc) const
 void cGraphExport::SavePng(const wxString& path, const wxSize& size) const
 {
     const wxImage image = Render(size);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
     wxMemoryOutputStream png;
     if (!image.IsOk() || !image.SaveFile(png, wxBITMAP_TYPE_PNG))
         throw cException("Could not make the picture for \"%s\"", path);

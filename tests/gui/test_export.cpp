@@ -1,0 +1,302 @@
+// Exports: a graph's picture as PNG (read back) and SVG (parsed), the laps as CSV files through
+// the export commands, failures reported with the file's name, and the menus that lead there.
+
+#include "graph_fixture.h"
+
+#include "app/cexportcommands.h"
+#include "app/event.h"
+#include "app/menuids.h"
+#include "graphs/cgraphcontainer.h"
+#include "graphs/cgraphexport.h"
+#include "graphs/cruler.h"
+#include "util/cexception.h"
+
+#include <wx/dialog.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/xml/xml.h>
+
+#include <functional>
+#include <map>
+
+using namespace graphtest;
+
+namespace
+{
+// A fresh folder in the test's home for each test.
+wxString Folder(const wxString& name)
+{
+    const wxString folder = cTestHome::GetPath() + "/export-" + name;
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    return folder;
+}
+
+wxArrayString Files(const wxString& folder)
+{
+    wxArrayString names;
+    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    names.Sort();
+    return names;
+}
+
+// Pixels of the colour inside a rectangle of the image.
+int CountIn(const wxImage& image, const wxRect& rect, const wxColour& colour)
+{
+    return CountPixels(image.GetSubImage(rect), colour);
+}
+
+class GraphExport : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        a = laps.Add(WaveLap(2000, 1000.0f, 30.0f), "alpha");
+        b = laps.Add(WaveLap(2000, 1000.0f, 50.0f), "beta");
+        harness.view->AddLap(a);
+        harness.view->AddLap(b);
+        Flush();
+    }
+
+    cTestLaps laps;
+    cGraphHarness harness;
+    cLap* a = nullptr;
+    cLap* b = nullptr;
+};
+
+// Records the dialogs a command opens and closes each at once, as the user's Cancel would.
+class cDialogCatcher : public wxModalDialogHook
+{
+public:
+    cDialogCatcher() { Register(); }
+    ~cDialogCatcher() override { Unregister(); }
+
+    std::vector<wxString> m_Titles;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // The toolkit's own file and folder dialogs keep their title as their message.
+        if (const auto* file = dynamic_cast<wxFileDialog*>(dialog))
+            m_Titles.push_back(file->GetMessage());
+        else if (const auto* folder = dynamic_cast<wxDirDialog*>(dialog))
+            m_Titles.push_back(folder->GetMessage());
+        else
+            m_Titles.push_back(dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+} // namespace
+
+TEST_F(GraphExport, PngAtTheScreenSizeHasTheRulersAndBothCurves)
+{
+    const cGraphExport picture(harness.view);
+    const wxSize natural = picture.GetNaturalSize();
+    // The graph with its border, the Y ruler left of it and the X ruler below it.
+    const wxSize rulers(harness.view->GetRulerY()->GetSize().x,
+                        harness.view->GetRulerX()->GetSize().y);
+    EXPECT_GE(natural.x, 400 + rulers.x);
+    EXPECT_GE(natural.y, 200 + rulers.y);
+
+    const wxString path = Folder("png") + "/graph.png";
+    picture.SavePng(path, natural);
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(image.GetSize(), natural);
+    const wxRect graph(natural.x - 400, 0, 400, 200);
+    // Smoothed lines keep their exact colour only here and there.
+    EXPECT_GT(CountIn(image, wxRect(graph).Deflate(2), a->GetColour()), 20);
+    EXPECT_GT(CountIn(image, wxRect(graph).Deflate(2), b->GetColour()), 20);
+    // Ruler labels are black text left of and below the graph.
+    EXPECT_GT(CountIn(image, wxRect(0, 0, natural.x - 402, 200), *wxBLACK), 20);
+    EXPECT_GT(CountIn(image, wxRect(0, 202, natural.x, natural.y - 202), *wxBLACK), 20);
+}
+
+TEST_F(GraphExport, PngAtAnotherSizeScalesTheWholePicture)
+{
+    const cGraphExport picture(harness.view);
+    const wxSize natural = picture.GetNaturalSize();
+    const wxSize twice = natural * 2;
+    const wxImage image = picture.Render(twice);
+    ASSERT_EQ(image.GetSize(), twice);
+    const wxRect graph(twice.x - 800, 0, 800, 400);
+    EXPECT_GT(CountIn(image, wxRect(graph).Deflate(4), a->GetColour()), 40);
+    // The Y ruler's ticks and labels stay inside its own, doubled, strip left of the graph.
+    EXPECT_GT(CountIn(image, wxRect(0, 0, twice.x - 804, 400), *wxBLACK), 40);
+    const wxImage narrow = picture.Render(wxSize(natural.x / 2, natural.y));
+    EXPECT_EQ(narrow.GetSize(), wxSize(natural.x / 2, natural.y));
+}
+
+TEST_F(GraphExport, TheCrosshairStaysOutOfThePicture)
+{
+    const wxImage before =
+        cGraphExport(harness.view).Render(cGraphExport(harness.view).GetNaturalSize());
+    harness.graph->SetCrossHair(true);
+    harness.graph->ShowCrossHair(150, 80);
+    ASSERT_TRUE(harness.graph->IsCrossHairDrawn());
+    const cGraphExport picture(harness.view);
+    EXPECT_TRUE(SamePixels(picture.Render(picture.GetNaturalSize()), before));
+    EXPECT_FALSE(harness.graph->IsCrossHairDrawn());
+}
+
+TEST_F(GraphExport, SvgIsXmlWithOnePathPerCurve)
+{
+    const cGraphExport picture(harness.view);
+    const wxString path = Folder("svg") + "/graph.svg";
+    picture.SaveSvg(path);
+    wxXmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    const wxXmlNode* root = doc.GetRoot();
+    EXPECT_EQ(root->GetName(), "svg");
+    EXPECT_EQ(root->GetAttribute("width"), wxString::Format("%d", picture.GetNaturalSize().x));
+    EXPECT_EQ(root->GetAttribute("height"), wxString::Format("%d", picture.GetNaturalSize().y));
+
+    // Paths by the stroke colour of the group that holds them.
+    std::map<wxString, int> paths;
+    std::function<void(const wxXmlNode*, const wxString&)> walk =
+        [&](const wxXmlNode* node, const wxString& stroke)
+    {
+        for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        {
+            wxString inner = stroke;
+            const wxString style = child->GetAttribute("style");
+            if (child->GetName() == "g" && style.Contains("stroke:#"))
+                inner = style.Mid(static_cast<std::size_t>(style.Find("stroke:#")) + 8, 6);
+            if (child->GetName() == "path")
+                ++paths[inner];
+            walk(child, inner);
+        }
+    };
+    walk(root, wxString());
+    const auto hex = [](const wxColour& c) { return c.GetAsString(wxC2S_HTML_SYNTAX).Mid(1); };
+    EXPECT_EQ(paths[hex(a->GetColour())], 1);
+    EXPECT_EQ(paths[hex(b->GetColour())], 1);
+    EXPECT_GT(paths.size(), 2u); // the grid and the rulers' ticks
+}
+
+TEST_F(GraphExport, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft)
+{
+    const cGraphExport picture(harness.view);
+    const wxString folder = Folder("missing") + "/not-there";
+    for (const wxString name : {"graph.png", "graph.svg"})
+    {
+        const wxString path = folder + "/" + name;
+        try
+        {
+            if (name.EndsWith(".png"))
+                picture.SavePng(path, picture.GetNaturalSize());
+            else
+                picture.SaveSvg(path);
+            FAIL() << "no error for " << name;
+        }
+        catch (const cException& e)
+        {
+            EXPECT_EQ(e.GetMessage(),
+                      "Could not write \"" + path + "\": No such file or directory");
+        }
+    }
+    EXPECT_FALSE(wxFileName::DirExists(folder));
+}
+
+TEST_F(GraphExport, SuggestedNameTellsTrackChannelAndLaps)
+{
+    cLap* c = laps.Add(WaveLap(200, 1000.0f, 40.0f), "gamma");
+    cLap* d = laps.Add(WaveLap(200, 1000.0f, 45.0f), "delta");
+    harness.view->AddLap(c);
+    EXPECT_EQ(cGraphExport(harness.view).SuggestName(), "BL1 Speed - alpha, beta, gamma");
+    harness.view->AddLap(d);
+    harness.graph->SetChannel(LOGTYPE_TYRELOAD, WHEELTYPE_FL);
+    harness.graph->SetDeltaLap(a);
+    EXPECT_EQ(cGraphExport(harness.view).SuggestName(),
+              "BL1 Tyre load Front Left difference - alpha, beta, gamma and 1 more");
+}
+
+namespace
+{
+class ExportCommands : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RemoveConfigFile();
+        frame = OpenMainFrame();
+        ASSERT_NE(frame, nullptr);
+        for (const char* name : {"one", "two", "three"})
+        {
+            cLap* lap = laps.Add(WaveLap(500, 100.0f, 30.0f), name);
+            frame->GetGraphs()->ForEachView([lap](cGraphView& view) { view.AddLap(lap); });
+        }
+        frame->UpdateAll();
+        commands = std::make_unique<cExportCommands>(
+            frame, [this](const wxString& text, const wxString& context)
+            { errors.push_back("Error " + context + ": " + text); });
+    }
+    void TearDown() override
+    {
+        frame->CloseAll();
+        CloseMainFrame();
+    }
+
+    cMainFrame* frame = nullptr;
+    cTestLaps laps;
+    std::vector<wxString> errors;
+    std::unique_ptr<cExportCommands> commands;
+};
+} // namespace
+
+TEST_F(ExportCommands, CsvFilesForTheShownLapsOverTheSelection)
+{
+    cMgr::GetMgr()->GetLap(2)->SetVisible(false); // "two", in name order
+    const wxString folder = Folder("csv");
+    ASSERT_TRUE(commands->WriteLaps(folder, 20.0f, 30.0f));
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(Files(folder), wxSplit(folder + "/one.csv," + folder + "/three.csv", ','));
+    // 500 samples over 100 m: one every 0.2 m, so 20 m to 30 m holds samples 100 to 150.
+    wxString text;
+    wxFFile(folder + "/one.csv").ReadAll(&text);
+    const wxArrayString lines = wxSplit(text.BeforeLast('\n'), '\n');
+    ASSERT_EQ(lines.size(), 52u);
+    EXPECT_TRUE(lines[1].StartsWith("100,20,")) << lines[1];
+    EXPECT_TRUE(lines[51].StartsWith("150,30,")) << lines[51];
+}
+
+TEST_F(ExportCommands, FailuresAreReportedNamingTheFile)
+{
+    const wxString notAFolder = Folder("fail") + "/plain";
+    wxFFile(notAFolder, "w").Write("x");
+    EXPECT_FALSE(commands->WriteLaps(notAFolder, 0.0f, 100.0f));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "Error exporting: Could not write \"" + notAFolder + "/one.csv\": Not a directory");
+    EXPECT_FALSE(commands->WriteGraph(frame->GetGraphs()->GetView(0), notAFolder + "/g.png",
+                                      wxSize(100, 100)));
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(ExportCommands, MenusAndTheGraphsMenuAskForTheFileOrFolder)
+{
+    cDialogCatcher catcher;
+    wxCommandEvent image(wxEVT_MENU, ID_EXPORTIMAGE);
+    frame->ProcessWindowEvent(image);
+    wxCommandEvent csv(wxEVT_MENU, ID_EXPORTCSV);
+    frame->ProcessWindowEvent(csv);
+    // From the graph's own menu the request travels through the frame.
+    wxCommandEvent popup(wxEVT_MENU, cGraph::ID_EXPORTIMAGE);
+    frame->GetGraphs()->GetView(0)->GetGraph()->GetEventHandler()->ProcessEvent(popup);
+    Flush();
+    EXPECT_EQ(catcher.m_Titles,
+              (std::vector<wxString>{"Export graph as image", "Export laps as CSV into the folder",
+                                     "Export graph as image"}));
+
+    // With every lap hidden there is nothing to export as CSV.
+    PostShowLap(nullptr, false);
+    Flush();
+    frame->UpdateMenus();
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_EXPORTCSV));
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_EXPORTIMAGE));
+}
