@@ -170,12 +170,16 @@ wxImage cGraphExport::Render(const wxSize& size) const
         if (target.width <= 0 || target.height <= 0)
             continue;
         wxBitmap bitmap(target.GetSize(), 24);
-        wxMemoryDC partDc(bitmap);
-        partDc.SetBackground(background);
-        partDc.Clear();
-        partDc.SetUserScale(sx, sy);
-        part.m_Draw(partDc);
-        dc.Blit(target.GetPosition(), target.GetSize(), &partDc, wxPoint(0, 0));
+        {
+            wxMemoryDC partDc(bitmap);
+            partDc.SetBackground(background);
+            partDc.Clear();
+            partDc.SetUserScale(sx, sy);
+            part.m_Draw(partDc);
+        }
+        // Pixel for pixel: a blit from the part's context would read it through its scale
+        // and stretch a corner of the drawing over the whole part.
+        dc.DrawBitmap(bitmap, target.GetPosition());
     }
     dc.SetUserScale(sx, sy);
     DrawBorder(dc);

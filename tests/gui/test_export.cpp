@@ -20,6 +20,7 @@
 #include <wx/modalhook.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -48,6 +49,23 @@ wxArrayString Files(const wxString& folder)
 int CountIn(const wxImage& image, const wxRect& rect, const wxColour& colour)
 {
     return CountPixels(image.GetSubImage(rect), colour);
+}
+
+// The smallest rectangle around every coloured pixel: the curves, while the grid, the rulers and
+// the background are grey, black or white. Smoothed edges of thin lines count too.
+wxRect CurvesBox(const wxImage& image)
+{
+    wxRect box;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const int r = image.GetRed(x, y);
+            const int g = image.GetGreen(x, y);
+            const int b = image.GetBlue(x, y);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 40)
+                box.Union(wxRect(x, y, 1, 1));
+        }
+    return box;
 }
 
 class GraphExport : public testing::Test
@@ -130,6 +148,23 @@ TEST_F(GraphExport, PngAtAnotherSizeScalesTheWholePicture)
     EXPECT_GT(CountIn(image, wxRect(0, 0, twice.x - 804, 400), *wxBLACK), 40);
     const wxImage narrow = picture.Render(wxSize(natural.x / 2, natural.y));
     EXPECT_EQ(narrow.GetSize(), wxSize(natural.x / 2, natural.y));
+
+    // The curves cover the same share of the picture at every size: a picture that shows only
+    // a corner of the graph stretched, or the whole graph squeezed into a corner, does not.
+    const wxRect box = CurvesBox(picture.Render(natural));
+    ASSERT_FALSE(box.IsEmpty());
+    for (const double factor : {0.5, 2.0})
+    {
+        SCOPED_TRACE(factor);
+        const wxSize size(static_cast<int>(natural.x * factor),
+                          static_cast<int>(natural.y * factor));
+        const wxRect scaled = CurvesBox(picture.Render(size));
+        const double tolerance = 2 + 2 * factor;
+        EXPECT_NEAR(scaled.GetLeft(), box.GetLeft() * factor, tolerance);
+        EXPECT_NEAR(scaled.GetRight(), box.GetRight() * factor, tolerance);
+        EXPECT_NEAR(scaled.GetTop(), box.GetTop() * factor, tolerance);
+        EXPECT_NEAR(scaled.GetBottom(), box.GetBottom() * factor, tolerance);
+    }
 }
 
 TEST_F(GraphExport, TheCrosshairStaysOutOfThePicture)
