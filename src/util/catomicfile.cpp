@@ -6,9 +6,24 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <string>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace
+{
+mode_t FinalMode(const wxString& path)
+{
+    struct stat old;
+    if (stat(path.fn_str(), &old) == 0)
+        return old.st_mode & 07777;
+    // The mask can only be read by setting it; it is set straight back.
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+} // namespace
 
 cAtomicFile::cAtomicFile(const wxString& path) : m_Path(path)
 {
@@ -19,6 +34,14 @@ cAtomicFile::cAtomicFile(const wxString& path) : m_Path(path)
     if (fd < 0)
         Fail(errno);
     m_TempPath = wxString(temp.c_str(), *wxConvFileName);
+    // The temporary file is the owner's alone; the file it becomes is readable as any other new
+    // file is, or keeps the permissions of the file it replaces.
+    if (fchmod(fd, FinalMode(path)) != 0)
+    {
+        const int error = errno;
+        close(fd);
+        Fail(error);
+    }
     m_Stream = fdopen(fd, "wb");
     if (m_Stream == nullptr)
     {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -187,4 +188,30 @@ TEST_F(ExportTest, AnAbandonedFileLeavesNoTraceAndACommittedOneReplacesTheOld)
     }
     EXPECT_EQ(ReadAll(path), "new");
     EXPECT_EQ(Listing(dir.Path()), wxArrayString(1, &path));
+}
+
+TEST_F(ExportTest, AWrittenFileHasTheUsualPermissionsOrThoseOfTheFileItReplaces)
+{
+    const mode_t oldMask = umask(022);
+    const auto write = [](const wxString& path)
+    {
+        cAtomicFile file(path);
+        std::fputs("data", file.GetStream());
+        file.Commit();
+    };
+    const auto mode = [](const wxString& path)
+    {
+        struct stat st;
+        EXPECT_EQ(stat(path.fn_str(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    const wxString fresh = dir.Path() + "/fresh.csv";
+    write(fresh);
+    EXPECT_EQ(mode(fresh), 0644u);
+    const wxString shared = dir.Path() + "/shared.csv";
+    WriteText(shared, "old");
+    chmod(shared.fn_str(), 0664);
+    write(shared);
+    EXPECT_EQ(mode(shared), 0664u);
+    umask(oldMask);
 }
