@@ -10,8 +10,18 @@
 cHelp::cHelp(wxWindow* owner, const wxString& appPath, const wxString& webPage)
     : m_Owner(owner), m_WebPage(webPage)
 {
-    if (!appPath.empty())
-        m_ManualPath = appPath + wxFILE_SEP_PATH + "manual.html";
+    if (appPath.empty())
+        return;
+    // Beside the program in the build folder; where `cmake --install` puts it otherwise.
+    m_ManualPath = appPath + wxFILE_SEP_PATH + "manual.html";
+#ifdef TSC_MANUAL_FROM_BIN
+    if (!wxFileExists(m_ManualPath))
+    {
+        wxFileName installed(appPath + wxFILE_SEP_PATH + TSC_MANUAL_FROM_BIN, "manual.html");
+        installed.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+        m_ManualPath = installed.GetFullPath();
+    }
+#endif
 }
 
 bool cHelp::HasManual() const

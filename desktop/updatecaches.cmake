@@ -1,0 +1,20 @@
+# Run by `cmake --install` after the files are in place: tells the desktop's caches of file
+# types, applications and icons about them, unless the tree is only being staged (DESTDIR).
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
+    message(STATUS "Staged into DESTDIR: the desktop's caches are left to the package")
+else()
+    set(share "${CMAKE_INSTALL_PREFIX}/${TSC_DATADIR}")
+    find_program(TSC_UPDATE_MIME update-mime-database)
+    find_program(TSC_UPDATE_DESKTOP update-desktop-database)
+    find_program(TSC_UPDATE_ICONS gtk-update-icon-cache)
+    if(TSC_UPDATE_MIME)
+        execute_process(COMMAND ${TSC_UPDATE_MIME} "${share}/mime")
+    endif()
+    if(TSC_UPDATE_DESKTOP)
+        execute_process(COMMAND ${TSC_UPDATE_DESKTOP} -q "${share}/applications")
+    endif()
+    # Only a theme folder with its index can have a cache.
+    if(TSC_UPDATE_ICONS AND EXISTS "${share}/icons/hicolor/index.theme")
+        execute_process(COMMAND ${TSC_UPDATE_ICONS} -q -t "${share}/icons/hicolor")
+    endif()
+endif()
