@@ -153,10 +153,10 @@ void cMainFrame::CreatePanes()
                      kPrefixDrivingLine, ID_DRIVINGLINE, eDock::Right, 1, false});
     m_PaneTable.Add({m_Presets = new cPresets(this), "presets", wxString(), kPrefixPresets, 0,
                      eDock::TopToolbar, 0, false});
-    m_PaneTable.Add(
-        {m_Log = new cLog(this), "log", "Messages", nullptr, ID_MESSAGES, eDock::Bottom, 1, false});
     m_PaneTable.Add({m_Sectors = new cSectors(this, [this] { return GetFirstDistanceGraph(); }),
                      "sectors", "Sectors", kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
+    m_PaneTable.Add(
+        {m_Log = new cLog(this), "log", "Messages", nullptr, ID_MESSAGES, eDock::Bottom, 1, false});
 }
 
 void cMainFrame::ApplySettings()
