@@ -2,16 +2,22 @@
 
 #include "ccarstate.h"
 #include "clap.h"
+#include "physicalrange.h"
 
 #include <wx/debug.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace
 {
 // The simulator records a sample every 10 ms.
 constexpr double kSampleInterval = 0.01;
+// Past the last sample the car goes on at its last speed, but at no less than walking pace, so
+// that a car recorded nearly standing does not take days to reach the line.
+constexpr double kMinFinishSpeed = 1.0;
 
 // The smaller of two times where kNoTime is no time at all.
 int BestOf(int best, int time)
@@ -64,8 +70,12 @@ void cSectorTimes::Compute(const std::vector<const cLap*>& laps, float trackLeng
 
     const bool allSectors = sectorCount > 0 && std::find(m_BestSectors.begin(), m_BestSectors.end(),
                                                          kNoTime) == m_BestSectors.end();
+    // The bests may come from different laps, each of whose splits is any int the file holds:
+    // their sum need not fit one.
+    const long long sum =
+        std::accumulate(m_BestSectors.begin(), m_BestSectors.end(), static_cast<long long>(0));
     m_TheoreticalBest =
-        allSectors ? std::accumulate(m_BestSectors.begin(), m_BestSectors.end(), 0) : kNoTime;
+        allSectors && sum <= std::numeric_limits<int>::max() ? static_cast<int>(sum) : kNoTime;
 }
 
 void cSectorTimes::ComputeSectors(sLap& row, const cLap& lap) const
@@ -126,9 +136,8 @@ double cSectorTimes::TimeAt(const cLap& lap, float distance)
     wxASSERT(count > 0);
     if (count == 0)
         return 0.0;
-    const cCarState& first = *lap.GetState(0);
-    const double t0 = first.m_TimeInLap;
-    const double d0 = first.m_Distance;
+    const double t0 = StartTime(lap);
+    const double d0 = lap.GetState(0)->m_Distance;
     if (distance <= d0)
         return d0 > 0.0 ? t0 * std::max(0.0, static_cast<double>(distance)) / d0 : t0;
 
@@ -142,19 +151,32 @@ double cSectorTimes::TimeAt(const cLap& lap, float distance)
         if (length > dLast && lapTime > tLast)
             return tLast + (lapTime - tLast) * (std::min<double>(distance, length) - dLast) /
                                (length - dLast);
-        return last.m_Speed > 0.0f ? tLast + (distance - dLast) / last.m_Speed : tLast;
+        const float speed = last.m_Speed;
+        if (!IsPhysical(speed) || speed <= 0.0f || !IsPhysical(last.m_Distance))
+            return tLast;
+        return tLast + (distance - dLast) / std::max<double>(speed, kMinFinishSpeed);
     }
 
     const std::size_t i = lap.FindStateIndex(distance);
     const double da = lap.GetState(i)->m_Distance;
     const double db = lap.GetState(i + 1)->m_Distance;
-    const double f = db > da ? std::clamp((distance - da) / (db - da), 0.0, 1.0) : 0.0;
-    return SampleTime(lap, i) + kSampleInterval * f;
+    // Samples at infinite distances give no fraction (inf / inf); the time is the sample's own.
+    const double f = db > da ? (distance - da) / (db - da) : 0.0;
+    return SampleTime(lap, i) +
+           kSampleInterval * (std::isfinite(f) ? std::clamp(f, 0.0, 1.0) : 0.0);
 }
 
 double cSectorTimes::SampleTime(const cLap& lap, std::size_t i)
 {
     // Counted from the index, not read from the samples: a time added up 10 ms at a time in a
     // float drifts by seconds over a long lap.
-    return lap.GetState(0)->m_TimeInLap + kSampleInterval * static_cast<double>(i);
+    return StartTime(lap) + kSampleInterval * static_cast<double>(i);
+}
+
+double cSectorTimes::StartTime(const cLap& lap)
+{
+    // The reader makes it the first sample's distance over its speed, which a damaged sample
+    // turns into NaN or years; such a lap is timed from its first sample.
+    const float t0 = lap.GetState(0)->m_TimeInLap;
+    return IsPhysical(t0) ? t0 : 0.0;
 }

@@ -54,10 +54,14 @@ public:
     // The lap's time in lap at a distance, in seconds. Sample times come from the sample's place
     // in the lap, 10 ms apart from the first sample's time, and are interpolated by distance in
     // between; before the first sample the car is taken to come from the line at an even pace,
-    // and after the last one to reach the end of the track at the lap time.
+    // and after the last one to reach the end of the track at the lap time (or, when the lap time
+    // is no later than the last sample, at the last speed). Finite for any finite distance,
+    // whatever values the lap holds.
     static double TimeAt(const cLap& lap, float distance);
     // The time in lap of sample i, in seconds.
     static double SampleTime(const cLap& lap, std::size_t i);
+    // The time in lap of the first sample, in seconds; 0 when the lap's is out of any range.
+    static double StartTime(const cLap& lap);
 
 private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }

@@ -3,6 +3,7 @@
 #include "ccarstate.h"
 #include "clap.h"
 #include "csectortimes.h"
+#include "physicalrange.h"
 
 #include <algorithm>
 #include <utility>
@@ -16,34 +17,44 @@ cSelectionStats::cSelectionStats(const cLap& lap, int type, int wheel, float sta
         return;
 
     // The values at the ends and at every sample strictly inside, each with its time in lap.
-    double lastTime = cSectorTimes::TimeAt(lap, start);
-    double lastValue = lap.GetValueAt(start, type, wheel);
-    const double firstTime = lastTime;
-    double area = 0.0;
-    double sum = lastValue;
-    int points = 1;
-    m_Min = m_Max = lastValue;
-    const auto add = [&](double time, double value)
-    {
-        area += (time - lastTime) * (value + lastValue) / 2.0;
-        lastTime = time;
-        lastValue = value;
-        sum += value;
-        ++points;
-        m_Min = std::min(m_Min, value);
-        m_Max = std::max(m_Max, value);
-    };
+    const double startTime = cSectorTimes::TimeAt(lap, start);
+    Add(startTime, lap.GetValueAt(start, type, wheel));
     for (std::size_t i = lap.FindStateIndex(start); i < count; ++i)
     {
         const cCarState& state = *lap.GetState(i);
         if (state.m_Distance >= end)
             break;
         if (state.m_Distance > start)
-            add(cSectorTimes::SampleTime(lap, i), state.GetValue(type, wheel));
+            Add(cSectorTimes::SampleTime(lap, i), state.GetValue(type, wheel));
     }
-    add(cSectorTimes::TimeAt(lap, end), lap.GetValueAt(end, type, wheel));
+    const double endTime = cSectorTimes::TimeAt(lap, end);
+    Add(endTime, lap.GetValueAt(end, type, wheel));
 
-    m_Time = lastTime - firstTime;
-    // A stretch of no time (a single point) has the plain average of its values.
-    m_Mean = m_Time > 0.0 ? area / m_Time : sum / points;
+    m_Time = endTime - startTime;
+    if (m_Points == 0)
+        return;
+    // A stretch of no time (a single point, or values that count only between others that do
+    // not) has the plain average of its values.
+    m_Mean = m_Covered > 0.0 ? m_Area / m_Covered : m_Sum / m_Points;
+}
+
+void cSelectionStats::Add(double time, float value)
+{
+    if (!IsPhysical(value))
+    {
+        m_HasLast = false;
+        return;
+    }
+    if (m_HasLast)
+    {
+        m_Area += (time - m_LastTime) * (value + m_LastValue) / 2.0;
+        m_Covered += time - m_LastTime;
+    }
+    m_HasLast = true;
+    m_LastTime = time;
+    m_LastValue = value;
+    m_Min = m_Points == 0 ? value : std::min<double>(m_Min, value);
+    m_Max = m_Points == 0 ? value : std::max<double>(m_Max, value);
+    m_Sum += value;
+    ++m_Points;
 }

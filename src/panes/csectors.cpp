@@ -408,8 +408,14 @@ void cSectors::FillStats()
         channel << " " << cCarState::GetWheelName(m_StatsKey.m_Wheel);
     if (log == LOGTYPE_SPEED)
         channel << (m_StatsKey.m_Mph ? " (mph)" : " (km/h)");
-    m_StatsTitle->SetLabel(
-        wxString::Format("%s from %.0f m to %.0f m", channel, m_SelStart, m_SelEnd));
+    // The selection as far as it lies on the track: one handed over from outside may reach past
+    // either end, or be no number at all.
+    const float length = cMgr::GetMgr()->GetTrackLength();
+    const auto onTrack = [length](float d, float none)
+    { return std::isnan(d) ? none : std::clamp(d, 0.0f, length); };
+    const float start = onTrack(m_SelStart, 0.0f);
+    const float end = onTrack(m_SelEnd, length);
+    m_StatsTitle->SetLabel(wxString::Format("%s from %.0f m to %.0f m", channel, start, end));
 
     std::vector<const cLap*> shown;
     for (const cLap* lap : AllLaps())
@@ -420,12 +426,15 @@ void cSectors::FillStats()
     for (std::size_t n = 0; n < shown.size(); ++n)
     {
         const int r = static_cast<int>(n);
-        const cSelectionStats stats(*shown[n], log, wheel, m_SelStart, m_SelEnd);
+        const cSelectionStats stats(*shown[n], log, wheel, start, end);
         const double magnitude = std::max(std::fabs(stats.GetMin()), std::fabs(stats.GetMax()));
+        // A lap whose values there are all out of any range has none to show, but its time.
+        const auto value = [&](double v)
+        { return TimeCell(stats.HasValues() ? Value(v, magnitude) : wxString(), false); };
         m_StatsGrid->SetCell(r, 0, NameCell(*shown[n]));
-        m_StatsGrid->SetCell(r, 1, TimeCell(Value(stats.GetMin(), magnitude), false));
-        m_StatsGrid->SetCell(r, 2, TimeCell(Value(stats.GetMax(), magnitude), false));
-        m_StatsGrid->SetCell(r, 3, TimeCell(Value(stats.GetMean(), magnitude), false));
+        m_StatsGrid->SetCell(r, 1, value(stats.GetMin()));
+        m_StatsGrid->SetCell(r, 2, value(stats.GetMax()));
+        m_StatsGrid->SetCell(r, 3, value(stats.GetMean()));
         m_StatsGrid->SetCell(r, 4, TimeCell(Seconds(stats.GetTime()), false));
     }
     m_StatsGrid->Finish();

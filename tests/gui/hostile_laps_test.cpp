@@ -13,6 +13,8 @@
 #include "graphs/cplotmath.h"
 #include "graphs/cruler.h"
 #include "lapdata/ccarstate.h"
+#include "panes/creportgrid.h"
+#include "panes/csectors.h"
 
 #include <wx/aui/aui.h>
 #include <wx/tokenzr.h>
@@ -298,6 +300,67 @@ protected:
     {
         return wxStringTokenize(m_Frame->GetLog()->GetText(), "\n", wxTOKEN_STRTOK);
     }
+
+    cSectors* Sectors() const
+    {
+        for (cPane* pane : m_Frame->GetPanes())
+            if (auto* sectors = dynamic_cast<cSectors*>(pane))
+                return sectors;
+        return nullptr;
+    }
+
+    // The sector pane's tables once it has caught up: every number in them a number a user can
+    // read, never "nan", "inf" or forty digits.
+    void ExpectReadableSectors()
+    {
+        cSectors* sectors = Sectors();
+        ASSERT_TRUE(RunUntil([sectors] { return sectors->IsUpToDate(); }));
+        ExpectReadable(sectors->GetStatsTitle(), 80);
+        for (const cReportGrid* grid :
+             {sectors->GetSectorGrid(), sectors->GetMiniGrid(), sectors->GetStatsGrid()})
+        {
+            for (int c = 0; c < grid->GetNumberCols(); ++c)
+                ExpectReadable(grid->GetColLabelValue(c), 20);
+            // Column 0 names the laps.
+            for (int r = 0; r < grid->GetNumberRows(); ++r)
+                for (int c = 1; c < grid->GetNumberCols(); ++c)
+                    ExpectReadable(grid->GetCellValue(r, c), 20);
+        }
+    }
+
+    static void ExpectReadable(const wxString& text, std::size_t maxLength)
+    {
+        const wxString lower = text.Lower();
+        EXPECT_EQ(lower.find("nan"), wxString::npos) << text;
+        EXPECT_EQ(lower.find("inf"), wxString::npos) << text;
+        EXPECT_LE(text.length(), maxLength) << text;
+        // No run of digits longer than a physical quantity in its unit needs.
+        int run = 0;
+        for (const wxUniChar ch : text)
+        {
+            run = wxIsdigit(ch) ? run + 1 : 0;
+            EXPECT_LE(run, 10) << text;
+        }
+    }
+
+    // A click on every mini-sector selects a stretch of the track.
+    void ClickEveryMiniSector()
+    {
+        cSectors* sectors = Sectors();
+        cReportGrid* grid = sectors->GetMiniGrid();
+        const float length = cMgr::GetMgr()->GetTrackLength();
+        for (int col = 1; col <= sectors->GetMiniCount(); ++col)
+        {
+            wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, 0, col);
+            grid->GetEventHandler()->ProcessEvent(click);
+            Flush();
+            const float start = m_Frame->GetSelStart();
+            const float end = m_Frame->GetSelEnd();
+            EXPECT_TRUE(start >= 0.0f && start < end && end <= length)
+                << col << ": " << start << " to " << end << " of " << length;
+        }
+        ExpectReadableSectors();
+    }
 };
 } // namespace
 
@@ -337,6 +400,9 @@ TEST_F(HostileLapsInEveryView, EachHostileLapBesideAGoodOneBreaksNoViewAndNoOthe
         {
             const int wheel = log % WHEELTYPE_LAST;
             GraphY(1)->SetChannel(log, wheel);
+            // The sector pane's statistics follow the graph the mouse was last over.
+            m_Frame->SetTrackCursorPos(m_Frame->GetGraphs()->GetView(1), 250.0f, false);
+            ExpectReadableSectors();
             GraphXY()->SetChannels(log, (log + 1) % LOGTYPE_LAST, wheel);
             GraphH()->SetChannel(log, wheel);
             for (const int i : {1, kXY, kH})
@@ -357,7 +423,9 @@ TEST_F(HostileLapsInEveryView, EachHostileLapBesideAGoodOneBreaksNoViewAndNoOthe
         {
             m_Frame->SetTrackSelection(sel.first, sel.second);
             PaintEverything();
+            ExpectReadableSectors();
         }
+        ClickEveryMiniSector();
         for (int i = 0; i < m_Frame->GetGraphs()->GetViewCount(); ++i)
             Handle(Graph(i));
         PaintEverything();

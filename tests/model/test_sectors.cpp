@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -220,4 +223,101 @@ TEST_F(SectorTest, StatisticsOverASelectionInDisplayUnits)
     EXPECT_NEAR(point.GetMin(), 72.0, 1e-3);
     EXPECT_NEAR(point.GetMean(), 72.0, 1e-3);
     EXPECT_NEAR(point.GetTime(), 0.0, kTolerance);
+}
+
+TEST_F(SectorTest, BestSectorsFromDifferentLapsThatAddUpPastAnIntGiveNoTheoreticalBest)
+{
+    // Each lap has one damaged sector and one of 2,000,000 s: the bests together are past the
+    // largest int of milliseconds.
+    cRafWriter first = Paced({{1000, 20}});
+    first.splits[0] = 1; // before split 1: no second sector
+    Add(first, "first", 2000000000);
+    cRafWriter second = Paced({{1000, 20}});
+    second.splits[0] = 2000000000;
+    Add(second, "second", -5); // a negative split: no first sector
+    cSectorTimes times;
+    times.Compute(All(), 1000.0f, 10);
+    EXPECT_EQ(times.GetBestSector(0), 2000000000);
+    EXPECT_EQ(times.GetBestSector(1), 2000000000);
+    EXPECT_EQ(times.GetTheoreticalBest(), cSectorTimes::kNoTime);
+}
+
+TEST_F(SectorTest, TimeAtDistanceStaysFiniteWhateverTheSamplesHold)
+{
+    // Straight laps: 1 m ... 20.8 m at 20 m/s, samples 0.01 s apart, 30 m long, lap time 2 s.
+    const float kInf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* what;
+        std::function<void(cRafWriter&)> edit;
+        float distance;
+        double time;
+    } cases[] = {
+        // The reader times the first sample by distance over speed: NaN, or infinity, which
+        // would carry into every sample's time; such a lap is timed from its first sample.
+        {"first speed NaN", [](cRafWriter& w) { w.samples[0].speed = std::nanf(""); }, 1.1f, 0.005},
+        {"first speed NaN, last sample", [](cRafWriter& w) { w.samples[0].speed = std::nanf(""); },
+         20.8f, 0.99},
+        {"first speed 1e-38", [](cRafWriter& w) { w.samples[0].speed = 1e-38f; }, 20.8f, 0.99},
+        // Between a sample at minus infinity and the next one there is no fraction to take.
+        {"first distance -inf", [&](cRafWriter& w) { w.samples[0].distance = -kInf; }, 1.1f, 0.0},
+        // The search lands on the damaged sample (t = 0.05 s + 50 * 0.01 s) and goes no further.
+        {"inner distance NaN", [](cRafWriter& w) { w.samples[50].distance = std::nanf(""); }, 11.0f,
+         0.55},
+        // A lap time before the last sample, and a last speed near 0: walking pace to the end.
+        {"last speed 1e-20",
+         [](cRafWriter& w)
+         {
+             w.samples.back().speed = 1e-20f;
+             w.splits[0] = 500;
+         },
+         22.8f, 1.04 + 2.0},
+        {"last speed inf",
+         [&](cRafWriter& w)
+         {
+             w.samples.back().speed = kInf;
+             w.splits[0] = 500;
+         },
+         22.8f, 1.04},
+    };
+    for (const auto& c : cases)
+    {
+        cRafWriter w = lapfixture::Straight(100, 20.0f);
+        w.trackLength = 30.0f;
+        w.splits[0] = 2000;
+        c.edit(w);
+        const cLap* lap = Add(w, "hostile", 1000);
+        EXPECT_NEAR(cSectorTimes::TimeAt(*lap, c.distance), c.time, kTolerance) << c.what;
+        // And anywhere on the track, and beyond.
+        for (const float d : {-5.0f, 0.0f, 0.5f, 10.0f, 25.0f, 30.0f, 1e6f, 3e38f})
+            EXPECT_TRUE(std::isfinite(cSectorTimes::TimeAt(*lap, d))) << c.what << " at " << d;
+    }
+}
+
+TEST_F(SectorTest, StatisticsLeaveOutValuesOutOfAnyPhysicalRange)
+{
+    // 20 m/s all the way, one sample between 300 m and 400 m damaged: still 72 km/h throughout,
+    // 5 s.
+    const float kInf = std::numeric_limits<float>::infinity();
+    for (const float bad : {kInf, -kInf, std::nanf(""), 1e38f, -1e38f, 2e6f})
+    {
+        cRafWriter w = Paced({{1000, 20}});
+        w.samples[1750].speed = bad;
+        const cLap* lap = Add(w, "damaged", 25000);
+        const cSelectionStats stats(*lap, LOGTYPE_SPEED, 0, 300.0f, 400.0f);
+        ASSERT_TRUE(stats.HasValues()) << bad;
+        EXPECT_NEAR(stats.GetMin(), 72.0, 1e-3) << bad;
+        EXPECT_NEAR(stats.GetMax(), 72.0, 1e-3) << bad;
+        EXPECT_NEAR(stats.GetMean(), 72.0, 1e-3) << bad;
+        EXPECT_NEAR(stats.GetTime(), 5.0, kTolerance) << bad;
+    }
+
+    // No value in the stretch counts: none to show, but the time through it.
+    cRafWriter w = Paced({{1000, 20}});
+    for (sRafSample& s : w.samples)
+        s.speed = std::nanf("");
+    const cLap* lap = Add(w, "no_speed", 25000);
+    const cSelectionStats stats(*lap, LOGTYPE_SPEED, 0, 300.0f, 400.0f);
+    EXPECT_FALSE(stats.HasValues());
+    EXPECT_NEAR(stats.GetTime(), 5.0, kTolerance);
 }
