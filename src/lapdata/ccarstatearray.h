@@ -46,8 +46,12 @@ private:
     using tBlock = std::unique_ptr<cCarState, sFree>;
     static tBlock NewBlock(std::size_t samples);
 
-    std::vector<tBlock> m_Blocks;
-    std::size_t m_Count = 0;
+    // While a lap loads, the reading thread appends a sample at a time and the spare thread looks
+    // up the table of blocks for every sample it finishes. The count (and the reader's own data
+    // around the array) must not share a cache line with the table, or the two threads would pass
+    // that line back and forth for every sample.
+    alignas(64) std::vector<tBlock> m_Blocks;
+    alignas(64) std::size_t m_Count = 0;
     std::size_t m_Capacity = 0; // samples the blocks hold
     std::size_t m_Reserved = 0;
 };
