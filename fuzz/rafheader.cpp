@@ -3,7 +3,7 @@
 // the split count names one of the four splits and the file holds it, never loadable when the
 // file is shorter than the fields read.
 
-#include "filedlg/crafheader.h"
+#include "lapdata/crafheader.h"
 #include "util/global.h"
 
 #include <cstdint>

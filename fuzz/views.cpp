@@ -16,7 +16,7 @@
 #include "lapdata/clap.h"
 #include "lapdata/physicalrange.h"
 #include "panes/ctrackfit.h"
-#include "panes/cworldview.h"
+#include "ui/cworldview.h"
 
 #include <algorithm>
 #include <cmath>

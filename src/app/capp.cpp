@@ -8,7 +8,7 @@
 #include "ctoolkitlog.h"
 #include "handover.h"
 #include "lapdata/cmgr.h"
-#include "settingskeys.h"
+#include "ui/settingskeys.h"
 #include "util/cassertreport.h"
 #include "util/cobjchecker.h"
 

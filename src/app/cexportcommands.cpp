@@ -6,7 +6,7 @@
 #include "lapdata/ccsvexport.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
-#include "settingskeys.h"
+#include "ui/settingskeys.h"
 #include "util/cexception.h"
 
 #include <wx/config.h>

@@ -2,13 +2,13 @@
 
 #include "cframesettings.h"
 #include "cloader.h"
-#include "event.h"
+#include "ui/event.h"
 #include "filedlg/cfiledlg.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "lapdata/physicalrange.h"
-#include "menuids.h"
-#include "settingskeys.h"
+#include "ui/menuids.h"
+#include "ui/settingskeys.h"
 #include "util/cexception.h"
 
 #include <wx/config.h>

@@ -1,7 +1,7 @@
 #include "cframesettings.h"
 
-#include "configvalues.h"
-#include "settingskeys.h"
+#include "ui/configvalues.h"
+#include "ui/settingskeys.h"
 
 #include <wx/config.h>
 #include <wx/display.h>

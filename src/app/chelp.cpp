@@ -1,6 +1,6 @@
 #include "chelp.h"
 
-#include "settingskeys.h"
+#include "ui/settingskeys.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

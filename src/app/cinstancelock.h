@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cunixfd.h"
+#include "util/cunixfd.h"
 
 #include <wx/string.h>
 

@@ -1,6 +1,6 @@
 #include "cipcconnection.h"
 
-#include "event.h"
+#include "ui/event.h"
 #include "handover.h"
 
 #include <wx/app.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cpane.h"
+#include "ui/cpane.h"
 
 #include <memory>
 

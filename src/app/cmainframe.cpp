@@ -8,21 +8,21 @@
 #include "clog.h"
 #include "cpresets.h"
 #include "crafdroptarget.h"
-#include "event.h"
+#include "ui/event.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphslayout.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "mainmenu.h"
-#include "menuids.h"
+#include "ui/menuids.h"
 #include "panes/cdrivingline.h"
 #include "panes/clegend.h"
 #include "panes/cproperties.h"
 #include "panes/csectors.h"
 #include "panes/ctrackmap.h"
 #include "resources/tsc.xpm"
-#include "settingskeys.h"
+#include "ui/settingskeys.h"
 
 #include <wx/config.h>
 #include <wx/filename.h>
@@ -54,6 +54,7 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
           [] { return cMgr::GetMgr()->GetTrackLength(); })
 {
     wxGetApp().OnMainFrameCreated(this);
+    SetAppEventTarget(this);
     wxConfigBase* config = wxGetApp().GetConfig();
     m_Settings.Read(config);
     m_Settings.m_Pos = pos;
@@ -108,6 +109,7 @@ cMainFrame::~cMainFrame()
     // The docking manager must let go of the frame before the frame goes; a second UnInit after
     // the close handler's is harmless.
     m_AuiMgr.UnInit();
+    SetAppEventTarget(nullptr);
     wxGetApp().OnMainFrameGone(this);
 }
 

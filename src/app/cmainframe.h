@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ceventredirector.h"
+#include "ui/ceventredirector.h"
 #include "cframesettings.h"
-#include "cpane.h"
+#include "ui/cpane.h"
 #include "cpanetable.h"
 #include "cviewstate.h"
 #include "util/cobjref.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "util/cobjref.h"
-#include "cpane.h"
+#include "ui/cpane.h"
 
 #include <wx/string.h>
 

@@ -1,7 +1,7 @@
 #include "cpresets.h"
 
-#include "event.h"
-#include "settingskeys.h"
+#include "ui/event.h"
+#include "ui/settingskeys.h"
 #include "util/global.h"
 
 #include <wx/button.h>

@@ -1,6 +1,6 @@
 #include "csession.h"
 
-#include "settingskeys.h"
+#include "ui/settingskeys.h"
 
 #include <wx/config.h>
 

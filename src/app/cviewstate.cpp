@@ -1,6 +1,6 @@
 #include "cviewstate.h"
 
-#include "cpane.h"
+#include "ui/cpane.h"
 
 #include <cmath>
 

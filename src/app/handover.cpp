@@ -1,6 +1,6 @@
 #include "handover.h"
 
-#include "cunixfd.h"
+#include "util/cunixfd.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>

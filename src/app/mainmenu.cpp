@@ -1,6 +1,6 @@
 #include "mainmenu.h"
 
-#include "menuids.h"
+#include "ui/menuids.h"
 
 #include <wx/menu.h>
 #include <wx/string.h>

@@ -1,7 +1,7 @@
 #include "cfiledlg.h"
 
-#include "app/configvalues.h"
-#include "app/settingskeys.h"
+#include "ui/configvalues.h"
+#include "ui/settingskeys.h"
 #include "cfiledlglist.h"
 #include "cfiledlgprompts.h"
 #include "craffileops.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crafheader.h"
+#include "lapdata/crafheader.h"
 
 #include <wx/string.h>
 

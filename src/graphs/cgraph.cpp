@@ -1,12 +1,12 @@
 #include "cgraph.h"
 #include "cgraphview.h"
 
-#include "app/event.h"
-#include "cinvertoverlay.h"
+#include "ui/event.h"
+#include "ui/cinvertoverlay.h"
 #include "crasterimage.h"
 #include "cplotmath.h"
 #include "cruler.h"
-#include "graphpens.h"
+#include "ui/graphpens.h"
 #include "util/global.h"
 
 #include <wx/dc.h>
@@ -688,13 +688,13 @@ void cGraph::OnMenu(wxCommandEvent& event)
         PostEqualHeights();
         break;
     case ID_MOVEUP:
-        PostMoveGraph(m_View, -1);
+        PostMoveGraph(cObjRef<cGraphView>::Of(m_View), -1);
         break;
     case ID_MOVEDOWN:
-        PostMoveGraph(m_View, +1);
+        PostMoveGraph(cObjRef<cGraphView>::Of(m_View), +1);
         break;
     case ID_EXPORTIMAGE:
-        PostExportGraph(m_View);
+        PostExportGraph(cObjRef<cGraphView>::Of(m_View));
         break;
     default:
         wxFAIL;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/menuids.h"
+#include "ui/menuids.h"
 #include "ccurvearray.h"
 #include "cpixelmap.h"
 #include "util/cobjchecker.h"

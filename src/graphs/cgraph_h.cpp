@@ -1,10 +1,10 @@
 #include "cgraph_h.h"
 #include "cgraphview.h"
 
-#include "app/event.h"
+#include "ui/event.h"
 #include "ccurve_h.h"
 #include "chistogrambins.h"
-#include "graphpens.h"
+#include "ui/graphpens.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
@@ -62,7 +62,7 @@ void cGraphH::ApplyRange()
 
 void cGraphH::OnViewChanged()
 {
-    PostSyncGraphs(m_View);
+    PostSyncGraphs(cObjRef<cGraphView>::Of(m_View));
 }
 
 cCurveH* cGraphH::GetCurveH(std::size_t index) const

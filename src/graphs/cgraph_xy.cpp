@@ -1,7 +1,7 @@
 #include "cgraph_xy.h"
 #include "cgraphview.h"
 
-#include "app/event.h"
+#include "ui/event.h"
 #include "ccurve_xy.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"

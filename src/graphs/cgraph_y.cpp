@@ -1,7 +1,7 @@
 #include "cgraph_y.h"
 #include "cgraphview.h"
 
-#include "app/event.h"
+#include "ui/event.h"
 #include "ccurve_y.h"
 #include "cplotmath.h"
 #include "lapdata/ccarstate.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ceventredirector.h"
-#include "app/menuids.h"
+#include "ui/ceventredirector.h"
+#include "ui/menuids.h"
 #include "cgraphview.h"
 #include "util/cobjref.h"
 

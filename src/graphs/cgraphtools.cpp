@@ -1,6 +1,6 @@
 #include "cgraphtools.h"
 
-#include "app/event.h"
+#include "ui/event.h"
 #include "cgraph.h"
 #include "cgraphview.h"
 #include "lapdata/ccarstate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chelpoffer.h"
+#include "util/chelpoffer.h"
 
 #include <atomic>
 #include <condition_variable>

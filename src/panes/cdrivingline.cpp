@@ -1,8 +1,8 @@
 #include "cdrivingline.h"
 
-#include "app/event.h"
-#include "app/settingskeys.h"
-#include "graphs/cantialiasoff.h"
+#include "ui/event.h"
+#include "ui/settingskeys.h"
+#include "ui/cantialiasoff.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 

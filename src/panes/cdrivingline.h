@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/cpane.h"
-#include "app/menuids.h"
+#include "ui/cpane.h"
+#include "ui/menuids.h"
 #include "claptrace.h"
 #include "croadsurface.h"
-#include "cscrollbuffer.h"
-#include "cworldview.h"
+#include "ui/cscrollbuffer.h"
+#include "ui/cworldview.h"
 
 #include <wx/menu.h>
 

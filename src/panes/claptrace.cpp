@@ -1,6 +1,6 @@
 #include "claptrace.h"
 
-#include "cworldview.h"
+#include "ui/cworldview.h"
 #include "lapdata/clap.h"
 
 #include <wx/dc.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/cpane.h"
-#include "app/menuids.h"
+#include "ui/cpane.h"
+#include "ui/menuids.h"
 
 #include <wx/bitmap.h>
 #include <wx/menu.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cpane.h"
+#include "ui/cpane.h"
 
 class wxListView;
 

@@ -1,8 +1,8 @@
 #include "csectors.h"
 
-#include "app/event.h"
-#include "app/settingskeys.h"
-#include "creportgrid.h"
+#include "ui/event.h"
+#include "ui/settingskeys.h"
+#include "ui/creportgrid.h"
 #include "graphs/cgraph_y.h"
 #include "graphs/cgraphview.h"
 #include "lapdata/ccarstate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cpane.h"
+#include "ui/cpane.h"
 #include "lapdata/csectortimes.h"
 
 #include <wx/weakref.h>

@@ -1,9 +1,9 @@
 #include "ctrackmap.h"
 
-#include "app/event.h"
-#include "app/settingskeys.h"
-#include "graphs/cinvertoverlay.h"
-#include "graphs/graphpens.h"
+#include "ui/event.h"
+#include "ui/settingskeys.h"
+#include "ui/cinvertoverlay.h"
+#include "ui/graphpens.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 

@@ -4,8 +4,8 @@
 
 #include "graph_fixture.h"
 
-#include "app/event.h"
-#include "app/menuids.h"
+#include "ui/event.h"
+#include "ui/menuids.h"
 #include "ctrackpathwriter.h"
 #include "panes/cdrivingline.h"
 #include "util/cassertreport.h"

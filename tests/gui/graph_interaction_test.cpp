@@ -3,7 +3,7 @@
 
 #include "graph_fixture.h"
 
-#include "app/event.h"
+#include "ui/event.h"
 #include "util/cassertreport.h"
 
 using namespace graphtest;

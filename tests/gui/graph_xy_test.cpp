@@ -4,7 +4,7 @@
 #include "graph_fixture.h"
 
 #include "app/cmainframe.h"
-#include "app/event.h"
+#include "ui/event.h"
 #include "graphs/ccurve_xy.h"
 #include "graphs/cgraph_xy.h"
 #include "graphs/cgraphcontainer.h"

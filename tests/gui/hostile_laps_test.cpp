@@ -13,7 +13,7 @@
 #include "graphs/cplotmath.h"
 #include "graphs/cruler.h"
 #include "lapdata/ccarstate.h"
-#include "panes/creportgrid.h"
+#include "ui/creportgrid.h"
 #include "panes/csectors.h"
 
 #include <wx/aui/aui.h>

@@ -4,7 +4,7 @@
 // record of what the panes post to the main frame. The events are held, not handled, so that a
 // test sees exactly what one gesture posts.
 
-#include "app/event.h"
+#include "ui/event.h"
 #include "graph_fixture.h"
 
 #include <wx/eventfilter.h>

@@ -3,7 +3,7 @@
 
 #include "pane_fixture.h"
 
-#include "panes/cgauge.h"
+#include "ui/cgauge.h"
 #include "panes/clegend.h"
 #include "util/cassertreport.h"
 

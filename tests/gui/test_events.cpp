@@ -3,7 +3,7 @@
 #include "app/capp.h"
 #include "app/clog.h"
 #include "app/cmainframe.h"
-#include "app/event.h"
+#include "ui/event.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraph.h"
 #include "graphs/cgraphview.h"
@@ -198,11 +198,11 @@ TEST_F(cEventTest, MoveGraphMovesOnePlaceAndStopsAtTheEnds)
     cGraphView* second = m_Frame->AddGraph(GRAPHTYPE_Y, 10000, false);
     cGraphView* third = m_Frame->AddGraph(GRAPHTYPE_Y, 10000, true);
 
-    PostMoveGraph(first, +1);
+    PostMoveGraph(cObjRef<cGraphView>::Of(first), +1);
     Flush();
     EXPECT_EQ(Views(), (std::vector<cGraphView*>{second, first, third}));
-    PostMoveGraph(third, +1);
-    PostMoveGraph(second, -1);
+    PostMoveGraph(cObjRef<cGraphView>::Of(third), +1);
+    PostMoveGraph(cObjRef<cGraphView>::Of(second), -1);
     Flush();
     EXPECT_EQ(Views(), (std::vector<cGraphView*>{second, first, third}));
 }
@@ -221,7 +221,7 @@ TEST_F(cEventTest, SyncGraphsHandsTheOriginToEveryView)
 {
     cRecordingView* a = AddRecordingView();
     cRecordingView* b = AddRecordingView();
-    PostSyncGraphs(a);
+    PostSyncGraphs(cObjRef<cGraphView>::Of(a));
     Flush();
     EXPECT_EQ(a->syncedFrom, std::vector<cGraphView*>{a});
     EXPECT_EQ(b->syncedFrom, std::vector<cGraphView*>{a});
@@ -376,9 +376,9 @@ TEST_F(cEventTest, EventsNamingARemovedGraphViewAreIgnored)
         SCOPED_TRACE(type);
         cHeldEvents held(type);
         if (type == EVT_TSC_MOVEGRAPH)
-            PostMoveGraph(second, -1);
+            PostMoveGraph(cObjRef<cGraphView>::Of(second), -1);
         else if (type == EVT_TSC_SYNCGRAPHS)
-            PostSyncGraphs(second);
+            PostSyncGraphs(cObjRef<cGraphView>::Of(second));
         else
             PostCloseView(second);
         Flush();

@@ -4,8 +4,8 @@
 #include "graph_fixture.h"
 
 #include "app/cexportcommands.h"
-#include "app/event.h"
-#include "app/menuids.h"
+#include "ui/event.h"
+#include "ui/menuids.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphexport.h"
 #include "graphs/cruler.h"

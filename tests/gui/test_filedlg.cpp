@@ -2,8 +2,8 @@
 // modally as the main window shows it, with its question boxes answered through its prompts.
 
 #include "app/cmainframe.h"
-#include "app/menuids.h"
-#include "app/settingskeys.h"
+#include "ui/menuids.h"
+#include "ui/settingskeys.h"
 #include "crafwriter.h"
 #include "filedlg/cfiledlg.h"
 #include "filedlg/cfiledlglist.h"

@@ -5,7 +5,7 @@
 #include "app/cpanetable.h"
 #include "app/csession.h"
 #include "app/cviewstate.h"
-#include "app/settingskeys.h"
+#include "ui/settingskeys.h"
 #include "graphs/cgraph.h"
 #include "graphs/cgraphslayout.h"
 #include "guitestenv.h"

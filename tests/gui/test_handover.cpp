@@ -4,7 +4,7 @@
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
-#include "app/cunixfd.h"
+#include "util/cunixfd.h"
 #include "app/handover.h"
 #include "cprogram.h"
 #include "guitestenv.h"

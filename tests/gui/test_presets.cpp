@@ -4,7 +4,7 @@
 #include "app/capp.h"
 #include "app/cmainframe.h"
 #include "app/cpresets.h"
-#include "app/menuids.h"
+#include "ui/menuids.h"
 #include "graphs/cgraph.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphview.h"

@@ -1,7 +1,7 @@
 // Escape closes floating panes; the mouse wheel goes to the window under the pointer.
 
 #include "app/cmainframe.h"
-#include "app/cpane.h"
+#include "ui/cpane.h"
 #include "guitestenv.h"
 #include "util/cassertreport.h"
 

@@ -5,10 +5,10 @@
 #include "graph_fixture.h"
 
 #include "../model/lapfixture.h"
-#include "app/event.h"
-#include "app/menuids.h"
+#include "ui/event.h"
+#include "ui/menuids.h"
 #include "graphs/cgraphcontainer.h"
-#include "panes/creportgrid.h"
+#include "ui/creportgrid.h"
 #include "panes/csectors.h"
 
 #include <wx/aui/aui.h>

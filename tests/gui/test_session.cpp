@@ -5,7 +5,7 @@
 #include "app/cframesettings.h"
 #include "app/clog.h"
 #include "app/cmainframe.h"
-#include "app/menuids.h"
+#include "ui/menuids.h"
 #include "cprogram.h"
 #include "graphs/cgraph.h"
 #include "graphs/cgraphcontainer.h"

@@ -2,7 +2,7 @@
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
-#include "app/menuids.h"
+#include "ui/menuids.h"
 #include "graphs/cgraphview.h"
 #include "guitestenv.h"
 #include "lapdata/ccarstate.h"

@@ -1,4 +1,4 @@
-#include "lapdata/chelpoffer.h"
+#include "util/chelpoffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The lap browser's header reader: the row it makes from a file's first bytes.
 
-#include "filedlg/crafheader.h"
+#include "lapdata/crafheader.h"
 #include "lapfixture.h"
 
 #include <gtest/gtest.h>

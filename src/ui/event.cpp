@@ -1,10 +1,11 @@
 #include "event.h"
 
-#include "capp.h"
-#include "cmainframe.h"
-#include "graphs/cgraphview.h"
+#include "cpane.h"
 #include "lapdata/clap.h"
 
+#include <wx/window.h>
+
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -24,6 +25,9 @@ wxDEFINE_EVENT(EVT_TSC_EXPORTGRAPH, wxCommandEvent);
 
 namespace
 {
+// The main frame while it exists. Written on the main thread only; read by any thread that posts.
+std::atomic<wxWindow*> g_Target{nullptr};
+
 // A float travels as its 32-bit pattern, in the integer or in the client data.
 int FloatToBits(float value)
 {
@@ -62,19 +66,24 @@ float DataToFloat(void* data)
 }
 } // namespace
 
+void SetAppEventTarget(wxWindow* target)
+{
+    g_Target.store(target);
+}
+
 void PostAppEvent(wxEventType type, int value, void* data, const wxString& text,
                   std::uint64_t serial)
 {
-    cMainFrame* frame = wxGetApp().GetMainFrame();
-    if (frame == nullptr)
+    wxWindow* target = g_Target.load();
+    if (target == nullptr)
         return;
-    wxCommandEvent event(type, frame->GetId());
+    wxCommandEvent event(type, target->GetId());
     event.SetClientData(data);
-    event.SetEventObject(frame);
+    event.SetEventObject(target);
     event.SetInt(value);
     event.SetString(text);
     event.SetExtraLong(static_cast<long>(serial));
-    wxPostEvent(frame, event);
+    wxPostEvent(target, event);
 }
 
 void PostCloseView(cPane* view)
@@ -84,10 +93,10 @@ void PostCloseView(cPane* view)
         PostAppEvent(EVT_TSC_CLOSEVIEW, 0, view, wxEmptyString, view->m_PtrChecker.GetSerial());
 }
 
-void PostMoveGraph(cGraphView* view, int direction)
+void PostMoveGraph(const cObjRef<cGraphView>& view, int direction)
 {
-    wxASSERT(view->m_PtrChecker.IsValid());
-    PostAppEvent(EVT_TSC_MOVEGRAPH, direction, view, wxEmptyString, view->m_PtrChecker.GetSerial());
+    wxASSERT(!view.IsNull());
+    PostAppEvent(EVT_TSC_MOVEGRAPH, direction, view.GetAddress(), wxEmptyString, view.GetSerial());
 }
 
 void PostDeleteLap(cLap* lap)
@@ -138,10 +147,10 @@ void PostPreset(int action, const wxString& name)
     PostAppEvent(EVT_TSC_PRESET, action, nullptr, name);
 }
 
-void PostSyncGraphs(cGraphView* view)
+void PostSyncGraphs(const cObjRef<cGraphView>& view)
 {
-    wxASSERT(view->m_PtrChecker.IsValid());
-    PostAppEvent(EVT_TSC_SYNCGRAPHS, 0, view, wxEmptyString, view->m_PtrChecker.GetSerial());
+    wxASSERT(!view.IsNull());
+    PostAppEvent(EVT_TSC_SYNCGRAPHS, 0, view.GetAddress(), wxEmptyString, view.GetSerial());
 }
 
 void PostUpdateLayout()
@@ -149,10 +158,10 @@ void PostUpdateLayout()
     PostAppEvent(EVT_TSC_UPDATELAYOUT, 0, nullptr, wxEmptyString);
 }
 
-void PostExportGraph(cGraphView* view)
+void PostExportGraph(const cObjRef<cGraphView>& view)
 {
-    wxASSERT(view->m_PtrChecker.IsValid());
-    PostAppEvent(EVT_TSC_EXPORTGRAPH, 0, view, wxEmptyString, view->m_PtrChecker.GetSerial());
+    wxASSERT(!view.IsNull());
+    PostAppEvent(EVT_TSC_EXPORTGRAPH, 0, view.GetAddress(), wxEmptyString, view.GetSerial());
 }
 
 void GetCloseView(const wxCommandEvent& event, cObjRef<cPane>& view)

@@ -1,6 +1,6 @@
 #include "cgauge.h"
 
-#include "graphs/graphpens.h"
+#include "graphpens.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,7 @@
 class cPane;
 class cGraphView;
 class cLap;
+class wxWindow;
 
 // Views never call the main frame or each other: they post one of these to the main frame, which
 // fans the change out to every view later in the main loop. Every event is a plain
@@ -26,13 +27,18 @@ wxDECLARE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_EXPORTGRAPH, wxCommandEvent);
 
+// The window that receives every event below: the main frame registers itself when it is built
+// and withdraws when it goes. Main thread only.
+void SetAppEventTarget(wxWindow* target);
+
 // Queues an event for the main frame; dropped while there is no main frame. Any thread. An event
 // that names a lap or a view carries the serial of its validity checker as well (see cObjRef).
 void PostAppEvent(wxEventType type, int value, void* data, const wxString& text,
                   std::uint64_t serial = 0);
 
 void PostCloseView(cPane* view);
-void PostMoveGraph(cGraphView* view, int direction);
+// A graph view travels by reference, taken by the caller while the view is alive.
+void PostMoveGraph(const cObjRef<cGraphView>& view, int direction);
 void PostDeleteLap(cLap* lap);
 // A null lap means every lap.
 void PostShowLap(cLap* lap, bool show);
@@ -45,10 +51,10 @@ void PostOpenFile(const wxString& fileName);
 void PostFileLoaded(cLap* lap);
 // Action 0: the list of presets changed; 1: apply the named preset.
 void PostPreset(int action, const wxString& name);
-void PostSyncGraphs(cGraphView* view);
+void PostSyncGraphs(const cObjRef<cGraphView>& view);
 void PostUpdateLayout();
 // The user asked for a picture of the view's graph.
-void PostExportGraph(cGraphView* view);
+void PostExportGraph(const cObjRef<cGraphView>& view);
 
 // Readers for the main frame's handlers: each checks the event's type and the payload. A lap or
 // view comes back as a reference that the handler looks up among the laps and views it holds; it
