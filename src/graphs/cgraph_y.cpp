@@ -8,7 +8,7 @@
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "util/global.h"
-#include "util/guiglobal.h"
+#include "ui/guiglobal.h"
 
 #include <wx/dcclient.h>
 

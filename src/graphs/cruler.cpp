@@ -3,7 +3,7 @@
 #include "cgraph.h"
 #include "cplotmath.h"
 #include "graphs/cgraphview.h"
-#include "util/guiglobal.h"
+#include "ui/guiglobal.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>

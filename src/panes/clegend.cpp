@@ -10,7 +10,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
-#include "util/guiglobal.h"
+#include "ui/guiglobal.h"
 
 #include <wx/config.h>
 #include <wx/control.h>

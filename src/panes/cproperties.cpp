@@ -3,7 +3,7 @@
 #include "clapfacts.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
-#include "util/guiglobal.h"
+#include "ui/guiglobal.h"
 
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
