@@ -1,10 +1,9 @@
 #include "clap.h"
 
-#include "catalogue.h"
 #include "cderivedpass.h"
+#include "craffields.h"
 #include "util/ccolourlist.h"
 #include "util/cexception.h"
-#include "util/global.h"
 
 #include <wx/debug.h>
 
@@ -16,7 +15,6 @@
 
 namespace
 {
-constexpr int kMaxBlocks = 180000;
 constexpr float kSampleInterval = 0.01f; // the simulator records a sample every 10 ms
 
 [[noreturn]] void ThrowEof()
@@ -167,7 +165,7 @@ int cLap::GetSplitTime(int index) const
 int cLap::GetLapTime() const
 {
     // The split count is checked by the loader; a lap that failed before may still be asked.
-    return (m_SplitCount >= 1 && m_SplitCount <= 4) ? m_SplitTimes[m_SplitCount - 1] : 0;
+    return cRafFields::IsValidSplitCount(m_SplitCount) ? m_SplitTimes[m_SplitCount - 1] : 0;
 }
 
 float cLap::GetAvgTyreTemp(int wheel) const
@@ -236,22 +234,20 @@ void cLap::DoLoad(eDetail detail)
 
 void cLap::ReadHeader()
 {
-    wxString magic;
-    ReadString(magic, 6);
-    if (magic != "LFSRAF")
-        throw cException("Not a RAF file");
-    Skip(2);
-    signed char version = 0;
-    ReadByte(version);
-    if (version != 2)
-        throw cException("Unknown RAF format version (%d)", static_cast<int>(version));
-    Skip(3);
+    // The fields before the set-up, in one read; a file too short to hold them all reads the
+    // ones it holds, as any cut-off field would, and is refused by the first check they fail.
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::int64_t>(GetLength(), cRafFields::kSize));
+    const char* const bytes = ReadView(size);
+    const cRafFields fields(bytes, bytes ? size : 0, cRafFields::eCutText::PARTIAL);
+    const wxString refusal = fields.GetRefusal();
+    if (!refusal.empty())
+        throw cException(refusal);
 
-    std::int16_t headerSize = 0, blockSize = 0, wheelBlockSize = 0, wheelBlockOffset = 0;
-    ReadWord(headerSize);
-    ReadWord(blockSize);
-    ReadWord(wheelBlockSize);
-    ReadWord(wheelBlockOffset);
+    const int headerSize = fields.m_HeaderSize;
+    const int blockSize = fields.m_BlockSize;
+    const int wheelBlockSize = fields.m_WheelBlockSize;
+    const int wheelBlockOffset = fields.m_WheelBlockOffset;
     wxASSERT(headerSize == 1024);
     wxASSERT(blockSize == 192);
     wxASSERT(wheelBlockSize == 32);
@@ -260,56 +256,29 @@ void cLap::ReadHeader()
     m_BlockSize = blockSize;
     m_WheelBlockSize = wheelBlockSize;
     m_WheelBlockOffset = wheelBlockOffset;
+    m_BlockCount = fields.m_BlockCount;
 
-    std::int32_t blockCount = 0;
-    ReadInt(blockCount);
-    if (blockCount < 1 || blockCount > kMaxBlocks)
-        throw cException("File format error (block count = %d)", static_cast<int>(blockCount));
-    m_BlockCount = blockCount;
-
-    ReadString(m_TrackCode, 4);
-    ReadFloat(m_TrackLength);
-    ReadString(m_Player, 32);
-    ConvertLFSText(m_Player);
-    ReadString(m_Car.m_Name, 32);
-    ReadString(m_TrackField, 32);
-    ReadString(m_ConfigField, 16);
-
-    const wxString trackField = m_TrackField;
-    const wxString configField = m_ConfigField;
-    const wxString code = FindTrackCode(m_TrackField, m_ConfigField);
-    if (code.empty())
-        throw cException("Unknown track (%s)", trackField + configField);
-    if (m_TrackCode.empty())
-        m_TrackCode = code;
+    const wxString& code = fields.m_TrackCode;
+    m_TrackCode = fields.m_TrackCodeText.empty() ? code : fields.m_TrackCodeText;
     wxASSERT(code == m_TrackCode);
-    if (!(m_TrackLength > 0))
-        throw cException("Can't handle files for track %s", m_TrackCode);
+    m_TrackLength = fields.m_TrackLength;
+    m_Player = fields.m_Player;
+    m_Car.m_Name = fields.m_CarName;
+    m_TrackField = fields.m_Track;
+    m_ConfigField = fields.m_ConfigName;
     m_TrackName = m_TrackField + " " + m_ConfigField;
 
-    Skip(16);
-    ReadString(m_Version, 8);
-    ReadByte(m_DriverAids);
-    unsigned char wheelCount = 0;
-    ReadByte(wheelCount);
-    if (wheelCount != 4)
-        throw cException("Can only handle cars with 4 wheels");
-    ReadByte(m_HlvcStatus);
-    ReadByte(m_SplitCount);
-    // The last split is the lap time; a count outside the four slots would read past them.
-    if (m_SplitCount < 1 || m_SplitCount > 4)
-        throw cException("File format error (split count = %d)", static_cast<int>(m_SplitCount));
-    for (int& split : m_SplitTimes)
-    {
-        std::int32_t t = 0;
-        ReadInt(t);
-        split = t;
-    }
+    m_Version = fields.m_SimVersion;
+    m_DriverAids = fields.m_DriverAids;
+    m_HlvcStatus = fields.m_HlvcStatus;
+    m_SplitCount = fields.m_SplitCount;
+    std::copy(std::begin(fields.m_SplitTimes), std::end(fields.m_SplitTimes), m_SplitTimes);
 }
 
 void cLap::ReadCar()
 {
-    Seek(188);
+    // The set-up follows the fields the header begins with.
+    Seek(cRafFields::kSize);
     Skip(8);
     ReadFloat(m_Car.m_RearAntiRoll);
     ReadFloat(m_Car.m_FrontAntiRoll);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lapdata/craffields.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
@@ -9,8 +11,8 @@
 class cRafHeader
 {
 public:
-    // Every field the browser shows ends before this offset: the four split times end at 188.
-    static constexpr std::size_t kReadSize = 188;
+    // Every field the browser shows ends before this offset.
+    static constexpr std::size_t kReadSize = cRafFields::kSize;
 
     // Reads the fields from the first size bytes of a file (size may be less than kReadSize; a
     // field cut off by the end is left empty and nothing past the end is read). False when the
@@ -25,8 +27,8 @@ public:
     wxString m_Config;
     // The player's name with the simulator's escapes converted.
     wxString m_Player;
-    // The last split time; only when the split count is one the format allows (1 … 4) and the
-    // file is long enough to hold it.
+    // The last split time; only when the split count is one the format allows and the file is
+    // long enough to hold it.
     bool m_HasLapTime = false;
     int m_LapTime = 0;
     // False when the header alone shows that the lap reader would refuse the file.

@@ -173,6 +173,35 @@ TEST_F(LapTest, RefusesDamagedAndForeignFilesWithTheirMessages)
     EXPECT_EQ(missing.GetLoadError(), "Could not open file");
 }
 
+// A file cut inside the header's fields reads those it holds, a text as far as the bytes go, and
+// is refused by the first check they fail; past the split times it runs out in the set-up.
+TEST_F(LapTest, FileCutShortInsideTheHeaderIsRefusedByTheFirstFieldMissing)
+{
+    const std::vector<char> whole = lapfixture::Straight(3).Build();
+    const struct
+    {
+        std::size_t from, to; // sizes from, up to but not including to
+        const char* message;
+    } ranges[] = {
+        {0, 6, "Not a RAF file"},
+        {6, 9, "Unknown RAF format version (0)"},
+        {9, 24, "File format error (block count = 0)"},
+        {24, 97, "Unknown track ()"},
+        // One letter of "Blackwood" names no track; two name its first configuration.
+        {97, 98, "Unknown track (B)"},
+        {98, 170, "Can only handle cars with 4 wheels"},
+        {170, 172, "File format error (split count = 0)"},
+        {172, 189, "Unexpected end-of-file"},
+    };
+    for (const auto& r : ranges)
+        for (std::size_t size = r.from; size < r.to; ++size)
+        {
+            const std::vector<char> cut(whole.begin(), whole.begin() + static_cast<long>(size));
+            const auto lap = LoadBytes(cut, wxString::Format("head%zu", size));
+            EXPECT_EQ(lap->GetLoadError(), r.message) << "cut at " << size;
+        }
+}
+
 TEST_F(LapTest, FileCutShortInsideTheDataBlocksFailsAtAnyByte)
 {
     const std::vector<char> whole = lapfixture::Straight(3).Build();

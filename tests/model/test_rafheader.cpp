@@ -1,5 +1,8 @@
 // The lap browser's header reader: the row it makes from a file's first bytes.
 
+#include "cbytesink.h"
+#include "ctempdir.h"
+#include "lapdata/clap.h"
 #include "lapdata/crafheader.h"
 #include "lapfixture.h"
 
@@ -178,5 +181,62 @@ TEST(RafHeaderTest, ShortFilesReadOnlyTheFieldsTheyHold)
         {
             EXPECT_EQ(p.header.m_LapTime, 12345);
         }
+    }
+}
+
+// The browser greys exactly the rows whose files the lap reader refuses for their header, and a
+// file the reader loads is never greyed: both judge by the same fields and checks.
+TEST(RafHeaderTest, GreyedRowsAreTheFilesTheReaderRefusesForTheirHeader)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(cRafWriter&)> edit;
+        const char* refusal; // empty: the reader loads the file
+        bool greyed;
+    } cases[] = {
+        {"sound", [](cRafWriter&) {}, "", false},
+        {"unknown car", [](cRafWriter& w) { w.car = "Hovercraft"; }, "", false},
+        // More blocks than written: the one refusal the header cannot tell.
+        {"most blocks", [](cRafWriter& w) { w.SetBlockCount(180000); }, "Unexpected end-of-file",
+         false},
+        {"no blocks", [](cRafWriter& w) { w.SetBlockCount(0); },
+         "File format error (block count = 0)", true},
+        {"too many blocks", [](cRafWriter& w) { w.SetBlockCount(180001); },
+         "File format error (block count = 180001)", true},
+        {"negative blocks", [](cRafWriter& w) { w.SetBlockCount(-1); },
+         "File format error (block count = -1)", true},
+        {"unknown track", [](cRafWriter& w) { w.track = "Nowhere"; },
+         "Unknown track (NowhereGP Track)", true},
+        {"NaN length", [](cRafWriter& w) { w.trackLength = std::nanf(""); },
+         "Can't handle files for track BL1", true},
+        {"negative length, code in the file",
+         [](cRafWriter& w)
+         {
+             w.trackLength = -1.0f;
+             w.trackCode = "BL1";
+         },
+         "Can't handle files for track BL1", true},
+        {"three wheels", [](cRafWriter& w) { w.wheelCount = 3; },
+         "Can only handle cars with 4 wheels", true},
+        {"split count 0", [](cRafWriter& w) { w.splitCount = 0; },
+         "File format error (split count = 0)", true},
+        {"split count 5", [](cRafWriter& w) { w.splitCount = 5; },
+         "File format error (split count = 5)", true},
+    };
+    const cTempDir dir;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::vector<char> bytes = Lap(c.edit).Build();
+        const wxString path = dir.File(wxString::Format("lap%zu.raf", i));
+        ASSERT_TRUE(cByteSink::WriteFile(path, bytes));
+        cLap lap("lap");
+        lap.Load(path);
+        EXPECT_EQ(lap.GetLoadError(), c.refusal);
+        const sParsed p = Parse(bytes, bytes.size());
+        ASSERT_TRUE(p.ok);
+        EXPECT_EQ(p.header.m_Loadable, !c.greyed);
     }
 }
