@@ -2,6 +2,7 @@
 
 #include "ccarstate.h"
 #include "clap.h"
+#include "craffields.h"
 #include "physicalrange.h"
 
 #include <wx/debug.h>
@@ -88,14 +89,30 @@ void cSectorTimes::ComputeSectors(sLap& row, const cLap& lap) const
     // A lap with fewer splits than the others has sectors that do not line up with theirs.
     if (splits != GetSectorCount())
         return;
+    row.m_Sectors = Sectors(lap);
+}
+
+std::vector<int> cSectorTimes::Sectors(const int* splits, int count)
+{
+    std::vector<int> sectors;
+    // Never below 0: a split above it then differs from it by no more than the largest int.
     int previous = 0;
-    for (int s = 0; s < splits; ++s)
+    for (int s = 0; s < count; ++s)
     {
-        const int split = lap.GetSplitTime(s);
-        // A split that does not come after the one before is damaged; so is the sector it ends.
-        row.m_Sectors[Index(s)] = split > previous ? split - previous : kNoTime;
+        const int split = splits[s];
+        sectors.push_back(split > previous ? split - previous : kNoTime);
         previous = std::max(previous, split);
     }
+    return sectors;
+}
+
+std::vector<int> cSectorTimes::Sectors(const cLap& lap)
+{
+    int splits[cRafFields::kMaxSplits] = {};
+    const int count = cRafFields::IsValidSplitCount(lap.GetSplitCount()) ? lap.GetSplitCount() : 0;
+    for (int s = 0; s < count; ++s)
+        splits[s] = lap.GetSplitTime(s);
+    return Sectors(splits, count);
 }
 
 double cSectorTimes::GetMiniLoss(std::size_t lap, int mini) const

@@ -28,6 +28,14 @@ public:
         std::vector<double> m_MiniSectors;
     };
 
+    // The sectors the first count splits time, in milliseconds: from the start to the first split,
+    // then from each split to the next. A split that does not come after every one before it is
+    // damaged, and so is the sector it ends (kNoTime); the sector after it is timed from the
+    // latest split before. Every time given is positive and fits an int, whatever ints the
+    // splits hold. A count below 1 gives no sectors.
+    static std::vector<int> Sectors(const int* splits, int count);
+    static std::vector<int> Sectors(const cLap& lap);
+
     // The laps in the order of the tables; miniCount is held to the limits above; the last
     // mini-sector ends at trackLength.
     void Compute(const std::vector<const cLap*>& laps, float trackLength, int miniCount);

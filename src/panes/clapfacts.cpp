@@ -2,15 +2,20 @@
 
 #include "lapdata/catalogue.h"
 #include "lapdata/clap.h"
+#include "lapdata/csectortimes.h"
 #include "util/global.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
 // The car is described by its left-hand wheels.
 constexpr int kFront = 0; // front left
 constexpr int kRear = 2;  // rear left
+
+// What a sector without a time shows: an em dash, in UTF-8.
+const char* const kNoSector = "\xe2\x80\x94";
 
 // Six ratios are all a lap file holds; the gears above them are unknown.
 constexpr int kStoredRatios = 6;
@@ -135,13 +140,21 @@ wxString cLapFacts::FormatSplits() const
     return text;
 }
 
+// A sector whose splits give no time (a split before one it should follow) shows a dash: the
+// difference of such splits is no time the car took, and need not fit an int.
 wxString cLapFacts::FormatSectors() const
 {
     if (!HasValidSplitCount())
         return "?";
-    wxString text = FormatTime(m_SplitTimes[0]);
-    for (int j = 1; j < m_SplitCount; ++j)
-        text += ", " + FormatTime(m_SplitTimes[j] - m_SplitTimes[j - 1]);
+    const std::vector<int> sectors = cSectorTimes::Sectors(m_SplitTimes, m_SplitCount);
+    wxString text;
+    for (std::size_t j = 0; j < sectors.size(); ++j)
+    {
+        if (j > 0)
+            text += ", ";
+        text += sectors[j] == cSectorTimes::kNoTime ? wxString::FromUTF8(kNoSector)
+                                                    : FormatTime(sectors[j]);
+    }
     return text;
 }
 

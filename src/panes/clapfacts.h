@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lapdata/ccar.h"
+#include "lapdata/craffields.h"
 
 #include <wx/string.h>
 
@@ -45,7 +46,7 @@ public:
     unsigned char m_HlvcStatus = 0;
     // A lap file holds four slots; the count says how many are used, the last being the lap.
     int m_SplitCount = 0;
-    int m_SplitTimes[4] = {};
+    int m_SplitTimes[cRafFields::kMaxSplits] = {};
     cCar m_Car;
     // Front left, front right, rear left, rear right, as the car's wheels.
     float m_AvgTyreTemp[4] = {};
@@ -61,5 +62,5 @@ private:
     wxString FormatGears() const;
     wxString FormatTyres() const;
     wxString FormatTyreTemps() const;
-    bool HasValidSplitCount() const { return m_SplitCount >= 1 && m_SplitCount <= 4; }
+    bool HasValidSplitCount() const { return cRafFields::IsValidSplitCount(m_SplitCount); }
 };

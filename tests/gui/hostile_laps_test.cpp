@@ -14,9 +14,12 @@
 #include "graphs/cruler.h"
 #include "lapdata/ccarstate.h"
 #include "ui/creportgrid.h"
+#include "panes/clapfacts.h"
+#include "panes/cproperties.h"
 #include "panes/csectors.h"
 
 #include <wx/aui/aui.h>
+#include <wx/listctrl.h>
 #include <wx/tokenzr.h>
 
 #include <functional>
@@ -68,6 +71,8 @@ struct sHostile
     const char* name;
     tEdit edit;
     bool warned; // holds values out of any physical range
+    // What the properties pane shows as the lap's sector times, where the case is about them.
+    const char* sectors = nullptr;
 };
 
 const sHostile kHostile[] = {
@@ -97,6 +102,15 @@ const sHostile kHostile[] = {
      },
      false},
     {"long", [](cRafWriter& w) { w = WaveLap(180000, kLength, 70.0f); }, false},
+    // Splits whose difference is past an int: no first sector, the second timed from the start.
+    {"splits_minus_5_2e9",
+     [](cRafWriter& w)
+     {
+         w.splitCount = 2;
+         w.splits[0] = -5;
+         w.splits[1] = 2000000000;
+     },
+     false, "\xe2\x80\x94, 33333:20.000"},
 };
 
 // Hostile laps swing around another speed than the good one, so that their curves never hide it.
@@ -309,6 +323,14 @@ protected:
         return nullptr;
     }
 
+    cProperties* Properties() const
+    {
+        for (cPane* pane : m_Frame->GetPanes())
+            if (auto* properties = dynamic_cast<cProperties*>(pane))
+                return properties;
+        return nullptr;
+    }
+
     // The sector pane's tables once it has caught up: every number in them a number a user can
     // read, never "nan", "inf" or forty digits.
     void ExpectReadableSectors()
@@ -392,6 +414,14 @@ TEST_F(HostileLapsInEveryView, EachHostileLapBesideAGoodOneBreaksNoViewAndNoOthe
         GraphY(2)->SetDeltaLap(bad);
         GraphH()->SetLap(bad);
         PaintEverything();
+        if (h.sectors)
+        {
+            // The hostile lap is the second column of laps, after the good one.
+            const wxListView* properties = Properties()->GetList();
+            ASSERT_EQ(properties->GetColumnCount(), 3);
+            EXPECT_EQ(properties->GetItemText(cLapFacts::ROW_SECTORS, 2),
+                      wxString::FromUTF8(h.sectors));
+        }
         // A quarter of the channels for each lap, in turn, so that every channel meets hostile
         // values (the views fuzz target pairs every channel with every lap), with a wheel
         // selector that turns, in the graphs that choose one.

@@ -10,6 +10,9 @@
 #include <wx/aui/aui.h>
 #include <wx/listctrl.h>
 
+#include <functional>
+#include <vector>
+
 using namespace graphtest;
 
 namespace
@@ -56,6 +59,16 @@ cRafWriter SetUpLap(const std::string& player)
             sample.wheels[s].tyreTemp = temps[s];
     }
     return w;
+}
+
+// Sets the split count and times.
+std::function<void(cLapFacts&)> Splits(std::vector<int> splits)
+{
+    return [splits](cLapFacts& f)
+    {
+        f.m_SplitCount = static_cast<int>(splits.size());
+        std::copy(splits.begin(), splits.end(), f.m_SplitTimes);
+    };
 }
 
 // The properties pane alone in a frame.
@@ -184,6 +197,18 @@ TEST(Properties, ValuesNoLapFileShouldHoldShowPlainText)
         {"split count -3", [](cLapFacts& f) { f.m_SplitCount = -3; }, cLapFacts::ROW_LAPTIME, "?"},
         {"four splits", [](cLapFacts& f) { f.m_SplitCount = 4; }, cLapFacts::ROW_SECTORS,
          "0:01.000, 0:01.000, 0:01.000, 0:01.000"},
+        // Splits whose difference is past an int (2,000,000,005) used to overflow: a split
+        // before the start has no sector, and the next is timed from the start.
+        {"splits -5 and 2,000,000,000", Splits({-5, 2000000000}), cLapFacts::ROW_SECTORS,
+         "\xe2\x80\x94, 33333:20.000"},
+        {"splits -5 and 2,000,000,000: the lap time", Splits({-5, 2000000000}),
+         cLapFacts::ROW_LAPTIME, "33333:20.000"},
+        {"splits -5 and 2,000,000,000: the split", Splits({-5, 2000000000}), cLapFacts::ROW_SPLITS,
+         "-0:00.005"},
+        {"a split before the one it follows", Splits({30000, 20000, 90000}), cLapFacts::ROW_SECTORS,
+         "0:30.000, \xe2\x80\x94, 1:00.000"},
+        {"the smallest and the largest int", Splits({-2147483647 - 1, 2147483647}),
+         cLapFacts::ROW_SECTORS, "\xe2\x80\x94, 35791:23.647"},
         {"no gears", [](cLapFacts& f) { f.m_Car.m_GearCount = 0; }, cLapFacts::ROW_GEARS, ""},
         {"negative gear count", [](cLapFacts& f) { f.m_Car.m_GearCount = -2; },
          cLapFacts::ROW_GEARS, ""},
@@ -202,7 +227,7 @@ TEST(Properties, ValuesNoLapFileShouldHoldShowPlainText)
         for (int i = 0; i < 4; ++i)
             facts.m_SplitTimes[i] = 1000 * (i + 1);
         c.set(facts);
-        EXPECT_EQ(facts.GetCell(c.row), c.text) << c.name;
+        EXPECT_EQ(facts.GetCell(c.row), wxString::FromUTF8(c.text)) << c.name;
     }
 }
 

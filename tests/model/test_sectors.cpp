@@ -242,6 +242,48 @@ TEST_F(SectorTest, BestSectorsFromDifferentLapsThatAddUpPastAnIntGiveNoTheoretic
     EXPECT_EQ(times.GetTheoreticalBest(), cSectorTimes::kNoTime);
 }
 
+// The one rule of sector times from splits, which the properties pane shows too: hostile splits
+// give no sector rather than a difference past an int (-5 then 2,000,000,000 used to overflow).
+TEST(SectorRule, SectorsFromSplitsArePositiveIntsOrNone)
+{
+    constexpr int kNone = cSectorTimes::kNoTime;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct
+    {
+        std::vector<int> splits;
+        std::vector<int> sectors;
+    } cases[] = {
+        {{}, {}},
+        {{100000}, {100000}},
+        {{30000, 65000, 100000}, {30000, 35000, 35000}},
+        {{1000, 2000, 3000, 4000}, {1000, 1000, 1000, 1000}},
+        // A damaged split gives none, and the next sector runs from the latest split before.
+        {{-5, 2000000000}, {kNone, 2000000000}},
+        {{30000, 20000, 90000}, {30000, kNone, 60000}},
+        {{60000, 50000}, {60000, kNone}},
+        {{0, 0}, {kNone, kNone}},
+        {{kMin, kMax}, {kNone, kMax}},
+        {{kMax, kMin, kMax}, {kMax, kNone, kNone}},
+        {{1, kMax}, {1, kMax - 1}},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(cSectorTimes::Sectors(c.splits.data(), static_cast<int>(c.splits.size())),
+                  c.sectors)
+            << testing::PrintToString(c.splits);
+    }
+}
+
+TEST_F(SectorTest, ALapWithHostileSplitsHasTheSectorsOfItsSplits)
+{
+    cRafWriter w = Paced({{1000, 20}});
+    w.splits[0] = 2000000000;
+    const cLap* lap = Add(w, "hostile", -5);
+    ASSERT_EQ(lap->GetSplitCount(), 2);
+    EXPECT_EQ(cSectorTimes::Sectors(*lap), (std::vector<int>{cSectorTimes::kNoTime, 2000000000}));
+}
+
 TEST_F(SectorTest, TimeAtDistanceStaysFiniteWhateverTheSamplesHold)
 {
     // Straight laps: 1 m ... 20.8 m at 20 m/s, samples 0.01 s apart, 30 m long, lap time 2 s.
