@@ -245,7 +245,10 @@ TEST(AtomicFile, AFailureLeavesTheOldFileAndNoTemporaryFile)
 // files all through many writes of new files; not one may have a bit the umask forbids.
 TEST(AtomicFile, AnotherThreadsFilesNeverGetBitsTheUmaskForbids)
 {
-    const cTempDir dir;
+    // The moment is short: the more writes, the likelier it is met. In memory, where a sync costs
+    // nothing, many fit in little time.
+    const cTempDir dir(wxDirExists("/dev/shm") ? wxString("/dev/shm") : wxFileName::GetTempDir());
+    ASSERT_FALSE(dir.Path().empty());
     // Set while this is the only thread the test runs; the writer below never sets it.
     const mode_t saved = ::umask(077);
     std::atomic<bool> done{false};
@@ -267,7 +270,7 @@ TEST(AtomicFile, AnotherThreadsFilesNeverGetBitsTheUmaskForbids)
                 ++made;
             }
         });
-    for (int n = 0; n < 300; ++n)
+    for (int n = 0; n < 3000; ++n)
     {
         const wxString path = wxString::Format("%s/new%d", dir.Path(), n);
         WriteAtomically(path, "new");
