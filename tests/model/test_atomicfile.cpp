@@ -144,12 +144,9 @@ TEST(AtomicFile, AReplacedFileKeepsItsModeAndANewOneGetsTheAskedModeLessTheUmask
         mode_t newMode;
         mode_t expected;
     } cases[] = {
-        {"export", -1, 0666, 0666 & ~mask},
-        {"settings", -1, 0600, 0600 & ~mask},
-        {"group readable", 0640, 0600, 0640},
-        {"shared", 0666, 0600, 0666},
-        {"executable", 0775, 0666, 0775},
-        {"read only", 0400, 0666, 0400},
+        {"export", -1, 0666, 0666 & ~mask},   {"settings", -1, 0600, 0600 & ~mask},
+        {"group readable", 0640, 0600, 0640}, {"shared", 0666, 0600, 0666},
+        {"executable", 0775, 0666, 0775},     {"read only", 0400, 0666, 0400},
     };
     for (const auto& c : cases)
     {
