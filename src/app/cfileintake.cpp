@@ -10,6 +10,7 @@
 #include "ui/menuids.h"
 #include "ui/settingskeys.h"
 #include "util/cexception.h"
+#include "util/regularfile.h"
 
 #include <wx/config.h>
 #include <wx/filedlg.h>
@@ -21,8 +22,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/stat.h>
-
 namespace
 {
 constexpr int kHistorySize = 9;
@@ -31,19 +30,16 @@ constexpr int kHistorySize = 9;
 // the reason, for anything else.
 bool IsRegularFile(const wxString& path, wxString& why)
 {
-    struct stat info;
-    if (stat(path.fn_str(), &info) != 0)
-    {
-        why = errno == ENOENT || errno == ENOTDIR ? wxString("File does not exist")
-                                                  : wxString(std::strerror(errno));
-        return false;
-    }
-    if (!S_ISREG(info.st_mode))
-    {
+    const sRegularFile file = OpenRegularFile(path);
+    if (file.m_Fd.IsOpen())
+        return true;
+    if (file.m_Error == sRegularFile::kNotRegular)
         why = "Not a regular file";
-        return false;
-    }
-    return true;
+    else if (file.m_Error == ENOENT || file.m_Error == ENOTDIR)
+        why = "File does not exist";
+    else
+        why = std::strerror(file.m_Error);
+    return false;
 }
 
 // What the error line says was being done; a lap's name is its file's name without folder and

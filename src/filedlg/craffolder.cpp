@@ -1,5 +1,7 @@
 #include "craffolder.h"
 
+#include "util/regularfile.h"
+
 #include <wx/filename.h>
 
 #include <dirent.h>
@@ -26,24 +28,6 @@ struct sPending
     wxString prefix;
 };
 
-// An open file descriptor, closed on every way out.
-class cFd
-{
-public:
-    explicit cFd(int fd) : m_Fd(fd) {}
-    ~cFd()
-    {
-        if (m_Fd >= 0)
-            ::close(m_Fd);
-    }
-    cFd(const cFd&) = delete;
-    cFd& operator=(const cFd&) = delete;
-    int Get() const { return m_Fd; }
-
-private:
-    int m_Fd;
-};
-
 bool EndsWithExtension(const char* name)
 {
     const std::size_t len = std::strlen(name);
@@ -58,25 +42,24 @@ bool ToText(const char* bytes, wxString& text)
     return !text.empty() && std::strcmp(text.fn_str(), bytes) == 0;
 }
 
-// The first bytes of a regular file and its modification time. Opened without blocking and
-// checked to be a regular file, so that a named pipe or a device called *.raf cannot hang the
-// list.
+// The first bytes of a regular file and its modification time. A named pipe or a device called
+// *.raf is passed over without blocking the list.
 bool ReadStart(int dirFd, const char* name, cRafHeader& header, std::time_t& modified)
 {
-    const cFd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat st;
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    const sRegularFile file = OpenRegularFileAt(dirFd, name);
+    if (!file.m_Fd.IsOpen())
         return false;
+    const int fd = file.m_Fd.Get();
     char buf[cRafHeader::kReadSize];
     std::size_t got = 0;
     while (got < sizeof buf)
     {
-        const ssize_t n = ::read(fd.Get(), buf + got, sizeof buf - got);
+        const ssize_t n = ::read(fd, buf + got, sizeof buf - got);
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    modified = st.st_mtime;
+    modified = file.m_Info.st_mtime;
     return header.Parse(buf, got);
 }
 

@@ -88,6 +88,8 @@ wxRect WindowRectIn(const wxWindow* window, const wxWindow* view)
     return wxRect(client.GetPosition() - wxPoint(border.x, border.y), window->GetSize());
 }
 
+// A picture written over a symbolic link replaces the file the link leads to; a new picture is
+// readable as any new file.
 void WriteAll(const wxString& path, const void* data, std::size_t size)
 {
     cAtomicFile file(path);

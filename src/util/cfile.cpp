@@ -1,13 +1,12 @@
 #include "cfile.h"
 
+#include "regularfile.h"
+
 #include <wx/log.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -46,23 +45,13 @@ bool cFile::Open(const wxString& path)
 
 std::FILE* cFile::OpenRegular(const wxString& path)
 {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; a device or a
-    // folder is no file to read either. Only a regular file gets past the check.
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    sRegularFile file = OpenRegularFile(path);
+    if (!file.m_Fd.IsOpen())
         return nullptr;
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        ::close(fd);
-        return nullptr;
-    }
-    std::FILE* const file = ::fdopen(fd, "rb");
-    if (!file)
-        ::close(fd);
-    return file;
+    std::FILE* const stream = ::fdopen(file.m_Fd.Get(), "rb");
+    if (stream)
+        file.m_Fd.Release(); // the stream owns it now
+    return stream;
 }
 
 void cFile::Close()

@@ -137,3 +137,31 @@ TEST_F(cConfigFileTest, AFileThatCannotBeReplacedStaysAsItWasAndTheReasonIsGiven
     EXPECT_EQ(Read(blocked + "/inside"), "kept\n");
     EXPECT_EQ(Names(), std::vector<wxString>{"blocked"});
 }
+
+// Settings kept in another folder and linked into place: the file there is replaced, beside
+// itself, with its permissions, and the link stays as the user made it.
+TEST_F(cConfigFileTest, ASettingsFileLinkedFromAnotherFolderIsReplacedWhereItLies)
+{
+    const wxString elsewhere = m_Folder + "/elsewhere";
+    ASSERT_TRUE(wxFileName::Mkdir(elsewhere));
+    const wxString real = elsewhere + "/settings";
+    Write(real, "[view]\ncrosshair=0\n");
+    ASSERT_EQ(::chmod(real.fn_str(), 0640), 0);
+    ASSERT_EQ(::symlink("elsewhere/settings", m_Path.fn_str()), 0);
+    {
+        cConfigFile config(m_Path);
+        EXPECT_FALSE(config.ReadBool("/view/crosshair", true));
+        config.Write("/view/crosshair", true);
+        EXPECT_TRUE(config.Flush());
+    }
+    EXPECT_TRUE(S_ISLNK(Stat(m_Path).st_mode));
+    char text[64] = {};
+    EXPECT_EQ(::readlink(m_Path.fn_str(), text, sizeof text - 1), 18);
+    EXPECT_STREQ(text, "elsewhere/settings");
+    EXPECT_EQ(Read(real), "[view]\ncrosshair=1\n");
+    EXPECT_EQ(Stat(real).st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(), (std::vector<wxString>{".Trackscope", "elsewhere"}));
+    wxArrayString inElsewhere;
+    wxDir::GetAllFiles(elsewhere, &inElsewhere, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(inElsewhere, wxArrayString(1, &real));
+}

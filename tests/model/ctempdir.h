@@ -12,9 +12,11 @@
 class cTempDir
 {
 public:
-    cTempDir()
+    cTempDir() : cTempDir(wxFileName::GetTempDir()) {}
+    // In the folder given: a test that needs a particular file system.
+    explicit cTempDir(const wxString& parent)
     {
-        std::string templ = (wxFileName::GetTempDir() + "/tsc-test-XXXXXX").ToStdString();
+        std::string templ = (parent + "/tsc-test-XXXXXX").ToStdString();
         const char* made = mkdtemp(templ.data());
         m_Path = made ? wxString(made) : wxString();
     }

@@ -1,4 +1,5 @@
 #include "ctempdir.h"
+#include "currentumask.h"
 #include "lapfixture.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/ccsvexport.h"
@@ -192,7 +193,8 @@ TEST_F(ExportTest, AnAbandonedFileLeavesNoTraceAndACommittedOneReplacesTheOld)
 
 TEST_F(ExportTest, AWrittenFileHasTheUsualPermissionsOrThoseOfTheFileItReplaces)
 {
-    const mode_t oldMask = umask(022);
+    const mode_t mask = CurrentUmask();
+    ASSERT_NE(mask, static_cast<mode_t>(-1));
     const auto write = [](const wxString& path)
     {
         cAtomicFile file(path);
@@ -207,11 +209,10 @@ TEST_F(ExportTest, AWrittenFileHasTheUsualPermissionsOrThoseOfTheFileItReplaces)
     };
     const wxString fresh = dir.Path() + "/fresh.csv";
     write(fresh);
-    EXPECT_EQ(mode(fresh), 0644u);
+    EXPECT_EQ(mode(fresh), 0666 & ~mask);
     const wxString shared = dir.Path() + "/shared.csv";
     WriteText(shared, "old");
     chmod(shared.fn_str(), 0664);
     write(shared);
     EXPECT_EQ(mode(shared), 0664u);
-    umask(oldMask);
 }
