@@ -185,7 +185,9 @@ TEST_F(GraphContainer, FirstDistanceGraphAndGraphToExportFollowTheStackAndTheFoc
     // With the focus in a graph, that graph is exported; elsewhere, the top one.
     wxWindow* histogram = graphs->GetView(2)->GetGraph();
     ASSERT_EQ(graphs->GetView(2)->GetType(), GRAPHTYPE_H);
-    // Without a window manager the keyboard follows the pointer.
+    // Without a window manager the keyboard follows the pointer, which goes back where it was
+    // afterwards: the tests after this one find the graph under the mouse by it.
+    const wxPoint pointer = wxGetMousePosition();
     wxUIActionSimulator sim;
     sim.MouseMove(histogram->GetScreenRect().GetPosition() + wxPoint(20, 20));
     frame->Raise();
@@ -197,6 +199,7 @@ TEST_F(GraphContainer, FirstDistanceGraphAndGraphToExportFollowTheStackAndTheFoc
     ASSERT_TRUE(RunUntil([field] { return wxWindow::FindFocus() == field; }));
     EXPECT_EQ(graphs->GetGraphToExport(), graphs->GetView(0));
     field->Destroy();
+    sim.MouseMove(pointer);
 
     // The stack is second, XY, H, distance: without the two distance graphs there is none.
     frame->RemoveGraph(3, true);
