@@ -4,7 +4,6 @@
 #include "graphs/cgraphexport.h"
 #include "graphs/cgraphview.h"
 #include "lapdata/ccsvexport.h"
-#include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "ui/settingskeys.h"
 #include "util/cexception.h"
@@ -21,16 +20,6 @@ namespace
 {
 const char* const kImageTypes = "PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg";
 const char* const kExportContext = "exporting";
-
-std::vector<const cLap*> ShownLaps()
-{
-    std::vector<const cLap*> laps;
-    const cMgr* mgr = cMgr::GetMgr();
-    for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
-        if (mgr->GetLap(n)->IsVisible())
-            laps.push_back(mgr->GetLap(n));
-    return laps;
-}
 } // namespace
 
 cExportCommands::cExportCommands(wxFrame* owner, tReportError reportError)
@@ -84,14 +73,15 @@ bool cExportCommands::WriteGraph(cGraphView* view, const wxString& path, const w
 
 void cExportCommands::ExportLaps(float start, float end)
 {
-    if (ShownLaps().empty())
+    if (cMgr::GetMgr()->GetShownLaps().empty())
         return;
     wxDirDialog dialog(m_Owner, "Export laps as CSV into the folder", m_Folder,
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
     m_Folder = dialog.GetPath();
-    const wxArrayString existing = cCsvExport(ShownLaps(), m_Folder).GetExisting();
+    const wxArrayString existing =
+        cCsvExport(cMgr::GetMgr()->GetShownLaps(), m_Folder).GetExisting();
     if (!existing.empty())
     {
         wxString question =
@@ -109,7 +99,7 @@ void cExportCommands::ExportLaps(float start, float end)
 bool cExportCommands::WriteLaps(const wxString& folder, float start, float end)
 {
     const wxBusyCursor busy;
-    const cCsvExport csv(ShownLaps(), folder);
+    const cCsvExport csv(cMgr::GetMgr()->GetShownLaps(), folder);
     try
     {
         csv.Write(start, end);

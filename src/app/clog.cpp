@@ -1,11 +1,19 @@
 #include "clog.h"
 
+#include "cpanetable.h"
+
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-cLog::cLog(wxWindow* parent) : cPane(parent)
+namespace
+{
+// A pane popped up for an error floats this far right of and below the owner's corner.
+const wxPoint kPopUpOffset(100, 100);
+} // namespace
+
+cLog::cLog(wxWindow* parent, cPaneTable& panes) : cPane(parent), m_Panes(panes), m_Owner(parent)
 {
     m_Text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                             wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL, wxDefaultValidator, "text");
@@ -29,6 +37,36 @@ cLog::~cLog()
 {
     // Hand logging back before our text control goes; messages logged later go to the old target.
     wxLog::SetActiveTarget(m_OldLogTarget);
+}
+
+void cLog::ReportError(const wxString& text, const wxString& context)
+{
+    Report("Error", text, context, true);
+}
+
+void cLog::ReportWarning(const wxString& text, const wxString& context)
+{
+    Report("Warning", text, context, false);
+}
+
+void cLog::ReportAssertion(const wxString& text)
+{
+    Add(text, false);
+}
+
+void cLog::Report(const wxString& kind, const wxString& text, const wxString& context, bool beep)
+{
+    wxString line = kind;
+    if (!context.empty())
+        line << " " << context;
+    line << ": " << text;
+    if (!text.empty() && !m_Panes.IsShown(this))
+    {
+        Clear();
+        m_Panes.PopUp(this, m_Owner->GetPosition() + kPopUpOffset);
+        SetFocus();
+    }
+    Add(line, beep && !text.empty());
 }
 
 void cLog::Add(const wxString& line, bool error)

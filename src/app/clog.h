@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class cPaneTable;
 class wxBoxSizer;
 class wxLog;
 class wxTextCtrl;
@@ -13,8 +14,18 @@ class wxTextCtrl;
 class cLog : public cPane
 {
 public:
-    explicit cLog(wxWindow* parent);
+    // The pane table docks the pane; the pane asks it to pop the pane up, floating near the
+    // parent's corner, for a report while it is hidden.
+    cLog(wxWindow* parent, cPaneTable& panes);
     ~cLog() override;
+
+    // One line: "Error <context>: <text>", with a beep. A report with text pops the hidden pane
+    // up, emptied of the lines from before.
+    void ReportError(const wxString& text, const wxString& context);
+    // The same for what the user should know but that did not fail: no beep.
+    void ReportWarning(const wxString& text, const wxString& context);
+    // A failed debug assertion, as it is and without a beep; it never pops the pane up.
+    void ReportAssertion(const wxString& text);
 
     // An error line beeps; a plain one does not.
     void Add(const wxString& line, bool error);
@@ -23,7 +34,12 @@ public:
     wxString GetText() const;
 
 private:
+    void Report(const wxString& kind, const wxString& text, const wxString& context, bool beep);
     void OnSize(wxSizeEvent& event);
+
+    cPaneTable& m_Panes;
+    // The window the pane pops up beside; its parent changes while it floats.
+    wxWindow* const m_Owner;
 
     wxTextCtrl* m_Text;
     wxBoxSizer* m_Sizer;

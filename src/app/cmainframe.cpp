@@ -5,12 +5,13 @@
 #include "csession.h"
 #include "cexportcommands.h"
 #include "cfileintake.h"
+#include "cgraphstack.h"
 #include "clog.h"
 #include "cpresets.h"
 #include "crafdroptarget.h"
+#include "ctrackevents.h"
 #include "ui/event.h"
 #include "graphs/cgraphcontainer.h"
-#include "graphs/cgraphslayout.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
@@ -28,7 +29,6 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
-#include <wx/textentry.h>
 #include <wx/utils.h>
 
 namespace
@@ -36,8 +36,6 @@ namespace
 constexpr int kFullProportion = 10000;
 constexpr long kFullScreenStyle =
     wxFULLSCREEN_NOSTATUSBAR | wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION;
-// A pane popped up for an error floats this far right of and below the frame's corner.
-const wxPoint kPopUpOffset(100, 100);
 } // namespace
 
 cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
@@ -74,6 +72,9 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     m_Graphs =
         new cGraphContainer(this, m_AuiMgr.GetArtProvider()->GetColour(wxAUI_DOCKART_BORDER_COLOUR),
                             m_AuiMgr.GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
+    m_Stack =
+        std::make_unique<cGraphStack>(*m_Graphs, m_Settings, m_ViewState, [this] { UpdateAll(); });
+    m_TrackEvents = std::make_unique<cTrackEvents>(m_ViewState, *m_Graphs);
     m_AuiMgr.SetManagedWindow(this);
     m_AuiMgr.AddPane(m_Graphs, wxAuiPaneInfo().Name("graphs").CentrePane());
     m_PaneTable.Dock();
@@ -81,7 +82,9 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
 
     m_Intake->ReadSettings(config);
     m_Export->ReadSettings(config);
-    SetMenuBar(m_MenuBar = CreateMainMenuBar(m_Intake->GetRecentMenu(), m_PresetsMenu));
+    wxMenu* presetsMenu = nullptr;
+    SetMenuBar(m_MenuBar = CreateMainMenuBar(m_Intake->GetRecentMenu(), presetsMenu));
+    m_Presets->SetMenu(presetsMenu);
     ApplySettings();
 
     AddGraph(GRAPHTYPE_Y, kFullProportion, false);
@@ -125,16 +128,17 @@ void cMainFrame::BindEvents()
     Bind(wxEVT_MENU, &cMainFrame::OnCommand, this, ID_EXTRAS_FIRST, ID_EXTRAS_LAST);
 
     Bind(EVT_TSC_CLOSEVIEW, &cMainFrame::OnCloseView, this);
-    Bind(EVT_TSC_MOVEGRAPH, &cMainFrame::OnMoveGraph, this);
-    Bind(EVT_TSC_DELETELAP, &cMainFrame::OnDeleteLap, this);
-    Bind(EVT_TSC_SHOWLAP, &cMainFrame::OnShowLap, this);
-    Bind(EVT_TSC_SETTRACKCURSORPOS, &cMainFrame::OnSetTrackCursorPos, this);
-    Bind(EVT_TSC_SETTRACKSELECTION, &cMainFrame::OnSetTrackSelection, this);
-    Bind(EVT_TSC_EQUALHEIGHTS, &cMainFrame::OnEqualHeights, this);
+    // What concerns only the graphs, the laps in them or the presets goes straight there.
+    Bind(EVT_TSC_MOVEGRAPH, &cGraphContainer::OnMoveGraph, m_Graphs);
+    Bind(EVT_TSC_SYNCGRAPHS, &cGraphContainer::OnSyncGraphs, m_Graphs);
+    Bind(EVT_TSC_EQUALHEIGHTS, &cGraphContainer::OnEqualHeights, m_Graphs);
+    Bind(EVT_TSC_PRESET, &cPresets::OnPresetEvent, m_Presets);
+    Bind(EVT_TSC_DELETELAP, &cGraphStack::OnDeleteLap, m_Stack.get());
+    Bind(EVT_TSC_SHOWLAP, &cGraphStack::OnShowLap, m_Stack.get());
+    Bind(EVT_TSC_SETTRACKCURSORPOS, &cTrackEvents::OnSetTrackCursorPos, m_TrackEvents.get());
+    Bind(EVT_TSC_SETTRACKSELECTION, &cTrackEvents::OnSetTrackSelection, m_TrackEvents.get());
     Bind(EVT_TSC_OPENFILE, &cMainFrame::OnOpenFile, this);
     Bind(EVT_TSC_FILELOADED, &cMainFrame::OnFileLoaded, this);
-    Bind(EVT_TSC_PRESET, &cMainFrame::OnPreset, this);
-    Bind(EVT_TSC_SYNCGRAPHS, &cMainFrame::OnSyncGraphs, this);
     Bind(EVT_TSC_UPDATELAYOUT, &cMainFrame::OnUpdateLayout, this);
     Bind(EVT_TSC_EXPORTGRAPH, &cMainFrame::OnExportGraph, this);
 }
@@ -153,12 +157,20 @@ void cMainFrame::CreatePanes()
                      ID_TRACKMAP, eDock::Right, 0, true});
     m_PaneTable.Add({m_DrivingLine = new cDrivingLine(this), "drivingline", "Driving line",
                      kPrefixDrivingLine, ID_DRIVINGLINE, eDock::Right, 1, false});
-    m_PaneTable.Add({m_Presets = new cPresets(this), "presets", wxString(), kPrefixPresets, 0,
-                     eDock::TopToolbar, 0, false});
-    m_PaneTable.Add({m_Sectors = new cSectors(this, [this] { return GetFirstDistanceGraph(); }),
-                     "sectors", "Sectors", kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
-    m_PaneTable.Add(
-        {m_Log = new cLog(this), "log", "Messages", nullptr, ID_MESSAGES, eDock::Bottom, 1, false});
+    cPresets::sView view{[this] { return m_AuiMgr.SavePerspective(); },
+                         [this] { return GetGraphsLayout(); },
+                         [this](const wxString& perspective, const wxString& graphsLayout)
+                         { ShowView(perspective, graphsLayout); },
+                         [this] { UpdateAll(); }};
+    m_PaneTable.Add({m_Presets = new cPresets(this, std::move(view)), "presets", wxString(),
+                     kPrefixPresets, 0, eDock::TopToolbar, 0, false});
+    // The sector pane asks for the first distance graph before the graphs exist.
+    const auto firstDistanceGraph = [this]
+    { return m_Graphs != nullptr ? m_Graphs->GetFirstDistanceGraph() : nullptr; };
+    m_PaneTable.Add({m_Sectors = new cSectors(this, firstDistanceGraph), "sectors", "Sectors",
+                     kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
+    m_PaneTable.Add({m_Log = new cLog(this, m_PaneTable), "log", "Messages", nullptr, ID_MESSAGES,
+                     eDock::Bottom, 1, false});
 }
 
 void cMainFrame::ApplySettings()
@@ -259,38 +271,13 @@ void cMainFrame::OnMenuOpen(wxMenuEvent& event)
 
 void cMainFrame::OnCharHook(wxKeyEvent& event)
 {
-    // The digit keys apply the numbered presets, as the Presets menu shows. The toolkit hands a
-    // printable key without a modifier to the window with the focus and never to the menu's
-    // accelerators, so the frame takes it first, except from a field the user types into.
-    const int code = event.GetKeyCode();
-    int digit = -1;
-    if (code >= '0' && code <= '9')
-        digit = code - '0';
-    else if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9)
-        digit = code - WXK_NUMPAD0;
-    const auto* entry = dynamic_cast<const wxTextEntry*>(wxWindow::FindFocus());
-    const int index = m_Presets->FindNumber(digit);
-    if (event.GetModifiers() == wxMOD_NONE && index >= 0 &&
-        (entry == nullptr || !entry->IsEditable()))
-    {
-        ApplyPreset(index);
-        return;
-    }
-    event.Skip();
+    // The frame sees every key first; the presets take their digits.
+    if (!m_Presets->ApplyByKey(event))
+        event.Skip();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Files
-
-void cMainFrame::QueueFile(const wxString& fileName)
-{
-    m_Intake->QueueFile(fileName);
-}
-
-const wxFileHistory& cMainFrame::GetFileHistory() const
-{
-    return m_Intake->GetHistory();
-}
 
 void cMainFrame::OnOpenFile(wxCommandEvent& event)
 {
@@ -304,72 +291,19 @@ void cMainFrame::OnFileLoaded(wxCommandEvent& event)
     cLap* lap = m_Intake->TakeLoadedLap(event);
     if (lap == nullptr)
         return;
-    m_Graphs->ForEachView([lap](cGraphView& view) { view.AddLap(lap); });
-    if (cMgr::GetMgr()->GetLapCount() == 1)
-        SetTrackSelection(0.0f, cMgr::GetMgr()->GetTrackLength());
+    m_Stack->AddLap(lap);
     UpdateAll();
     // Files handed over from another start bring the window up once they are all in.
     if (m_Intake->GetQueueLength() == 0)
         Raise();
 }
 
-void cMainFrame::ReportError(const wxString& text, const wxString& context)
-{
-    ReportLine("Error", text, context, true);
-}
-
-void cMainFrame::ReportWarning(const wxString& text, const wxString& context)
-{
-    ReportLine("Warning", text, context, false);
-}
-
-void cMainFrame::ReportLine(const wxString& kind, const wxString& text, const wxString& context,
-                            bool beep)
-{
-    wxString line = kind;
-    if (!context.empty())
-        line << " " << context;
-    line << ": " << text;
-    if (!text.empty() && !m_PaneTable.IsShown(m_Log))
-    {
-        m_Log->Clear();
-        m_PaneTable.PopUp(m_Log, GetPosition() + kPopUpOffset);
-        m_Log->SetFocus();
-    }
-    m_Log->Add(line, beep && !text.empty());
-}
-
-void cMainFrame::ReportAssertion(const wxString& text)
-{
-    m_Log->Add(text, false);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Graphs and the shared view state
 
-void cMainFrame::CloseAll()
-{
-    if (cMgr::GetMgr()->IsEmpty())
-        return;
-    m_Graphs->ForEachView([](cGraphView& view) { view.RemoveAllLaps(); });
-    cMgr::GetMgr()->Clear();
-    SetTrackSelection(0.0f, 1.0f);
-    SetTrackCursorPos(nullptr, -1.0f, true);
-    ResetZoom();
-    UpdateAll();
-}
-
 cGraphView* cMainFrame::AddGraph(int kind, int size, bool update)
 {
-    // The view takes the loaded laps itself.
-    auto* view = new cGraphView(m_Graphs, kind);
-    m_Graphs->AddView(view, size);
-    // Laid out first: the view maps the selection and the cursor onto its own pixels.
-    m_Graphs->Layout();
-    view->SetCrossHair(m_Settings.m_Crosshair);
-    view->ShowXRuler(m_Settings.m_XRulers);
-    view->SetTrackSelection(GetSelStart(), GetSelEnd());
-    view->SetTrackCursorPos(nullptr, GetTrackCursorPos(), true);
+    cGraphView* view = m_Stack->AddGraph(kind, size);
     if (update)
         UpdateAll();
     return view;
@@ -377,40 +311,9 @@ cGraphView* cMainFrame::AddGraph(int kind, int size, bool update)
 
 void cMainFrame::RemoveGraph(int index, bool update)
 {
-    wxASSERT(m_Graphs->GetViewCount() > index);
-    if (index < 0 || index >= m_Graphs->GetViewCount())
-        return;
-    m_Graphs->RemoveView(m_Graphs->GetView(index));
+    m_Stack->RemoveGraph(index);
     if (update)
         UpdateAll();
-}
-
-void cMainFrame::SetCrosshair(bool on)
-{
-    m_Settings.m_Crosshair = on;
-    m_Graphs->ForEachView([on](cGraphView& view) { view.SetCrossHair(on); });
-}
-
-void cMainFrame::SetXRulers(bool on)
-{
-    m_Settings.m_XRulers = on;
-    m_Graphs->ForEachView([on](cGraphView& view) { view.ShowXRuler(on); });
-}
-
-void cMainFrame::ResetZoom()
-{
-    m_Graphs->ForEachView([](cGraphView& view) { view.ResetZoom(); });
-    SetTrackSelection(0.0f, cMgr::GetMgr()->GetTrackLength());
-}
-
-void cMainFrame::SetTrackCursorPos(cGraphView* source, float distance, bool recentre)
-{
-    m_ViewState.SetTrackCursorPos(source, distance, recentre);
-}
-
-void cMainFrame::SetTrackSelection(float start, float end)
-{
-    m_ViewState.SetTrackSelection(start, end);
 }
 
 void cMainFrame::UpdateAll()
@@ -419,15 +322,11 @@ void cMainFrame::UpdateAll()
     if (m_Closing)
         return;
     wxString title = kAppName;
-    wxString caption = "Track map";
     const cMgr* mgr = cMgr::GetMgr();
     if (!mgr->IsEmpty())
-    {
         title << " @ " << mgr->GetLap(0)->GetTrackName();
-        caption << " (" << mgr->GetLap(0)->GetTrackCode() << ")";
-    }
     SetTitle(title);
-    m_AuiMgr.GetPane(m_TrackMap).Caption(caption);
+    m_AuiMgr.GetPane(m_TrackMap).Caption(cTrackMap::GetCaption());
     UpdateMenus();
     m_PaneTable.UpdatePanes();
     m_AuiMgr.Update();
@@ -451,12 +350,8 @@ void cMainFrame::UpdateMenus()
     m_MenuBar->Check(ID_STATUSBAR, GetStatusBar() != nullptr);
     m_MenuBar->Check(ID_RESTORESESSION, m_Settings.m_RestoreSession);
     m_MenuBar->Check(ID_FILEDIALOG, m_Settings.m_UseCustomFileDlg);
-    const cMgr* mgr = cMgr::GetMgr();
-    bool anyShown = false;
-    for (size_t n = 0; n < mgr->GetLapCount(); ++n)
-        anyShown = anyShown || mgr->GetLap(n)->IsVisible();
-    m_MenuBar->Enable(ID_EXPORTCSV, anyShown);
-    m_MenuBar->Enable(ID_EXPORTIMAGE, GetGraphToExport() != nullptr);
+    m_MenuBar->Enable(ID_EXPORTCSV, !cMgr::GetMgr()->GetShownLaps().empty());
+    m_MenuBar->Enable(ID_EXPORTIMAGE, m_Graphs->GetGraphToExport() != nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -471,62 +366,12 @@ void cMainFrame::LoadPerspective(const wxString& perspective)
         m_Graphs->GetView(0)->SetFocus();
 }
 
-wxString cMainFrame::GetGraphsLayout() const
-{
-    return cGraphsLayout::Build(*m_Graphs);
-}
-
-void cMainFrame::SetGraphsLayout(const wxString& layout)
-{
-    std::vector<cGraphsLayout::sEntry> entries;
-    if (!cGraphsLayout::Parse(layout, entries))
-        return;
-    while (m_Graphs->GetViewCount() > 0)
-        RemoveGraph(0, false);
-    for (const cGraphsLayout::sEntry& entry : entries)
-        AddGraph(entry.m_Type, entry.m_Size, false)->SetSettings(entry.m_Settings);
-    wxASSERT(m_Graphs->GetViewCount() > 0);
-}
-
-void cMainFrame::BuildPresetsMenu()
-{
-    for (int id = ID_PRESET_FIRST; id <= ID_PRESET_LAST; ++id)
-        if (m_PresetsMenu->FindItem(id) != nullptr)
-            m_PresetsMenu->Destroy(id);
-    for (int j = 0; j < m_Presets->GetCount(); ++j)
-    {
-        // The number, when there is one, makes its digit key the item's accelerator.
-        wxString label = cPresets::MakeLabel(m_Presets->GetName(j));
-        if (const int number = m_Presets->GetNumber(j); number >= 0)
-            label << wxString::Format("\t%d", number);
-        m_PresetsMenu->Append(ID_PRESET_FIRST + j, label);
-    }
-}
-
-void cMainFrame::ApplyPreset(int index)
+void cMainFrame::ShowView(const wxString& perspective, const wxString& graphsLayout)
 {
     Freeze();
-    LoadPerspective(m_Presets->GetPerspective(index));
-    SetGraphsLayout(m_Presets->GetLayout(index));
+    LoadPerspective(perspective);
+    SetGraphsLayout(graphsLayout);
     Thaw();
-    UpdateAll();
-}
-
-void cMainFrame::SavePreset()
-{
-    if (!m_Presets->SaveView(m_AuiMgr.SavePerspective(), GetGraphsLayout()))
-        return;
-    BuildPresetsMenu();
-    // The bar grows by a button.
-    UpdateAll();
-}
-
-void cMainFrame::DeletePreset()
-{
-    wxASSERT(m_Presets->GetCount() > 0);
-    if (!m_Presets->DeleteChosen())
-        return;
-    BuildPresetsMenu();
     UpdateAll();
 }
 
@@ -546,10 +391,10 @@ void cMainFrame::BuildCommands()
         {ID_ADDHISTOGRAM, [this] { AddGraph(GRAPHTYPE_H, kFullProportion, true); }},
         {ID_CROSSHAIR, [this] { SetCrosshair(!m_Settings.m_Crosshair); }},
         {ID_FULLSCREEN, [this] { ToggleFullScreen(); }},
-        {ID_ZOOMRESET, [this] { ZoomAll(false); }},
-        {ID_ZOOMFIT, [this] { ZoomAll(true); }},
-        {ID_SAVEPRESET, [this] { SavePreset(); }},
-        {ID_DELETEPRESET, [this] { DeletePreset(); }},
+        {ID_ZOOMRESET, [this] { m_Stack->ZoomAll(false); }},
+        {ID_ZOOMFIT, [this] { m_Stack->ZoomAll(true); }},
+        {ID_SAVEPRESET, [this] { m_Presets->SaveCurrentView(); }},
+        {ID_DELETEPRESET, [this] { m_Presets->DeleteOne(); }},
         {ID_PRESETSTOOLBAR, [this] { TogglePresetsBar(); }},
         {ID_KMH, [this] { SetSpeedUnit(false); }},
         {ID_MPH, [this] { SetSpeedUnit(true); }},
@@ -561,7 +406,7 @@ void cMainFrame::BuildCommands()
         {ID_WEBPAGE, [this] { m_Help->ShowWebPage(); }},
         {ID_ABOUT, [this] { m_Help->ShowAbout(); }},
         {ID_SECTORS, [this] { m_PaneTable.Toggle(m_Sectors); }},
-        {ID_EXPORTIMAGE, [this] { m_Export->ExportGraph(GetGraphToExport()); }},
+        {ID_EXPORTIMAGE, [this] { m_Export->ExportGraph(m_Graphs->GetGraphToExport()); }},
         {ID_EXPORTCSV, [this] { m_Export->ExportLaps(GetSelStart(), GetSelEnd()); }},
     };
 }
@@ -583,27 +428,9 @@ void cMainFrame::OnCommand(wxCommandEvent& event)
             m_PaneTable.Toggle(window);
     }
     else if (inRange(ID_PRESET_FIRST, ID_PRESET_LAST))
-    {
-        const int index = id - ID_PRESET_FIRST;
-        wxASSERT(index >= 0);
-        wxASSERT(index < (int)m_Presets->GetCount());
-        if (index < m_Presets->GetCount())
-            ApplyPreset(index);
-    }
+        m_Presets->Apply(id - ID_PRESET_FIRST);
     else if (!inRange(ID_OPTIONS_FIRST, ID_OPTIONS_LAST))
         wxFAIL; // ids of the options range without a command of their own are passed over
-}
-
-void cMainFrame::ZoomAll(bool fit)
-{
-    if (fit)
-        m_Graphs->ForEachView([](cGraphView& view) { view.Fit(); });
-    else
-        ResetZoom();
-    // The first distance graph reports what it shows now, and every view follows it.
-    wxASSERT(m_Graphs->GetViewCount() > 0);
-    if (m_Graphs->GetViewCount() > 0 && m_Graphs->GetView(0)->GetGraph() != nullptr)
-        m_Graphs->GetView(0)->GetGraph()->MarkViewChanged();
 }
 
 void cMainFrame::ToggleFullScreen()
@@ -626,9 +453,8 @@ void cMainFrame::ToggleStatusBar()
 
 void cMainFrame::SetSpeedUnit(bool mph)
 {
-    // Speeds are drawn again in the new unit.
     cCarState::s_SpeedInMph = mph;
-    m_Graphs->ForEachView([](cGraphView& view) { view.UpdatePane(); });
+    m_Stack->SpeedUnitChanged();
 }
 
 void cMainFrame::OnRecentFile(wxCommandEvent& event)
@@ -654,107 +480,6 @@ void cMainFrame::OnCloseView(wxCommandEvent& event)
         m_PaneTable.HideIfFloating(pane);
 }
 
-void cMainFrame::OnMoveGraph(wxCommandEvent& event)
-{
-    cObjRef<cGraphView> ref;
-    int direction = 0;
-    GetMoveGraph(event, ref, direction);
-    if (cGraphView* view = m_Graphs->Find(ref))
-        m_Graphs->MoveView(view, direction);
-}
-
-void cMainFrame::OnDeleteLap(wxCommandEvent& event)
-{
-    cObjRef<cLap> ref;
-    GetDeleteLap(event, ref);
-    cMgr* mgr = cMgr::GetMgr();
-    cLap* lap = cMgr::GetMgr()->Find(ref);
-    if (lap == nullptr)
-        return;
-    m_Graphs->ForEachView([lap](cGraphView& view) { view.RemoveLap(lap); });
-    mgr->RemoveLap(lap);
-    if (mgr->IsEmpty())
-    {
-        SetTrackSelection(0.0f, 1.0f);
-        SetTrackCursorPos(nullptr, -1.0f, true);
-        ResetZoom();
-    }
-    UpdateAll();
-}
-
-void cMainFrame::OnShowLap(wxCommandEvent& event)
-{
-    cObjRef<cLap> ref;
-    bool shown = false;
-    GetShowLap(event, ref, shown);
-    const cMgr* mgr = cMgr::GetMgr();
-    cLap* lap = nullptr;
-    if (!ref.IsNull())
-    {
-        lap = cMgr::GetMgr()->Find(ref);
-        if (lap == nullptr)
-            return;
-        lap->SetVisible(shown);
-    }
-    else
-        for (size_t n = 0; n < mgr->GetLapCount(); ++n)
-            mgr->GetLap(n)->SetVisible(shown);
-    m_ViewState.ForEachView([lap, shown](cPane& view) { view.LapVisibilityChanged(lap, shown); });
-}
-
-void cMainFrame::OnSetTrackCursorPos(wxCommandEvent& event)
-{
-    float distance = 0.0f;
-    bool recentre = false;
-    GetSetTrackCursorPos(event, distance, recentre);
-    // The source is the graph view whose child lies under the mouse, if any; taking no cursor
-    // away comes from no view.
-    cGraphView* source = distance >= 0.0f ? m_Graphs->FindViewAtMouse() : nullptr;
-    SetTrackCursorPos(source, distance, recentre);
-}
-
-void cMainFrame::OnSetTrackSelection(wxCommandEvent& event)
-{
-    float start = 0.0f;
-    float end = 0.0f;
-    GetSetTrackSelection(event, start, end);
-    SetTrackSelection(start, end);
-}
-
-void cMainFrame::OnEqualHeights(wxCommandEvent& /*event*/)
-{
-    m_Graphs->EqualizeHeights();
-}
-
-void cMainFrame::OnPreset(wxCommandEvent& event)
-{
-    int action = 0;
-    wxString name;
-    GetPreset(event, action, name);
-    if (action == 0)
-    {
-        BuildPresetsMenu();
-        return;
-    }
-    if (action != 1)
-    {
-        wxFAIL;
-        return;
-    }
-    const int index = m_Presets->FindPreset(name);
-    wxASSERT(index != (-1));
-    if (index >= 0)
-        ApplyPreset(index);
-}
-
-void cMainFrame::OnSyncGraphs(wxCommandEvent& event)
-{
-    cObjRef<cGraphView> ref;
-    GetSyncGraphs(event, ref);
-    if (cGraphView* origin = m_Graphs->Find(ref))
-        m_Graphs->ForEachView([origin](cGraphView& view) { view.SyncFrom(origin); });
-}
-
 void cMainFrame::OnUpdateLayout(wxCommandEvent& /*event*/)
 {
     UpdateAll();
@@ -766,25 +491,4 @@ void cMainFrame::OnExportGraph(wxCommandEvent& event)
     GetExportGraph(event, ref);
     if (cGraphView* view = m_Graphs->Find(ref))
         m_Export->ExportGraph(view);
-}
-
-cGraphView* cMainFrame::GetGraphToExport() const
-{
-    cGraphView* focused = m_Graphs->FindParentView(wxWindow::FindFocus());
-    if (focused != nullptr && focused->GetGraph() != nullptr)
-        return focused;
-    for (int i = 0; i < m_Graphs->GetViewCount(); ++i)
-        if (m_Graphs->GetView(i)->GetGraph() != nullptr)
-            return m_Graphs->GetView(i);
-    return nullptr;
-}
-
-cGraphView* cMainFrame::GetFirstDistanceGraph() const
-{
-    // Asked by the sector pane, which exists before the graphs do.
-    for (int i = 0; m_Graphs != nullptr && i < m_Graphs->GetViewCount(); ++i)
-        if (m_Graphs->GetView(i)->GetType() == GRAPHTYPE_Y &&
-            m_Graphs->GetView(i)->GetGraph() != nullptr)
-            return m_Graphs->GetView(i);
-    return nullptr;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "ui/ceventredirector.h"
+#include "cfileintake.h"
 #include "cframesettings.h"
+#include "cgraphstack.h"
+#include "clog.h"
 #include "ui/cpane.h"
 #include "cpanetable.h"
+#include "cpresets.h"
 #include "cviewstate.h"
 #include "util/cobjref.h"
 
@@ -16,23 +20,22 @@
 #include <memory>
 
 class cExportCommands;
-class cFileIntake;
 class cDrivingLine;
 class cHelp;
 class cGraphContainer;
 class cGraphView;
 class cLap;
 class cLegend;
-class cLog;
-class cPresets;
 class cProperties;
 class cSectors;
+class cTrackEvents;
 class cTrackMap;
 class wxConfigBase;
 
 // The program's only top-level window. It builds the docking layout and the menus, and routes:
 // menu commands and the custom events the views post come here and go on to the file intake, the
-// shared view state, the graph container and the panes, which do the work.
+// shared view state, the graph stack and its container, the presets and the other panes, which
+// do the work.
 class cMainFrame : public wxFrame, public cEventRedirector
 {
 public:
@@ -42,30 +45,38 @@ public:
 
     // Files: every way in ends here. Names that are empty, missing or already loaded are
     // dropped without a word.
-    void QueueFile(const wxString& fileName);
-    // One line in the messages pane; an error pops the pane up when it is hidden.
-    void ReportError(const wxString& text, const wxString& context);
-    // The same for what the user should know but that did not fail: no beep.
-    void ReportWarning(const wxString& text, const wxString& context);
-    // A failed debug assertion, shown among the messages without a beep.
-    void ReportAssertion(const wxString& text);
+    void QueueFile(const wxString& fileName) { m_Intake->QueueFile(fileName); }
+    // The messages pane's, for the callers that hold the frame (see cLog).
+    void ReportError(const wxString& text, const wxString& context)
+    {
+        m_Log->ReportError(text, context);
+    }
+    void ReportWarning(const wxString& text, const wxString& context)
+    {
+        m_Log->ReportWarning(text, context);
+    }
+    void ReportAssertion(const wxString& text) { m_Log->ReportAssertion(text); }
 
-    void CloseAll();
+    void CloseAll() { m_Stack->CloseAll(); }
     cGraphView* AddGraph(int kind, int size, bool update);
     void RemoveGraph(int index, bool update);
-    void SetCrosshair(bool on);
-    void SetXRulers(bool on);
-    void ResetZoom();
-    void SetTrackCursorPos(cGraphView* source, float distance, bool recentre);
-    void SetTrackSelection(float start, float end);
+    void SetCrosshair(bool on) { m_Stack->SetCrosshair(on); }
+    void SetXRulers(bool on) { m_Stack->SetXRulers(on); }
+    void ResetZoom() { m_Stack->ResetZoom(); }
+    void SetTrackCursorPos(cGraphView* source, float distance, bool recentre)
+    {
+        m_ViewState.SetTrackCursorPos(source, distance, recentre);
+    }
+    void SetTrackSelection(float start, float end) { m_ViewState.SetTrackSelection(start, end); }
     void UpdateAll();
     void UpdateMenus();
 
     void LoadPerspective(const wxString& perspective);
-    wxString GetGraphsLayout() const;
-    void SetGraphsLayout(const wxString& layout);
-    void BuildPresetsMenu();
-    void ApplyPreset(int index);
+    wxString GetGraphsLayout() const { return m_Stack->GetLayout(); }
+    void SetGraphsLayout(const wxString& layout) { m_Stack->SetLayout(layout); }
+    // The presets' own, for the callers that hold the frame.
+    void BuildPresetsMenu() { m_Presets->BuildMenu(); }
+    void ApplyPreset(int index) { m_Presets->Apply(index); }
 
     // Read-only views for the panes and the tests.
     wxAuiManager& GetAuiMgr() { return m_AuiMgr; }
@@ -73,13 +84,12 @@ public:
     const cPanePtrArray& GetPanes() const { return m_PaneTable.GetPanes(); }
     cLog* GetLog() const { return m_Log; }
     cPresets* GetPresets() const { return m_Presets; }
-    const wxFileHistory& GetFileHistory() const;
+    const wxFileHistory& GetFileHistory() const { return m_Intake->GetHistory(); }
     float GetTrackCursorPos() const { return m_ViewState.GetTrackCursorPos(); }
     float GetSelStart() const { return m_ViewState.GetSelStart(); }
     float GetSelEnd() const { return m_ViewState.GetSelEnd(); }
 
 private:
-    void ReportLine(const wxString& kind, const wxString& text, const wxString& context, bool beep);
     void CreatePanes();
     void ApplySettings();
     void RestoreSession(wxConfigBase* config, const wxString& fileArg);
@@ -94,33 +104,20 @@ private:
     void OnMenuOpen(wxMenuEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void BuildCommands();
-    void ZoomAll(bool fit);
     void ToggleFullScreen();
     void TogglePresetsBar();
-    void SavePreset();
-    void DeletePreset();
+    // A preset's view: the docking layout and the graphs shown at once.
+    void ShowView(const wxString& perspective, const wxString& graphsLayout);
     void ToggleStatusBar();
     void SetSpeedUnit(bool mph);
     void OnCommand(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
 
     void OnCloseView(wxCommandEvent& event);
-    void OnMoveGraph(wxCommandEvent& event);
-    void OnDeleteLap(wxCommandEvent& event);
-    void OnShowLap(wxCommandEvent& event);
-    void OnSetTrackCursorPos(wxCommandEvent& event);
-    void OnSetTrackSelection(wxCommandEvent& event);
-    void OnEqualHeights(wxCommandEvent& event);
     void OnOpenFile(wxCommandEvent& event);
     void OnFileLoaded(wxCommandEvent& event);
-    void OnPreset(wxCommandEvent& event);
-    void OnSyncGraphs(wxCommandEvent& event);
     void OnUpdateLayout(wxCommandEvent& event);
     void OnExportGraph(wxCommandEvent& event);
-    // The graph the File menu exports: the one with the keyboard focus, or the first that draws.
-    cGraphView* GetGraphToExport() const;
-    // The first distance graph, which the sector pane's statistics follow by default.
-    cGraphView* GetFirstDistanceGraph() const;
 
     wxAuiManager m_AuiMgr;
     wxMenuBar* m_MenuBar = nullptr;
@@ -133,9 +130,10 @@ private:
     cLog* m_Log = nullptr;
     cPresets* m_Presets = nullptr;
     cSectors* m_Sectors = nullptr;
-    wxMenu* m_PresetsMenu = nullptr;
     cFrameSettings m_Settings;
     cViewState m_ViewState;
+    std::unique_ptr<cGraphStack> m_Stack;
+    std::unique_ptr<cTrackEvents> m_TrackEvents;
     std::unique_ptr<cFileIntake> m_Intake;
     std::unique_ptr<cHelp> m_Help;
     std::unique_ptr<cExportCommands> m_Export;

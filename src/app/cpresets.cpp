@@ -1,15 +1,18 @@
 #include "cpresets.h"
 
 #include "ui/event.h"
+#include "ui/menuids.h"
 #include "ui/settingskeys.h"
 #include "util/global.h"
 
 #include <wx/button.h>
 #include <wx/choicdlg.h>
 #include <wx/config.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
+#include <wx/textentry.h>
 
 namespace
 {
@@ -24,7 +27,7 @@ wxString PresetKey(const wxString& prefix, int n, const char* suffix)
 }
 } // namespace
 
-cPresets::cPresets(wxWindow* parent) : cPane(parent)
+cPresets::cPresets(wxWindow* parent, sView view) : cPane(parent), m_View(std::move(view))
 {
     m_Sizer = new wxBoxSizer(wxHORIZONTAL);
     // The bar is as high as a button, with a little room above and below.
@@ -175,6 +178,90 @@ bool cPresets::DeleteChosen()
         return false;
     Remove(index);
     return true;
+}
+
+void cPresets::BuildMenu()
+{
+    wxASSERT(m_Menu != nullptr);
+    if (m_Menu == nullptr)
+        return;
+    for (int id = ID_PRESET_FIRST; id <= ID_PRESET_LAST; ++id)
+        if (m_Menu->FindItem(id) != nullptr)
+            m_Menu->Destroy(id);
+    for (int j = 0; j < GetCount(); ++j)
+    {
+        // The number, when there is one, makes its digit key the item's accelerator.
+        wxString label = MakeLabel(GetName(j));
+        if (const int number = GetNumber(j); number >= 0)
+            label << wxString::Format("\t%d", number);
+        m_Menu->Append(ID_PRESET_FIRST + j, label);
+    }
+}
+
+void cPresets::Apply(int index)
+{
+    wxASSERT(IsIndex(index));
+    if (IsIndex(index))
+        m_View.m_Show(GetPerspective(index), GetLayout(index));
+}
+
+void cPresets::SaveCurrentView()
+{
+    if (!SaveView(m_View.m_Perspective(), m_View.m_GraphsLayout()))
+        return;
+    BuildMenu();
+    // The bar grows by a button.
+    m_View.m_Changed();
+}
+
+void cPresets::DeleteOne()
+{
+    wxASSERT(GetCount() > 0);
+    if (!DeleteChosen())
+        return;
+    BuildMenu();
+    m_View.m_Changed();
+}
+
+bool cPresets::ApplyByKey(const wxKeyEvent& event)
+{
+    // The toolkit hands a printable key without a modifier to the window with the focus and never
+    // to the menu's accelerators, so the frame passes every key here first; a field the user
+    // types into keeps its digits.
+    const int code = event.GetKeyCode();
+    int digit = -1;
+    if (code >= '0' && code <= '9')
+        digit = code - '0';
+    else if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9)
+        digit = code - WXK_NUMPAD0;
+    const auto* entry = dynamic_cast<const wxTextEntry*>(wxWindow::FindFocus());
+    const int index = FindNumber(digit);
+    if (event.GetModifiers() != wxMOD_NONE || index < 0 ||
+        (entry != nullptr && entry->IsEditable()))
+        return false;
+    Apply(index);
+    return true;
+}
+
+void cPresets::OnPresetEvent(wxCommandEvent& event)
+{
+    int action = 0;
+    wxString name;
+    GetPreset(event, action, name);
+    if (action == 0)
+    {
+        BuildMenu();
+        return;
+    }
+    if (action != 1)
+    {
+        wxFAIL;
+        return;
+    }
+    const int index = FindPreset(name);
+    wxASSERT(index != (-1));
+    if (index >= 0)
+        Apply(index);
 }
 
 void cPresets::ReadSettings(wxConfigBase* config, const wxString& prefix)

@@ -5,16 +5,31 @@
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
 
+#include <functional>
+
 class wxBoxSizer;
 class wxButton;
+class wxKeyEvent;
+class wxMenu;
 
 // The presets: named views, each a docking layout (perspective) and a graphs layout, with one
-// button per preset on the presets tool bar. Entry 0 is "Default", made at every start from the
-// first view and never stored. A button applies its preset through the main frame.
+// button per preset on the presets tool bar and one item per preset in the Presets menu. Entry 0
+// is "Default", made at every start from the first view and never stored. A button applies its
+// preset through the main frame, which hands the event back here.
 class cPresets : public cPane
 {
 public:
-    explicit cPresets(wxWindow* parent);
+    // The main window's view, which the presets store and show.
+    struct sView
+    {
+        std::function<wxString()> m_Perspective;
+        std::function<wxString()> m_GraphsLayout;
+        std::function<void(const wxString& perspective, const wxString& graphsLayout)> m_Show;
+        // The presets changed: the bar has grown or shrunk and the window lays itself out again.
+        std::function<void()> m_Changed;
+    };
+
+    cPresets(wxWindow* parent, sView view);
 
     // The most presets there are, "Default" included.
     static constexpr int kMaxPresets = 100;
@@ -48,6 +63,20 @@ public:
     // "Delete preset...": offers every preset but "Default". True when one was removed.
     bool DeleteChosen();
 
+    // The menu whose preset items (ID_PRESET_FIRST on) BuildMenu keeps, one per preset.
+    void SetMenu(wxMenu* menu) { m_Menu = menu; }
+    void BuildMenu();
+    // Shows the preset's view.
+    void Apply(int index);
+    // The menu's commands on the view shown now: saving it as a preset, deleting one.
+    void SaveCurrentView();
+    void DeleteOne();
+    // The digit keys apply the numbered presets. True when the key applied one.
+    bool ApplyByKey(const wxKeyEvent& event);
+    // A preset event, which the main frame routes here: the list changed, or a button asks for
+    // its preset.
+    void OnPresetEvent(wxCommandEvent& event);
+
     // Presets stored by an earlier run come after "Default" and are numbered afresh.
     void ReadSettings(wxConfigBase* config, const wxString& prefix) override;
     void WriteSettings(wxConfigBase* config, const wxString& prefix) override;
@@ -67,6 +96,9 @@ private:
     wxArrayString m_GraphsLayouts;
     // One button per preset, in the same order.
     wxBoxSizer* m_Sizer;
+    sView m_View;
+    // Null until the frame hands over its Presets menu.
+    wxMenu* m_Menu = nullptr;
     // The last number given in this run: numbers freed by a deletion are not given again.
     int m_LastNumber = -1;
 };

@@ -1,5 +1,7 @@
 #include "cgraphcontainer.h"
 
+#include "ui/event.h"
+
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -258,6 +260,47 @@ cGraphView* cGraphContainer::FindViewAtMouse() const
     if (!m_OnScreen)
         return nullptr;
     return FindParentView(wxFindWindowAtPoint(wxGetMousePosition()));
+}
+
+cGraphView* cGraphContainer::GetFirstDistanceGraph() const
+{
+    for (cGraphView* view : m_Graphs)
+        if (view->GetType() == GRAPHTYPE_Y && view->GetGraph() != nullptr)
+            return view;
+    return nullptr;
+}
+
+cGraphView* cGraphContainer::GetGraphToExport() const
+{
+    cGraphView* focused = FindParentView(wxWindow::FindFocus());
+    if (focused != nullptr && focused->GetGraph() != nullptr)
+        return focused;
+    for (cGraphView* view : m_Graphs)
+        if (view->GetGraph() != nullptr)
+            return view;
+    return nullptr;
+}
+
+void cGraphContainer::OnMoveGraph(wxCommandEvent& event)
+{
+    cObjRef<cGraphView> ref;
+    int direction = 0;
+    GetMoveGraph(event, ref, direction);
+    if (cGraphView* view = Find(ref))
+        MoveView(view, direction);
+}
+
+void cGraphContainer::OnSyncGraphs(wxCommandEvent& event)
+{
+    cObjRef<cGraphView> ref;
+    GetSyncGraphs(event, ref);
+    if (cGraphView* origin = Find(ref))
+        ForEachView([origin](cGraphView& view) { view.SyncFrom(origin); });
+}
+
+void cGraphContainer::OnEqualHeights(wxCommandEvent& /*event*/)
+{
+    EqualizeHeights();
 }
 
 void cGraphContainer::OnCreate(wxWindowCreateEvent& event)

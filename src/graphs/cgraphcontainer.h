@@ -45,7 +45,17 @@ public:
     // The view whose child lies under the mouse pointer; null over any other window, and while
     // the main window is not yet on the screen.
     cGraphView* FindViewAtMouse() const;
+    // The first view from the top that draws a distance graph; null when there is none.
+    cGraphView* GetFirstDistanceGraph() const;
+    // The view the File menu exports: the one with the keyboard focus, or the first that draws.
+    cGraphView* GetGraphToExport() const;
     bool IsDragging() const { return m_Dragging; }
+
+    // What the views post about the stack, which the main frame routes here: a view moving a
+    // place, every view following one's axes, every view the same height.
+    void OnMoveGraph(wxCommandEvent& event);
+    void OnSyncGraphs(wxCommandEvent& event);
+    void OnEqualHeights(wxCommandEvent& event);
 
     // The proportions two neighbours get when the bar between them leaves them heightA and
     // heightB pixels; their sum stays what it was.

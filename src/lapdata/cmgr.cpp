@@ -96,6 +96,15 @@ cLap* cMgr::GetLap(std::size_t index) const
     return index < m_Laps.GetCount() ? m_Laps.Item(index) : nullptr;
 }
 
+std::vector<const cLap*> cMgr::GetShownLaps() const
+{
+    std::vector<const cLap*> shown;
+    for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)
+        if (m_Laps.Item(n)->IsVisible())
+            shown.push_back(m_Laps.Item(n));
+    return shown;
+}
+
 cLap* cMgr::Find(const cObjRef<cLap>& ref) const
 {
     for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)

@@ -5,6 +5,7 @@
 #include "util/cobjref.h"
 
 #include <memory>
+#include <vector>
 
 // Holds every lap the user has opened, all of one track configuration and sorted by name, and
 // the track path of that configuration. Main thread only.
@@ -25,6 +26,9 @@ public:
 
     std::size_t GetLapCount() const { return m_Laps.GetCount(); }
     cLap* GetLap(std::size_t index) const;
+    // The laps the user has not hidden, in the manager's order: what the views draw, the
+    // statistics list and an export writes.
+    std::vector<const cLap*> GetShownLaps() const;
     bool IsEmpty() const { return m_Laps.IsEmpty(); }
     int FindLap(const cLap* lap) const { return m_Laps.Index(lap); }
     // The loaded lap a queued event names; null when it has been closed since.

@@ -251,11 +251,8 @@ void cDrivingLine::Draw(wxDC& dc, const wxRect& area)
     cAntialiasOff crisp(dc);
     EnsureRoad();
     m_Road.Draw(dc, view, area);
-    for (std::size_t i = 0; i < mgr->GetLapCount(); ++i)
+    for (const cLap* lap : mgr->GetShownLaps())
     {
-        const cLap* lap = mgr->GetLap(i);
-        if (!lap->IsVisible())
-            continue;
         dc.SetPen(wxPen(lap->GetColour(), 1, wxPENSTYLE_SOLID));
         TraceOf(*lap).Draw(dc, view, area);
     }
@@ -335,12 +332,8 @@ void cDrivingLine::DrawCursorDiscs(wxDC& dc)
     if (m_CursorDist < 0.0f)
         return;
     const cWorldView& view = GetView();
-    cMgr* mgr = cMgr::GetMgr();
-    for (std::size_t i = 0; i < mgr->GetLapCount(); ++i)
+    for (const cLap* lap : cMgr::GetMgr()->GetShownLaps())
     {
-        const cLap* lap = mgr->GetLap(i);
-        if (!lap->IsVisible())
-            continue;
         float x = 0.0f;
         float y = 0.0f;
         lap->GetPositionAt(m_CursorDist, x, y);

@@ -417,10 +417,7 @@ void cSectors::FillStats()
     const float end = onTrack(m_SelEnd, length);
     m_StatsTitle->SetLabel(wxString::Format("%s from %.0f m to %.0f m", channel, start, end));
 
-    std::vector<const cLap*> shown;
-    for (const cLap* lap : AllLaps())
-        if (lap->IsVisible())
-            shown.push_back(lap);
+    const std::vector<const cLap*> shown = cMgr::GetMgr()->GetShownLaps();
     m_StatsGrid->Reset(static_cast<int>(shown.size()), columns);
     const int wheel = std::max(0, m_StatsKey.m_Wheel);
     for (std::size_t n = 0; n < shown.size(); ++n)

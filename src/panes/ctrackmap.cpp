@@ -73,6 +73,14 @@ const cLap* cTrackMap::GetMapLap()
     return mgr->IsEmpty() ? nullptr : mgr->GetLap(0);
 }
 
+wxString cTrackMap::GetCaption()
+{
+    wxString caption = "Track map";
+    if (const cLap* lap = GetMapLap())
+        caption << " (" << lap->GetTrackCode() << ")";
+    return caption;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The frame's notifications
 

@@ -35,6 +35,8 @@ public:
     // The lap distance of the first lap's sample nearest to the point (window pixels), or -1
     // when none lies within 12 pixels or no lap is loaded.
     float HitTest(const wxPoint& pos) const;
+    // The pane's caption: "Track map", and the code of the track configuration once a lap is in.
+    static wxString GetCaption();
     // Enables and ticks the context menu's items for the state now.
     void PrepareMenu();
 

@@ -7,6 +7,8 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 using namespace graphtest;
 
@@ -163,4 +165,44 @@ TEST_F(GraphContainer, GraphMenuMovesItsViewAndEqualisesHeights)
     Flush();
     for (int i = 0; i < graphs->GetViewCount(); ++i)
         EXPECT_EQ(graphs->GetProportion(i), 10000) << i;
+}
+
+TEST_F(GraphContainer, FirstDistanceGraphAndGraphToExportFollowTheStackAndTheFocus)
+{
+    // An XY plot and a histogram above the only distance graph.
+    frame->AddGraph(GRAPHTYPE_XY, 10000, true);
+    frame->AddGraph(GRAPHTYPE_H, 10000, true);
+    cGraphView* distance = frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    frame->RemoveGraph(0, true);
+    ASSERT_EQ(graphs->GetViewCount(), 3);
+    EXPECT_EQ(graphs->GetFirstDistanceGraph(), distance);
+    // A second distance graph below it changes nothing; moved to the top, it is the first.
+    cGraphView* second = frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    EXPECT_EQ(graphs->GetFirstDistanceGraph(), distance);
+    graphs->MoveView(second, -3);
+    EXPECT_EQ(graphs->GetFirstDistanceGraph(), second);
+
+    // With the focus in a graph, that graph is exported; elsewhere, the top one.
+    wxWindow* histogram = graphs->GetView(2)->GetGraph();
+    ASSERT_EQ(graphs->GetView(2)->GetType(), GRAPHTYPE_H);
+    // Without a window manager the keyboard follows the pointer, which goes back where it was
+    // afterwards: the tests after this one find the graph under the mouse by it.
+    const wxPoint pointer = wxGetMousePosition();
+    wxUIActionSimulator sim;
+    sim.MouseMove(histogram->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    frame->Raise();
+    histogram->SetFocus();
+    ASSERT_TRUE(RunUntil([histogram] { return wxWindow::FindFocus() == histogram; }));
+    EXPECT_EQ(graphs->GetGraphToExport(), graphs->GetView(2));
+    auto* field = new wxTextCtrl(frame, wxID_ANY);
+    field->SetFocus();
+    ASSERT_TRUE(RunUntil([field] { return wxWindow::FindFocus() == field; }));
+    EXPECT_EQ(graphs->GetGraphToExport(), graphs->GetView(0));
+    field->Destroy();
+    sim.MouseMove(pointer);
+
+    // The stack is second, XY, H, distance: without the two distance graphs there is none.
+    frame->RemoveGraph(3, true);
+    frame->RemoveGraph(0, true);
+    EXPECT_EQ(graphs->GetFirstDistanceGraph(), nullptr);
 }

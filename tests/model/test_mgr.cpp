@@ -118,3 +118,21 @@ TEST_F(MgrTest, AnUnreadableTrackPathIsSilentlyLeftOut)
     EXPECT_EQ(mgr.GetSmxFolder(), "");
     EXPECT_EQ(mgr.GetLapCount(), 1u);
 }
+
+TEST_F(MgrTest, ShownLapsAreTheVisibleOnesInTheManagersOrder)
+{
+    EXPECT_TRUE(mgr.GetShownLaps().empty());
+    for (const char* name : {"c", "a", "d", "b"})
+        mgr.AddLap(MakeLap(name));
+    // Sorted a, b, c, d; hiding b and d leaves a and c, still in that order.
+    mgr.GetLap(1)->SetVisible(false);
+    mgr.GetLap(3)->SetVisible(false);
+    std::vector<wxString> names;
+    for (const cLap* lap : mgr.GetShownLaps())
+        names.push_back(lap->GetName());
+    EXPECT_EQ(names, (std::vector<wxString>{"a", "c"}));
+
+    for (std::size_t n = 0; n < mgr.GetLapCount(); ++n)
+        mgr.GetLap(n)->SetVisible(false);
+    EXPECT_TRUE(mgr.GetShownLaps().empty());
+}

@@ -1,0 +1,153 @@
+#include "cgraphstack.h"
+
+#include "cframesettings.h"
+#include "cviewstate.h"
+#include "graphs/cgraphcontainer.h"
+#include "graphs/cgraphslayout.h"
+#include "graphs/cgraphview.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+#include "ui/event.h"
+
+#include <vector>
+
+cGraphStack::cGraphStack(cGraphContainer& graphs, cFrameSettings& settings, cViewState& viewState,
+                         std::function<void()> relayout)
+    : m_Graphs(graphs), m_Settings(settings), m_ViewState(viewState),
+      m_Relayout(std::move(relayout))
+{
+}
+
+cGraphView* cGraphStack::AddGraph(int kind, int size)
+{
+    // The view takes the loaded laps itself.
+    auto* view = new cGraphView(&m_Graphs, kind);
+    m_Graphs.AddView(view, size);
+    // Laid out first: the view maps the selection and the cursor onto its own pixels.
+    m_Graphs.Layout();
+    view->SetCrossHair(m_Settings.m_Crosshair);
+    view->ShowXRuler(m_Settings.m_XRulers);
+    view->SetTrackSelection(m_ViewState.GetSelStart(), m_ViewState.GetSelEnd());
+    view->SetTrackCursorPos(nullptr, m_ViewState.GetTrackCursorPos(), true);
+    return view;
+}
+
+void cGraphStack::RemoveGraph(int index)
+{
+    wxASSERT(m_Graphs.GetViewCount() > index);
+    if (index < 0 || index >= m_Graphs.GetViewCount())
+        return;
+    m_Graphs.RemoveView(m_Graphs.GetView(index));
+}
+
+void cGraphStack::SetCrosshair(bool on)
+{
+    m_Settings.m_Crosshair = on;
+    m_Graphs.ForEachView([on](cGraphView& view) { view.SetCrossHair(on); });
+}
+
+void cGraphStack::SetXRulers(bool on)
+{
+    m_Settings.m_XRulers = on;
+    m_Graphs.ForEachView([on](cGraphView& view) { view.ShowXRuler(on); });
+}
+
+void cGraphStack::ResetZoom()
+{
+    m_Graphs.ForEachView([](cGraphView& view) { view.ResetZoom(); });
+    m_ViewState.SetTrackSelection(0.0f, cMgr::GetMgr()->GetTrackLength());
+}
+
+void cGraphStack::ZoomAll(bool fit)
+{
+    if (fit)
+        m_Graphs.ForEachView([](cGraphView& view) { view.Fit(); });
+    else
+        ResetZoom();
+    // The first distance graph reports what it shows now, and every view follows it.
+    wxASSERT(m_Graphs.GetViewCount() > 0);
+    if (m_Graphs.GetViewCount() > 0 && m_Graphs.GetView(0)->GetGraph() != nullptr)
+        m_Graphs.GetView(0)->GetGraph()->MarkViewChanged();
+}
+
+void cGraphStack::SpeedUnitChanged()
+{
+    m_Graphs.ForEachView([](cGraphView& view) { view.UpdatePane(); });
+}
+
+wxString cGraphStack::GetLayout() const
+{
+    return cGraphsLayout::Build(m_Graphs);
+}
+
+void cGraphStack::SetLayout(const wxString& layout)
+{
+    std::vector<cGraphsLayout::sEntry> entries;
+    if (!cGraphsLayout::Parse(layout, entries))
+        return;
+    while (m_Graphs.GetViewCount() > 0)
+        RemoveGraph(0);
+    for (const cGraphsLayout::sEntry& entry : entries)
+        AddGraph(entry.m_Type, entry.m_Size)->SetSettings(entry.m_Settings);
+    wxASSERT(m_Graphs.GetViewCount() > 0);
+}
+
+void cGraphStack::AddLap(cLap* lap)
+{
+    m_Graphs.ForEachView([lap](cGraphView& view) { view.AddLap(lap); });
+    if (cMgr::GetMgr()->GetLapCount() == 1)
+        m_ViewState.SetTrackSelection(0.0f, cMgr::GetMgr()->GetTrackLength());
+}
+
+void cGraphStack::CloseAll()
+{
+    if (cMgr::GetMgr()->IsEmpty())
+        return;
+    m_Graphs.ForEachView([](cGraphView& view) { view.RemoveAllLaps(); });
+    cMgr::GetMgr()->Clear();
+    StartOver();
+    m_Relayout();
+}
+
+void cGraphStack::OnDeleteLap(wxCommandEvent& event)
+{
+    cObjRef<cLap> ref;
+    GetDeleteLap(event, ref);
+    cMgr* mgr = cMgr::GetMgr();
+    cLap* lap = mgr->Find(ref);
+    if (lap == nullptr)
+        return;
+    m_Graphs.ForEachView([lap](cGraphView& view) { view.RemoveLap(lap); });
+    mgr->RemoveLap(lap);
+    if (mgr->IsEmpty())
+        StartOver();
+    m_Relayout();
+}
+
+void cGraphStack::OnShowLap(wxCommandEvent& event)
+{
+    cObjRef<cLap> ref;
+    bool shown = false;
+    GetShowLap(event, ref, shown);
+    const cMgr* mgr = cMgr::GetMgr();
+    // A null reference names every lap.
+    cLap* lap = nullptr;
+    if (!ref.IsNull())
+    {
+        lap = mgr->Find(ref);
+        if (lap == nullptr)
+            return;
+        lap->SetVisible(shown);
+    }
+    else
+        for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
+            mgr->GetLap(n)->SetVisible(shown);
+    m_ViewState.ForEachView([lap, shown](cPane& view) { view.LapVisibilityChanged(lap, shown); });
+}
+
+void cGraphStack::StartOver()
+{
+    m_ViewState.SetTrackSelection(0.0f, 1.0f);
+    m_ViewState.SetTrackCursorPos(nullptr, -1.0f, true);
+    ResetZoom();
+}

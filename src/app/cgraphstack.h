@@ -1,0 +1,57 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <functional>
+
+class cFrameSettings;
+class cGraphContainer;
+class cGraphView;
+class cLap;
+class cViewState;
+class wxCommandEvent;
+
+// The stack of graph views as the main window drives it: views added set up like the others,
+// the options every view shares, zooming them together, their layout as the session and the
+// presets keep it, and laps coming into and going out of the views. Laying the window out again
+// after a view came or went is the caller's; after a lap went, the relayout given here runs.
+class cGraphStack
+{
+public:
+    cGraphStack(cGraphContainer& graphs, cFrameSettings& settings, cViewState& viewState,
+                std::function<void()> relayout);
+
+    // A new view with the shared options, the laps loaded, the selection and the cursor.
+    cGraphView* AddGraph(int kind, int size);
+    void RemoveGraph(int index);
+    void SetCrosshair(bool on);
+    void SetXRulers(bool on);
+    // Every view zoomed out, and the selection the whole track.
+    void ResetZoom();
+    // fit: every view fitted to its laps' values; otherwise ResetZoom.
+    void ZoomAll(bool fit);
+    // Speeds are drawn again in the unit now chosen.
+    void SpeedUnitChanged();
+
+    wxString GetLayout() const;
+    // Replaces every view by those the layout describes; a text that is no layout changes
+    // nothing.
+    void SetLayout(const wxString& layout);
+
+    // A lap the manager has taken joins every view; the first lap selects the whole track.
+    void AddLap(cLap* lap);
+    void CloseAll();
+    // A view asks to close a lap, or to show or hide one or all; the main frame routes the
+    // events here. A lap closed since is left alone.
+    void OnDeleteLap(wxCommandEvent& event);
+    void OnShowLap(wxCommandEvent& event);
+
+private:
+    // With the last lap gone, the cursor, the selection and the zoom start over.
+    void StartOver();
+
+    cGraphContainer& m_Graphs;
+    cFrameSettings& m_Settings;
+    cViewState& m_ViewState;
+    std::function<void()> m_Relayout;
+};
