@@ -313,6 +313,10 @@ void cLap::ReadWheelHeaders()
         ReadFloat(m_Car.m_ReboundDamping[w]);
         ReadFloat(m_Car.m_BrakeStrength[w]);
     }
+    // The headers lie in ascending order, so the last one's reads tell whether the file ends
+    // inside them; a file cut there is damaged, and its wheel map means nothing.
+    if (Eof())
+        ThrowEof();
     const int* map = m_WheelMap;
     wxASSERT(map[0] != map[1]);
     wxASSERT(map[0] != map[2]);
@@ -324,9 +328,6 @@ void cLap::ReadWheelHeaders()
 
 bool cLap::ReadSamples(cDerivedPass* derived)
 {
-    // A file that ends inside the wheel headers is cut short, wherever its blocks may lie.
-    if (Eof())
-        ThrowEof();
     const cBlockLayout layout(m_WheelBlockOffset, m_WheelBlockSize);
     int wheelMap[4];
     std::copy(std::begin(m_WheelMap), std::end(m_WheelMap), wheelMap);

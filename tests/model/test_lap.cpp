@@ -174,7 +174,8 @@ TEST_F(LapTest, RefusesDamagedAndForeignFilesWithTheirMessages)
 }
 
 // A file cut inside the header's fields reads those it holds, a text as far as the bytes go, and
-// is refused by the first check they fail; past the split times it runs out in the set-up.
+// is refused by the first check they fail; past the split times it runs out in the set-up or the
+// wheel headers. A cut file is damaged, not a programming error: no assertion fires.
 TEST_F(LapTest, FileCutShortInsideTheHeaderIsRefusedByTheFirstFieldMissing)
 {
     const std::vector<char> whole = lapfixture::Straight(3).Build();
@@ -191,14 +192,16 @@ TEST_F(LapTest, FileCutShortInsideTheHeaderIsRefusedByTheFirstFieldMissing)
         {97, 98, "Unknown track (B)"},
         {98, 170, "Can only handle cars with 4 wheels"},
         {170, 172, "File format error (split count = 0)"},
-        {172, 189, "Unexpected end-of-file"},
+        {172, 1024, "Unexpected end-of-file"},
     };
     for (const auto& r : ranges)
         for (std::size_t size = r.from; size < r.to; ++size)
         {
             const std::vector<char> cut(whole.begin(), whole.begin() + static_cast<long>(size));
+            cAssertReport::cCapture capture;
             const auto lap = LoadBytes(cut, wxString::Format("head%zu", size));
             EXPECT_EQ(lap->GetLoadError(), r.message) << "cut at " << size;
+            EXPECT_EQ(capture.Count(), 0u) << "cut at " << size;
         }
 }
 

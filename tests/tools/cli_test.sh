@@ -285,13 +285,13 @@ test_errors() {
     head -c 600 "${laps[0]}" >"$work/header-cut.raf"
     printf 'time,speed\n0,0\n' >"$work/text.raf"
 
-    # file|message|whether assertions report first (a header cut inside the wheel headers reads
-    # four wheels at the same place, which the reader asserts and goes on from)
+    # file|message|whether assertions report first (a file cut inside the wheel headers is
+    # refused as damaged before its wheel map is checked: a cut file is no programming error)
     local cases=(
         "$work/missing.raf|Could not open file|no"
         "$work/text.raf|Not a RAF file|no"
         "$work/cut.raf|Unexpected end-of-file|no"
-        "$work/header-cut.raf|Unexpected end-of-file|yes"
+        "$work/header-cut.raf|Unexpected end-of-file|no"
         "$fixtures/version3.raf|Unknown RAF format version (3)|no"
         "$fixtures/splits5.raf|File format error (split count = 5)|no"
         "$fixtures/unknowntrack.raf|Unknown track (NowhereGP Track)|no"
