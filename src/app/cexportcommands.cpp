@@ -5,6 +5,7 @@
 #include "graphs/cgraphview.h"
 #include "lapdata/ccsvexport.h"
 #include "lapdata/cmgr.h"
+#include "ui/elidedname.h"
 #include "ui/settingskeys.h"
 #include "util/cexception.h"
 
@@ -20,6 +21,7 @@ namespace
 {
 const char* const kImageTypes = "PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg";
 const char* const kExportContext = "exporting";
+const char* const kImageTitle = "Export graph as image";
 } // namespace
 
 cExportCommands::cExportCommands(wxFrame* owner, tReportError reportError)
@@ -32,15 +34,25 @@ void cExportCommands::ExportGraph(cGraphView* view)
     if (view == nullptr || view->GetGraph() == nullptr)
         return;
     const cGraphExport picture(view);
-    wxFileDialog dialog(m_Owner, "Export graph as image", m_Folder, picture.SuggestName() + ".png",
-                        kImageTypes, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // The dialog would ask about the name as typed, before the extension is added: the question
+    // about replacing a file comes after it, for the file that is written.
+    wxFileDialog dialog(m_Owner, kImageTitle, m_Folder, picture.SuggestName() + ".png", kImageTypes,
+                        wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    wxFileName name(dialog.GetPath());
+    ExportGraphAs(view, dialog.GetPath(), dialog.GetFilterIndex());
+}
+
+void cExportCommands::ExportGraphAs(cGraphView* view, const wxString& chosen, int filterIndex)
+{
+    const cGraphExport picture(view);
+    wxFileName name(chosen);
     // A name typed without an extension takes the type chosen in the dialog.
     if (name.GetExt().empty())
-        name.SetExt(dialog.GetFilterIndex() == 1 ? "svg" : "png");
+        name.SetExt(filterIndex == 1 ? "svg" : "png");
     m_Folder = name.GetPath();
+    if (!MayReplace(name.GetFullPath()))
+        return;
     wxSize size = picture.GetNaturalSize();
     if (name.GetExt().Lower() != "svg")
     {
@@ -50,6 +62,16 @@ void cExportCommands::ExportGraph(cGraphView* view)
         size = sizeDialog.GetImageSize();
     }
     WriteGraph(view, name.GetFullPath(), size);
+}
+
+bool cExportCommands::MayReplace(const wxString& path) const
+{
+    if (!wxFileName::Exists(path))
+        return true;
+    const wxString question = wxString::Format("\"%s\" exists already.\n\nReplace it?",
+                                               ElidedName(wxFileName(path).GetFullName()));
+    return wxMessageBox(question, kImageTitle, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                        m_Owner) == wxYES;
 }
 
 bool cExportCommands::WriteGraph(cGraphView* view, const wxString& path, const wxSize& size)
@@ -87,7 +109,7 @@ void cExportCommands::ExportLaps(float start, float end)
         wxString question =
             wxString::Format("%zu of the files exist already in that folder:\n\n", existing.size());
         for (const wxString& file : existing)
-            question << wxFileName(file).GetFullName() << "\n";
+            question << ElidedName(wxFileName(file).GetFullName()) << "\n";
         question << "\nReplace them?";
         if (wxMessageBox(question, "Export laps as CSV", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                          m_Owner) != wxYES)
@@ -100,19 +122,13 @@ bool cExportCommands::WriteLaps(const wxString& folder, float start, float end)
 {
     const wxBusyCursor busy;
     const cCsvExport csv(cMgr::GetMgr()->GetShownLaps(), folder);
-    try
-    {
-        csv.Write(start, end);
-    }
-    catch (const cException& e)
-    {
-        m_ReportError(e.GetMessage(), kExportContext);
-        return false;
-    }
+    const wxArrayString failures = csv.Write(start, end);
+    for (const wxString& failure : failures)
+        m_ReportError(failure, kExportContext);
     if (m_Owner->GetStatusBar() != nullptr)
-        m_Owner->SetStatusText(
-            wxString::Format("%zu CSV files written to %s", csv.GetFiles().size(), folder));
-    return true;
+        m_Owner->SetStatusText(wxString::Format("%zu CSV files written to %s",
+                                                csv.GetFiles().size() - failures.size(), folder));
+    return failures.empty();
 }
 
 void cExportCommands::ReadSettings(wxConfigBase* config)

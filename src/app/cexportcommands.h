@@ -19,13 +19,18 @@ public:
 
     cExportCommands(wxFrame* owner, tReportError reportError);
 
-    // Asks for a file name (the type follows from the extension chosen) and, for a PNG image,
-    // for its size.
+    // Asks for a file name (the type follows from the extension chosen; a name without one takes
+    // the type chosen), then before replacing the file of that name and, for a PNG image, for
+    // its size.
     void ExportGraph(cGraphView* view);
+    // The steps after the file dialog: the name as chosen in it, and the type chosen (0 PNG,
+    // 1 SVG) for a name without an extension.
+    void ExportGraphAs(cGraphView* view, const wxString& chosen, int filterIndex);
     // Asks for a folder and writes one file per shown lap, after asking before replacing files.
     void ExportLaps(float start, float end);
 
-    // Without dialogs, for the steps after them; true when everything was written.
+    // Without dialogs, for the steps after them; true when everything was written. Every lap's
+    // file that fails is reported on its own, and the others are written.
     bool WriteGraph(cGraphView* view, const wxString& path, const wxSize& size);
     bool WriteLaps(const wxString& folder, float start, float end);
 
@@ -33,6 +38,9 @@ public:
     void WriteSettings(wxConfigBase* config) const;
 
 private:
+    // True when nothing has the name yet or the user agrees to replace it.
+    bool MayReplace(const wxString& path) const;
+
     wxFrame* m_Owner;
     tReportError m_ReportError;
     wxString m_Folder;

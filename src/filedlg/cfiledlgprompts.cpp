@@ -1,5 +1,7 @@
 #include "cfiledlgprompts.h"
 
+#include "ui/elidedname.h"
+
 #include <wx/dirdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
@@ -8,7 +10,8 @@ cFileDlgPrompts::~cFileDlgPrompts() = default;
 
 bool cFileDlgPrompts::AskYesNo(wxWindow* parent, const wxString& text, const wxString& caption)
 {
-    return wxMessageBox(text, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) == wxYES;
+    return wxMessageBox(ElidedLines(text), caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                        parent) == wxYES;
 }
 
 bool cFileDlgPrompts::AskText(wxWindow* parent, const wxString& message, const wxString& caption,
@@ -23,7 +26,7 @@ bool cFileDlgPrompts::AskText(wxWindow* parent, const wxString& message, const w
 
 void cFileDlgPrompts::ShowError(wxWindow* parent, const wxString& text, const wxString& caption)
 {
-    wxMessageBox(text, caption, wxOK | wxICON_ERROR, parent);
+    wxMessageBox(ElidedLines(text), caption, wxOK | wxICON_ERROR, parent);
 }
 
 bool cFileDlgPrompts::AskFolder(wxWindow* parent, wxString& folder)

@@ -9,6 +9,7 @@
 #include "lapdata/cmgr.h"
 #include "util/catomicfile.h"
 #include "util/cexception.h"
+#include "util/filenamelength.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
@@ -23,6 +24,8 @@ namespace
 {
 // Laps named in a suggested file name before the rest are only counted.
 constexpr std::size_t kMaxNamedLaps = 3;
+// ".png" and ".svg" alike.
+constexpr std::size_t kExtensionBytes = 4;
 // The graph's simple border as the toolkit draws it.
 const wxColour kBorderColour(128, 128, 128);
 
@@ -141,7 +144,8 @@ wxString cGraphExport::SuggestName() const
         name << (i == 0 ? " - " : ", ") << laps[i];
     if (laps.size() > kMaxNamedLaps)
         name << wxString::Format(" and %zu more", laps.size() - kMaxNamedLaps);
-    return FileNameSafe(name);
+    // Long lap names are cut where the name with its extension would pass the file system's limit.
+    return CutToUtf8Length(FileNameSafe(name), kMaxFileNameBytes - kExtensionBytes);
 }
 
 wxImage cGraphExport::Render(const wxSize& size) const

@@ -20,7 +20,8 @@ public:
 
     // The picture's size on the screen.
     wxSize GetNaturalSize() const { return m_Bounds.GetSize(); }
-    // A file name without folder or extension, from the track, the channel and the laps shown.
+    // A file name without folder or extension, from the track, the channel and the laps shown;
+    // with either extension it stays within the file system's limit.
     wxString SuggestName() const;
 
     wxImage Render(const wxSize& size) const;

@@ -3,21 +3,37 @@
 #include "clap.h"
 #include "lapformats.h"
 #include "util/catomicfile.h"
+#include "util/cexception.h"
+#include "util/filenamelength.h"
 
 #include <wx/filename.h>
 
 #include <utility>
 
+namespace
+{
+const wxString kExtension = "csv";
+
+// The lap's name, with the number of a repeated name, as a file name within the limit: the name
+// is cut, the number and the extension kept.
+wxString FileName(const wxString& lapName, int repeat)
+{
+    const wxString number = repeat > 1 ? wxString::Format(" (%d)", repeat) : wxString();
+    const std::size_t room = kMaxFileNameBytes - Utf8Length(number + "." + kExtension);
+    return CutToUtf8Length(lapName, room) + number;
+}
+} // namespace
+
 cCsvExport::cCsvExport(const std::vector<const cLap*>& laps, const wxString& folder) : m_Laps(laps)
 {
     for (const cLap* lap : m_Laps)
     {
-        const wxString base = lap->GetName();
-        wxString name = base;
-        for (int n = 2; m_Files.Index(wxFileName(folder, name, "csv").GetFullPath()) != wxNOT_FOUND;
-             ++n)
-            name = wxString::Format("%s (%d)", base, n);
-        m_Files.Add(wxFileName(folder, name, "csv").GetFullPath());
+        const auto path = [&](int repeat)
+        { return wxFileName(folder, FileName(lap->GetName(), repeat), kExtension).GetFullPath(); };
+        int repeat = 1;
+        while (m_Files.Index(path(repeat)) != wxNOT_FOUND)
+            ++repeat;
+        m_Files.Add(path(repeat));
     }
 }
 
@@ -44,15 +60,24 @@ void cCsvExport::FindSamples(const cLap& lap, float start, float end, std::size_
         --last;
 }
 
-void cCsvExport::Write(float start, float end) const
+wxArrayString cCsvExport::Write(float start, float end) const
 {
+    wxArrayString failures;
     for (std::size_t n = 0; n < m_Laps.size(); ++n)
     {
         std::size_t first = 0;
         std::size_t last = 0;
         FindSamples(*m_Laps[n], start, end, first, last);
-        cAtomicFile file(m_Files[n]);
-        WriteLapCsv(*m_Laps[n], file.GetStream(), first, last);
-        file.Commit();
+        try
+        {
+            cAtomicFile file(m_Files[n]);
+            WriteLapCsv(*m_Laps[n], file.GetStream(), first, last);
+            file.Commit();
+        }
+        catch (const cException& e)
+        {
+            failures.Add(e.GetMessage());
+        }
     }
+    return failures;
 }

@@ -14,7 +14,8 @@ class cCsvExport
 {
 public:
     // Every lap gets its name with ".csv"; a name that comes again gets " (2)", " (3)" and so on,
-    // so that laps of the same name from different folders do not overwrite each other.
+    // so that laps of the same name from different folders do not overwrite each other. A name
+    // is cut where the file's name would pass the file system's limit.
     cCsvExport(const std::vector<const cLap*>& laps, const wxString& folder);
 
     const wxArrayString& GetFiles() const { return m_Files; }
@@ -24,9 +25,9 @@ public:
     // order), as the index range [first, last).
     static void FindSamples(const cLap& lap, float start, float end, std::size_t& first,
                             std::size_t& last);
-    // Writes the files in order; throws cException naming the file that failed. The files
-    // written before it stay, complete.
-    void Write(float start, float end) const;
+    // Writes the files in order. A file that cannot be written keeps none of the others from
+    // being written; the messages of those that failed, each naming its file, come back.
+    wxArrayString Write(float start, float end) const;
 
 private:
     std::vector<const cLap*> m_Laps;

@@ -10,6 +10,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
+#include "ui/elidedname.h"
 #include "ui/guiglobal.h"
 
 #include <wx/config.h>
@@ -24,6 +25,9 @@ namespace
 {
 // The widest texts each column makes room for.
 const char* const kNameSample = "WWWWWWWWW";
+// The widest the name column grows for long names, as this many average characters: a longer
+// name is shown with its middle elided, and whole in the tooltip of its row.
+constexpr std::size_t kMaxNameChars = 40;
 const char* const kGraphSample = "-99999.99";
 const char* const kSpeedSample = "999.9";
 
@@ -110,11 +114,12 @@ void cLegend::UpdatePane()
     const wxSize sample = MeasureText(kNameSample);
     m_NameWidth = sample.x;
     m_TextHeight = sample.y;
+    const int maxNameWidth = MeasureText(wxString('x', kMaxNameChars)).x;
     const int count = LapCount();
     for (int k = 0; k < count; ++k)
     {
         const wxSize name = MeasureText(Mgr()->GetLap(static_cast<std::size_t>(k))->GetName());
-        m_NameWidth = std::max(m_NameWidth, name.x);
+        m_NameWidth = std::max(m_NameWidth, std::min(name.x, maxNameWidth));
         m_TextHeight = std::max(m_TextHeight, name.y);
     }
     // Odd, so that the two pedal gauges, each half a row plus one pixel high and sharing a pixel
@@ -269,7 +274,10 @@ void cLegend::DrawContent(wxDC& dc, const wxRect& area)
             dc.SetBrush(lap->IsVisible() ? wxBrush(colour, wxBRUSHSTYLE_SOLID)
                                          : *wxTRANSPARENT_BRUSH);
             dc.DrawRectangle(m_SwatchX, y, m_TextHeight, m_TextHeight);
-            dc.DrawText(lap->GetName(), m_NameX, y);
+            // An ampersand in a name is a character, not a mnemonic.
+            dc.DrawText(wxControl::Ellipsize(lap->GetName(), dc, wxELLIPSIZE_MIDDLE, m_NameWidth,
+                                             wxELLIPSIZE_FLAGS_NONE),
+                        m_NameX, y);
         }
         if (dashboard && m_CursorDist >= 0.0f && lap->IsVisible())
             DrawDashboard(dc, lap, y);
@@ -387,6 +395,22 @@ void cLegend::SetHighlight(int line)
         dc.SetPen(GetLegendPen());
         DrawHighlight(dc, line);
     }
+    UpdateToolTip();
+}
+
+void cLegend::UpdateToolTip()
+{
+    wxString tip;
+    if (m_HighlightLine >= 0)
+    {
+        const wxString name = Mgr()->GetLap(static_cast<std::size_t>(m_HighlightLine))->GetName();
+        if (MeasureText(name).x > m_NameWidth)
+            tip = name;
+    }
+    if (tip.empty())
+        UnsetToolTip();
+    else if (tip != GetToolTipText())
+        SetToolTip(tip);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -425,10 +449,10 @@ void cLegend::PrepareMenu(int line)
     const int count = LapCount();
     const cLap* lap = GetMenuLap();
     // A name is the user's file name: an ampersand in it is a character, not a shortcut.
-    m_Menu.SetLabel(
-        ID_CLOSE,
-        wxString::Format("Close \"%s\"",
-                         lap != nullptr ? wxControl::EscapeMnemonics(lap->GetName()) : wxString()));
+    m_Menu.SetLabel(ID_CLOSE, wxString::Format("Close \"%s\"", lap != nullptr
+                                                                   ? wxControl::EscapeMnemonics(
+                                                                         ElidedName(lap->GetName()))
+                                                                   : wxString()));
     m_Menu.SetLabel(ID_SHOW, lap != nullptr && lap->IsVisible() ? "Hide" : "Show");
     m_Menu.Enable(ID_CLOSE, lap != nullptr);
     m_Menu.Enable(ID_SHOW, lap != nullptr);

@@ -13,11 +13,11 @@ class cGraph;
 class cLap;
 
 // The loaded laps, one row each in the lap manager's order: a swatch in the lap's colour (filled
-// while the lap is shown, hollow while hidden) and its name. A click shows or hides the lap, the
-// context menu shows, hides and closes laps, and the row under the mouse is framed. With the
-// dashboard on, each shown lap's row also reads the lap at the track cursor: the value of the
-// graph under the mouse, steering, throttle and brake gauges, the gear and the speed. It changes
-// no lap itself: it posts the change to the main frame.
+// while the lap is shown, hollow while hidden) and its name, a long one elided in the middle. A
+// click shows or hides the lap, the context menu shows, hides and closes laps, and the row under
+// the mouse is framed. With the dashboard on, each shown lap's row also reads the lap at the track
+// cursor: the value of the graph under the mouse, steering, throttle and brake gauges, the gear and
+// the speed. It changes no lap itself: it posts the change to the main frame.
 class cLegend : public cPane
 {
 public:
@@ -84,6 +84,8 @@ private:
     // The frame around a row, drawn with the dc's pen; it lies wholly in the gaps between rows.
     void DrawHighlight(wxDC& dc, int line) const;
     void SetHighlight(int line);
+    // The framed row's name whole in the tooltip, when the row shows it elided.
+    void UpdateToolTip();
     cLap* GetMenuLap() const;
 
     void OnPaint(wxPaintEvent& event);

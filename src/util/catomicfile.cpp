@@ -1,6 +1,7 @@
 #include "catomicfile.h"
 
 #include "cunixfd.h"
+#include "filenamelength.h"
 
 #include <cerrno>
 #include <climits>
@@ -52,6 +53,9 @@ int FollowLinks(std::string& path)
     return ELOOP;
 }
 
+// The letters a temporary name ends in.
+constexpr std::size_t kSuffixLength = 10;
+
 // A name another writer is unlikely to pick; O_EXCL makes sure none did.
 std::string RandomSuffix()
 {
@@ -59,10 +63,20 @@ std::string RandomSuffix()
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string suffix(10, '\0');
+    std::string suffix(kSuffixLength, '\0');
     for (char& c : suffix)
         c = kLetters[pick(random)];
     return suffix;
+}
+
+// The start of the temporary names for a file: hidden, beside it, named after it. The file's
+// own name is cut where it would take the temporary name past the file system's limit: a file
+// whose name is near that limit can still be written.
+std::string TempPrefix(const std::string& target)
+{
+    const std::string name = NameOf(target);
+    const std::size_t room = kMaxFileNameBytes - std::string("..").size() - kSuffixLength;
+    return FolderOf(target) + "/." + name.substr(0, Utf8CutLength(name, room)) + ".";
 }
 
 // The rename reaches the disk with the folder that holds the name. The file already has its name
@@ -91,7 +105,7 @@ cAtomicFile::cAtomicFile(const wxString& path, mode_t newMode)
     // change it for every thread's files at that moment. A file that replaces another is the
     // owner's alone until it has that file's permissions.
     const mode_t createMode = replacing ? 0600 : newMode;
-    const std::string prefix = FolderOf(m_Target) + "/." + NameOf(m_Target) + ".";
+    const std::string prefix = TempPrefix(m_Target);
     cUnixFd fd;
     for (int tries = 1; !fd.IsOpen(); ++tries)
     {

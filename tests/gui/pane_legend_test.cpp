@@ -366,3 +366,45 @@ TEST_F(Legend, WithoutALapItDrawsNothingAndOffersOnlyTheDashboard)
     h.pane->SetTrackCursorPos(nullptr, 10.0f, false);
     EXPECT_TRUE(events.Take().empty());
 }
+
+// Long lap names leave the legend no wider than its name column allows: the name is elided in
+// its middle, its start and end kept, and read whole in the tooltip of its row and nowhere wider.
+TEST_F(Legend, ALongNameIsElidedAndReadWholeInTheTooltip)
+{
+    const wxString longer = wxString('L', 90) + " lap 0123";
+    const wxString longest = wxString('M', 242) + " lap 4567";
+    laps.Add(WaveLap(100, 1000.0f, 30.0f), longer);
+    laps.Add(WaveLap(100, 1000.0f, 30.0f), longest);
+    h.pane->UpdatePane();
+    h.Repaint();
+    const int maxNames = h.pane->GetTextExtent(wxString('x', 40)).x;
+    EXPECT_LE(h.pane->GetNameWidth(), maxNames);
+    EXPECT_LE(h.pane->GetBestSize().x, h.pane->GetNamesEnd() + 8);
+    EXPECT_LE(h.pane->GetNamesEnd(), 8 + h.pane->GetTextHeight() + 4 + maxNames);
+
+    // The rows of the long names (3 and 4, after "a", "b", "c") stop at the name column.
+    const wxImage image = h.Render();
+    const int right = h.pane->GetClientSize().x;
+    for (int line : {3, 4})
+        EXPECT_TRUE(
+            IsBlank(image, wxRect(h.pane->GetNamesEnd() + 1, h.pane->GetLineTop(line),
+                                  right - h.pane->GetNamesEnd() - 2, h.pane->GetTextHeight())))
+            << line;
+
+    const struct
+    {
+        int line;
+        wxString tip;
+    } cases[] = {{3, longer}, {4, longest}, {0, ""}, {-1, ""}};
+    for (const auto& c : cases)
+    {
+        h.Mouse(wxEVT_MOTION, Row(c.line));
+        EXPECT_EQ(h.pane->GetToolTipText(), c.tip) << c.line;
+    }
+
+    h.pane->PrepareMenu(4);
+    const wxString label = h.pane->GetMenu().GetLabelText(cLegend::ID_CLOSE);
+    EXPECT_LT(label.length(), 80u);
+    EXPECT_TRUE(label.StartsWith("Close \"MMM")) << label;
+    EXPECT_TRUE(label.EndsWith(" lap 4567\"")) << label;
+}

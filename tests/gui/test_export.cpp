@@ -4,6 +4,7 @@
 #include "graph_fixture.h"
 
 #include "app/cexportcommands.h"
+#include "app/cimagesizedlg.h"
 #include "ui/event.h"
 #include "ui/menuids.h"
 #include "graphs/cgraphcontainer.h"
@@ -18,6 +19,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -251,6 +253,34 @@ TEST_F(GraphExport, SuggestedNameTellsTrackChannelAndLaps)
               "BL1 Tyre load Front Left difference - alpha, beta, gamma and 1 more");
 }
 
+// Laps named as long as lap files may be give a suggested name that, with its extension, the
+// file system takes; a character is never cut in two.
+TEST_F(GraphExport, ASuggestedNameFromLongLapNamesStaysWithinTheLimit)
+{
+    std::string accented;
+    for (int i = 0; i < 125; ++i)
+        accented += "\xc3\xa9";
+    for (const wxString& name : {wxString('n', 251), wxString::FromUTF8(accented)})
+    {
+        // Before the laps already shown, so that all three named laps have the long name.
+        harness.view->RemoveLap(a);
+        harness.view->RemoveLap(b);
+        std::vector<cLap*> added;
+        for (int i = 0; i < 3; ++i)
+        {
+            added.push_back(laps.Add(WaveLap(200, 1000.0f, 40.0f + i), name));
+            harness.view->AddLap(added.back());
+        }
+        harness.view->AddLap(a);
+        const wxString suggested = cGraphExport(harness.view).SuggestName();
+        EXPECT_LE((suggested + ".png").utf8_str().length(), 255u);
+        EXPECT_TRUE(suggested.StartsWith("BL1 Speed - " + name.Left(100))) << suggested;
+        EXPECT_FALSE(wxString::FromUTF8(suggested.utf8_str()).empty());
+        for (cLap* lap : added)
+            harness.view->RemoveLap(lap);
+    }
+}
+
 namespace
 {
 class ExportCommands : public testing::Test
@@ -305,12 +335,122 @@ TEST_F(ExportCommands, FailuresAreReportedNamingTheFile)
     const wxString notAFolder = Folder("fail") + "/plain";
     wxFFile(notAFolder, "w").Write("x");
     EXPECT_FALSE(commands->WriteLaps(notAFolder, 0.0f, 100.0f));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0],
-              "Error exporting: Could not write \"" + notAFolder + "/one.csv\": Not a directory");
+    // Each lap's file on its own line, in name order.
+    std::vector<wxString> expected;
+    for (const char* name : {"one", "three", "two"})
+        expected.push_back("Error exporting: Could not write \"" + notAFolder + "/" + name +
+                           ".csv\": Not a directory");
+    EXPECT_EQ(errors, expected);
     EXPECT_FALSE(commands->WriteGraph(frame->GetGraphs()->GetView(0), notAFolder + "/g.png",
                                       wxSize(100, 100)));
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors.size(), 4u);
+}
+
+namespace
+{
+// Answers the graph export's dialogs as a user would: Yes or No to replacing a file, OK to the
+// picture's size. Writes down every question, and whether the file dialog would ask its own.
+class cImageAnswers : public wxModalDialogHook
+{
+public:
+    cImageAnswers() { Register(); }
+    ~cImageAnswers() override { Unregister(); }
+
+    bool replace = false;
+    std::vector<wxString> questions;
+    bool fileDialogAsks = true;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // The toolkit's file dialog would ask about the name as typed, which is not always the
+        // name written: it must leave the question to the command.
+        if (auto* file = dynamic_cast<wxFileDialog*>(dialog))
+        {
+            fileDialogAsks = file->HasFdFlag(wxFD_OVERWRITE_PROMPT);
+            return wxID_CANCEL;
+        }
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog))
+        {
+            questions.push_back(message->GetMessage());
+            return replace ? wxID_YES : wxID_NO;
+        }
+        if (dynamic_cast<cImageSizeDlg*>(dialog) != nullptr)
+            return wxID_OK;
+        ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+};
+
+wxString ReadText(const wxString& path)
+{
+    wxString text;
+    wxFFile file(path, "rb");
+    if (file.IsOpened())
+        file.ReadAll(&text, wxConvISO8859_1);
+    return text;
+}
+} // namespace
+
+// A name typed without an extension gets the one of the type chosen; the question about
+// replacing a file is asked about that file, and only when it exists, once the file dialog has
+// closed.
+TEST_F(ExportCommands, TheFileAskedAboutIsTheFileWritten)
+{
+    const struct
+    {
+        const char* name;
+        const char* typed;
+        int filter;
+        const char* existing; // "" for none
+        bool replace;
+        const char* asked;   // "" for no question
+        const char* written; // "" when nothing is written
+    } cases[] = {
+        {"png kept", "graph", 0, "graph.png", false, "graph.png", ""},
+        {"png replaced", "graph", 0, "graph.png", true, "graph.png", "graph.png"},
+        {"svg kept", "graph", 1, "graph.svg", false, "graph.svg", ""},
+        {"svg replaced", "graph", 1, "graph.svg", true, "graph.svg", "graph.svg"},
+        // The name as typed is not the file written: nothing to ask.
+        {"typed name exists", "graph", 0, "graph", false, "", "graph.png"},
+        {"nothing there", "picture.svg", 0, "", false, "", "picture.svg"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString folder = Folder("ask");
+        if (*c.existing != '\0')
+            wxFFile(folder + "/" + c.existing, "w").Write("old");
+        cImageAnswers answers;
+        answers.replace = c.replace;
+        commands->ExportGraphAs(frame->GetGraphs()->GetView(0), folder + "/" + c.typed, c.filter);
+        const std::vector<wxString> asked =
+            *c.asked == '\0' ? std::vector<wxString>{}
+                             : std::vector<wxString>{"\"" + wxString(c.asked) +
+                                                     "\" exists already.\n\nReplace it?"};
+        EXPECT_EQ(answers.questions, asked);
+        EXPECT_TRUE(errors.empty());
+        if (*c.existing != '\0' && wxString(c.existing) != c.written)
+        {
+            EXPECT_EQ(ReadText(folder + "/" + c.existing), "old");
+        }
+        if (*c.written != '\0')
+        {
+            const wxString text = ReadText(folder + "/" + c.written);
+            EXPECT_TRUE(text.StartsWith(wxString(c.written).EndsWith(".svg") ? "<?xml" : "\x89PNG"))
+                << text.Left(8);
+        }
+        wxArrayString expected;
+        for (const char* file : {c.existing, c.written})
+            if (*file != '\0' && expected.Index(folder + "/" + file) == wxNOT_FOUND)
+                expected.Add(folder + "/" + file);
+        expected.Sort();
+        EXPECT_EQ(Files(folder), expected);
+    }
+    cImageAnswers answers;
+    commands->ExportGraph(frame->GetGraphs()->GetView(0));
+    EXPECT_FALSE(answers.fileDialogAsks);
 }
 
 TEST_F(ExportCommands, MenusAndTheGraphsMenuAskForTheFileOrFolder)

@@ -5,6 +5,7 @@
 #include "currentumask.h"
 #include "util/catomicfile.h"
 #include "util/cunixfd.h"
+#include "util/filenamelength.h"
 #include "util/regularfile.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,75 @@ wxString LinkText(const wxString& path)
     const ssize_t n = ::readlink(path.fn_str(), buffer, sizeof buffer);
     return n < 0 ? wxString() : wxString(buffer, *wxConvFileName, static_cast<std::size_t>(n));
 }
+
+// A name of the given length in UTF-8 bytes that ends in the character given (one to four bytes),
+// so that a cut a few bytes before the end falls inside a character.
+wxString NameOfBytes(std::size_t bytes, const char* lastUtf8)
+{
+    const std::string last(lastUtf8);
+    return wxString::FromUTF8(std::string(bytes - last.size(), 'n') + last);
+}
+
+bool IsValidUtf8(const std::string& bytes)
+{
+    return !wxString::FromUTF8(bytes.data(), bytes.size()).empty() || bytes.empty();
+}
 } // namespace
+
+// A file whose name is as long as the file system allows is written as any other: its hidden
+// temporary name is cut to the limit, on a character boundary, and gone once the file is there.
+TEST(AtomicFile, ANameUpToTheLimitIsWrittenWithATemporaryNameWithinIt)
+{
+    const cTempDir dir;
+    for (const char* last : {"x", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8f\x81"})
+        for (std::size_t bytes = 240; bytes <= kMaxFileNameBytes; ++bytes)
+        {
+            const wxString name = NameOfBytes(bytes, last);
+            SCOPED_TRACE(testing::Message() << bytes << " bytes ending in " << last);
+            ASSERT_EQ(Utf8Length(name), bytes);
+            const wxString path = dir.Path() + "/" + name;
+            {
+                cAtomicFile file(path);
+                const wxString tempName = wxFileName(file.GetTempPath()).GetFullName();
+                const wxScopedCharBuffer temp = tempName.utf8_str();
+                EXPECT_LE(temp.length(), kMaxFileNameBytes);
+                EXPECT_TRUE(IsValidUtf8(std::string(temp.data(), temp.length())));
+                EXPECT_TRUE(tempName.StartsWith("." + name.Left(200))) << tempName;
+                std::fputs("long", file.GetStream());
+                file.Commit();
+            }
+            EXPECT_EQ(ReadAll(path), "long");
+            EXPECT_EQ(Listing(dir.Path()), wxArrayString(1, &path));
+            ASSERT_TRUE(wxRemoveFile(path));
+        }
+}
+
+// A cut never splits a character and never takes more than the bytes allowed.
+TEST(FileNameLength, ACutEndsOnACharacterBoundary)
+{
+    const struct
+    {
+        const char* text;
+        std::size_t maxBytes;
+        std::size_t expected;
+    } cases[] = {
+        {"abc", 5, 3},
+        {"abc", 3, 3},
+        {"abc", 2, 2},
+        {"ab\xc3\xa9", 3, 2},                       // inside a two-byte character
+        {"ab\xe2\x82\xac", 4, 2},                   // inside a three-byte character
+        {"\xf0\x9f\x8f\x81\xf0\x9f\x8f\x81", 7, 4}, // inside a four-byte one
+        {"\xc3\xa9", 1, 0},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Utf8CutLength(c.text, c.maxBytes), c.expected);
+        EXPECT_EQ(CutToUtf8Length(wxString::FromUTF8(c.text), c.maxBytes),
+                  wxString::FromUTF8(c.text, c.expected));
+    }
+}
 
 // Settings linked into place from elsewhere stay linked; an export over a link lands where the
 // link leads. The temporary file lies beside the file replaced, so that the rename is one step on

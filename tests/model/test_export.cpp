@@ -128,17 +128,66 @@ TEST_F(ExportTest, AFolderThatTakesNoFileNamesTheFileAndLeavesNothing)
     // A regular file where the folder should be: no one, not even root, makes files in it.
     const wxString notAFolder = dir.Path() + "/plain";
     WriteText(notAFolder, "x");
-    try
-    {
+    const wxArrayString failures =
         cCsvExport(std::vector<const cLap*>{lap}, notAFolder).Write(0.0f, 1e9f);
-        FAIL() << "no error";
-    }
-    catch (const cException& e)
-    {
-        EXPECT_EQ(e.GetMessage(),
-                  "Could not write \"" + notAFolder + "/lap.csv\": Not a directory");
-    }
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], "Could not write \"" + notAFolder + "/lap.csv\": Not a directory");
     EXPECT_EQ(ReadAll(notAFolder), "x");
+}
+
+// A lap whose file cannot be written is named, and the laps after it are written all the same.
+TEST_F(ExportTest, ALapThatFailsKeepsNoOtherFromBeingWritten)
+{
+    const cLap* first = Load(lapfixture::Straight(20), "first");
+    const cLap* blocked = Load(lapfixture::Straight(20), "blocked");
+    const cLap* last = Load(lapfixture::Straight(30), "last");
+    const wxString out = dir.Path() + "/out";
+    // A folder, not empty, where the file should go: nothing replaces it.
+    WriteText(dir.File("out/blocked.csv/inside"), "kept");
+    const cCsvExport csv(std::vector<const cLap*>{first, blocked, last}, out);
+    const wxArrayString failures = csv.Write(0.0f, 1e9f);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].StartsWith("Could not write \"" + out + "/blocked.csv\": "))
+        << failures[0];
+    EXPECT_EQ(ReadAll(out + "/first.csv").Freq('\n'), 21);
+    EXPECT_EQ(ReadAll(out + "/last.csv").Freq('\n'), 31);
+    EXPECT_EQ(ReadAll(out + "/blocked.csv/inside"), "kept");
+    EXPECT_EQ(Listing(out), wxSplit(out + "/first.csv," + out + "/last.csv", ','));
+}
+
+// Laps named as long as a lap file's name may be are written under names within the file
+// system's limit, a repeated name too, and no temporary file is left.
+TEST_F(ExportTest, LapsWithTheLongestNamesAreWritten)
+{
+    std::vector<const cLap*> longLaps;
+    for (std::size_t length = 244; length <= 251; ++length)
+        longLaps.push_back(Load(lapfixture::Straight(20), wxString('n', length)));
+    const wxString longest = wxString('n', 251);
+    longLaps.push_back(Load(lapfixture::Straight(20), longest, "again"));
+    // Two bytes a character, 250 in all: the cut for the repeated name falls inside one.
+    std::string accented(238, 'e');
+    for (int i = 0; i < 6; ++i)
+        accented += "\xc3\xa9";
+    const wxString accents = wxString::FromUTF8(accented);
+    longLaps.push_back(Load(lapfixture::Straight(20), accents));
+    longLaps.push_back(Load(lapfixture::Straight(20), accents, "again"));
+    const wxString out = dir.Path() + "/out";
+    wxFileName::Mkdir(out);
+    const cCsvExport csv(longLaps, out);
+    EXPECT_TRUE(csv.Write(0.0f, 1e9f).empty());
+    ASSERT_EQ(csv.GetFiles().size(), longLaps.size());
+    const std::size_t count = longLaps.size();
+    EXPECT_EQ(csv.GetFiles()[count - 3], out + "/" + wxString('n', 247) + " (2).csv");
+    EXPECT_EQ(csv.GetFiles()[count - 2], out + "/" + accents + ".csv");
+    EXPECT_EQ(csv.GetFiles()[count - 1], out + "/" + accents.Left(238 + 4) + " (2).csv");
+    for (const wxString& file : csv.GetFiles())
+    {
+        EXPECT_LE(wxFileName(file).GetFullName().utf8_str().length(), 255u);
+        EXPECT_EQ(ReadAll(file).Freq('\n'), 21) << file;
+    }
+    wxArrayString files = csv.GetFiles();
+    files.Sort();
+    EXPECT_EQ(Listing(out), files);
 }
 
 TEST_F(ExportTest, AFullDiskKeepsTheOldFileAndLeavesNoPart)
