@@ -3,6 +3,7 @@
 
 #include "ctempdir.h"
 #include "currentumask.h"
+#include "textfiles.h"
 #include "util/catomicfile.h"
 #include "util/cunixfd.h"
 #include "util/filenamelength.h"
@@ -26,37 +27,11 @@
 
 namespace
 {
-wxString ReadAll(const wxString& path)
-{
-    wxString text;
-    wxFFile file(path, "rb");
-    if (file.IsOpened())
-        file.ReadAll(&text, wxConvUTF8);
-    return text;
-}
-
-void WriteText(const wxString& path, const wxString& text)
-{
-    wxFFile file(path, "wb");
-    ASSERT_TRUE(file.IsOpened()) << path;
-    file.Write(text);
-}
-
 void WriteAtomically(const wxString& path, const char* text, mode_t newMode = 0666)
 {
     cAtomicFile file(path, newMode);
     std::fputs(text, file.GetStream());
     file.Commit();
-}
-
-// Every name in a folder and its subfolders, hidden ones and links too: a left-over temporary
-// file must show.
-wxArrayString Listing(const wxString& folder)
-{
-    wxArrayString names;
-    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-    names.Sort();
-    return names;
 }
 
 mode_t ModeOf(const wxString& path)

@@ -1,6 +1,7 @@
 #include "ctempdir.h"
 #include "currentumask.h"
 #include "lapfixture.h"
+#include "textfiles.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/ccsvexport.h"
 #include "lapdata/clap.h"
@@ -19,29 +20,10 @@
 
 namespace
 {
-wxString ReadAll(const wxString& path)
+// The files in a folder, hidden ones too: a left-over temporary file must show.
+wxArrayString FilesIn(const wxString& folder)
 {
-    wxString text;
-    wxFFile file(path, "rb");
-    EXPECT_TRUE(file.IsOpened()) << path;
-    file.ReadAll(&text, wxConvUTF8);
-    return text;
-}
-
-void WriteText(const wxString& path, const wxString& text)
-{
-    wxFFile file(path, "wb");
-    ASSERT_TRUE(file.IsOpened()) << path;
-    file.Write(text);
-}
-
-// The names in a folder, hidden ones too: a left-over temporary file must show.
-wxArrayString Listing(const wxString& folder)
-{
-    wxArrayString names;
-    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-    names.Sort();
-    return names;
+    return Listing(folder, wxDIR_FILES | wxDIR_HIDDEN);
 }
 
 struct ExportTest : testing::Test
@@ -152,7 +134,7 @@ TEST_F(ExportTest, ALapThatFailsKeepsNoOtherFromBeingWritten)
     EXPECT_EQ(ReadAll(out + "/first.csv").Freq('\n'), 21);
     EXPECT_EQ(ReadAll(out + "/last.csv").Freq('\n'), 31);
     EXPECT_EQ(ReadAll(out + "/blocked.csv/inside"), "kept");
-    EXPECT_EQ(Listing(out), wxSplit(out + "/first.csv," + out + "/last.csv", ','));
+    EXPECT_EQ(FilesIn(out), wxSplit(out + "/first.csv," + out + "/last.csv", ','));
 }
 
 // Laps named as long as a lap file's name may be are written under names within the file
@@ -187,7 +169,7 @@ TEST_F(ExportTest, LapsWithTheLongestNamesAreWritten)
     }
     wxArrayString files = csv.GetFiles();
     files.Sort();
-    EXPECT_EQ(Listing(out), files);
+    EXPECT_EQ(FilesIn(out), files);
 }
 
 TEST_F(ExportTest, AFullDiskKeepsTheOldFileAndLeavesNoPart)
@@ -217,7 +199,7 @@ TEST_F(ExportTest, AFullDiskKeepsTheOldFileAndLeavesNoPart)
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(message, "Could not write \"" + path + "\": File too large");
     EXPECT_EQ(ReadAll(path), "the old contents");
-    EXPECT_EQ(Listing(dir.Path()), wxArrayString(1, &path));
+    EXPECT_EQ(FilesIn(dir.Path()), wxArrayString(1, &path));
 }
 
 TEST_F(ExportTest, AnAbandonedFileLeavesNoTraceAndACommittedOneReplacesTheOld)
@@ -230,14 +212,14 @@ TEST_F(ExportTest, AnAbandonedFileLeavesNoTraceAndACommittedOneReplacesTheOld)
         EXPECT_TRUE(wxFileName::Exists(file.GetTempPath()));
     }
     EXPECT_EQ(ReadAll(path), "old");
-    EXPECT_EQ(Listing(dir.Path()), wxArrayString(1, &path));
+    EXPECT_EQ(FilesIn(dir.Path()), wxArrayString(1, &path));
     {
         cAtomicFile file(path);
         std::fputs("new", file.GetStream());
         file.Commit();
     }
     EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_EQ(Listing(dir.Path()), wxArrayString(1, &path));
+    EXPECT_EQ(FilesIn(dir.Path()), wxArrayString(1, &path));
 }
 
 TEST_F(ExportTest, AWrittenFileHasTheUsualPermissionsOrThoseOfTheFileItReplaces)
