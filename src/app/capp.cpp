@@ -81,6 +81,9 @@ cApp::~cApp()
 
 bool cApp::OnInit()
 {
+    // First of all: a termination request that comes while anything below waits is kept until
+    // the window can close, and never kills the process without saving.
+    SetSignalHandler(SIGTERM, OnTerminateSignal);
     // main() kept the library from warning about arguments it could not read as text.
     wxLog::SetLogLevel(wxLOG_Max);
     cAssertReport::Install();
@@ -180,8 +183,7 @@ bool cApp::StartInstance(const wxString& fileArg)
     if (m_Role == ROLE_GUEST)
         m_Config = ReadOnlySettings();
     else
-        m_Config = std::make_unique<cConfigFile>(
-            wxFileConfig::GetLocalFileName(kAppName, wxCONFIG_USE_LOCAL_FILE));
+        m_Config = OpenSettings();
     // Listening before the window is built: later starts are answered at once, and their files
     // wait in the event queue until the window is there to take them.
     if (m_Role == ROLE_OWNER)
@@ -193,13 +195,53 @@ bool cApp::StartInstance(const wxString& fileArg)
     geometry.FitOnScreen();
 
     m_MainFrame = new cMainFrame(kAppName, geometry.m_Pos, geometry.m_Size, fileArg);
-    // Before the window shows: a window on the screen always closes properly on SIGTERM.
-    SetSignalHandler(SIGTERM, OnTerminateSignal);
+    m_FrameClosing = false;
+    // Bound after the frame's own handler, so called before it: from here on a settings file
+    // that cannot be written is told only on standard error.
+    m_MainFrame->Bind(wxEVT_CLOSE_WINDOW,
+                      [this](wxCloseEvent& event)
+                      {
+                          m_FrameClosing = true;
+                          event.Skip();
+                      });
     m_MainFrame->Show();
     SetTopWindow(m_MainFrame);
     cAssertReport::SetSink(ShowAssertion);
     ReportStartProblem();
+    for (const auto& warning : m_SettingsWarnings)
+        m_MainFrame->ReportWarning(warning.second, warning.first);
     return true;
+}
+
+std::unique_ptr<wxConfigBase> cApp::OpenSettings()
+{
+    const wxString path = wxFileConfig::GetLocalFileName(kAppName, wxCONFIG_USE_LOCAL_FILE);
+    // Only the owner writes the settings: a temporary file of theirs is left by a write that was
+    // cut short, never one still being written.
+    if (m_Role == ROLE_OWNER)
+        cConfigFile::RemoveLeftovers(path);
+    auto config = std::make_unique<cConfigFile>(path);
+    config->SetReport([this](const wxString& message) { ReportSettingsNotWritten(message); });
+    m_SettingsWarnings.clear();
+    for (const wxString& problem : config->GetReadProblems())
+        m_SettingsWarnings.emplace_back("reading the settings", problem);
+    const wxString unwritable = cConfigFile::CheckWritable(path);
+    if (!unwritable.empty())
+    {
+        const wxString text = unwritable + "; changed settings will not be kept";
+        m_SettingsWarnings.emplace_back("saving the settings", text);
+        std::fprintf(stderr, "trackscope: warning saving the settings: %s\n",
+                     static_cast<const char*>(text.utf8_str()));
+    }
+    return config;
+}
+
+void cApp::ReportSettingsNotWritten(const wxString& message)
+{
+    // Never a dialog: at the end, or on a termination request, nobody may be there to click.
+    std::fprintf(stderr, "trackscope: %s\n", static_cast<const char*>(message.utf8_str()));
+    if (m_MainFrame != nullptr && !m_FrameClosing)
+        m_MainFrame->ReportError(message, "saving the settings");
 }
 
 void cApp::StartHandOverServer()

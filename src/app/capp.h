@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cIpcServer;
@@ -61,6 +62,9 @@ private:
     void StartHandOverServer();
     void SetStartProblem(const wxString& context, const wxString& text);
     void ReportStartProblem();
+    // The owner's settings file, with what the reading found and whether it can be written.
+    std::unique_ptr<wxConfigBase> OpenSettings();
+    void ReportSettingsNotWritten(const wxString& message);
     static wxString FindAppPath();
 
     std::vector<std::string> m_RawArgs;
@@ -78,6 +82,9 @@ private:
     wxString m_StartProblem;
     bool m_StartProblemPrinted = false;
     int m_ExitCode = 0;
+    // Context and text of what the settings file's reading and checking found, for the window.
+    std::vector<std::pair<wxString, wxString>> m_SettingsWarnings;
+    bool m_FrameClosing = false;
 };
 
 wxDECLARE_APP(cApp);

@@ -65,6 +65,15 @@ void cLog::Report(const wxString& kind, const wxString& text, const wxString& co
         Clear();
         m_Panes.PopUp(this, m_Owner->GetPosition() + kPopUpOffset);
         SetFocus();
+        // The pop-up floats in a window of its own, which must not stay below the main window
+        // when that comes up later in the same burst of events (for its laps).
+        CallAfter(
+            [this]
+            {
+                wxWindow* top = wxGetTopLevelParent(this);
+                if (top != nullptr && top != m_Owner)
+                    top->Raise();
+            });
     }
     Add(line, beep && !text.empty());
 }

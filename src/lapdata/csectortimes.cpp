@@ -38,7 +38,7 @@ void cSectorTimes::Compute(const std::vector<const cLap*>& laps, float trackLeng
     for (const cLap* lap : laps)
         sectorCount = std::max(sectorCount, lap->GetSplitCount());
     m_BestSectors.assign(static_cast<std::size_t>(sectorCount), kNoTime);
-    m_BestMinis.assign(static_cast<std::size_t>(laps.empty() ? 0 : miniCount), 0.0);
+    m_BestMinis.assign(static_cast<std::size_t>(laps.empty() ? 0 : miniCount), kNoMiniTime);
     m_BestLapTime = kNoTime;
 
     for (const cLap* lap : laps)
@@ -50,29 +50,20 @@ void cSectorTimes::Compute(const std::vector<const cLap*>& laps, float trackLeng
         m_BestLapTime = BestOf(m_BestLapTime, row.m_LapTime);
         for (std::size_t s = 0; s < row.m_Sectors.size(); ++s)
             m_BestSectors[s] = BestOf(m_BestSectors[s], row.m_Sectors[s]);
-
-        double previous = TimeAt(*lap, GetMiniStart(0));
-        for (int m = 0; m < GetMiniCount(); ++m)
+        ComputeMinis(row, *lap);
+        for (std::size_t m = 0; m < row.m_MiniSectors.size(); ++m)
         {
-            const double end = TimeAt(*lap, GetMiniEnd(m));
-            row.m_MiniSectors.push_back(end - previous);
-            previous = end;
+            const double time = row.m_MiniSectors[m];
+            double& best = m_BestMinis[m];
+            if (time != kNoMiniTime && (best == kNoMiniTime || time < best))
+                best = time;
         }
         m_Laps.push_back(std::move(row));
     }
 
-    for (int m = 0; m < GetMiniCount(); ++m)
-    {
-        double& best = m_BestMinis[Index(m)];
-        best = m_Laps.front().m_MiniSectors[Index(m)];
-        for (const sLap& row : m_Laps)
-            best = std::min(best, row.m_MiniSectors[Index(m)]);
-    }
-
     const bool allSectors = sectorCount > 0 && std::find(m_BestSectors.begin(), m_BestSectors.end(),
                                                          kNoTime) == m_BestSectors.end();
-    // The bests may come from different laps, each of whose splits is any int the file holds:
-    // their sum need not fit one.
+    // The bests may come from different laps; summed as wider ints all the same.
     const long long sum =
         std::accumulate(m_BestSectors.begin(), m_BestSectors.end(), static_cast<long long>(0));
     m_TheoreticalBest =
@@ -84,24 +75,92 @@ void cSectorTimes::ComputeSectors(sLap& row, const cLap& lap) const
     const int splits = lap.GetSplitCount();
     if (splits < 1)
         return;
-    const int lapTime = lap.GetLapTime();
-    row.m_LapTime = lapTime > 0 ? lapTime : kNoTime;
+    row.m_LapTime = LapTime(lap);
     // A lap with fewer splits than the others has sectors that do not line up with theirs.
     if (splits != GetSectorCount())
         return;
     row.m_Sectors = Sectors(lap);
 }
 
+void cSectorTimes::ComputeMinis(sLap& row, const cLap& lap) const
+{
+    const std::vector<int> samples = CountSamples(lap);
+    double previous = TimeAt(lap, GetMiniStart(0));
+    for (int m = 0; m < GetMiniCount(); ++m)
+    {
+        const double end = TimeAt(lap, GetMiniEnd(m));
+        const bool recorded = samples[Index(m)] >= kMinSamplesInStretch;
+        row.m_MiniSectors.push_back(recorded ? end - previous : kNoMiniTime);
+        previous = end;
+    }
+}
+
+std::vector<int> cSectorTimes::CountSamples(const cLap& lap) const
+{
+    const int minis = GetMiniCount();
+    std::vector<int> counts(Index(minis), 0);
+    const double length = m_TrackLength;
+    if (!(length > 0.0) || !std::isfinite(length))
+        return counts;
+    for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+    {
+        const double d = lap.GetState(i)->m_Distance;
+        // A sample off the track, or at no distance at all, lies in no stretch.
+        if (!(d >= 0.0 && d <= length))
+            continue;
+        const int m = std::min(minis - 1, static_cast<int>(d / length * minis));
+        ++counts[Index(m)];
+    }
+    return counts;
+}
+
+int cSectorTimes::LapTime(const int* splits, int count)
+{
+    if (count < 1)
+        return kNoTime;
+    const int lapTime = splits[count - 1];
+    if (lapTime <= 0 || lapTime > kMaxLapTime)
+        return kNoTime;
+    for (int s = 0; s + 1 < count; ++s)
+        if (splits[s] >= lapTime)
+            return kNoTime;
+    return lapTime;
+}
+
+int cSectorTimes::LapTime(const cLap& lap)
+{
+    int splits[cRafFields::kMaxSplits] = {};
+    const int count = cRafFields::IsValidSplitCount(lap.GetSplitCount()) ? lap.GetSplitCount() : 0;
+    for (int s = 0; s < count; ++s)
+        splits[s] = lap.GetSplitTime(s);
+    return LapTime(splits, count);
+}
+
 std::vector<int> cSectorTimes::Sectors(const int* splits, int count)
 {
-    std::vector<int> sectors;
-    // Never below 0: a split above it then differs from it by no more than the largest int.
-    int previous = 0;
+    std::vector<int> sectors(static_cast<std::size_t>(std::max(count, 0)), kNoTime);
+    const int lapTime = LapTime(splits, count);
+    if (lapTime == kNoTime)
+        return sectors;
+    // The ends of the sectors: the start, the splits between, the lap time.
+    const auto inLap = [lapTime](int split) { return split > 0 && split < lapTime; };
+    std::vector<bool> sound(static_cast<std::size_t>(count) + 1, true);
+    for (int s = 0; s + 1 < count; ++s)
+    {
+        bool ok = inLap(splits[s]);
+        for (int other = 0; ok && other + 1 < count; ++other)
+            if (other != s && inLap(splits[other]))
+                ok = other < s ? splits[other] < splits[s] : splits[other] > splits[s];
+        sound[static_cast<std::size_t>(s) + 1] = ok;
+    }
     for (int s = 0; s < count; ++s)
     {
-        const int split = splits[s];
-        sectors.push_back(split > previous ? split - previous : kNoTime);
-        previous = std::max(previous, split);
+        const std::size_t i = static_cast<std::size_t>(s);
+        if (!sound[i] || !sound[i + 1])
+            continue;
+        const int start = s == 0 ? 0 : splits[s - 1];
+        const int end = s + 1 == count ? lapTime : splits[s];
+        sectors[i] = end - start;
     }
     return sectors;
 }
@@ -115,16 +174,39 @@ std::vector<int> cSectorTimes::Sectors(const cLap& lap)
     return Sectors(splits, count);
 }
 
+bool cSectorTimes::HasMiniTime(std::size_t lap, int mini) const
+{
+    return m_Laps[lap].m_MiniSectors[Index(mini)] != kNoMiniTime;
+}
+
 double cSectorTimes::GetMiniLoss(std::size_t lap, int mini) const
 {
-    return m_Laps[lap].m_MiniSectors[Index(mini)] - GetBestMini(mini);
+    // A lap with a time there makes the stretch's best one.
+    return HasMiniTime(lap, mini) ? m_Laps[lap].m_MiniSectors[Index(mini)] - GetBestMini(mini)
+                                  : 0.0;
+}
+
+double cSectorTimes::GetMiniTotal(std::size_t lap) const
+{
+    double total = 0.0;
+    for (int m = 0; m < GetMiniCount(); ++m)
+    {
+        if (!HasMiniTime(lap, m))
+            return kNoMiniTime;
+        total += m_Laps[lap].m_MiniSectors[Index(m)];
+    }
+    return total;
 }
 
 double cSectorTimes::GetTotalMiniLoss(std::size_t lap) const
 {
     double loss = 0.0;
     for (int m = 0; m < GetMiniCount(); ++m)
+    {
+        if (!HasMiniTime(lap, m))
+            return kNoMiniTime;
         loss += GetMiniLoss(lap, m);
+    }
     return loss;
 }
 
@@ -132,7 +214,11 @@ double cSectorTimes::GetBestMiniTotal() const
 {
     double total = 0.0;
     for (double best : m_BestMinis)
+    {
+        if (best == kNoMiniTime)
+            return kNoMiniTime;
         total += best;
+    }
     return total;
 }
 
@@ -164,7 +250,8 @@ double cSectorTimes::TimeAt(const cLap& lap, float distance)
     {
         const double tLast = SampleTime(lap, count - 1);
         const double length = lap.GetTrackLength();
-        const double lapTime = lap.GetLapTime() / 1000.0;
+        const int ms = LapTime(lap);
+        const double lapTime = ms == kNoTime ? 0.0 : ms / 1000.0;
         if (length > dLast && lapTime > tLast)
             return tLast + (lapTime - tLast) * (std::min<double>(distance, length) - dLast) /
                                (length - dLast);

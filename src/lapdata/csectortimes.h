@@ -17,6 +17,14 @@ public:
     static constexpr int kDefaultMiniSectors = 10;
     // A sector or lap time the lap does not give.
     static constexpr int kNoTime = -1;
+    // A mini-sector time the lap does not give.
+    static constexpr double kNoMiniTime = -1.0;
+    // The longest lap time believed, in milliseconds: a day. A longer one is damage (the largest
+    // int of milliseconds is 24 days), and would make sectors and stretches longer than the lap.
+    static constexpr int kMaxLapTime = 24 * 60 * 60 * 1000;
+    // A stretch is timed for a lap only when at least this many of the lap's samples lie in it:
+    // with fewer, its time would be made up by interpolation between samples outside it.
+    static constexpr int kMinSamplesInStretch = 2;
 
     struct sLap
     {
@@ -24,15 +32,22 @@ public:
         // Milliseconds, kNoTime where the splits give none.
         int m_LapTime = kNoTime;
         std::vector<int> m_Sectors;
-        // Seconds, one per mini-sector.
+        // Seconds, one per mini-sector, kNoMiniTime where the lap has too few samples.
         std::vector<double> m_MiniSectors;
     };
 
+    // The lap time the first count splits give: the last split, in milliseconds. It is invalid
+    // (kNoTime) when it is not positive, is longer than kMaxLapTime, or is not later than every
+    // split before it (then either it or that split is damaged, and neither can be told apart).
+    static int LapTime(const int* splits, int count);
+    static int LapTime(const cLap& lap);
     // The sectors the first count splits time, in milliseconds: from the start to the first split,
-    // then from each split to the next. A split that does not come after every one before it is
-    // damaged, and so is the sector it ends (kNoTime); the sector after it is timed from the
-    // latest split before. Every time given is positive and fits an int, whatever ints the
-    // splits hold. A count below 1 gives no sectors.
+    // then from each split to the next, the last one ending at the lap time. A lap with an
+    // invalid lap time has no sector time at all. A split is damaged when it is not between the
+    // start and the lap time, or is out of order with another split between them; both sectors
+    // next to a damaged split get no time (kNoTime), since either end of them may be wrong. Every
+    // time given is positive and no longer than the lap, whatever ints the splits hold. A count
+    // below 1 gives no sectors.
     static std::vector<int> Sectors(const int* splits, int count);
     static std::vector<int> Sectors(const cLap& lap);
 
@@ -50,11 +65,15 @@ public:
     // The sum of the best sectors; kNoTime unless every sector has a best.
     int GetTheoreticalBest() const { return m_TheoreticalBest; }
 
+    // kNoMiniTime when no lap gives a time for the stretch.
     double GetBestMini(int mini) const { return m_BestMinis[Index(mini)]; }
-    // What the lap lost through the stretch against the best lap there, and over all stretches.
+    bool HasMiniTime(std::size_t lap, int mini) const;
+    // What the lap lost through the stretch against the best lap there; 0 where it has no time.
     double GetMiniLoss(std::size_t lap, int mini) const;
+    // The lap's time and loss over all stretches; kNoMiniTime unless it has a time in each.
+    double GetMiniTotal(std::size_t lap) const;
     double GetTotalMiniLoss(std::size_t lap) const;
-    // The sum of the best mini-sectors.
+    // The sum of the best mini-sectors; kNoMiniTime unless every stretch has a best.
     double GetBestMiniTotal() const;
     float GetMiniStart(int mini) const;
     float GetMiniEnd(int mini) const;
@@ -63,8 +82,8 @@ public:
     // in the lap, 10 ms apart from the first sample's time, and are interpolated by distance in
     // between; before the first sample the car is taken to come from the line at an even pace,
     // and after the last one to reach the end of the track at the lap time (or, when the lap time
-    // is no later than the last sample, at the last speed). Finite for any finite distance,
-    // whatever values the lap holds.
+    // is invalid or no later than the last sample, at the last speed). Finite for any finite
+    // distance, whatever values the lap holds.
     static double TimeAt(const cLap& lap, float distance);
     // The time in lap of sample i, in seconds.
     static double SampleTime(const cLap& lap, std::size_t i);
@@ -74,6 +93,9 @@ public:
 private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
     void ComputeSectors(sLap& row, const cLap& lap) const;
+    void ComputeMinis(sLap& row, const cLap& lap) const;
+    // How many of the lap's samples lie in each stretch.
+    std::vector<int> CountSamples(const cLap& lap) const;
 
     std::vector<sLap> m_Laps;
     std::vector<int> m_BestSectors;

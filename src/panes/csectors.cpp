@@ -48,6 +48,14 @@ wxString Gap(double seconds)
     return wxString::Format("%+.3f", seconds);
 }
 
+// A mini-sector time or loss, or nothing where there is none.
+wxString MiniSeconds(double seconds, bool gap = false)
+{
+    if (seconds == cSectorTimes::kNoMiniTime)
+        return wxString();
+    return gap ? Gap(seconds) : Seconds(seconds);
+}
+
 wxString Millis(int ms)
 {
     return ms == cSectorTimes::kNoTime ? wxString() : FormatTime(ms);
@@ -338,6 +346,12 @@ void cSectors::FillMinis()
         for (int r = 0; r < rows; ++r)
         {
             const std::size_t n = static_cast<std::size_t>(r);
+            // A stretch the lap was not recorded through: no time, and no part in its best.
+            if (!m_Times.HasMiniTime(n, m))
+            {
+                m_MiniGrid->SetCell(r, m + 1, TimeCell(wxString(), false));
+                continue;
+            }
             const double loss = m_Times.GetMiniLoss(n, m);
             const double time = laps[n].m_MiniSectors[static_cast<std::size_t>(m)];
             // The best lap through the stretch: no loss, to the thousandth shown.
@@ -350,18 +364,15 @@ void cSectors::FillMinis()
     {
         const std::size_t n = static_cast<std::size_t>(r);
         m_MiniGrid->SetCell(r, 0, NameCell(*laps[n].m_Lap));
-        double total = 0.0;
-        for (double time : laps[n].m_MiniSectors)
-            total += time;
-        const double lost = m_Times.GetTotalMiniLoss(n);
-        m_MiniGrid->SetCell(r, minis + 1, TimeCell(losses ? Gap(lost) : Seconds(total), false));
+        const double total = losses ? m_Times.GetTotalMiniLoss(n) : m_Times.GetMiniTotal(n);
+        m_MiniGrid->SetCell(r, minis + 1, TimeCell(MiniSeconds(total, losses), false));
     }
 
     // The best of every stretch, and their sum: the lap nobody drove but everybody could.
     m_MiniGrid->SetCell(rows, 0, LabelCell("Best"));
     for (int m = 0; m < minis; ++m)
-        m_MiniGrid->SetCell(rows, m + 1, TimeCell(Seconds(m_Times.GetBestMini(m)), false));
-    m_MiniGrid->SetCell(rows, minis + 1, TimeCell(Seconds(m_Times.GetBestMiniTotal()), false));
+        m_MiniGrid->SetCell(rows, m + 1, TimeCell(MiniSeconds(m_Times.GetBestMini(m)), false));
+    m_MiniGrid->SetCell(rows, minis + 1, TimeCell(MiniSeconds(m_Times.GetBestMiniTotal()), false));
     m_MiniGrid->Finish();
 }
 

@@ -83,9 +83,9 @@ bool cProgram::HasEnded()
     return true;
 }
 
-bool cProgram::WaitForEnd()
+bool cProgram::WaitForEnd(long timeoutMs)
 {
-    return RunUntil([this] { return HasEnded(); });
+    return RunUntil([this] { return HasEnded(); }, timeoutMs);
 }
 
 void cProgram::Signal(int signal) const

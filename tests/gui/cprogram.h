@@ -22,8 +22,8 @@ public:
     bool IsRunning() const { return m_Pid > 0 && !m_Ended; }
     // Looks once whether the run has ended, without waiting.
     bool HasEnded();
-    // Runs the test's event loop until the run has ended.
-    bool WaitForEnd();
+    // Runs the test's event loop until the run has ended, or for timeoutMs at most.
+    bool WaitForEnd(long timeoutMs = 60000);
     // The exit status, or -1 while running or after a signal.
     int GetStatus() const { return m_Status; }
     void Signal(int signal) const;

@@ -102,7 +102,7 @@ const sHostile kHostile[] = {
      },
      false},
     {"long", [](cRafWriter& w) { w = WaveLap(180000, kLength, 70.0f); }, false},
-    // Splits whose difference is past an int: no first sector, the second timed from the start.
+    // Splits whose difference is past an int, and a lap time past a day: no sector at all.
     {"splits_minus_5_2e9",
      [](cRafWriter& w)
      {
@@ -110,7 +110,7 @@ const sHostile kHostile[] = {
          w.splits[0] = -5;
          w.splits[1] = 2000000000;
      },
-     false, "\xe2\x80\x94, 33333:20.000"},
+     false, "\xe2\x80\x94, \xe2\x80\x94"},
 };
 
 // Hostile laps swing around another speed than the good one, so that their curves never hide it.

@@ -197,18 +197,19 @@ TEST(Properties, ValuesNoLapFileShouldHoldShowPlainText)
         {"split count -3", [](cLapFacts& f) { f.m_SplitCount = -3; }, cLapFacts::ROW_LAPTIME, "?"},
         {"four splits", [](cLapFacts& f) { f.m_SplitCount = 4; }, cLapFacts::ROW_SECTORS,
          "0:01.000, 0:01.000, 0:01.000, 0:01.000"},
-        // Splits whose difference is past an int (2,000,000,005) used to overflow: a split
-        // before the start has no sector, and the next is timed from the start.
+        // Splits whose difference is past an int (2,000,000,005) used to overflow; a lap time
+        // past a day is damage, and gives no sector at all.
         {"splits -5 and 2,000,000,000", Splits({-5, 2000000000}), cLapFacts::ROW_SECTORS,
-         "\xe2\x80\x94, 33333:20.000"},
+         "\xe2\x80\x94, \xe2\x80\x94"},
         {"splits -5 and 2,000,000,000: the lap time", Splits({-5, 2000000000}),
          cLapFacts::ROW_LAPTIME, "33333:20.000"},
         {"splits -5 and 2,000,000,000: the split", Splits({-5, 2000000000}), cLapFacts::ROW_SPLITS,
          "-0:00.005"},
+        // Either of two splits out of order may be the damaged one: no sector next to them.
         {"a split before the one it follows", Splits({30000, 20000, 90000}), cLapFacts::ROW_SECTORS,
-         "0:30.000, \xe2\x80\x94, 1:00.000"},
+         "\xe2\x80\x94, \xe2\x80\x94, \xe2\x80\x94"},
         {"the smallest and the largest int", Splits({-2147483647 - 1, 2147483647}),
-         cLapFacts::ROW_SECTORS, "\xe2\x80\x94, 35791:23.647"},
+         cLapFacts::ROW_SECTORS, "\xe2\x80\x94, \xe2\x80\x94"},
         {"no gears", [](cLapFacts& f) { f.m_Car.m_GearCount = 0; }, cLapFacts::ROW_GEARS, ""},
         {"negative gear count", [](cLapFacts& f) { f.m_Car.m_GearCount = -2; },
          cLapFacts::ROW_GEARS, ""},

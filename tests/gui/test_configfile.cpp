@@ -165,3 +165,57 @@ TEST_F(cConfigFileTest, ASettingsFileLinkedFromAnotherFolderIsReplacedWhereItLie
     wxDir::GetAllFiles(elsewhere, &inElsewhere, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(inElsewhere, wxArrayString(1, &real));
 }
+
+// A write cut short by a kill leaves the writer's temporary file beside the settings; the next
+// owner removes such files of the settings file, and nothing that only looks like one.
+TEST_F(cConfigFileTest, LeftoversOfACutWriteGoAndNothingElse)
+{
+    Write(m_Path, "[view]\ncrosshair=0\n");
+    // The writer's temporary names: a dot, the file's name (".Trackscope"), a dot, ten letters
+    // or digits.
+    const std::vector<wxString> leftovers = {"..Trackscope.a1B2c3D4e5", "..Trackscope.ZZZZZZZZZZ"};
+    for (const wxString& name : leftovers)
+        Write(m_Folder + "/" + name, "[view]\n");
+    const std::vector<wxString> kept = {".Trackscope",
+                                        "..Trackscope.a1B2c3D4e",
+                                        "..Trackscope.a1B2c3D4e5f",
+                                        "..Trackscope.a1B2c3-4e5",
+                                        "..Other.a1B2c3D4e5",
+                                        ".Trackscope.a1B2c3D4e5",
+                                        ".Trackscope.bak"};
+    for (const wxString& name : kept)
+        if (name != ".Trackscope")
+            Write(m_Folder + "/" + name, "keep\n");
+    // A folder and a link with a leftover's name are not files the writer made.
+    ASSERT_TRUE(wxFileName::Mkdir(m_Folder + "/..Trackscope.folder0000"));
+    ASSERT_EQ(::symlink(".Trackscope", (m_Folder + "/..Trackscope.link000000").fn_str()), 0);
+
+    EXPECT_EQ(cConfigFile::RemoveLeftovers(m_Path), 2);
+    std::vector<wxString> expected = kept;
+    expected.push_back("..Trackscope.folder0000");
+    expected.push_back("..Trackscope.link000000");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Read(m_Path), "[view]\ncrosshair=0\n");
+}
+
+// A hand-edited file that repeats a key or a group is read with the last of each counting, the
+// first place of a group kept; what was dropped is told in one line.
+TEST_F(cConfigFileTest, RepeatedKeysAndGroupsAreDroppedTheLastCounting)
+{
+    Write(m_Path, "version=1\n[view]\ncrosshair=1\n# mine\nCrosshair = 0\n[options]\nxrulers=1\n"
+                  "[ view ]\npresets_toolbar=1\ncrosshair=1\n[options]\nxrulers=0\n");
+    cConfigFile config(m_Path);
+    EXPECT_TRUE(config.ReadBool("/view/crosshair", false));
+    EXPECT_TRUE(config.ReadBool("/view/presets_toolbar", false));
+    EXPECT_FALSE(config.ReadBool("/options/xrulers", true));
+    ASSERT_EQ(config.GetReadProblems().size(), 1u);
+    EXPECT_EQ(config.GetReadProblems()[0],
+              "\"" + m_Path +
+                  "\" repeats group [view], group [options], key \"Crosshair\" in [view], key "
+                  "\"crosshair\" in [view], key \"xrulers\" in [options]; the last of each counts");
+
+    wxArrayString dropped;
+    EXPECT_EQ(cConfigFile::DropRepeats("[a]\nx=1\n[b]\ny=2\n", dropped), "[a]\nx=1\n[b]\ny=2\n");
+    EXPECT_TRUE(dropped.empty());
+}

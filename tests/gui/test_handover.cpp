@@ -450,3 +450,66 @@ TEST(cHandOverProcesses, ARefusedFolderIsShownInTheWindowAndOnStandardError)
     EXPECT_NE(output.find(expected), std::string::npos) << output;
     EXPECT_EQ(output.find(expected), output.rfind(expected)) << output;
 }
+
+// A settings file that cannot be written (a folder in its place, a read-only file) is told at
+// the start, and a termination request still ends the program at once: the failed write goes to
+// standard error, never to a dialog that waits for a click. A read-only file stays as it was.
+TEST(cHandOverProcesses, SettingsThatCannotBeWrittenAreToldAndNeverBlockTheEnd)
+{
+    const struct
+    {
+        const char* name;
+        bool folder;
+        const char* told;
+    } cases[] = {{"settings_folder", true, ".Trackscope is a folder"},
+                 {"settings_read_only", false, ".Trackscope is read-only"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString home = MakeHome(c.name, "[session]\nrestore=0\n");
+        const wxString path = home + "/.Trackscope";
+        if (c.folder)
+        {
+            ASSERT_TRUE(wxRemoveFile(path));
+            ASSERT_TRUE(wxFileName::Mkdir(path));
+        }
+        else
+            ASSERT_EQ(::chmod(path.fn_str(), 0444), 0);
+
+        cProgram program(home, {});
+        ASSERT_TRUE(RunUntil([] { return CountWindows("^Trackscope$") == 1; }));
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(program.WaitForEnd(10000));
+        EXPECT_EQ(program.GetStatus(), 0);
+        const std::string errors = program.GetErrorOutput();
+        EXPECT_NE(errors.find(std::string(c.told) + "; changed settings will not be kept"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("The settings could not be written to"), std::string::npos) << errors;
+        if (!c.folder)
+        {
+            EXPECT_EQ(ReadText(path), "[session]\nrestore=0\n");
+        }
+    }
+}
+
+// A hand-edited settings file that repeats a key and a group opens the window with no dialog
+// before it, and a termination request then saves the settings without the repeats.
+TEST(cHandOverProcesses, RepeatedKeysAndGroupsOpenTheWindowWithNoDialog)
+{
+    const wxString home =
+        MakeHome("repeats", "[view]\ncrosshair=1\n[session]\nrestore=0\n[view]\ncrosshair=0\n");
+    cProgram program(home, {});
+    ASSERT_TRUE(RunUntil([] { return CountWindows("^Trackscope$") == 1; }));
+    EXPECT_EQ(CountWindows("^Trackscope$|[Ww]arning"), 1);
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.WaitForEnd(10000));
+    EXPECT_EQ(program.GetStatus(), 0);
+    const wxString written = ReadText(home + "/.Trackscope");
+    wxString copy = written;
+    EXPECT_EQ(copy.Replace("[view]", ""), 1u) << written;
+    EXPECT_EQ(copy.Replace("crosshair=", ""), 1u) << written;
+    EXPECT_NE(written.Find("crosshair=0"), wxNOT_FOUND) << written;
+    EXPECT_EQ(program.GetErrorOutput().find("assert"), std::string::npos)
+        << program.GetErrorOutput();
+}

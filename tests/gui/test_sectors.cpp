@@ -187,6 +187,36 @@ TEST_F(SectorPane, MiniSectorTimesLossesAndTheirBests)
     EXPECT_EQ(pane->GetMiniCount(), 50);
 }
 
+// A damaged lap beside good ones: its damaged times stay empty and win nothing, where they
+// used to show a sector longer than the lap, and a lap of two samples the best everywhere.
+TEST_F(SectorPane, DamagedLapsShowNoTimeAndWinNoBest)
+{
+    using lapfixture::Paced;
+    AddLap(TwoSplits(Paced({{1000, 20}}), 25000), "even");
+    // Split 1 after the lap time; then a lap of two samples.
+    AddLap(TwoSplits(Paced({{1000, 25}}), 60000), "late_split");
+    cRafWriter two = TwoSplits(Paced({{1000, 25}}), 20000);
+    two.samples = {two.samples.front(), two.samples[3990]};
+    AddLap(two, "two_samples");
+    ShowPane();
+    const cReportGrid* sectors = pane->GetSectorGrid();
+    ASSERT_EQ(sectors->GetNumberRows(), 4);
+    EXPECT_EQ(Row(sectors, 1), (std::vector<wxString>{"late_split", "", "", "", ""}));
+    EXPECT_EQ(Row(sectors, 3), (std::vector<wxString>{"Theoretical best", "0:40.000", "0:20.000",
+                                                      "0:20.000", "+0.000"}));
+    // The two-sample lap keeps its lap time and sectors, from its splits, but has no stretch.
+    const cReportGrid* minis = pane->GetMiniGrid();
+    ASSERT_EQ(minis->GetNumberRows(), 4);
+    for (int c = 1; c <= 11; ++c)
+    {
+        EXPECT_EQ(minis->GetCellValue(2, c), "") << c;
+        EXPECT_NE(minis->GetCellBackgroundColour(2, c), kBest) << c;
+    }
+    // The late split's lap is driven at 25 m/s throughout: 4 s a stretch, the best.
+    EXPECT_EQ(minis->GetCellValue(3, 1), "4.000");
+    EXPECT_EQ(minis->GetCellValue(3, 11), "40.000");
+}
+
 TEST_F(SectorPane, AClickOnAMiniSectorSelectsItsStretchInEveryGraph)
 {
     AddThree();

@@ -131,7 +131,7 @@ TEST_F(SectorTest, MiniSectorCountIsHeldToItsLimitsAndAStretchMaySpanAChangeOfPa
 TEST_F(SectorTest, DamagedOrMismatchedSplitsGiveNoSectorTimeAndNoTheoreticalBest)
 {
     cRafWriter w = Paced({{1000, 20}});
-    cLap* backwards = Add(w, "backwards", 60000); // split 1 after the lap time
+    cLap* backwards = Add(w, "backwards", 60000); // split 1 after the lap time: neither is sure
     cRafWriter one = Paced({{1000, 25}});
     const wxString path = dir.File("one.raf");
     ASSERT_TRUE(one.Write(path));
@@ -142,7 +142,9 @@ TEST_F(SectorTest, DamagedOrMismatchedSplitsGiveNoSectorTimeAndNoTheoreticalBest
     times.Compute(All(), 1000.0f, 10);
     ASSERT_EQ(times.GetSectorCount(), 2);
     EXPECT_EQ(times.GetLaps()[0].m_Lap, backwards);
-    EXPECT_EQ(times.GetLaps()[0].m_Sectors, (std::vector<int>{60000, cSectorTimes::kNoTime}));
+    EXPECT_EQ(times.GetLaps()[0].m_LapTime, cSectorTimes::kNoTime);
+    EXPECT_EQ(times.GetLaps()[0].m_Sectors,
+              (std::vector<int>{cSectorTimes::kNoTime, cSectorTimes::kNoTime}));
     // One split where the others have two: its lap time counts, its one sector does not.
     EXPECT_EQ(times.GetLaps()[1].m_LapTime, 40000);
     EXPECT_EQ(times.GetLaps()[1].m_Sectors,
@@ -225,30 +227,103 @@ TEST_F(SectorTest, StatisticsOverASelectionInDisplayUnits)
     EXPECT_NEAR(point.GetTime(), 0.0, kTolerance);
 }
 
-TEST_F(SectorTest, BestSectorsFromDifferentLapsThatAddUpPastAnIntGiveNoTheoreticalBest)
+TEST_F(SectorTest, DamagedLapsGiveNoTimesAndTakeNoPartInTheBests)
 {
-    // Each lap has one damaged sector and one of 2,000,000 s: the bests together are past the
-    // largest int of milliseconds.
-    cRafWriter first = Paced({{1000, 20}});
-    first.splits[0] = 1; // before split 1: no second sector
-    Add(first, "first", 2000000000);
-    cRafWriter second = Paced({{1000, 20}});
-    second.splits[0] = 2000000000;
-    Add(second, "second", -5); // a negative split: no first sector
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    AddThree(); // bests 20 s and 20 s, fastest lap 45 s, theoretical best 40 s
+    // Each damaged lap has a split or a lap time that would win a column.
+    const struct
+    {
+        const char* name;
+        int split1, lapTime;
+    } damaged[] = {
+        {"split_after_the_lap_time", 60000, 10000},
+        {"negative_split", -5, 60000},
+        {"lap_time_int_max", 10000, kMax},
+        {"smallest_and_largest_int", kMin, kMax},
+        {"lap_time_past_a_day", 1, cSectorTimes::kMaxLapTime + 1},
+        {"no_lap_time", 10000, 0},
+    };
+    for (const auto& d : damaged)
+    {
+        cRafWriter w = Paced({{1000, 20}});
+        w.splits[0] = d.lapTime;
+        Add(w, d.name, d.split1);
+    }
     cSectorTimes times;
     times.Compute(All(), 1000.0f, 10);
-    EXPECT_EQ(times.GetBestSector(0), 2000000000);
-    EXPECT_EQ(times.GetBestSector(1), 2000000000);
-    EXPECT_EQ(times.GetTheoreticalBest(), cSectorTimes::kNoTime);
+    ASSERT_EQ(times.GetLaps().size(), 9u);
+    EXPECT_EQ(times.GetBestSector(0), 20000);
+    EXPECT_EQ(times.GetBestSector(1), 20000);
+    EXPECT_EQ(times.GetBestLapTime(), 45000);
+    EXPECT_EQ(times.GetTheoreticalBest(), 40000);
+    for (std::size_t n = 3; n < times.GetLaps().size(); ++n)
+    {
+        const cSectorTimes::sLap& row = times.GetLaps()[n];
+        SCOPED_TRACE(row.m_Lap->GetName().ToStdString());
+        // A sane lap time stays, whatever its splits: it is the lap's own.
+        EXPECT_EQ(row.m_LapTime, n == 4 ? 60000 : cSectorTimes::kNoTime);
+        for (const int sector : row.m_Sectors)
+            EXPECT_EQ(sector, cSectorTimes::kNoTime);
+    }
+}
+
+TEST_F(SectorTest, AStretchALapWasNotRecordedThroughHasNoTimeAndNoBest)
+{
+    using lapfixture::Paced;
+    Add(Paced({{1000, 20}}), "even", 25000); // 5 s every 100 m
+    // Two samples, on the line and at 997.5 m, 10 ms apart: interpolated between them, every
+    // stretch would take a thousandth of a second.
+    cRafWriter two = Paced({{1000, 25}});
+    two.samples = {two.samples.front(), two.samples[3990]};
+    Add(two, "two_samples", 20000);
+    // 25 m/s, recorded to 500 m only: 4 s a stretch there, nothing after.
+    cRafWriter half = Paced({{1000, 25}});
+    half.samples.resize(2000);
+    Add(half, "first_half", 20000);
+    // 20 m/s recorded to 980 m with a lap time of the largest int: the last stretch ends at the
+    // last speed, not 24 days later.
+    cRafWriter forever = Paced({{1000, 20}});
+    forever.samples.resize(4900);
+    forever.splits[0] = std::numeric_limits<int>::max();
+    Add(forever, "forever", 25000);
+
+    cSectorTimes times;
+    times.Compute(All(), 1000.0f, 10);
+    constexpr double kNone = cSectorTimes::kNoMiniTime;
+    for (int m = 0; m < 10; ++m)
+    {
+        SCOPED_TRACE(m);
+        EXPECT_FALSE(times.HasMiniTime(1, m));
+        EXPECT_EQ(times.GetLaps()[1].m_MiniSectors[m], kNone);
+        EXPECT_EQ(times.GetMiniLoss(1, m), 0.0);
+        EXPECT_EQ(times.HasMiniTime(2, m), m < 5);
+        EXPECT_NEAR(times.GetBestMini(m), m < 5 ? 4.0 : 5.0, kTolerance);
+        EXPECT_NEAR(times.GetLaps()[3].m_MiniSectors[m], 5.0, 1e-3);
+    }
+    EXPECT_NEAR(times.GetMiniTotal(0), 50.0, 1e-3);
+    EXPECT_NEAR(times.GetTotalMiniLoss(0), 5.0, 1e-3);
+    EXPECT_EQ(times.GetMiniTotal(1), kNone);
+    EXPECT_EQ(times.GetTotalMiniLoss(2), kNone);
+    EXPECT_NEAR(times.GetBestMiniTotal(), 45.0, 1e-3);
+
+    // With no lap recorded through a stretch, it has no best, and the bests no sum.
+    cSectorTimes partial;
+    partial.Compute({laps[2].get()}, 1000.0f, 10);
+    EXPECT_EQ(partial.GetBestMini(7), kNone);
+    EXPECT_EQ(partial.GetBestMiniTotal(), kNone);
 }
 
 // The one rule of sector times from splits, which the properties pane shows too: hostile splits
-// give no sector rather than a difference past an int (-5 then 2,000,000,000 used to overflow).
+// give no sector rather than a difference past an int (-5 then 2,000,000,000 used to overflow),
+// nor one longer than the lap, nor one that swallows the sectors before it.
 TEST(SectorRule, SectorsFromSplitsArePositiveIntsOrNone)
 {
     constexpr int kNone = cSectorTimes::kNoTime;
     constexpr int kMax = std::numeric_limits<int>::max();
     constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kDay = cSectorTimes::kMaxLapTime;
     const struct
     {
         std::vector<int> splits;
@@ -258,20 +333,45 @@ TEST(SectorRule, SectorsFromSplitsArePositiveIntsOrNone)
         {{100000}, {100000}},
         {{30000, 65000, 100000}, {30000, 35000, 35000}},
         {{1000, 2000, 3000, 4000}, {1000, 1000, 1000, 1000}},
-        // A damaged split gives none, and the next sector runs from the latest split before.
-        {{-5, 2000000000}, {kNone, 2000000000}},
-        {{30000, 20000, 90000}, {30000, kNone, 60000}},
-        {{60000, 50000}, {60000, kNone}},
-        {{0, 0}, {kNone, kNone}},
-        {{kMin, kMax}, {kNone, kMax}},
-        {{kMax, kMin, kMax}, {kMax, kNone, kNone}},
-        {{1, kMax}, {1, kMax - 1}},
+        {{1, kDay}, {1, kDay - 1}},
+        // An invalid lap time: not positive, past a day, or not after a split. No sector at all.
+        {{0}, {kNone}},
+        {{-100000}, {kNone}},
+        {{kDay + 1}, {kNone}},
+        {{kMax}, {kNone}},
+        {{-5, 2000000000}, {kNone, kNone}},
+        {{60000, 50000}, {kNone, kNone}},
+        {{30000, 95000, 90000}, {kNone, kNone, kNone}},
+        {{30000, 65000, 0}, {kNone, kNone, kNone}},
+        {{kMin, kMax}, {kNone, kNone}},
+        {{kMax, kMin, kMax}, {kNone, kNone, kNone}},
+        {{1, kMax}, {kNone, kNone}},
+        // A damaged split: neither sector next to it has a time; the others keep theirs.
+        {{-5, 100000}, {kNone, kNone}},
+        {{-5, -5, 100000}, {kNone, kNone, kNone}},
+        {{0, 0, 100000}, {kNone, kNone, kNone}},
+        {{30000, 20000, 90000}, {kNone, kNone, kNone}},
+        {{30000, kMin, 60000, 90000}, {30000, kNone, kNone, 30000}},
+        {{30000, 60000, 60000, 90000}, {30000, kNone, kNone, kNone}},
+        {{30000, 60000, 95000, 90000}, {kNone, kNone, kNone, kNone}},
+        {{30000, 60000, 75000, 90000}, {30000, 30000, 15000, 15000}},
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ(cSectorTimes::Sectors(c.splits.data(), static_cast<int>(c.splits.size())),
                   c.sectors)
             << testing::PrintToString(c.splits);
+        // Every sector given lies within the lap, and together they are no longer than it.
+        const std::vector<int> sectors =
+            cSectorTimes::Sectors(c.splits.data(), static_cast<int>(c.splits.size()));
+        long long sum = 0;
+        for (const int sector : sectors)
+            sum += sector == kNone ? 0 : sector;
+        if (sum > 0)
+        {
+            EXPECT_LE(sum,
+                      cSectorTimes::LapTime(c.splits.data(), static_cast<int>(c.splits.size())));
+        }
     }
 }
 
@@ -281,7 +381,9 @@ TEST_F(SectorTest, ALapWithHostileSplitsHasTheSectorsOfItsSplits)
     w.splits[0] = 2000000000;
     const cLap* lap = Add(w, "hostile", -5);
     ASSERT_EQ(lap->GetSplitCount(), 2);
-    EXPECT_EQ(cSectorTimes::Sectors(*lap), (std::vector<int>{cSectorTimes::kNoTime, 2000000000}));
+    EXPECT_EQ(cSectorTimes::LapTime(*lap), cSectorTimes::kNoTime);
+    EXPECT_EQ(cSectorTimes::Sectors(*lap),
+              (std::vector<int>{cSectorTimes::kNoTime, cSectorTimes::kNoTime}));
 }
 
 TEST_F(SectorTest, TimeAtDistanceStaysFiniteWhateverTheSamplesHold)
