@@ -269,6 +269,9 @@ void cFileDlg::Refill()
     std::set<wxString> cars, tracks;
     for (const cRafFolder::sEntry& file : files)
     {
+        // A file that could not be read names no car and no track.
+        if (!file.m_Readable)
+            continue;
         cars.insert(file.m_Header.m_Car);
         if (!m_AddMode || file.m_Header.m_Track == m_RequiredTrack)
             tracks.insert(file.m_Header.m_Track + " - " + file.m_Header.m_Config);
@@ -462,9 +465,13 @@ void cFileDlg::RenameSelected()
         return;
     wxString newPath;
     const wxString why = cRafFileOps::Rename(oldPath, name, newPath);
+    const wxString folder = wxFileName(item.m_Name).GetPath();
+    const wxString newName =
+        (folder.empty() ? wxString() : folder + wxFILE_SEP_PATH) + wxFileName(newPath).GetName();
     if (why == cRafFileOps::kExists)
     {
-        m_Prompts->ShowError(this, why, "Error renaming file");
+        m_Prompts->ShowError(this, wxString::Format("%s: '%s.raf'", why, newName),
+                             "Error renaming file");
         return;
     }
     if (!why.empty())
@@ -474,9 +481,6 @@ void cFileDlg::RenameSelected()
             "Error renaming file");
         return;
     }
-    const wxString folder = wxFileName(item.m_Name).GetPath();
-    const wxString newName =
-        (folder.empty() ? wxString() : folder + wxFILE_SEP_PATH) + wxFileName(newPath).GetName();
     Refill();
     SelectRowNamed(newName);
 }

@@ -26,6 +26,9 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <limits>
 #include <memory>
@@ -350,6 +353,35 @@ TEST_F(FileDlgTest, RowsShowTheHeaderAndGreyWhatTheReaderWouldRefuse)
     EXPECT_EQ(RowNamed("tiny"), -1);
 }
 
+// A lap file without read permission is shown grey with its date, and names no car or track in
+// the choices. The superuser reads every file: as the superuser the folder is read with the
+// effective user of an ordinary one, which the real user can take back.
+TEST_F(FileDlgTest, AnUnreadableLapIsShownGrey)
+{
+    Write("good");
+    Write("locked", Lap([](cRafWriter& w) { w.car = "Formula XR"; }));
+    SetDate("locked", 2020);
+    const wxString home = cTestHome::GetPath();
+    for (const wxString& folder : {home, m_Folder})
+        ASSERT_EQ(::chmod(folder.fn_str(), 0755), 0);
+    ASSERT_EQ(::chmod((m_Folder + "/locked.raf").fn_str(), 0), 0);
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    ASSERT_TRUE(!root || ::seteuid(nobody) == 0);
+    Prepare();
+    ASSERT_TRUE(!root || ::seteuid(0) == 0);
+    ::chmod((m_Folder + "/locked.raf").fn_str(), 0600);
+    for (const wxString& folder : {home, m_Folder})
+        ::chmod(folder.fn_str(), 0700);
+
+    ASSERT_NE(RowNamed("locked"), -1);
+    EXPECT_TRUE(IsGrey("locked"));
+    EXPECT_FALSE(IsGrey("good"));
+    EXPECT_EQ(Cell(RowNamed("locked"), 1), "");
+    EXPECT_EQ(Cell(RowNamed("locked"), 4), "2020-06-01");
+    EXPECT_EQ(CarChoice()->GetCount(), 2u); // (all) and the readable lap's car
+}
+
 TEST_F(FileDlgTest, ClickingTheCarColumnTwiceSortsBothWaysWithTiesByName)
 {
     Write("c", Lap([](cRafWriter& w) { w.car = "XF GTI"; }));
@@ -538,7 +570,7 @@ TEST_F(FileDlgTest, RenameAllowsAChangeOfCaseAndRefusesAnExistingName)
     m_Answers.text = "lap2";
     Press(Button("&Rename"));
     ASSERT_EQ(m_Answers.errors.size(), 1u);
-    EXPECT_EQ(m_Answers.errors[0].text, "File already exists");
+    EXPECT_EQ(m_Answers.errors[0].text, "File already exists: 'lap2.raf'");
     EXPECT_EQ(m_Answers.errors[0].caption, "Error renaming file");
     EXPECT_EQ(FilesOnDisk(), (std::vector<wxString>{"LAP1.raf", "lap2.raf"}));
 }
