@@ -1,6 +1,7 @@
 #include "cfiledlg.h"
 
 #include "ui/configvalues.h"
+#include "ui/event.h"
 #include "ui/settingskeys.h"
 #include "cfiledlglist.h"
 #include "cfiledlgprompts.h"
@@ -442,9 +443,12 @@ void cFileDlg::DeleteSelected()
     for (const long row : rows)
     {
         const cFileDlgItemData& item = m_List->GetRecord(row);
-        const wxString why = cRafFileOps::Remove(PathOf(item));
+        const wxString path = PathOf(item);
+        const wxString why = cRafFileOps::Remove(path);
         if (!why.empty())
             failures += wxString::Format("\n'%s': %s", item.m_Name, why);
+        else
+            PostFileRenamed(path, wxString());
     }
     Refill();
     if (!failures.empty())
@@ -481,6 +485,8 @@ void cFileDlg::RenameSelected()
             "Error renaming file");
         return;
     }
+    if (newPath != oldPath)
+        PostFileRenamed(oldPath, newPath);
     Refill();
     SelectRowNamed(newName);
 }

@@ -2,6 +2,7 @@
 // modally as the main window shows it, with its question boxes answered through its prompts.
 
 #include "app/cmainframe.h"
+#include "ui/event.h"
 #include "ui/menuids.h"
 #include "ui/settingskeys.h"
 #include "crafwriter.h"
@@ -622,6 +623,37 @@ TEST_F(FileDlgTest, AFailedRenameNamesTheFileAndTheReason)
     EXPECT_EQ(m_Answers.errors[0].text,
               "'lap1' could not be renamed to '" + m_Answers.text + "': File name too long");
     EXPECT_EQ(FilesOnDisk(), std::vector<wxString>{"lap1.raf"});
+}
+
+// The main window learns of every file the browser renames or deletes, so that a loaded lap can
+// follow its file.
+TEST_F(FileDlgTest, RenamesAndDeletionsAreReportedToTheMainWindow)
+{
+    std::vector<std::pair<wxString, wxString>> reported;
+    SetAppEventTarget(m_Parent);
+    m_Parent->Bind(EVT_TSC_FILERENAMED,
+                   [&](wxCommandEvent& event)
+                   {
+                       wxString from, to;
+                       GetFileRenamed(event, from, to);
+                       reported.emplace_back(from, to);
+                   });
+    const wxString lap = Write("sub/lap1");
+    const wxString other = Write("sub/taken");
+    Prepare();
+    SelectOnly({"sub/lap1"});
+    m_Answers.text = "taken"; // refused: another file has the name
+    Press(Button("&Rename"));
+    m_Answers.text = "best";
+    Press(Button("&Rename"));
+    SelectOnly({"sub/taken"});
+    m_Answers.yes = true;
+    Press(Button("&Delete"));
+    Flush();
+    SetAppEventTarget(nullptr);
+    const std::vector<std::pair<wxString, wxString>> expected = {{lap, m_Folder + "/sub/best.raf"},
+                                                                 {other, wxString()}};
+    EXPECT_EQ(reported, expected);
 }
 
 TEST_F(FileDlgTest, DeletingThreeFilesAsksOnceAndRemovesThemOnYes)
