@@ -97,6 +97,19 @@ void cFileIntake::QueueFile(const wxString& fileName, bool report)
     m_Loader->Queue(path);
 }
 
+void cFileIntake::QueueSessionFile(const wxString& fileName)
+{
+    wxString why;
+    if (!fileName.empty() && !IsRegularFile(fileName, why))
+    {
+        if (m_Hooks.m_ReportWarning)
+            m_Hooks.m_ReportWarning(
+                why, wxString::Format("restoring \"%s\" of the last session", fileName));
+        return;
+    }
+    QueueFile(fileName);
+}
+
 void cFileIntake::OpenFiles(bool add)
 {
     add = add && !cMgr::GetMgr()->IsEmpty();
@@ -190,6 +203,30 @@ cLap* cFileIntake::TakeLoadedLap(const wxCommandEvent& event)
 std::size_t cFileIntake::GetQueueLength() const
 {
     return m_Loader->GetQueueLength();
+}
+
+void cFileIntake::OnFileRenamed(wxCommandEvent& event)
+{
+    wxString oldPath, newPath;
+    GetFileRenamed(event, oldPath, newPath);
+    if (!newPath.empty())
+        cMgr::GetMgr()->RenameFile(oldPath, newPath);
+    // The history has no replace: it is rebuilt oldest first, so that the order stays.
+    wxArrayString files;
+    for (std::size_t n = 0; n < m_FileHistory.GetCount(); ++n)
+        files.Add(m_FileHistory.GetHistoryFile(n));
+    if (files.Index(oldPath) == wxNOT_FOUND)
+        return;
+    while (m_FileHistory.GetCount() > 0)
+        m_FileHistory.RemoveFileFromHistory(0);
+    for (std::size_t n = files.GetCount(); n > 0; --n)
+    {
+        const wxString& file = files[n - 1];
+        if (file != oldPath)
+            m_FileHistory.AddFileToHistory(file);
+        else if (!newPath.empty())
+            m_FileHistory.AddFileToHistory(newPath);
+    }
 }
 
 void cFileIntake::ReadSettings(wxConfigBase* config)

@@ -48,6 +48,8 @@ public:
     // name that is not a regular file (missing, a folder, a device, a pipe) gets an error line,
     // for files the user named outside the program's dialogs.
     void QueueFile(const wxString& fileName, bool report = false);
+    // A file of the restored session; one that is gone is named in a warning line.
+    void QueueSessionFile(const wxString& fileName);
     // The Open (add false) and Add commands.
     void OpenFiles(bool add);
     // Queues entry index of the recent-files list.
@@ -56,6 +58,9 @@ public:
     // it failed (the error is reported) or is not ours.
     cLap* TakeLoadedLap(const wxCommandEvent& event);
     std::size_t GetQueueLength() const;
+    // EVT_TSC_FILERENAMED: a loaded lap and the recent list follow a file the lap browser renamed;
+    // a deleted file leaves the recent list.
+    void OnFileRenamed(wxCommandEvent& event);
 
     // The recent files and the lap browser's filters and size.
     void ReadSettings(wxConfigBase* config);

@@ -141,6 +141,7 @@ void cMainFrame::BindEvents()
     Bind(EVT_TSC_FILELOADED, &cMainFrame::OnFileLoaded, this);
     Bind(EVT_TSC_UPDATELAYOUT, &cMainFrame::OnUpdateLayout, this);
     Bind(EVT_TSC_EXPORTGRAPH, &cMainFrame::OnExportGraph, this);
+    Bind(EVT_TSC_FILERENAMED, &cFileIntake::OnFileRenamed, m_Intake.get());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -196,7 +197,7 @@ void cMainFrame::RestoreSession(wxConfigBase* config, const wxString& fileArg)
     if (!session.m_Graphs.empty())
         SetGraphsLayout(session.m_Graphs);
     for (const wxString& name : session.m_Files)
-        QueueFile(name);
+        m_Intake->QueueSessionFile(name);
 }
 
 void cMainFrame::WriteSettings(wxConfigBase* config, const wxArrayString& unfinished)

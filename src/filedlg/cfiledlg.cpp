@@ -1,6 +1,7 @@
 #include "cfiledlg.h"
 
 #include "ui/configvalues.h"
+#include "ui/event.h"
 #include "ui/settingskeys.h"
 #include "cfiledlglist.h"
 #include "cfiledlgprompts.h"
@@ -269,6 +270,9 @@ void cFileDlg::Refill()
     std::set<wxString> cars, tracks;
     for (const cRafFolder::sEntry& file : files)
     {
+        // A file that could not be read names no car and no track.
+        if (!file.m_Readable)
+            continue;
         cars.insert(file.m_Header.m_Car);
         if (!m_AddMode || file.m_Header.m_Track == m_RequiredTrack)
             tracks.insert(file.m_Header.m_Track + " - " + file.m_Header.m_Config);
@@ -439,9 +443,12 @@ void cFileDlg::DeleteSelected()
     for (const long row : rows)
     {
         const cFileDlgItemData& item = m_List->GetRecord(row);
-        const wxString why = cRafFileOps::Remove(PathOf(item));
+        const wxString path = PathOf(item);
+        const wxString why = cRafFileOps::Remove(path);
         if (!why.empty())
             failures += wxString::Format("\n'%s': %s", item.m_Name, why);
+        else
+            PostFileRenamed(path, wxString());
     }
     Refill();
     if (!failures.empty())
@@ -462,9 +469,13 @@ void cFileDlg::RenameSelected()
         return;
     wxString newPath;
     const wxString why = cRafFileOps::Rename(oldPath, name, newPath);
+    const wxString folder = wxFileName(item.m_Name).GetPath();
+    const wxString newName =
+        (folder.empty() ? wxString() : folder + wxFILE_SEP_PATH) + wxFileName(newPath).GetName();
     if (why == cRafFileOps::kExists)
     {
-        m_Prompts->ShowError(this, why, "Error renaming file");
+        m_Prompts->ShowError(this, wxString::Format("%s: '%s.raf'", why, newName),
+                             "Error renaming file");
         return;
     }
     if (!why.empty())
@@ -474,9 +485,8 @@ void cFileDlg::RenameSelected()
             "Error renaming file");
         return;
     }
-    const wxString folder = wxFileName(item.m_Name).GetPath();
-    const wxString newName =
-        (folder.empty() ? wxString() : folder + wxFILE_SEP_PATH) + wxFileName(newPath).GetName();
+    if (newPath != oldPath)
+        PostFileRenamed(oldPath, newPath);
     Refill();
     SelectRowNamed(newName);
 }

@@ -2,6 +2,8 @@
 
 #include <wx/filename.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,13 +36,34 @@ wxString StripExtension(const wxString& name)
     return base;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
+// Whether two names of one folder differ in letter case alone.
+bool CaseOnly(const wxString& a, const wxString& b)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return a != b && a.CmpNoCase(b) == 0;
+}
+
+// Whether the folder holds an entry of exactly this name. On a file system that ignores case
+// lstat finds a file under any case of its name; only the listing tells such a file from a second
+// name (a hard link) that differs in case alone.
+bool HoldsEntry(const char* folder, const char* name)
+{
+    DIR* dir = ::opendir(folder);
+    if (dir == nullptr)
+        return true; // unknown: taken as there, so nothing is replaced
+    bool found = false;
+    while (const dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, name) == 0)
+        {
+            found = true;
+            break;
+        }
+    ::closedir(dir);
+    return found;
 }
 
 // Renames without replacing: a file that appears under the new name after the check is not
-// overwritten where the file system can promise that.
+// overwritten. Where the file system cannot promise that in one step, a second name is made
+// (link(2) never replaces) and the old one removed.
 int RenameNoReplace(const char* from, const char* to)
 {
 #ifdef RENAME_NOREPLACE
@@ -49,11 +72,23 @@ int RenameNoReplace(const char* from, const char* to)
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
 #endif
-    return std::rename(from, to) == 0 ? 0 : errno;
+    return cRafFileOps::RenameByLink(from, to);
 }
 } // namespace
 
 const char* const cRafFileOps::kExists = "File already exists";
+
+int cRafFileOps::RenameByLink(const char* from, const char* to)
+{
+    if (::link(from, to) != 0)
+        // EEXIST: another file has the name. Without hard links there is no safe way here.
+        return errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV ? ENOTSUP : errno;
+    if (::unlink(from) == 0)
+        return 0;
+    const int error = errno;
+    ::unlink(to); // the file keeps its old name alone
+    return error;
+}
 
 wxString cRafFileOps::Remove(const wxString& path)
 {
@@ -97,16 +132,21 @@ wxString cRafFileOps::Rename(const wxString& path, const wxString& newName, wxSt
     struct stat old, existing;
     if (::lstat(from.data(), &old) != 0)
         return SystemReason(errno);
+    const wxFileName oldFile(path), newFile(target);
     if (::lstat(to.data(), &existing) == 0)
     {
-        // Only the file itself under another case of its name, on a file system that ignores
-        // case: a change of case is carried out.
-        if (!SameFile(old, existing))
+        // A file system that ignores case finds the file itself under the new case of its name;
+        // the change of case is carried out. Any other name, a second link to the same file
+        // included, is another entry of the folder and stays as it is.
+        if (!CaseOnly(oldFile.GetFullName(), newFile.GetFullName()) ||
+            HoldsEntry(oldFile.GetPath().fn_str(), newFile.GetFullName().fn_str()))
             return kExists;
         return std::rename(from.data(), to.data()) == 0 ? wxString() : SystemReason(errno);
     }
     const int error = RenameNoReplace(from.data(), to.data());
     if (error == EEXIST)
         return kExists;
+    if (error == ENOTSUP)
+        return "This file system cannot rename a file without the risk of replacing another.";
     return error == 0 ? wxString() : SystemReason(error);
 }

@@ -17,6 +17,11 @@ public:
     // without it. On success newPath is the file's new path.
     static wxString Rename(const wxString& path, const wxString& newName, wxString& newPath);
 
+    // Moves from to to by a second link and the removal of the first; never replaces a file.
+    // The way of renaming where the file system lacks a rename that refuses to replace. 0 or
+    // the error number; ENOTSUP where the file system has no hard links either.
+    static int RenameByLink(const char* from, const char* to);
+
     // Why newName cannot name a file in a folder, or empty when it can.
     static wxString CheckName(const wxString& newName);
 };

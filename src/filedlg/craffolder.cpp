@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <set>
@@ -42,25 +43,49 @@ bool ToText(const char* bytes, wxString& text)
     return !text.empty() && std::strcmp(text.fn_str(), bytes) == 0;
 }
 
+// What became of reading the start of a file named *.raf.
+enum class eStart
+{
+    LAP,        // a lap file: the header is read
+    NOT_A_LAP,  // no lap file: other bytes, no such file, a link to nowhere, a pipe, a device
+    UNREADABLE, // a file, but it cannot be read (no permission, an input/output error)
+};
+
+// Whether a failed open means the name is a file that cannot be read, rather than no file at all.
+bool IsUnreadable(int error)
+{
+    return error == EACCES || error == EPERM || error == EIO;
+}
+
 // The first bytes of a regular file and its modification time. A named pipe or a device called
 // *.raf is passed over without blocking the list.
-bool ReadStart(int dirFd, const char* name, cRafHeader& header, std::time_t& modified)
+eStart ReadStart(int dirFd, const char* name, cRafHeader& header, std::time_t& modified)
 {
     const sRegularFile file = OpenRegularFileAt(dirFd, name);
     if (!file.m_Fd.IsOpen())
-        return false;
+    {
+        struct stat st;
+        if (!IsUnreadable(file.m_Error) || ::fstatat(dirFd, name, &st, 0) != 0)
+            return eStart::NOT_A_LAP;
+        modified = st.st_mtime;
+        return eStart::UNREADABLE;
+    }
     const int fd = file.m_Fd.Get();
+    modified = file.m_Info.st_mtime;
     char buf[cRafHeader::kReadSize];
     std::size_t got = 0;
     while (got < sizeof buf)
     {
         const ssize_t n = ::read(fd, buf + got, sizeof buf - got);
-        if (n <= 0)
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return eStart::UNREADABLE;
+        if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    modified = file.m_Info.st_mtime;
-    return header.Parse(buf, got);
+    return header.Parse(buf, got) ? eStart::LAP : eStart::NOT_A_LAP;
 }
 
 class cWalker
@@ -134,8 +159,10 @@ private:
         else if ((type == DT_REG || type == DT_LNK) && EndsWithExtension(name.c_str()))
         {
             cRafFolder::sEntry entry;
-            if (!ReadStart(dirFd, name.c_str(), entry.m_Header, entry.m_Modified))
+            const eStart start = ReadStart(dirFd, name.c_str(), entry.m_Header, entry.m_Modified);
+            if (start == eStart::NOT_A_LAP)
                 return;
+            entry.m_Readable = start == eStart::LAP;
             entry.m_Name = relative.Left(relative.length() - kExtensionLen);
             m_Entries.push_back(std::move(entry));
         }

@@ -21,9 +21,13 @@ public:
         wxString m_Name;
         cRafHeader m_Header;
         std::time_t m_Modified = 0;
+        // False for a file that could not be read (no permission, an input/output error): it is
+        // listed, with an empty header, so that the user sees it is there.
+        bool m_Readable = true;
     };
 
-    // Files that do not begin a lap file of format 2 are left out, as are files and folders whose
-    // names do not survive conversion to text (they could not be opened again by that name).
+    // Files that do not begin a lap file of format 2 are left out, as are names that lead to no
+    // file to read (a link to nowhere, a pipe, a device) and files and folders whose names do not
+    // survive conversion to text (they could not be opened again by that name).
     static std::vector<sEntry> Read(const wxString& folder);
 };

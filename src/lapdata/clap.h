@@ -38,6 +38,8 @@ public:
 
     wxString GetName() const;
     wxString GetFileName() const { return m_FileName; }
+    // The file was renamed after the lap was read.
+    void SetFileName(const wxString& path) { m_FileName = path; }
     wxString GetLoadError() const { return m_LoadError; }
     wxString GetTrackCode() const { return m_TrackCode; }
     wxString GetTrackName() const { return m_TrackName; }

@@ -121,6 +121,13 @@ bool cMgr::IsFileLoaded(const wxString& path) const
     return false;
 }
 
+void cMgr::RenameFile(const wxString& oldPath, const wxString& newPath)
+{
+    for (std::size_t i = 0; i < m_Laps.GetCount(); ++i)
+        if (m_Laps.Item(i)->GetFileName() == oldPath)
+            m_Laps.Item(i)->SetFileName(newPath);
+}
+
 float cMgr::GetTrackLength() const
 {
     return m_Laps.IsEmpty() ? 1.0f : GetViewLength(*m_Laps.Item(0));

@@ -34,6 +34,8 @@ public:
     // The loaded lap a queued event names; null when it has been closed since.
     cLap* Find(const cObjRef<cLap>& ref) const;
     bool IsFileLoaded(const wxString& path) const;
+    // Every lap read from the file at oldPath names the file by newPath from now on.
+    void RenameFile(const wxString& oldPath, const wxString& newPath);
 
     cTrackPath* GetTrackPath() const { return m_TrackPath.get(); }
     float GetTrackLength() const;

@@ -22,6 +22,7 @@ wxDEFINE_EVENT(EVT_TSC_PRESET, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_EXPORTGRAPH, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_FILERENAMED, wxCommandEvent);
 
 namespace
 {
@@ -58,6 +59,9 @@ template <class T> cObjRef<T> RefOf(const wxCommandEvent& event)
     return cObjRef<T>(static_cast<T*>(event.GetClientData()),
                       static_cast<std::uint64_t>(event.GetExtraLong()));
 }
+
+// Two paths in one text: no path holds a null character.
+const wxUniChar kPathSeparator(0);
 
 float DataToFloat(void* data)
 {
@@ -236,4 +240,16 @@ void GetExportGraph(const wxCommandEvent& event, cObjRef<cGraphView>& view)
 {
     wxASSERT(event.GetEventType() == EVT_TSC_EXPORTGRAPH);
     view = RefOf<cGraphView>(event);
+}
+
+void PostFileRenamed(const wxString& oldPath, const wxString& newPath)
+{
+    PostAppEvent(EVT_TSC_FILERENAMED, 0, nullptr, oldPath + kPathSeparator + newPath);
+}
+
+void GetFileRenamed(const wxCommandEvent& event, wxString& oldPath, wxString& newPath)
+{
+    wxASSERT(event.GetEventType() == EVT_TSC_FILERENAMED);
+    const wxString text = event.GetString();
+    oldPath = text.BeforeFirst(kPathSeparator, &newPath);
 }

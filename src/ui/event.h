@@ -26,6 +26,7 @@ wxDECLARE_EVENT(EVT_TSC_PRESET, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_EXPORTGRAPH, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_FILERENAMED, wxCommandEvent);
 
 // The window that receives every event below: the main frame registers itself when it is built
 // and withdraws when it goes. Main thread only.
@@ -55,6 +56,8 @@ void PostSyncGraphs(const cObjRef<cGraphView>& view);
 void PostUpdateLayout();
 // The user asked for a picture of the view's graph.
 void PostExportGraph(const cObjRef<cGraphView>& view);
+// A lap file was renamed from oldPath to newPath by the program; an empty newPath: it was deleted.
+void PostFileRenamed(const wxString& oldPath, const wxString& newPath);
 
 // Readers for the main frame's handlers: each checks the event's type and the payload. A lap or
 // view comes back as a reference that the handler looks up among the laps and views it holds; it
@@ -71,3 +74,4 @@ void GetFileLoaded(const wxCommandEvent& event, cLap*& lap);
 void GetPreset(const wxCommandEvent& event, int& action, wxString& name);
 void GetSyncGraphs(const wxCommandEvent& event, cObjRef<cGraphView>& view);
 void GetExportGraph(const wxCommandEvent& event, cObjRef<cGraphView>& view);
+void GetFileRenamed(const wxCommandEvent& event, wxString& oldPath, wxString& newPath);

@@ -2,6 +2,7 @@
 // modally as the main window shows it, with its question boxes answered through its prompts.
 
 #include "app/cmainframe.h"
+#include "ui/event.h"
 #include "ui/menuids.h"
 #include "ui/settingskeys.h"
 #include "crafwriter.h"
@@ -25,6 +26,9 @@
 #include <wx/sstream.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <limits>
@@ -350,6 +354,35 @@ TEST_F(FileDlgTest, RowsShowTheHeaderAndGreyWhatTheReaderWouldRefuse)
     EXPECT_EQ(RowNamed("tiny"), -1);
 }
 
+// A lap file without read permission is shown grey with its date, and names no car or track in
+// the choices. The superuser reads every file: as the superuser the folder is read with the
+// effective user of an ordinary one, which the real user can take back.
+TEST_F(FileDlgTest, AnUnreadableLapIsShownGrey)
+{
+    Write("good");
+    Write("locked", Lap([](cRafWriter& w) { w.car = "Formula XR"; }));
+    SetDate("locked", 2020);
+    const wxString home = cTestHome::GetPath();
+    for (const wxString& folder : {home, m_Folder})
+        ASSERT_EQ(::chmod(folder.fn_str(), 0755), 0);
+    ASSERT_EQ(::chmod((m_Folder + "/locked.raf").fn_str(), 0), 0);
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    ASSERT_TRUE(!root || ::seteuid(nobody) == 0);
+    Prepare();
+    ASSERT_TRUE(!root || ::seteuid(0) == 0);
+    ::chmod((m_Folder + "/locked.raf").fn_str(), 0600);
+    for (const wxString& folder : {home, m_Folder})
+        ::chmod(folder.fn_str(), 0700);
+
+    ASSERT_NE(RowNamed("locked"), -1);
+    EXPECT_TRUE(IsGrey("locked"));
+    EXPECT_FALSE(IsGrey("good"));
+    EXPECT_EQ(Cell(RowNamed("locked"), 1), "");
+    EXPECT_EQ(Cell(RowNamed("locked"), 4), "2020-06-01");
+    EXPECT_EQ(CarChoice()->GetCount(), 2u); // (all) and the readable lap's car
+}
+
 TEST_F(FileDlgTest, ClickingTheCarColumnTwiceSortsBothWaysWithTiesByName)
 {
     Write("c", Lap([](cRafWriter& w) { w.car = "XF GTI"; }));
@@ -538,7 +571,7 @@ TEST_F(FileDlgTest, RenameAllowsAChangeOfCaseAndRefusesAnExistingName)
     m_Answers.text = "lap2";
     Press(Button("&Rename"));
     ASSERT_EQ(m_Answers.errors.size(), 1u);
-    EXPECT_EQ(m_Answers.errors[0].text, "File already exists");
+    EXPECT_EQ(m_Answers.errors[0].text, "File already exists: 'lap2.raf'");
     EXPECT_EQ(m_Answers.errors[0].caption, "Error renaming file");
     EXPECT_EQ(FilesOnDisk(), (std::vector<wxString>{"LAP1.raf", "lap2.raf"}));
 }
@@ -590,6 +623,37 @@ TEST_F(FileDlgTest, AFailedRenameNamesTheFileAndTheReason)
     EXPECT_EQ(m_Answers.errors[0].text,
               "'lap1' could not be renamed to '" + m_Answers.text + "': File name too long");
     EXPECT_EQ(FilesOnDisk(), std::vector<wxString>{"lap1.raf"});
+}
+
+// The main window learns of every file the browser renames or deletes, so that a loaded lap can
+// follow its file.
+TEST_F(FileDlgTest, RenamesAndDeletionsAreReportedToTheMainWindow)
+{
+    std::vector<std::pair<wxString, wxString>> reported;
+    SetAppEventTarget(m_Parent);
+    m_Parent->Bind(EVT_TSC_FILERENAMED,
+                   [&](wxCommandEvent& event)
+                   {
+                       wxString from, to;
+                       GetFileRenamed(event, from, to);
+                       reported.emplace_back(from, to);
+                   });
+    const wxString lap = Write("sub/lap1");
+    const wxString other = Write("sub/taken");
+    Prepare();
+    SelectOnly({"sub/lap1"});
+    m_Answers.text = "taken"; // refused: another file has the name
+    Press(Button("&Rename"));
+    m_Answers.text = "best";
+    Press(Button("&Rename"));
+    SelectOnly({"sub/taken"});
+    m_Answers.yes = true;
+    Press(Button("&Delete"));
+    Flush();
+    SetAppEventTarget(nullptr);
+    const std::vector<std::pair<wxString, wxString>> expected = {{lap, m_Folder + "/sub/best.raf"},
+                                                                 {other, wxString()}};
+    EXPECT_EQ(reported, expected);
 }
 
 TEST_F(FileDlgTest, DeletingThreeFilesAsksOnceAndRemovesThemOnYes)

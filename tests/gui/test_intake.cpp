@@ -148,3 +148,53 @@ TEST(cIntakeClose, ClosingWhileLoadingIsQuickAndKeepsEveryFileInTheSession)
     ReleasePipe(piped);
     cMgr::DeleteMgr();
 }
+
+// A loaded lap whose file the lap browser renames follows it: the lap, the recent list and the
+// session written at close name the new path, so the next start finds the lap; a deleted file
+// leaves the recent list. A session file that is gone at the next start is named in Messages.
+TEST(cIntakeRename, ARenamedLapKeepsItsPlaceAndAMissingSessionFileIsNamed)
+{
+    RemoveConfigFile();
+    WriteConfigFile(wxString("[session]\nrestore=1\n"));
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    const wxString before = lapfiles::Good("before_rename");
+    const wxString other = lapfiles::Good("deleted_later");
+    frame->QueueFile(before);
+    frame->QueueFile(other);
+    ASSERT_TRUE(WaitForLoads());
+    const wxString after = InHome("after_rename.raf");
+    ASSERT_TRUE(wxRenameFile(before, after, false));
+    PostFileRenamed(before, after);
+    ASSERT_EQ(unlink(other.fn_str()), 0);
+    PostFileRenamed(other, wxString());
+    Flush();
+    EXPECT_TRUE(cMgr::GetMgr()->IsFileLoaded(after));
+    EXPECT_FALSE(cMgr::GetMgr()->IsFileLoaded(before));
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+    {
+        wxStringInputStream stream(ReadConfigFile());
+        wxFileConfig config(stream);
+        EXPECT_EQ(config.Read(wxString::Format(kKeyFileHistory, 0), ""), after);
+        EXPECT_FALSE(config.HasEntry(wxString::Format(kKeyFileHistory, 1)));
+    }
+    wxArrayString written = SessionFiles();
+    written.Sort();
+    wxArrayString expected;
+    expected.Add(after);
+    expected.Add(other);
+    expected.Sort();
+    EXPECT_EQ(written, expected);
+
+    frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), 1u);
+    EXPECT_EQ(cMgr::GetMgr()->GetLap(0)->GetFileName(), after);
+    EXPECT_NE(frame->GetLog()->GetText().Find("Warning restoring \"" + other +
+                                              "\" of the last session: File does not exist"),
+              wxNOT_FOUND);
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+}

@@ -10,6 +10,9 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 namespace
@@ -112,6 +115,36 @@ TEST_F(RafFileOpsTest, AnotherFileOfTheNewNameIsNeverReplaced)
         EXPECT_EQ(cRafFileOps::Rename(lap, name, newPath), "File already exists") << name;
         EXPECT_EQ(Tree(), before);
     }
+}
+
+// A second name of the same file (a hard link) is another entry of the folder: renaming onto it
+// would do nothing and must not be reported as done, whether it differs in case alone or not.
+TEST_F(RafFileOpsTest, ASecondLinkToTheSameFileIsNotTakenForTheFileItself)
+{
+    const wxString lap = Make("lap1.raf", "one");
+    for (const char* other : {"LAP1.raf", "lap2.raf"})
+        ASSERT_EQ(::link(lap.fn_str(), dir.File(other).fn_str()), 0) << other;
+    const std::string before = Tree();
+    for (const char* name : {"LAP1", "lap2"})
+    {
+        wxString newPath;
+        EXPECT_EQ(cRafFileOps::Rename(lap, name, newPath), "File already exists") << name;
+        EXPECT_EQ(Tree(), before);
+    }
+}
+
+// Where the file system cannot rename without replacing, the file gets its new name through a
+// second link, which never replaces what is there.
+TEST_F(RafFileOpsTest, RenamingByLinkMovesTheFileAndNeverReplacesOne)
+{
+    const wxString lap = Make("lap1.raf", "one");
+    Make("lap2.raf", "two");
+    EXPECT_EQ(cRafFileOps::RenameByLink(lap.fn_str(), dir.File("lap2.raf").fn_str()), EEXIST);
+    EXPECT_EQ(Tree(), "/lap1.raf=one;/lap2.raf=two;");
+    EXPECT_EQ(cRafFileOps::RenameByLink(lap.fn_str(), dir.File("lap3.raf").fn_str()), 0);
+    EXPECT_EQ(Tree(), "/lap2.raf=two;/lap3.raf=one;");
+    EXPECT_EQ(cRafFileOps::RenameByLink(lap.fn_str(), dir.File("lap4.raf").fn_str()), ENOENT);
+    EXPECT_EQ(Tree(), "/lap2.raf=two;/lap3.raf=one;");
 }
 
 TEST_F(RafFileOpsTest, FailuresSayWhy)

@@ -152,6 +152,48 @@ TEST_F(RafFolderTest, UnreadableSubfolderIsSkipped)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A lap file that cannot be read is still a file the user keeps there: it is listed, marked, with
+// the date the folder gives; a name that leads to no file to read stays out. The superuser reads
+// every file, so as the superuser the scan runs in a child that has become an ordinary user.
+TEST_F(RafFolderTest, AnUnreadableLapIsListedAsUnreadable)
+{
+    Lap("good.raf");
+    Lap("locked.raf");
+    Link("nowhere", "dangling.raf");
+    ASSERT_EQ(::mkfifo(dir.File("pipe.raf").fn_str(), 0600), 0);
+    const wxDateTime when(15, wxDateTime::Mar, 2021, 12, 0, 0);
+    ASSERT_TRUE(wxFileName(dir.File("locked.raf")).SetTimes(nullptr, &when, nullptr));
+    ASSERT_EQ(::chmod(dir.Path().fn_str(), 0755), 0);
+    ASSERT_EQ(::chmod(dir.File("locked.raf").fn_str(), 0), 0);
+    const auto check = [&]
+    {
+        const std::vector<cRafFolder::sEntry> entries = cRafFolder::Read(dir.Path());
+        bool ok = entries.size() == 2;
+        for (const cRafFolder::sEntry& e : entries)
+        {
+            const bool locked = e.m_Name == "locked";
+            ok = ok && e.m_Readable == !locked && e.m_Header.m_Loadable == !locked &&
+                 e.m_Header.m_Car.empty() == locked && (!locked || e.m_Modified == when.GetTicks());
+        }
+        return ok;
+    };
+    if (::geteuid() != 0)
+    {
+        EXPECT_TRUE(check());
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const uid_t nobody = 65534;
+        ::_exit(::setgid(nobody) == 0 && ::setuid(nobody) == 0 && check() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // A name whose bytes are not valid text would be turned into the name of another file; deleting
 // or opening that row could then touch the wrong file.
 TEST_F(RafFolderTest, NamesThatAreNotValidTextAreLeftOut)
