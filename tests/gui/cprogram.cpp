@@ -94,13 +94,11 @@ void cProgram::Signal(int signal) const
         kill(m_Pid, signal);
 }
 
-bool cProgram::PressKeys(const wxString& keys) const
+bool cProgram::PressKeys(const wxString& keys, const wxString& window) const
 {
-    // The main window's title starts with the program's name; its dialogs' titles do not.
     const wxString command = wxString::Format(
-        "xdotool search --all --onlyvisible --pid %d --name \"^Trackscope\" windowfocus --sync "
-        "key %s",
-        static_cast<int>(m_Pid), keys);
+        "xdotool search --all --onlyvisible --pid %d --name \"%s\" windowfocus --sync key %s",
+        static_cast<int>(m_Pid), window, keys);
     wxArrayString output, errors;
     return m_Pid > 0 && !m_Ended && wxExecute(command, output, errors, wxEXEC_SYNC) == 0;
 }

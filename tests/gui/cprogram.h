@@ -27,9 +27,10 @@ public:
     // The exit status, or -1 while running or after a signal.
     int GetStatus() const { return m_Status; }
     void Signal(int signal) const;
-    // Gives the keyboard focus to the run's main window and presses the keys there, as a person
-    // would: key names as xdotool knows them ("ctrl+o"), separated by spaces.
-    bool PressKeys(const wxString& keys) const;
+    // Gives the keyboard focus to a window of the run, its main window unless told otherwise by
+    // a pattern for the title, and presses the keys there, as a person would: key names as
+    // xdotool knows them ("ctrl+o"), separated by spaces.
+    bool PressKeys(const wxString& keys, const wxString& window = "^Trackscope") const;
     std::string GetErrorOutput() const;
 
 private:
