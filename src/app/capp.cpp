@@ -5,6 +5,7 @@
 #include "cipcserver.h"
 #include "clog.h"
 #include "cmainframe.h"
+#include "cmodalender.h"
 #include "ctoolkitlog.h"
 #include "handover.h"
 #include "lapdata/cmgr.h"
@@ -22,6 +23,8 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <glib-unix.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -35,14 +38,6 @@ constexpr long kHandOverMs = 5000;
 constexpr long kRetryMs = 50;
 
 const char* const kReceivingContext = "receiving files from later starts";
-
-// A termination request (logout, kill) closes the window as the close box would, so that the
-// settings and the session are written.
-void OnTerminateSignal(int /*signal*/)
-{
-    if (cMainFrame* frame = wxGetApp().GetMainFrame())
-        frame->Close(true);
-}
 
 // Assertions may fail on the loader thread: the report travels to the main thread as a call
 // queued on the application, which is safe from any thread.
@@ -76,14 +71,49 @@ cApp::cApp(std::vector<std::string> rawArgs) : m_RawArgs(std::move(rawArgs)) {}
 
 cApp::~cApp()
 {
+    StopTerminationHandler();
     cAssertReport::SetSink(nullptr);
+}
+
+void cApp::StartTerminationHandler()
+{
+    // Closing the window while a dialog's loop runs would pull the window from under the dialog
+    // and its caller: the dialogs are ended first, and the window closes from the program's own
+    // loop. The request is taken in the toolkit's main loop, so that it is seen in any loop that
+    // runs, a native dialog's too; one that comes before the window is there waits for it.
+    m_ModalEnder = std::make_unique<cModalEnder>([this] { return CloseOnRequest(); });
+    m_TerminateSource = g_unix_signal_add(SIGTERM, &cApp::OnTerminateSignal, this);
+}
+
+void cApp::StopTerminationHandler()
+{
+    if (m_TerminateSource != 0)
+        g_source_remove(m_TerminateSource);
+    m_TerminateSource = 0;
+    m_ModalEnder.reset();
+}
+
+int cApp::OnTerminateSignal(void* self)
+{
+    static_cast<cApp*>(self)->m_ModalEnder->Start();
+    return G_SOURCE_CONTINUE;
+}
+
+bool cApp::CloseOnRequest()
+{
+    // A termination request (logout, kill) closes the window as the close box would, so that the
+    // settings and the session are written.
+    if (m_MainFrame == nullptr)
+        return m_FrameClosing;
+    m_MainFrame->Close(true);
+    return true;
 }
 
 bool cApp::OnInit()
 {
     // First of all: a termination request that comes while anything below waits is kept until
     // the window can close, and never kills the process without saving.
-    SetSignalHandler(SIGTERM, OnTerminateSignal);
+    StartTerminationHandler();
     // main() kept the library from warning about arguments it could not read as text.
     wxLog::SetLogLevel(wxLOG_Max);
     cAssertReport::Install();
@@ -297,6 +327,7 @@ void cApp::OnMainFrameGone(cMainFrame* frame)
 
 int cApp::OnExit()
 {
+    StopTerminationHandler();
     m_IpcServer.reset();
     cAssertReport::SetSink(nullptr);
     m_Config.reset();

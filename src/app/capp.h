@@ -11,6 +11,7 @@
 
 class cIpcServer;
 class cMainFrame;
+class cModalEnder;
 class wxConfigBase;
 
 // The application: one running instance per user. A later start hands its file to the running
@@ -66,6 +67,12 @@ private:
     std::unique_ptr<wxConfigBase> OpenSettings();
     void ReportSettingsNotWritten(const wxString& message);
     static wxString FindAppPath();
+    // A termination request ends the open dialogs, then closes the window.
+    void StartTerminationHandler();
+    void StopTerminationHandler();
+    static int OnTerminateSignal(void* self);
+    // True once the window is closing; false while there is no window yet.
+    bool CloseOnRequest();
 
     std::vector<std::string> m_RawArgs;
     cMainFrame* m_MainFrame = nullptr;
@@ -85,6 +92,8 @@ private:
     // Context and text of what the settings file's reading and checking found, for the window.
     std::vector<std::pair<wxString, wxString>> m_SettingsWarnings;
     bool m_FrameClosing = false;
+    std::unique_ptr<cModalEnder> m_ModalEnder;
+    unsigned int m_TerminateSource = 0;
 };
 
 wxDECLARE_APP(cApp);

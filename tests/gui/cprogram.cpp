@@ -94,6 +94,15 @@ void cProgram::Signal(int signal) const
         kill(m_Pid, signal);
 }
 
+bool cProgram::PressKeys(const wxString& keys, const wxString& window) const
+{
+    const wxString command = wxString::Format(
+        "xdotool search --all --onlyvisible --pid %d --name \"%s\" windowfocus --sync key %s",
+        static_cast<int>(m_Pid), window, keys);
+    wxArrayString output, errors;
+    return m_Pid > 0 && !m_Ended && wxExecute(command, output, errors, wxEXEC_SYNC) == 0;
+}
+
 std::string cProgram::GetErrorOutput() const
 {
     wxFFile file(m_ErrorFile, "rb");

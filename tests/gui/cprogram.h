@@ -27,6 +27,10 @@ public:
     // The exit status, or -1 while running or after a signal.
     int GetStatus() const { return m_Status; }
     void Signal(int signal) const;
+    // Gives the keyboard focus to a window of the run, its main window unless told otherwise by
+    // a pattern for the title, and presses the keys there, as a person would: key names as
+    // xdotool knows them ("ctrl+o"), separated by spaces.
+    bool PressKeys(const wxString& keys, const wxString& window = "^Trackscope") const;
     std::string GetErrorOutput() const;
 
 private:
@@ -36,5 +40,6 @@ private:
     wxString m_ErrorFile;
 };
 
-// How many windows whose title matches the pattern are on the display.
+// How many windows whose title matches the pattern are on the display; with the pattern "",
+// every window shown, an open menu's too.
 int CountWindows(const wxString& titlePattern);
