@@ -19,8 +19,11 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -91,8 +94,17 @@ void cFileIntake::QueueFile(const wxString& fileName, bool report)
     wxFileName name(fileName);
     name.MakeAbsolute();
     const wxString path = name.GetFullPath();
-    if (cMgr::GetMgr()->IsFileLoaded(path))
+    const sStamp stamp = StampOf(path);
+    const auto known = m_Stamps.find(path);
+    const bool unchanged = known != m_Stamps.end() && known->second == stamp;
+    const bool loaded = cMgr::GetMgr()->IsFileLoaded(path);
+    if (loaded && unchanged)
         return;
+    // Its lap replaces the one loaded, or one still on its way, when it arrives. A file whose
+    // reading failed has no stamp: opened again, it is read again.
+    if (loaded || (known != m_Stamps.end() && !unchanged))
+        m_Reloads.insert(path);
+    m_Stamps[path] = stamp;
     wxBeginBusyCursor();
     m_Loader->Queue(path);
 }
@@ -156,40 +168,89 @@ void cFileIntake::OpenRecent(std::size_t index)
         QueueFile(m_FileHistory.GetHistoryFile(index), true);
 }
 
-cLap* cFileIntake::TakeLoadedLap(const wxCommandEvent& event)
+void cFileIntake::OnFileLoaded(wxCommandEvent& /*event*/)
 {
-    // Claimed before it is touched: a lap whose loader has stopped is already deleted, and its
-    // busy cursor already ended.
-    std::unique_ptr<cLap> lap = m_Loader->Claim(static_cast<cLap*>(event.GetClientData()));
-    if (!lap)
-        return nullptr;
-    wxEndBusyCursor();
-    cLap* checked = nullptr;
-    GetFileLoaded(event, checked);
+    // The laps are claimed by the loader, not through the events' pointers: a lap whose loader
+    // has stopped is already deleted, and its busy cursor already ended.
+    if (m_TakePending)
+        return;
+    m_TakePending = true;
+    // The owner window outlives what it has queued: its pending calls go with it.
+    m_Owner->CallAfter(
+        [this]
+        {
+            m_TakePending = false;
+            TakeLoadedLaps();
+        });
+}
 
+void cFileIntake::TakeLoadedLaps()
+{
+    std::vector<std::unique_ptr<cLap>> laps = m_Loader->ClaimAll();
+    std::vector<cLap*> added;
+    for (std::unique_ptr<cLap>& lap : laps)
+    {
+        wxEndBusyCursor();
+        Accept(std::move(lap), added);
+    }
+    if (added.empty())
+        return;
+    m_Hooks.m_ShowLaps(added);
+    // Files handed over from another start bring the window up once they are all in.
+    if (m_Loader->GetQueueLength() == 0)
+        m_Owner->Raise();
+}
+
+cFileIntake::sStamp cFileIntake::StampOf(const wxString& path)
+{
+    struct stat st;
+    sStamp stamp;
+    if (stat(path.fn_str(), &st) == 0)
+        stamp = {static_cast<long long>(st.st_size),
+                 static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+                 static_cast<long long>(st.st_dev), static_cast<long long>(st.st_ino)};
+    return stamp;
+}
+
+void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
+{
     const wxString context = LoadingContext(lap->GetName());
+    const wxString fileName = lap->GetFileName();
+    const bool reload = m_Reloads.erase(fileName) > 0;
     if (!lap->IsLoaded())
     {
+        // Opened again, the file is read again, and refused again if nothing changed.
+        m_Stamps.erase(fileName);
         m_Hooks.m_ReportError(lap->GetLoadError(), context);
-        return nullptr;
+        return;
     }
-    const wxString fileName = lap->GetFileName();
+    cMgr* mgr = cMgr::GetMgr();
+    cLap* old = nullptr;
+    for (std::size_t n = 0; n < mgr->GetLapCount() && old == nullptr; ++n)
+        if (mgr->GetLap(n)->GetFileName() == fileName)
+            old = mgr->GetLap(n);
     // The same file queued twice before it arrived: the first copy is enough.
-    if (cMgr::GetMgr()->IsFileLoaded(fileName))
-        return nullptr;
-    cLap* added = lap.get();
+    if (old != nullptr && !reload)
+        return;
+    cLap* const taken = lap.get();
     try
     {
-        cMgr::GetMgr()->AddLap(std::move(lap));
+        mgr->AddLap(std::move(lap));
     }
     catch (const cException& e)
     {
         m_Hooks.m_ReportError(e.GetMessage(), context);
-        return nullptr;
+        return;
+    }
+    // Taken before the old copy goes, so that a new copy the manager refuses leaves the old.
+    if (old != nullptr)
+    {
+        added.erase(std::remove(added.begin(), added.end(), old), added.end());
+        m_Hooks.m_CloseLap(old);
     }
     // Kept as the file has it, so that what is shown and exported is the truth; the graphs leave
     // such values out of their scales.
-    const int unphysical = CountUnphysicalValues(*added);
+    const int unphysical = CountUnphysicalValues(*taken);
     if (unphysical > 0 && m_Hooks.m_ReportWarning)
         m_Hooks.m_ReportWarning(
             wxString::Format("the lap holds %d value%s out of any physical range, left out of the "
@@ -197,7 +258,7 @@ cLap* cFileIntake::TakeLoadedLap(const wxCommandEvent& event)
                              unphysical, unphysical == 1 ? "" : "s"),
             context);
     m_FileHistory.AddFileToHistory(fileName);
-    return added;
+    added.push_back(taken);
 }
 
 std::size_t cFileIntake::GetQueueLength() const
@@ -211,6 +272,14 @@ void cFileIntake::OnFileRenamed(wxCommandEvent& event)
     GetFileRenamed(event, oldPath, newPath);
     if (!newPath.empty())
         cMgr::GetMgr()->RenameFile(oldPath, newPath);
+    // A renamed file is the same file under its new name; a deleted one is forgotten.
+    if (const auto known = m_Stamps.find(oldPath); known != m_Stamps.end())
+    {
+        const sStamp stamp = known->second;
+        m_Stamps.erase(known);
+        if (!newPath.empty())
+            m_Stamps[newPath] = stamp;
+    }
     // The history has no replace: it is rebuilt oldest first, so that the order stays.
     wxArrayString files;
     for (std::size_t n = 0; n < m_FileHistory.GetCount(); ++n)

@@ -4,7 +4,10 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 class cFileDlg;
 class cFrameSettings;
@@ -18,7 +21,10 @@ class wxMenu;
 // Every way a lap file comes in ends here: the Open and Add commands with their file dialog, the
 // recent-files list, the command line, the session and later starts. Names go on the loader's
 // queue with one busy cursor each; a lap read by the loader comes back through
-// EVT_TSC_FILELOADED and is handed to the lap manager here, or its error is reported.
+// EVT_TSC_FILELOADED and is handed to the lap manager here, or its error is reported. Laps come
+// in bursts (a session, a folder handed over): the first event of a burst takes every lap read by
+// then, after the events posted meanwhile, so that the window is updated once for the burst and
+// never keeps a key waiting behind it.
 class cFileIntake
 {
 public:
@@ -30,6 +36,11 @@ public:
         std::function<void(const wxString& text, const wxString& context)> m_ReportError;
         // One line for what the user should know about a file that loaded.
         std::function<void(const wxString& text, const wxString& context)> m_ReportWarning;
+        // Laps the lap manager has taken, to be shown with one update of the window.
+        std::function<void(const std::vector<cLap*>& laps)> m_ShowLaps;
+        // A lap whose file changed and was read again: the old copy goes from the views and the
+        // manager.
+        std::function<void(cLap* lap)> m_CloseLap;
     };
 
     // owner: the window the dialogs belong to and that comes to the front when files handed
@@ -46,7 +57,9 @@ public:
 
     // Names that are empty, not an existing file or already loaded are dropped; with report, a
     // name that is not a regular file (missing, a folder, a device, a pipe) gets an error line,
-    // for files the user named outside the program's dialogs.
+    // for files the user named outside the program's dialogs. A loaded file that changed since
+    // it was queued (its size, its modification time, or another file renamed over it) is read
+    // again, and its lap replaces the old one once it loaded.
     void QueueFile(const wxString& fileName, bool report = false);
     // A file of the restored session; one that is gone is named in a warning line.
     void QueueSessionFile(const wxString& fileName);
@@ -54,9 +67,9 @@ public:
     void OpenFiles(bool add);
     // Queues entry index of the recent-files list.
     void OpenRecent(std::size_t index);
-    // The lap that arrived with EVT_TSC_FILELOADED, once the lap manager has taken it; null when
-    // it failed (the error is reported) or is not ours.
-    cLap* TakeLoadedLap(const wxCommandEvent& event);
+    // EVT_TSC_FILELOADED: takes the burst of laps read by then, once the events posted meanwhile
+    // are handled.
+    void OnFileLoaded(wxCommandEvent& event);
     std::size_t GetQueueLength() const;
     // EVT_TSC_FILERENAMED: a loaded lap and the recent list follow a file the lap browser renamed;
     // a deleted file leaves the recent list.
@@ -69,7 +82,24 @@ public:
     wxMenu* GetRecentMenu() const { return m_RecentMenu; }
 
 private:
+    // What tells one state of a file from another.
+    struct sStamp
+    {
+        long long m_Size = -1, m_ModTime = 0, m_Device = 0, m_Inode = 0;
+        bool operator==(const sStamp& o) const
+        {
+            return m_Size == o.m_Size && m_ModTime == o.m_ModTime && m_Device == o.m_Device &&
+                   m_Inode == o.m_Inode;
+        }
+    };
+    static sStamp StampOf(const wxString& path);
+
     bool AskForFiles(bool add, wxArrayString& files);
+    void TakeLoadedLaps();
+    // Hands the lap to the lap manager unless it failed (the error is reported) or the same
+    // file arrived unchanged twice.
+    // Adds it to added; an old copy it replaces leaves the manager and added.
+    void Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added);
 
     wxFrame* m_Owner;
     cFrameSettings& m_Settings;
@@ -80,4 +110,9 @@ private:
     wxMenu* m_RecentMenu = nullptr;
     // The lap browser, made once and hidden between uses; the owner window owns it.
     cFileDlg* m_FileDlg = nullptr;
+    // Each file as it was when last queued, and the loaded files queued again after a change.
+    std::map<wxString, sStamp> m_Stamps;
+    std::set<wxString> m_Reloads;
+    // A burst is being taken: the events of its laps ask for nothing more.
+    bool m_TakePending = false;
 };

@@ -92,11 +92,24 @@ void cGraphStack::SetLayout(const wxString& layout)
     wxASSERT(m_Graphs.GetViewCount() > 0);
 }
 
-void cGraphStack::AddLap(cLap* lap)
+void cGraphStack::AddLaps(const std::vector<cLap*>& laps)
 {
-    m_Graphs.ForEachView([lap](cGraphView& view) { view.AddLap(lap); });
-    if (cMgr::GetMgr()->GetLapCount() == 1)
+    // A whole batch is new when it is all the manager holds.
+    const bool first = cMgr::GetMgr()->GetLapCount() == laps.size();
+    m_Graphs.ForEachView(
+        [&laps](cGraphView& view)
+        {
+            for (cLap* lap : laps)
+                view.AddLap(lap);
+        });
+    if (first && !laps.empty())
         m_ViewState.SetTrackSelection(0.0f, cMgr::GetMgr()->GetTrackLength());
+}
+
+void cGraphStack::RemoveLap(cLap* lap)
+{
+    m_Graphs.ForEachView([lap](cGraphView& view) { view.RemoveLap(lap); });
+    cMgr::GetMgr()->RemoveLap(lap);
 }
 
 void cGraphStack::CloseAll()
@@ -117,8 +130,7 @@ void cGraphStack::OnDeleteLap(wxCommandEvent& event)
     cLap* lap = mgr->Find(ref);
     if (lap == nullptr)
         return;
-    m_Graphs.ForEachView([lap](cGraphView& view) { view.RemoveLap(lap); });
-    mgr->RemoveLap(lap);
+    RemoveLap(lap);
     if (mgr->IsEmpty())
         StartOver();
     m_Relayout();

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <vector>
 
 class cFrameSettings;
 class cGraphContainer;
@@ -38,8 +39,11 @@ public:
     // nothing.
     void SetLayout(const wxString& layout);
 
-    // A lap the manager has taken joins every view; the first lap selects the whole track.
-    void AddLap(cLap* lap);
+    // Laps the manager has taken join every view; the first lap selects the whole track.
+    void AddLaps(const std::vector<cLap*>& laps);
+    // The lap leaves every view and the manager, which deletes it. Laying out again is the
+    // caller's.
+    void RemoveLap(cLap* lap);
     void CloseAll();
     // A view asks to close a lap, or to show or hide one or all; the main frame routes the
     // events here. A lap closed since is left alone.

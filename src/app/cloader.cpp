@@ -125,6 +125,15 @@ std::unique_ptr<cLap> cLoader::Claim(cLap* lap)
     return claimed;
 }
 
+std::vector<std::unique_ptr<cLap>> cLoader::ClaimAll()
+{
+    std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+    std::vector<std::unique_ptr<cLap>> claimed;
+    if (!m_Shared->m_Stop)
+        claimed.swap(m_Shared->m_InFlight);
+    return claimed;
+}
+
 void cLoader::sShared::Run()
 {
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kLowestPriority);

@@ -51,6 +51,9 @@ public:
     std::size_t GetQueueLength() const;
     // Takes the lap that arrived in an event; null when the loader does not know it.
     std::unique_ptr<cLap> Claim(cLap* lap);
+    // Takes every lap handed over and not yet claimed, in the order they were read; nothing
+    // after a stop.
+    std::vector<std::unique_ptr<cLap>> ClaimAll();
 
     // How long a stop waits for a read in progress before it abandons it.
     static constexpr int kStopWaitMs = 500;

@@ -58,11 +58,16 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     m_Settings.m_Pos = pos;
     m_Intake = std::make_unique<cFileIntake>(
         this, m_Settings,
-        cFileIntake::sHooks{[this] { CloseAll(); },
-                            [this](const wxString& text, const wxString& context)
-                            { ReportError(text, context); },
-                            [this](const wxString& text, const wxString& context)
-                            { ReportWarning(text, context); }});
+        cFileIntake::sHooks{
+            [this] { CloseAll(); },
+            [this](const wxString& text, const wxString& context) { ReportError(text, context); },
+            [this](const wxString& text, const wxString& context) { ReportWarning(text, context); },
+            [this](const std::vector<cLap*>& laps)
+            {
+                m_Stack->AddLaps(laps);
+                UpdateAll();
+            },
+            [this](cLap* lap) { m_Stack->RemoveLap(lap); }});
     m_Export = std::make_unique<cExportCommands>(
         this,
         [this](const wxString& text, const wxString& context) { ReportError(text, context); });
@@ -138,7 +143,7 @@ void cMainFrame::BindEvents()
     Bind(EVT_TSC_SETTRACKCURSORPOS, &cTrackEvents::OnSetTrackCursorPos, m_TrackEvents.get());
     Bind(EVT_TSC_SETTRACKSELECTION, &cTrackEvents::OnSetTrackSelection, m_TrackEvents.get());
     Bind(EVT_TSC_OPENFILE, &cMainFrame::OnOpenFile, this);
-    Bind(EVT_TSC_FILELOADED, &cMainFrame::OnFileLoaded, this);
+    Bind(EVT_TSC_FILELOADED, &cFileIntake::OnFileLoaded, m_Intake.get());
     Bind(EVT_TSC_UPDATELAYOUT, &cMainFrame::OnUpdateLayout, this);
     Bind(EVT_TSC_EXPORTGRAPH, &cMainFrame::OnExportGraph, this);
     Bind(EVT_TSC_FILERENAMED, &cFileIntake::OnFileRenamed, m_Intake.get());
@@ -285,18 +290,6 @@ void cMainFrame::OnOpenFile(wxCommandEvent& event)
     wxString fileName;
     GetOpenFile(event, fileName);
     m_Intake->QueueFile(fileName, true);
-}
-
-void cMainFrame::OnFileLoaded(wxCommandEvent& event)
-{
-    cLap* lap = m_Intake->TakeLoadedLap(event);
-    if (lap == nullptr)
-        return;
-    m_Stack->AddLap(lap);
-    UpdateAll();
-    // Files handed over from another start bring the window up once they are all in.
-    if (m_Intake->GetQueueLength() == 0)
-        Raise();
 }
 
 // ---------------------------------------------------------------------------------------------

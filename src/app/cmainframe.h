@@ -46,6 +46,8 @@ public:
     // Files: every way in ends here. Names that are empty, missing or already loaded are
     // dropped without a word.
     void QueueFile(const wxString& fileName) { m_Intake->QueueFile(fileName); }
+    // Files queued and not yet taken by the loader.
+    std::size_t GetQueueLength() const { return m_Intake->GetQueueLength(); }
     // The messages pane's, for the callers that hold the frame (see cLog).
     void ReportError(const wxString& text, const wxString& context)
     {
@@ -115,7 +117,6 @@ private:
 
     void OnCloseView(wxCommandEvent& event);
     void OnOpenFile(wxCommandEvent& event);
-    void OnFileLoaded(wxCommandEvent& event);
     void OnUpdateLayout(wxCommandEvent& event);
     void OnExportGraph(wxCommandEvent& event);
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -197,9 +198,24 @@ void cLap::Load(const wxString& path, eDetail detail)
     }
     catch (const cException& e)
     {
-        m_LoadError = e.GetMessage();
-        Close();
+        Fail(e.GetMessage());
     }
+    // The loader thread must survive whatever a load runs into: a lap that is valid but does not
+    // fit in memory, or a helper thread the system cannot start. The lap fails with the reason.
+    catch (const std::bad_alloc&)
+    {
+        Fail("Not enough memory to hold the lap");
+    }
+    catch (const std::exception& e)
+    {
+        Fail(wxString::Format("Could not load the lap (%s)", e.what()));
+    }
+}
+
+void cLap::Fail(const wxString& reason)
+{
+    m_LoadError = reason;
+    Close();
 }
 
 void cLap::DoLoad(eDetail detail)
@@ -390,7 +406,8 @@ bool cLap::ReadSamples(cDerivedPass* derived)
             derived->Read(static_cast<std::size_t>(m) + 1);
     }
     keep();
-    return firstDistance < lastDistance;
+    // One sample has nothing to be out of order with.
+    return m_BlockCount == 1 || firstDistance < lastDistance;
 }
 
 std::size_t cLap::FindStateIndex(float distance) const

@@ -28,11 +28,11 @@ public:
                  // temperatures, bounds); no samples are kept, and none are derived
     };
 
-    // Reads the file; never throws. On failure IsLoaded() stays false and GetLoadError() says why;
-    // the samples read in full before the failure are kept. Both kinds of load read and check
-    // every data block, so they refuse the same files. Samples whose derived values fail a
-    // consistency check are counted and reported in one assertion for the lap (debug builds
-    // also report each check where it fails).
+    // Reads the file; never throws (a lap too big for memory fails like a damaged one). On failure
+    // IsLoaded() stays false and GetLoadError() says why; the samples read in full before the
+    // failure are kept. Both kinds of load read and check every data block, so they refuse the same
+    // files. Samples whose derived values fail a consistency check are counted and reported in one
+    // assertion for the lap (debug builds also report each check where it fails).
     void Load(const wxString& path, eDetail detail = eDetail::SAMPLES);
     bool IsLoaded() const { return m_LoadStatus; }
 
@@ -80,11 +80,14 @@ public:
 
 private:
     void DoLoad(eDetail detail);
+    // The load ends without a lap, for the given reason.
+    void Fail(const wxString& reason);
     void ReadHeader();
     void ReadCar();
     void ReadWheelHeaders();
     // Reads every data block, keeping the samples when given where their derived values go.
-    // Returns whether the distance of the first block lies below that of the last.
+    // Returns whether the distance of the first block lies below that of the last, or the lap
+    // has only one.
     bool ReadSamples(cDerivedPass* derived);
     // Fraction of the way from sample i to the next one at the given distance.
     float Fraction(std::size_t i, float distance) const;

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -127,8 +128,19 @@ private:
 } // namespace
 
 cHelpOffer::cHelpOffer(std::function<void()> work)
-    : m_Open(work && cSpareThread::Get().Offer(this, std::move(work)))
 {
+    if (!work)
+        return;
+    try
+    {
+        m_Open = cSpareThread::Get().Offer(this, std::move(work));
+    }
+    catch (const std::system_error&)
+    {
+        // The system could not start the spare thread (out of threads or address space): the
+        // offering thread does the job alone, and a later offer tries again.
+        m_Open = false;
+    }
 }
 
 cHelpOffer::~cHelpOffer()

@@ -12,7 +12,8 @@
 class cHelpOffer
 {
 public:
-    // An empty work offers nothing.
+    // An empty work offers nothing; neither does an offer when the spare thread cannot be
+    // started.
     explicit cHelpOffer(std::function<void()> work);
     // Withdraws the offer.
     ~cHelpOffer();

@@ -8,8 +8,10 @@
 #include "ui/event.h"
 #include "ui/settingskeys.h"
 #include "guitestenv.h"
+#include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
+#include "util/chelpoffer.h"
 #include "lapfiles.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +21,32 @@
 #include <wx/stopwatch.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Sanitizers reserve terabytes of address space up front: a limit on it means nothing there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TSC_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TSC_SANITIZED 1
+#endif
+#endif
 
 namespace
 {
@@ -52,6 +73,73 @@ void ReleasePipe(const wxString& path)
     const int fd = open(path.fn_str(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0)
         close(fd);
+}
+
+// The address space the process has mapped now, from the kernel's own count.
+std::size_t AddressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoul(line.substr(7)) * 1024;
+    return 0;
+}
+
+// What a lap read under the limit must come to: loaded, or refused with the error given.
+struct sExpected
+{
+    wxString m_File;
+    wxString m_Error; // empty: loaded
+};
+
+// Run in a child process: reads the files with a real loader while the process may map only
+// room bytes more than it holds, and exits 0 when every lap came back as expected (the parent
+// sees a crash as a failure). A lap that does not fit, or a thread that cannot start, must cost
+// the lap at most, never the process.
+[[noreturn]] void LoadWithLittleRoom(const std::vector<sExpected>& expected, std::size_t room)
+{
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<cLap*> laps;
+    cLoader loader(
+        [&](cLap* lap)
+        {
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                laps.push_back(lap);
+            }
+            arrived.notify_all();
+        });
+    if (!loader.Start())
+        std::_Exit(3);
+    const rlimit limit{AddressSpaceInUse() + room, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(4);
+    for (const sExpected& e : expected)
+        loader.Queue(e.m_File);
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!arrived.wait_for(guard, std::chrono::seconds(60),
+                              [&] { return laps.size() == expected.size(); }))
+            std::_Exit(5);
+    }
+    int result = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const std::unique_ptr<cLap> lap = loader.Claim(laps[i]);
+        const bool ok = lap->GetFileName() == expected[i].m_File &&
+                        lap->IsLoaded() == expected[i].m_Error.empty() &&
+                        lap->GetLoadError() == expected[i].m_Error;
+        if (!ok)
+        {
+            std::fprintf(stderr, "%s: loaded %d, error \"%s\"\n",
+                         lap->GetFileName().utf8_str().data(), lap->IsLoaded(),
+                         lap->GetLoadError().utf8_str().data());
+            result = 1;
+        }
+    }
+    std::_Exit(result);
 }
 } // namespace
 
@@ -91,21 +179,26 @@ TEST_F(cIntakeTest, NamesHandedOverThatAreNoRegularFileGetAnErrorLineEach)
 // A worker stuck in a read is abandoned: the stop comes back at once and names the file.
 TEST(cLoaderStop, AReadThatDoesNotEndIsAbandonedAndItsFileReported)
 {
-    std::atomic<bool> release{false};
-    std::atomic<bool> reached{false};
+    // Shared with the worker, which outlives the loader and this test's locals.
+    struct sStuck
+    {
+        std::atomic<bool> m_Release{false};
+        std::atomic<bool> m_Reached{false};
+    };
+    auto stuck = std::make_shared<sStuck>();
     const wxString path = lapfiles::Good("stuck");
     {
         cLoader loader(
-            [&](cLap* /*lap*/)
+            [stuck](cLap* /*lap*/)
             {
-                reached = true;
-                while (!release)
+                stuck->m_Reached = true;
+                while (!stuck->m_Release)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
             });
         ASSERT_TRUE(loader.Start());
         loader.Queue(path);
         loader.Queue(InHome("queued.raf"));
-        ASSERT_TRUE(RunUntil([&] { return reached.load(); }));
+        ASSERT_TRUE(RunUntil([&] { return stuck->m_Reached.load(); }));
         wxStopWatch watch;
         const cLoader::sUnfinished unfinished = loader.Stop();
         EXPECT_LT(watch.Time(), 5 * cLoader::kStopWaitMs);
@@ -114,9 +207,9 @@ TEST(cLoaderStop, AReadThatDoesNotEndIsAbandonedAndItsFileReported)
         EXPECT_EQ(unfinished.m_Files[0], path);
         EXPECT_EQ(unfinished.m_Files[1], InHome("queued.raf"));
     }
-    // The abandoned worker ends on its own once its read returns.
-    release = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The abandoned worker ends on its own once its read returns, and lets go of what it shared.
+    stuck->m_Release = true;
+    EXPECT_TRUE(RunUntil([&] { return stuck.use_count() == 1; }));
 }
 
 // Closing must neither wait for a file that is replaced by a pipe while it waits in the queue,
@@ -197,4 +290,46 @@ TEST(cIntakeRename, ARenamedLapKeepsItsPlaceAndAMissingSessionFileIsNamed)
               wxNOT_FOUND);
     CloseMainFrame();
     cMgr::DeleteMgr();
+}
+
+// A valid lap too big for the memory there is, and a lap whose helper thread the system cannot
+// start: each in a child process whose address space is capped. The loader thread reports the
+// first as failed with the reason and goes on to the next file; the second is read without help.
+TEST(cLoaderFaults, ALapTooBigForMemoryFailsWithItsReasonAndAThreadThatCannotStartCostsNothing)
+{
+#ifdef TSC_SANITIZED
+    GTEST_SKIP() << "a sanitizer build reserves more address space than any limit leaves room for";
+#endif
+    // A fresh process for each case: a forked copy of this one would hold a spare thread that no
+    // longer runs.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr std::size_t kRoom = 12 << 20;
+
+    // The spare thread is started at the first offer of help; with thread stacks larger than the
+    // room, it cannot start. A lap long enough to be offered help still fits.
+    const wxString helped = lapfiles::Good("helped", 8192);
+    EXPECT_EXIT(
+        {
+            pthread_attr_t attr;
+            pthread_attr_init(&attr);
+            pthread_attr_setstacksize(&attr, 4 * kRoom);
+            pthread_setattr_default_np(&attr);
+            LoadWithLittleRoom({{helped, wxString()}}, kRoom);
+        },
+        testing::ExitedWithCode(0), "");
+
+    // The samples of the long lap take several times the room; the short lap after it loads.
+    const int longSamples =
+        static_cast<int>(std::min<std::size_t>(180000, 4 * kRoom / sizeof(cCarState)));
+    const wxString tooLong = lapfiles::Good("toolong", longSamples);
+    const wxString after = lapfiles::Good("after", 200);
+    EXPECT_EXIT(
+        {
+            // The spare thread already runs, as it does once any long lap has been read.
+            cHelpOffer start([] {});
+            start.Withdraw();
+            LoadWithLittleRoom(
+                {{tooLong, "Not enough memory to hold the lap"}, {after, wxString()}}, kRoom);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,9 @@
 #include "app/clog.h"
 #include "app/cmainframe.h"
 #include "app/crafdroptarget.h"
+#include "graphs/cgraph.h"
+#include "graphs/cgraphcontainer.h"
+#include "graphs/cgraphview.h"
 #include "guitestenv.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
@@ -14,6 +17,12 @@
 #include <wx/aui/aui.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <unistd.h>
 
 namespace
 {
@@ -191,4 +200,103 @@ TEST(cLoadingShutdown, ClosingWhileFilesLoadNeitherCrashesNorLeaks)
     EXPECT_FALSE(wxIsBusy());
     cMgr::DeleteMgr();
     EXPECT_TRUE(RunUntil([] { return cObjChecker::GetCount() == 0; }));
+}
+
+// A lap of one sample is a lap: it loads and shows like any other, without a word.
+TEST_F(cLoadingTest, AOneSampleLapLoads)
+{
+    m_Frame->QueueFile(lapfiles::Good("single", 1));
+    ASSERT_TRUE(WaitForLoads());
+    EXPECT_EQ(LapNames(), Names({"single"}));
+    ASSERT_EQ(cMgr::GetMgr()->GetLap(0)->GetStateCount(), 1u);
+    m_Frame->Refresh();
+    m_Frame->Update();
+    Flush();
+    EXPECT_TRUE(m_Frame->GetLog()->GetText().empty()) << m_Frame->GetLog()->GetText();
+}
+
+// A file opened again after it changed is read again, and its lap replaces the old one; a change
+// that damages it is reported and leaves the lap shown. Unchanged, it is dropped as before.
+TEST_F(cLoadingTest, AChangedFileOpenedAgainIsReadAgain)
+{
+    const wxString path = lapfiles::Good("changing", 200);
+    m_Frame->QueueFile(path);
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(cMgr::GetMgr()->GetLap(0)->GetStateCount(), 200u);
+
+    // Another lap renamed over it, as a simulator saving again does; then one written in place.
+    for (const int samples : {300, 250})
+    {
+        SCOPED_TRACE(samples);
+        if (samples == 300)
+        {
+            const wxString other = lapfiles::Good("other", samples);
+            ASSERT_EQ(std::rename(other.fn_str(), path.fn_str()), 0);
+        }
+        else
+            ASSERT_EQ(lapfiles::Good("changing", samples), path);
+        m_Frame->QueueFile(path);
+        EXPECT_TRUE(wxIsBusy());
+        ASSERT_TRUE(WaitForLoads());
+        EXPECT_EQ(LapNames(), Names({"changing"}));
+        EXPECT_EQ(cMgr::GetMgr()->GetLap(0)->GetStateCount(), static_cast<std::size_t>(samples));
+        const cGraph* graph = m_Frame->GetGraphs()->GetView(0)->GetGraph();
+        ASSERT_EQ(graph->GetCurveCount(), 1);
+        EXPECT_EQ(graph->GetCurve(0)->GetLap(), cMgr::GetMgr()->GetLap(0));
+    }
+    EXPECT_TRUE(m_Frame->GetLog()->GetText().empty()) << m_Frame->GetLog()->GetText();
+
+    // Unchanged: nothing to read.
+    m_Frame->QueueFile(path);
+    EXPECT_FALSE(wxIsBusy());
+
+    // Cut short: said each time it is opened, and the lap read before stays.
+    ASSERT_EQ(truncate(path.fn_str(), 1024 + 192 * 10), 0);
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        m_Frame->QueueFile(path);
+        ASSERT_TRUE(WaitForLoads());
+    }
+    const wxArrayString lines = LogLines(m_Frame);
+    ASSERT_EQ(lines.GetCount(), 2u);
+    EXPECT_EQ(lines[0], "Error loading \"changing\": Unexpected end-of-file");
+    EXPECT_EQ(lines[1], lines[0]);
+    ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), 1u);
+    EXPECT_EQ(cMgr::GetMgr()->GetLap(0)->GetStateCount(), 250u);
+}
+
+// Laps read while the window is busy arrive as a burst of events. The burst is taken in one go,
+// after whatever was posted meanwhile, with one update of the window: an event posted while the
+// laps' events wait is handled before them, not after an update for each lap.
+TEST_F(cLoadingTest, AnEventPostedWhileABurstOfLapsArrivesIsHandledFirst)
+{
+    constexpr std::size_t kLaps = 200;
+    wxArrayString files;
+    for (std::size_t i = 0; i < kLaps; ++i)
+        files.Add(lapfiles::Good(wxString::Format("burst%03zu", i), 200));
+    for (const wxString& name : files)
+        m_Frame->QueueFile(name);
+    // The event loop does not run meanwhile: the laps' events pile up as they would behind a
+    // busy window.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (m_Frame->GetQueueLength() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(m_Frame->GetQueueLength(), 0u);
+
+    bool handled = false;
+    std::size_t shownThen = 0;
+    m_Frame->CallAfter(
+        [&]
+        {
+            handled = true;
+            shownThen = cMgr::GetMgr()->GetLapCount();
+        });
+    ASSERT_TRUE(RunUntil([&] { return handled; }));
+    EXPECT_EQ(shownThen, 0u);
+
+    ASSERT_TRUE(WaitForLoads());
+    EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), kLaps);
+    EXPECT_EQ(m_Frame->GetGraphs()->GetView(0)->GetGraph()->GetCurveCount(),
+              static_cast<int>(kLaps));
+    EXPECT_TRUE(m_Frame->GetLog()->GetText().empty());
 }

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include <sys/resource.h>
@@ -50,6 +52,17 @@ template <typename F> bool Eventually(F condition)
     }
     return true;
 }
+
+// Whether the thread sleeps (waits for a lock, a condition or a timer), as the kernel reports it.
+bool IsAsleep(pid_t tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The state follows the command name, which is in parentheses and may hold spaces.
+    const std::size_t end = text.rfind(')');
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+}
 } // namespace
 
 TEST(HelpOffer, SpareThreadRunsTheWorkOnceOnAnotherThread)
@@ -87,16 +100,23 @@ TEST(HelpOffer, BusySpareThreadTurnsASecondOfferDownAndWithdrawWaitsForTheWork)
         cHelpOffer second([&] { secondRan = true; });
         EXPECT_FALSE(second.IsOpen());
     }
-    // Withdrawn while the work runs, the offer returns only once the work is done.
+    // Withdrawn while the work runs, the offer returns only once the work is done. The gate
+    // opens once this thread sleeps inside Withdraw, or once Withdraw has returned without
+    // waiting; either way the work had not finished before.
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    std::atomic<bool> withdrawing{false}, returned{false};
     std::thread opener(
         [&]
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_TRUE(Eventually([&] { return returned || (withdrawing && IsAsleep(self)); }));
             gate.Open();
         });
+    withdrawing = true;
     first.Withdraw();
-    EXPECT_TRUE(finished);
+    const bool finishedOnReturn = finished;
+    returned = true;
     opener.join();
+    EXPECT_TRUE(finishedOnReturn);
     EXPECT_FALSE(secondRan);
 
     // Free again, the spare thread takes the next offer.

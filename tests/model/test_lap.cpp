@@ -154,7 +154,12 @@ TEST_F(LapTest, RefusesDamagedAndForeignFilesWithTheirMessages)
          "Unexpected end-of-file"},
         {"descending", [](cRafWriter& w) { w.samples.back().distance = 0.5f; },
          "File format error (descending distance-in-lap)"},
-        {"one sample", [](cRafWriter& w) { w.samples.resize(1); },
+        {"two samples at one distance",
+         [](cRafWriter& w)
+         {
+             w.samples.resize(2);
+             w.samples[1].distance = w.samples[0].distance;
+         },
          "File format error (descending distance-in-lap)"},
     };
     for (const auto& c : cases)
@@ -283,14 +288,30 @@ TEST_F(LapTest, FirstSampleStandingStillStartsAtTimeZero)
     EXPECT_NEAR(lap->GetState(9)->m_TimeInLap, 0.09f, 1e-5);
 }
 
-TEST_F(LapTest, TwoSamplesLoadWithoutDerivedValues)
+// A lap of one or two samples has no neighbours to derive from, but it is a lap: it loads, and
+// every look-up by distance gives its samples' values.
+TEST_F(LapTest, OneAndTwoSampleLapsLoadWithoutDerivedValues)
 {
-    const auto lap = Load(lapfixture::Circle(2, 30.0f, true));
-    ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
-    for (std::size_t i = 0; i < 2; ++i)
+    for (const std::size_t count : {1u, 2u})
     {
-        EXPECT_EQ(lap->GetState(i)->m_Radius, 0.0f);
-        EXPECT_EQ(lap->GetState(i)->m_LatAccel, 0.0f);
+        SCOPED_TRACE(count);
+        const auto lap = Load(lapfixture::Circle(static_cast<int>(count), 30.0f, true));
+        ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+        ASSERT_EQ(lap->GetStateCount(), count);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(lap->GetState(i)->m_Radius, 0.0f);
+            EXPECT_EQ(lap->GetState(i)->m_LatAccel, 0.0f);
+        }
+        const cCarState* first = lap->GetState(0);
+        EXPECT_EQ(lap->FindStateIndex(first->GetDistance() - 5.0f), 0u);
+        EXPECT_EQ(lap->FindStateIndex(1e6f), count - 1);
+        float x = 0.0f, y = 0.0f;
+        lap->GetPositionAt(first->GetDistance(), x, y);
+        EXPECT_EQ(x, first->GetX());
+        EXPECT_EQ(y, first->GetY());
+        EXPECT_EQ(lap->GetValueAt(first->GetDistance(), LOGTYPE_SPEED, 0),
+                  first->GetValue(LOGTYPE_SPEED, 0));
     }
 }
 
