@@ -16,8 +16,7 @@ cCurve::cCurve(cLap* lap) : m_Lap(lap)
 {
     wxASSERT(m_Lap->m_PtrChecker.IsValid());
     wxASSERT(m_Lap != 0);
-    // A loaded lap holds at least one sample.
-    wxASSERT(m_Lap->GetStateCount() > 0);
+    wxASSERT(m_Lap->GetStateCount() > 1);
     m_Pen = wxPen(m_Lap->GetColour(), 1, wxPENSTYLE_SOLID);
 }
 

@@ -237,6 +237,10 @@ void cLap::DoLoad(eDetail detail)
     const bool ascending = ReadSamples(derived.get());
     Close();
 
+    // A lap is a run of distances: one sample alone has no order to be wrong in, and nothing a
+    // view could draw, so it is refused for what it is.
+    if (m_BlockCount < 2)
+        throw cException("File format error (one sample only)");
     if (!ascending)
         throw cException("File format error (descending distance-in-lap)");
     for (float& t : m_AvgTyreTemp)
@@ -406,8 +410,7 @@ bool cLap::ReadSamples(cDerivedPass* derived)
             derived->Read(static_cast<std::size_t>(m) + 1);
     }
     keep();
-    // One sample has nothing to be out of order with.
-    return m_BlockCount == 1 || firstDistance < lastDistance;
+    return firstDistance < lastDistance;
 }
 
 std::size_t cLap::FindStateIndex(float distance) const

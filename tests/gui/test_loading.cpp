@@ -202,17 +202,15 @@ TEST(cLoadingShutdown, ClosingWhileFilesLoadNeitherCrashesNorLeaks)
     EXPECT_TRUE(RunUntil([] { return cObjChecker::GetCount() == 0; }));
 }
 
-// A lap of one sample is a lap: it loads and shows like any other, without a word.
-TEST_F(cLoadingTest, AOneSampleLapLoads)
+// A lap of one sample is refused for what it is, in one error line, and the window goes on.
+TEST_F(cLoadingTest, AOneSampleLapIsRefusedForWhatItIs)
 {
     m_Frame->QueueFile(lapfiles::Good("single", 1));
     ASSERT_TRUE(WaitForLoads());
-    EXPECT_EQ(LapNames(), Names({"single"}));
-    ASSERT_EQ(cMgr::GetMgr()->GetLap(0)->GetStateCount(), 1u);
-    m_Frame->Refresh();
-    m_Frame->Update();
-    Flush();
-    EXPECT_TRUE(m_Frame->GetLog()->GetText().empty()) << m_Frame->GetLog()->GetText();
+    EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), 0u);
+    EXPECT_NE(m_Frame->GetLog()->GetText().Find("File format error (one sample only)"),
+              wxNOT_FOUND)
+        << m_Frame->GetLog()->GetText();
 }
 
 // A file opened again after it changed is read again, and its lap replaces the old one; a change

@@ -161,6 +161,8 @@ TEST_F(LapTest, RefusesDamagedAndForeignFilesWithTheirMessages)
              w.samples[1].distance = w.samples[0].distance;
          },
          "File format error (descending distance-in-lap)"},
+        {"one sample", [](cRafWriter& w) { w.samples.resize(1); },
+         "File format error (one sample only)"},
     };
     for (const auto& c : cases)
     {
@@ -290,9 +292,9 @@ TEST_F(LapTest, FirstSampleStandingStillStartsAtTimeZero)
 
 // A lap of one or two samples has no neighbours to derive from, but it is a lap: it loads, and
 // every look-up by distance gives its samples' values.
-TEST_F(LapTest, OneAndTwoSampleLapsLoadWithoutDerivedValues)
+TEST_F(LapTest, TwoSampleLapsLoadWithoutDerivedValues)
 {
-    for (const std::size_t count : {1u, 2u})
+    for (const std::size_t count : {2u})
     {
         SCOPED_TRACE(count);
         const auto lap = Load(lapfixture::Circle(static_cast<int>(count), 30.0f, true));
