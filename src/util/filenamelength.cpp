@@ -2,7 +2,7 @@
 
 namespace
 {
-// The bytes after the first of a UTF-8 character are 10xxxxxx.
+// Every byte of a UTF-8 character after its first has the top bits 1 and 0.
 bool IsContinuation(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
