@@ -24,9 +24,6 @@
 
 namespace
 {
-// The atomic writer's temporary names end in this many letters and digits.
-constexpr std::size_t kTempSuffixLength = 10;
-
 // Every message the library logs while it reads the file, kept as lines instead of going to
 // the log target of the moment, which before the window is a modal dialog.
 class cCaptureLog : public wxLog
@@ -266,13 +263,7 @@ wxString cConfigFile::DropRepeats(const wxString& text, wxArrayString& dropped)
 
 bool cConfigFile::IsLeftoverName(const wxString& name, const wxString& settingsName)
 {
-    const wxString prefix = "." + settingsName + ".";
-    if (!name.StartsWith(prefix) || name.length() != prefix.length() + kTempSuffixLength)
-        return false;
-    for (const wxUniChar ch : name.Mid(prefix.length()))
-        if (!ch.IsAscii() || !std::isalnum(static_cast<unsigned char>(ch.GetValue())))
-            return false;
-    return true;
+    return cAtomicFile::IsTemporaryNameOf(name, settingsName);
 }
 
 int cConfigFile::RemoveLeftovers(const wxString& path)

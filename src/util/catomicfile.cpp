@@ -3,6 +3,7 @@
 #include "cunixfd.h"
 #include "filenamelength.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -72,11 +73,15 @@ std::string RandomSuffix()
 // The start of the temporary names for a file: hidden, beside it, named after it. The file's
 // own name is cut where it would take the temporary name past the file system's limit: a file
 // whose name is near that limit can still be written.
+std::string TempNameStart(const std::string& name)
+{
+    const std::size_t room = kMaxFileNameBytes - std::string("..").size() - kSuffixLength;
+    return "." + name.substr(0, Utf8CutLength(name, room)) + ".";
+}
+
 std::string TempPrefix(const std::string& target)
 {
-    const std::string name = NameOf(target);
-    const std::size_t room = kMaxFileNameBytes - std::string("..").size() - kSuffixLength;
-    return FolderOf(target) + "/." + name.substr(0, Utf8CutLength(name, room)) + ".";
+    return FolderOf(target) + "/" + TempNameStart(NameOf(target));
 }
 
 // The rename reaches the disk with the folder that holds the name. The file already has its name
@@ -88,6 +93,19 @@ void SyncFolder(const std::string& folder)
         ::fsync(fd.Get());
 }
 } // namespace
+
+bool cAtomicFile::IsTemporaryNameOf(const wxString& name, const wxString& fileName)
+{
+    const std::string candidate(name.utf8_str());
+    const std::string start = TempNameStart(std::string(fileName.utf8_str()));
+    if (candidate.size() != start.size() + kSuffixLength ||
+        candidate.compare(0, start.size(), start) != 0)
+        return false;
+    for (std::size_t i = start.size(); i < candidate.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(candidate[i])))
+            return false;
+    return true;
+}
 
 cAtomicFile::cError::cError(const wxString& path, const wxString& reason)
     : cException(wxString::Format("Could not write \"%s\": %s", path, reason)), m_Reason(reason)

@@ -44,6 +44,10 @@ public:
     std::FILE* GetStream() const { return m_Stream; }
     const wxString& GetTempPath() const { return m_TempPath; }
 
+    // Whether a name in a folder is one this writer gives its temporary files for the file of
+    // fileName beside it: what a write that was cut short may leave behind.
+    static bool IsTemporaryNameOf(const wxString& name, const wxString& fileName);
+
     // Writes out everything, syncs it and gives the file its name. Throws cError when anything
     // was not written: a full disk shows only here.
     void Commit();
