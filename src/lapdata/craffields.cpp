@@ -83,6 +83,13 @@ bool cRafFields::HasLapTime() const
     return Holds(sField{kSplitTimes.at + 4 * last, 4});
 }
 
+std::int64_t cRafFields::GetCompleteSize() const
+{
+    const std::int64_t size = static_cast<std::int64_t>(m_HeaderSize) +
+                              static_cast<std::int64_t>(m_BlockSize) * m_BlockCount;
+    return size > 0 ? size : 0;
+}
+
 wxString cRafFields::GetRefusal() const
 {
     if (!m_HasMagic)

@@ -73,6 +73,9 @@ public:
     // bytes hold that split.
     bool HasLapTime() const;
     int GetLapTime() const { return HasLapTime() ? m_SplitTimes[m_SplitCount - 1] : 0; }
+    // The size of a complete file: the header and as many data blocks as the count says. A
+    // shorter file was cut off; 0 when the sizes the header gives are negative.
+    std::int64_t GetCompleteSize() const;
     // Why the lap reader refuses the file, in the user's words, judging by these fields alone;
     // empty when they pass every check. The checks go in the order of the fields.
     wxString GetRefusal() const;

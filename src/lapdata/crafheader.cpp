@@ -18,5 +18,6 @@ bool cRafHeader::Parse(const char* data, std::size_t size)
     m_LapTime = fields.GetLapTime();
     // The checks of the lap reader that the header alone settles.
     m_Loadable = size >= kReadSize && fields.GetRefusal().empty();
+    m_CompleteSize = fields.Holds(cRafFields::kBlockCount) ? fields.GetCompleteSize() : 0;
     return true;
 }

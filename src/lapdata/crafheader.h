@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 
 // What the lap browser shows of one lap file, taken from the first bytes of its header alone so
 // that a folder of thousands of laps lists quickly. Window-free, so the fuzzer reads it too.
@@ -33,4 +34,7 @@ public:
     int m_LapTime = 0;
     // False when the header alone shows that the lap reader would refuse the file.
     bool m_Loadable = false;
+    // The size of the file with every data block the header counts; 0 when the bytes did not
+    // reach the sizes and the count.
+    std::int64_t m_CompleteSize = 0;
 };

@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,11 +42,21 @@ struct RafFolderTest : testing::Test
     }
     std::vector<wxString> Names(const wxString& folder = wxString())
     {
+        return Sorted(cRafFolder::Read(folder.empty() ? dir.Path() : folder));
+    }
+    static std::vector<wxString> Sorted(const std::vector<cRafFolder::sEntry>& entries)
+    {
         std::vector<wxString> names;
-        for (const cRafFolder::sEntry& e : cRafFolder::Read(folder.empty() ? dir.Path() : folder))
+        for (const cRafFolder::sEntry& e : entries)
             names.push_back(e.m_Name);
         std::sort(names.begin(), names.end());
         return names;
+    }
+    static cRafFolder::sLimits WithHidden()
+    {
+        cRafFolder::sLimits limits;
+        limits.m_Hidden = true;
+        return limits;
     }
 
     cTempDir dir;
@@ -65,7 +78,147 @@ TEST_F(RafFolderTest, ListsLapFilesOfEverySubfolderWithTheirRelativeNames)
     ASSERT_TRUE(wxFileName::Mkdir(dir.Path() + "/folder.raf"));
     const std::vector<wxString> expected = {".dotfolder/d", ".hidden", "a", "sub/b",
                                             "sub/deeper/c"};
-    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Sorted(cRafFolder::Read(dir.Path(), WithHidden())), expected);
+}
+
+// A home folder holds hidden folders of other programs, often large: they are entered only when
+// asked, while a hidden lap file in a folder walked is still a lap file.
+TEST_F(RafFolderTest, HiddenFoldersAreLeftOutUnlessAsked)
+{
+    Lap(".hidden.raf");
+    Lap("sub/.hidden.raf");
+    Lap(".cache/deep/d.raf");
+    Lap("sub/.dot/e.raf");
+    Link("sub", ".link-to-sub");
+    const std::vector<wxString> withoutHidden = {".hidden", "sub/.hidden"};
+    EXPECT_EQ(Names(), withoutHidden);
+    const std::vector<wxString> withHidden = {".cache/deep/d", ".hidden", "sub/.dot/e",
+                                              "sub/.hidden"};
+    EXPECT_EQ(Sorted(cRafFolder::Read(dir.Path(), WithHidden())), withHidden);
+}
+
+// The walk goes so many levels down and says when it left a deeper folder out.
+TEST_F(RafFolderTest, TheWalkStopsAtItsDepth)
+{
+    Lap("l0.raf");
+    Lap("a/l1.raf");
+    Lap("a/b/l2.raf");
+    Lap("a/b/c/l3.raf");
+    // A link is a level of its own: a folder the walk did not reach is listed through it.
+    Link(dir.Path() + "/a/b", "link");
+    const struct
+    {
+        int depth;
+        std::vector<wxString> names;
+        bool tooDeep;
+    } cases[] = {
+        {0, {"l0"}, true},
+        {1, {"a/l1", "l0", "link/l2"}, true},
+        {2, {"a/b/l2", "a/l1", "l0"}, true},
+        {3, {"a/b/c/l3", "a/b/l2", "a/l1", "l0"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.depth);
+        cRafFolder::sLimits limits;
+        limits.m_Depth = c.depth;
+        const std::atomic<bool> stop(false);
+        const cRafFolder::sListing listing = cRafFolder::Walk(dir.Path(), limits, stop, {});
+        EXPECT_EQ(Sorted(listing.m_Entries), c.names);
+        EXPECT_EQ(listing.m_TooDeep, c.tooDeep);
+        EXPECT_FALSE(listing.m_TooMany);
+        EXPECT_FALSE(listing.m_Stopped);
+    }
+}
+
+// Names of every kind count: a folder of many other files ends the walk as surely as laps.
+TEST_F(RafFolderTest, TheWalkStopsAfterSoManyNames)
+{
+    for (const char* folder : {"a", "c"})
+        for (int n = 0; n < 10; ++n)
+            Bytes(wxString::Format("%s/note%d.txt", folder, n), "not a lap");
+    Lap("b/lap.raf");
+    cRafFolder::sLimits limits;
+    limits.m_Names = 15;
+    const std::atomic<bool> stop(false);
+    const cRafFolder::sListing listing = cRafFolder::Walk(dir.Path(), limits, stop, {});
+    EXPECT_TRUE(listing.m_TooMany);
+    EXPECT_EQ(listing.m_Names, 15u);
+    // The folder itself (3 names), a (10), b (1) and the first name of c.
+    EXPECT_EQ(Sorted(listing.m_Entries), std::vector<wxString>{"b/lap"});
+
+    limits.m_Names = 24;
+    const cRafFolder::sListing whole = cRafFolder::Walk(dir.Path(), limits, stop, {});
+    EXPECT_FALSE(whole.m_TooMany);
+    EXPECT_EQ(whole.m_Names, 24u);
+}
+
+// The stop flag is looked at before every name: set from the progress report, it ends the walk
+// there, and the listing says so.
+TEST_F(RafFolderTest, TheWalkStopsWhenAsked)
+{
+    for (int folder = 0; folder < 4; ++folder)
+        for (int n = 0; n < 300; ++n)
+            Bytes(wxString::Format("f%d/n%03d.txt", folder, n), "");
+    std::atomic<bool> stop(false);
+    std::vector<std::size_t> reports;
+    const cRafFolder::sListing listing = cRafFolder::Walk(dir.Path(), cRafFolder::sLimits(), stop,
+                                                          [&](std::size_t names, std::size_t)
+                                                          {
+                                                              reports.push_back(names);
+                                                              stop = true;
+                                                          });
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(listing.m_Stopped);
+    EXPECT_EQ(listing.m_Names, reports[0]);
+    EXPECT_LT(listing.m_Names, 1204u);
+
+    stop = false;
+    reports.clear();
+    const cRafFolder::sListing whole =
+        cRafFolder::Walk(dir.Path(), cRafFolder::sLimits(), stop,
+                         [&](std::size_t names, std::size_t) { reports.push_back(names); });
+    EXPECT_FALSE(whole.m_Stopped);
+    EXPECT_EQ(whole.m_Names, 1204u);
+    EXPECT_EQ(reports.size(), 1204u / 256);
+}
+
+// A file shorter than the header says a complete file is was cut off: it is marked, whatever its
+// header says.
+TEST_F(RafFolderTest, AFileShorterThanItsBlockCountSaysIsMarkedIncomplete)
+{
+    const std::vector<char> whole = lapfixture::Straight(5).Build();
+    ASSERT_EQ(whole.size(), 1024u + 5u * 192u);
+    const struct
+    {
+        const char* name;
+        std::size_t size;
+        bool complete;
+    } cases[] = {
+        {"whole", whole.size(), true},
+        {"one-byte-short", whole.size() - 1, false},
+        {"header-only", 1024, false},
+        {"longer", whole.size() + 100, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<char> bytes = whole;
+        bytes.resize(c.size, '\0');
+        ASSERT_TRUE(cByteSink::WriteFile(dir.File(wxString(c.name) + ".raf"), bytes));
+    }
+    const std::vector<cRafFolder::sEntry> entries = cRafFolder::Read(dir.Path());
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto it =
+            std::find_if(entries.begin(), entries.end(),
+                         [&](const cRafFolder::sEntry& e) { return e.m_Name == c.name; });
+        ASSERT_NE(it, entries.end());
+        EXPECT_EQ(it->m_Complete, c.complete);
+        EXPECT_TRUE(it->m_Header.m_Loadable);
+        EXPECT_EQ(it->m_Header.m_CompleteSize, static_cast<std::int64_t>(whole.size()));
+    }
 }
 
 TEST_F(RafFolderTest, ReadsEachRowsHeaderAndDate)
