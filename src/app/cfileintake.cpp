@@ -17,6 +17,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -109,6 +110,35 @@ void cFileIntake::QueueFile(const wxString& fileName, bool report)
     m_Loader->Queue(path);
 }
 
+void cFileIntake::QueueCommandLineFile(const wxString& fileName)
+{
+    if (fileName.empty())
+        return;
+    wxFileName name(fileName);
+    name.MakeAbsolute();
+    m_CommandLineFolder = name.GetPath();
+    QueueFile(fileName, true);
+}
+
+wxString cFileIntake::StartFolder() const
+{
+    for (const wxString& folder : {m_Settings.m_FileFolder, m_CommandLineFolder})
+        if (!folder.empty() && wxDirExists(folder))
+            return folder;
+    const wxString documents = wxStandardPaths::Get().GetDocumentsDir();
+    return wxDirExists(documents) ? documents : wxGetHomeDir();
+}
+
+void cFileIntake::RememberFolderOf(const wxString& fileName)
+{
+    const wxString folder = wxFileName(fileName).GetPath();
+    wxString remembered = m_Settings.m_FileFolder;
+    if (!remembered.empty() && remembered.Last() != wxFILE_SEP_PATH)
+        remembered += wxFILE_SEP_PATH;
+    if (remembered.empty() || !(folder + wxFILE_SEP_PATH).StartsWith(remembered))
+        m_Settings.m_FileFolder = folder;
+}
+
 void cFileIntake::QueueSessionFile(const wxString& fileName)
 {
     wxString why;
@@ -144,14 +174,13 @@ bool cFileIntake::AskForFiles(bool add, wxArrayString& files)
     if (m_Settings.m_UseCustomFileDlg)
     {
         // Ending the modal loop hides the lap browser; it stays for the next time.
-        if (m_FileDlg->Run(title, m_Settings.m_FileFolder, add) != wxID_OK)
+        if (m_FileDlg->Run(title, StartFolder(), add) != wxID_OK)
             return false;
         m_Settings.m_FileFolder = m_FileDlg->GetFolder();
         m_FileDlg->GetSelectedPaths(files);
         return true;
     }
-    wxFileDialog dialog(m_Owner, title, m_Settings.m_FileFolder, wxEmptyString,
-                        "RAF files (*.raf)|*.raf",
+    wxFileDialog dialog(m_Owner, title, StartFolder(), wxEmptyString, "RAF files (*.raf)|*.raf",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_CHANGE_DIR,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
@@ -258,6 +287,7 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
                              unphysical, unphysical == 1 ? "" : "s"),
             context);
     m_FileHistory.AddFileToHistory(fileName);
+    RememberFolderOf(fileName);
     added.push_back(taken);
 }
 

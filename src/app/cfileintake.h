@@ -61,6 +61,9 @@ public:
     // it was queued (its size, its modification time, or another file renamed over it) is read
     // again, and its lap replaces the old one once it loaded.
     void QueueFile(const wxString& fileName, bool report = false);
+    // The file named on the command line: queued as any file the user names, and its folder is
+    // where the file dialogs start while no lap was opened.
+    void QueueCommandLineFile(const wxString& fileName);
     // A file of the restored session; one that is gone is named in a warning line.
     void QueueSessionFile(const wxString& fileName);
     // The Open (add false) and Add commands.
@@ -95,6 +98,13 @@ private:
     static sStamp StampOf(const wxString& path);
 
     bool AskForFiles(bool add, wxArrayString& files);
+    // Where the file dialogs start: the folder of the last lap opened, else the folder of the
+    // lap on the command line, else the user's documents; never the working folder, which is
+    // wherever the program happened to be started.
+    wxString StartFolder() const;
+    // A lap opened from outside the remembered folder's tree moves the start there; one inside
+    // it (chosen in a subfolder of the lap browser's folder) keeps the folder the user browsed.
+    void RememberFolderOf(const wxString& fileName);
     void TakeLoadedLaps();
     // Hands the lap to the lap manager unless it failed (the error is reported) or the same
     // file arrived unchanged twice.
@@ -113,6 +123,8 @@ private:
     // Each file as it was when last queued, and the loaded files queued again after a change.
     std::map<wxString, sStamp> m_Stamps;
     std::set<wxString> m_Reloads;
+    // The folder of the file named on the command line, absolute; empty without one.
+    wxString m_CommandLineFolder;
     // A burst is being taken: the events of its laps ask for nothing more.
     bool m_TakePending = false;
 };

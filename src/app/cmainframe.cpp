@@ -105,7 +105,7 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     RestoreSession(config, fileArg);
     UpdateAll();
     if (!fileArg.empty())
-        m_Intake->QueueFile(fileArg, true);
+        m_Intake->QueueCommandLineFile(fileArg);
 
     SetDropTarget(new cRafDropTarget([this](const wxString& name) { QueueFile(name); }));
     BindEvents();

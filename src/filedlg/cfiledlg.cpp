@@ -5,6 +5,7 @@
 #include "ui/settingskeys.h"
 #include "cfiledlglist.h"
 #include "cfiledlgprompts.h"
+#include "cfiledlgscan.h"
 #include "craffileops.h"
 #include "craffolder.h"
 #include "lapdata/clap.h"
@@ -12,11 +13,13 @@
 #include "util/global.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -97,6 +100,25 @@ bool AnyKeyIs(const std::set<wxString>& entries, const wxString& filter)
     return std::any_of(entries.begin(), entries.end(),
                        [&](const wxString& entry) { return FilterKey(entry) == filter; });
 }
+
+// What the line below the table says once a reading ended: how many laps, and what the walk
+// left out.
+wxString DescribeListing(const cRafFolder::sListing& listing, const cRafFolder::sLimits& limits)
+{
+    const std::size_t laps = listing.m_Entries.size();
+    wxString text = wxString::Format("%zu lap file%s.", laps, laps == 1 ? "" : "s");
+    if (listing.m_Stopped)
+        text += wxString::Format(" Stopped after %zu names: the folder is listed in part.",
+                                 listing.m_Names);
+    else if (listing.m_TooMany)
+        text += wxString::Format(" Only the first %zu names were looked at: the folder is listed "
+                                 "in part; choose a folder nearer the laps.",
+                                 listing.m_Names);
+    if (listing.m_TooDeep)
+        text += wxString::Format(" Folders more than %d level%s down are left out.", limits.m_Depth,
+                                 limits.m_Depth == 1 ? "" : "s");
+    return text;
+}
 } // namespace
 
 cFileDlg::cFileDlg(wxWindow* parent)
@@ -105,6 +127,9 @@ cFileDlg::cFileDlg(wxWindow* parent)
       m_Prompts(std::make_unique<cFileDlgPrompts>())
 {
     CreateControls();
+    m_Scan = std::make_unique<cFileDlgScan>(
+        this, [this](std::size_t names, std::size_t laps) { OnReadProgress(names, laps); },
+        [this](cRafFolder::sListing& listing) { OnReadDone(listing); });
     BindEvents();
     m_Menu.Append(ID_MENU_RENAME, "Rename");
     m_Menu.Append(ID_MENU_DELETE, "Delete");
@@ -115,6 +140,8 @@ cFileDlg::cFileDlg(wxWindow* parent)
 
 cFileDlg::~cFileDlg()
 {
+    // The walking thread reports to this window: it ends first.
+    m_Scan.reset();
     // The table shows m_Items; it goes first, while the records are still there.
     DestroyChildren();
 }
@@ -139,6 +166,16 @@ void cFileDlg::CreateControls()
     m_CancelButton = new wxButton(this, wxID_CANCEL, "&Cancel");
     m_OpenButton = new wxButton(this, wxID_OK, "&Open");
     m_OpenButton->SetDefault();
+    m_HiddenBox = new wxCheckBox(this, ID_HIDDEN, "&Hidden folders");
+    m_HiddenBox->SetToolTip("Also look for laps in folders whose names begin with a dot");
+    m_Gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(80, -1));
+    m_Status = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    m_StopButton =
+        new wxButton(this, ID_STOP, "&Stop", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_StopButton->SetToolTip("Stop reading the folder and list the laps found so far");
+    m_StopButton->Disable();
+    m_Gauge->Hide();
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Car"), 0, wxALIGN_CENTER_VERTICAL);
@@ -148,6 +185,15 @@ void cFileDlg::CreateControls()
     top->Add(new wxStaticText(this, wxID_ANY, "Track"), 0, wxALIGN_CENTER_VERTICAL);
     top->AddSpacer(kGap);
     top->Add(m_TrackChoice, 0, wxALIGN_CENTER_VERTICAL);
+    top->AddStretchSpacer();
+    top->Add(m_HiddenBox, 0, wxALIGN_CENTER_VERTICAL);
+
+    auto* progress = new wxBoxSizer(wxHORIZONTAL);
+    progress->Add(m_Gauge, 0, wxALIGN_CENTER_VERTICAL);
+    progress->AddSpacer(kGap);
+    progress->Add(m_Status, 1, wxALIGN_CENTER_VERTICAL);
+    progress->AddSpacer(kGap);
+    progress->Add(m_StopButton, 0, wxALIGN_CENTER_VERTICAL);
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     bottom->Add(m_FolderButton);
@@ -163,6 +209,7 @@ void cFileDlg::CreateControls()
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(top, 0, wxALL | wxEXPAND, kGap);
     all->Add(m_List, 1, wxALL | wxEXPAND, kGap);
+    all->Add(progress, 0, wxLEFT | wxRIGHT | wxEXPAND, kGap);
     all->Add(bottom, 0, wxALL | wxEXPAND, kGap);
     SetSizer(all);
     SetMinSize(kSmallestSize);
@@ -174,6 +221,14 @@ void cFileDlg::BindEvents()
     Bind(wxEVT_BUTTON, &cFileDlg::OnButton, this);
     Bind(wxEVT_CHOICE, &cFileDlg::OnCarChoice, this, ID_CARCHOICE);
     Bind(wxEVT_CHOICE, &cFileDlg::OnTrackChoice, this, ID_TRACKCHOICE);
+    Bind(
+        wxEVT_CHECKBOX,
+        [this](wxCommandEvent& event)
+        {
+            m_Limits.m_Hidden = event.IsChecked();
+            StartReading();
+        },
+        ID_HIDDEN);
     Bind(wxEVT_LIST_KEY_DOWN, &cFileDlg::OnListKeyDown, this, ID_LIST);
     // The table's key event carries no modifiers; the key event it is made from, which the
     // table sees first, does. Asking the keyboard instead would miss a Ctrl already let go by
@@ -197,7 +252,9 @@ int cFileDlg::Run(const wxString& title, const wxString& folder, bool add)
     Prepare(title, folder, add);
     // Over the main window each time: only its size is remembered.
     CentreOnParent();
-    return ShowModal();
+    const int code = ShowModal();
+    m_Scan->Abandon();
+    return code;
 }
 
 void cFileDlg::Prepare(const wxString& title, const wxString& folder, bool add)
@@ -209,6 +266,57 @@ void cFileDlg::Prepare(const wxString& title, const wxString& folder, bool add)
     m_AddMode = add && !mgr->IsEmpty();
     m_RequiredTrack = m_AddMode ? mgr->GetLap(0)->GetTrackCode() : wxString();
     m_OpenButton->SetLabel(add ? "&Add" : "&Open");
+    StartReading();
+}
+
+bool cFileDlg::IsReading() const
+{
+    return m_Scan->IsReading();
+}
+
+void cFileDlg::SetLimits(const cRafFolder::sLimits& limits)
+{
+    m_Limits = limits;
+    m_HiddenBox->SetValue(limits.m_Hidden);
+}
+
+wxString cFileDlg::GetStatus() const
+{
+    return m_Status->GetLabel();
+}
+
+void cFileDlg::StartReading()
+{
+    m_Folder = NormaliseFolder(m_Folder);
+    m_Files.clear();
+    DeselectAll();
+    m_Items.clear();
+    m_List->Reload();
+    UpdateButtons();
+    // The choices of the folder read before would filter nothing here.
+    FillChoices(ChoiceEntries({}, true), ChoiceEntries({}, !m_AddMode));
+    m_Status->SetLabel(wxString::Format("Reading %s ...", m_Folder));
+    m_Gauge->Show();
+    m_Gauge->Pulse();
+    m_StopButton->Enable();
+    Layout();
+    m_Scan->Start(m_Folder, m_Limits);
+}
+
+void cFileDlg::OnReadProgress(std::size_t names, std::size_t laps)
+{
+    m_Status->SetLabel(wxString::Format("Reading %s: %zu names looked at, %zu lap files found",
+                                        m_Folder, names, laps));
+    m_Gauge->Pulse();
+}
+
+void cFileDlg::OnReadDone(cRafFolder::sListing& listing)
+{
+    m_Status->SetLabel(DescribeListing(listing, m_Limits));
+    m_Files = std::move(listing.m_Entries);
+    m_Gauge->Hide();
+    m_StopButton->Disable();
+    Layout();
     Refill();
 }
 
@@ -236,6 +344,8 @@ void cFileDlg::ReadSettings(wxConfigBase* config, const wxString& prefix)
 {
     config->Read(prefix + kSuffixCarFilter, &m_CarFilter);
     config->Read(prefix + kSuffixTrackFilter, &m_TrackFilter);
+    m_Limits.m_Hidden = ReadConfigFlag(config, prefix + kSuffixHiddenFolders, m_Limits.m_Hidden);
+    m_HiddenBox->SetValue(m_Limits.m_Hidden);
     wxSize size = GetSize();
     size.x = ReadConfigInt(config, prefix + kSuffixSizeX, size.x);
     size.y = ReadConfigInt(config, prefix + kSuffixSizeY, size.y);
@@ -250,6 +360,7 @@ void cFileDlg::WriteSettings(wxConfigBase* config, const wxString& prefix) const
 {
     config->Write(prefix + kSuffixCarFilter, m_CarFilter);
     config->Write(prefix + kSuffixTrackFilter, m_TrackFilter);
+    config->Write(prefix + kSuffixHiddenFolders, m_Limits.m_Hidden);
     const wxSize size = GetSize();
     config->Write(prefix + kSuffixSizeX, size.x);
     config->Write(prefix + kSuffixSizeY, size.y);
@@ -262,10 +373,7 @@ void cFileDlg::SetPrompts(std::unique_ptr<cFileDlgPrompts> prompts)
 
 void cFileDlg::Refill()
 {
-    m_Folder = NormaliseFolder(m_Folder);
-    wxBusyCursor busy;
-    const std::vector<cRafFolder::sEntry> files = cRafFolder::Read(m_Folder);
-
+    const std::vector<cRafFolder::sEntry>& files = m_Files;
     // The car choice lists every file's car; the track choice every track the mode admits.
     std::set<wxString> cars, tracks;
     for (const cRafFolder::sEntry& file : files)
@@ -297,7 +405,7 @@ void cFileDlg::Refill()
             continue;
         if (!m_AddMode && !trackKey.empty() && header.m_Track != trackKey)
             continue;
-        AddRecord(file.m_Name, header, file.m_Modified);
+        AddRecord(file);
     }
     m_List->Reload();
     Sort();
@@ -308,18 +416,20 @@ void cFileDlg::Refill()
     UpdateButtons();
 }
 
-void cFileDlg::AddRecord(const wxString& name, const cRafHeader& header, std::time_t modified)
+void cFileDlg::AddRecord(const cRafFolder::sEntry& file)
 {
+    const cRafHeader& header = file.m_Header;
     auto item = std::make_unique<cFileDlgItemData>();
-    item->m_Name = name;
+    item->m_Name = file.m_Name;
     item->m_Car = header.m_Car;
     item->m_Track = header.m_Track;
     item->m_HasLapTime = header.m_HasLapTime;
     item->m_LapTime = header.m_LapTime;
-    item->m_Date = FormatDate(modified);
+    item->m_Date = FormatDate(file.m_Modified);
     item->m_Player = header.m_Player;
-    item->m_Greyed =
-        !header.m_Loadable || (m_AddMode && cMgr::GetMgr()->IsFileLoaded(PathOf(*item)));
+    // A file cut off is no good lap whatever its header says.
+    item->m_Greyed = !header.m_Loadable || !file.m_Complete ||
+                     (m_AddMode && cMgr::GetMgr()->IsFileLoaded(PathOf(*item)));
     m_Items.push_back(std::move(item));
 }
 
@@ -425,8 +535,7 @@ void cFileDlg::ChooseFolder()
     m_Folder = folder;
     m_CarFilter.clear();
     m_TrackFilter.clear();
-    Refill();
-    Layout();
+    StartReading();
 }
 
 void cFileDlg::DeleteSelected()
@@ -440,16 +549,24 @@ void cFileDlg::DeleteSelected()
     if (!m_Prompts->AskYesNo(this, question, "Warning"))
         return;
     wxString failures;
+    std::set<wxString> gone;
     for (const long row : rows)
     {
         const cFileDlgItemData& item = m_List->GetRecord(row);
         const wxString path = PathOf(item);
         const wxString why = cRafFileOps::Remove(path);
         if (!why.empty())
+        {
             failures += wxString::Format("\n'%s': %s", item.m_Name, why);
-        else
-            PostFileRenamed(path, wxString());
+            continue;
+        }
+        PostFileRenamed(path, wxString());
+        gone.insert(item.m_Name);
     }
+    m_Files.erase(std::remove_if(m_Files.begin(), m_Files.end(),
+                                 [&](const cRafFolder::sEntry& file)
+                                 { return gone.count(file.m_Name) > 0; }),
+                  m_Files.end());
     Refill();
     if (!failures.empty())
         m_Prompts->ShowError(this, "These files could not be deleted:" + failures,
@@ -487,6 +604,9 @@ void cFileDlg::RenameSelected()
     }
     if (newPath != oldPath)
         PostFileRenamed(oldPath, newPath);
+    for (cRafFolder::sEntry& file : m_Files)
+        if (file.m_Name == item.m_Name)
+            file.m_Name = newName;
     Refill();
     SelectRowNamed(newName);
 }
@@ -503,6 +623,9 @@ void cFileDlg::OnButton(wxCommandEvent& event)
         break;
     case ID_RENAME:
         RenameSelected();
+        break;
+    case ID_STOP:
+        m_Scan->Stop();
         break;
     case wxID_OK:
         ConfirmChoice();

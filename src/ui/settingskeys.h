@@ -53,6 +53,7 @@ constexpr const char* kSuffixAutoScroll = "/autoscroll";
 constexpr const char* kSuffixZoom = "/zoom";
 constexpr const char* kSuffixCarFilter = "/car_filter";
 constexpr const char* kSuffixTrackFilter = "/track_filter";
+constexpr const char* kSuffixHiddenFolders = "/hidden_folders";
 constexpr const char* kSuffixMiniSectors = "/minisectors";
 constexpr const char* kSuffixMiniLosses = "/minisector_losses";
 constexpr const char* kSuffixSizeX = "/size/x";

@@ -9,6 +9,7 @@
 #include "filedlg/cfiledlg.h"
 #include "filedlg/cfiledlglist.h"
 #include "filedlg/cfiledlgprompts.h"
+#include "filedlg/cfiledlgscan.h"
 #include "guitestenv.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dir.h>
 #include <wx/fileconf.h>
@@ -30,7 +32,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -154,13 +158,19 @@ protected:
         m_Dlg->CallAfter(
             [this, body]
             {
+                EXPECT_TRUE(RunUntil([this] { return !m_Dlg->IsReading(); }));
                 body();
                 if (m_Dlg->IsModal())
                     m_Dlg->EndModal(wxID_CANCEL);
             });
         return m_Dlg->Run(add ? "Add RAF file(s)" : "Open RAF file(s)", m_Folder, add);
     }
-    void Prepare(bool add = false) { m_Dlg->Prepare("Open RAF file(s)", m_Folder, add); }
+    // Prepares the dialog as Run does and waits until the folder is read.
+    void Prepare(bool add = false)
+    {
+        m_Dlg->Prepare("Open RAF file(s)", m_Folder, add);
+        EXPECT_TRUE(RunUntil([this] { return !m_Dlg->IsReading(); }));
+    }
 
     wxListView* List() const { return m_Dlg->GetList(); }
     wxString Cell(long row, int column) const { return List()->GetItemText(row, column); }
@@ -313,6 +323,7 @@ TEST_F(FileDlgTest, AnEmptyFolderMeansTheWorkingFolder)
     ASSERT_TRUE(wxSetWorkingDirectory(m_Folder));
     m_Dlg->Prepare("Open RAF file(s)", wxString(), false);
     wxSetWorkingDirectory(before);
+    ASSERT_TRUE(RunUntil([this] { return !m_Dlg->IsReading(); }));
     EXPECT_EQ(m_Dlg->GetFolder(), m_Folder);
     EXPECT_EQ(Column(0), std::vector<wxString>{"here"});
 }
@@ -352,6 +363,187 @@ TEST_F(FileDlgTest, RowsShowTheHeaderAndGreyWhatTheReaderWouldRefuse)
     EXPECT_TRUE(IsGrey("no-length"));
     EXPECT_TRUE(IsGrey("cut"));
     EXPECT_EQ(RowNamed("tiny"), -1);
+}
+
+// The header says how long a complete file is: one cut off is no good lap, even when every field
+// the row shows is there.
+TEST_F(FileDlgTest, AFileShorterThanItsHeaderSaysIsGrey)
+{
+    const std::vector<char> whole = Lap().Build();
+    for (const auto& [name, size] : {std::pair("whole", whole.size()),
+                                     {"short", whole.size() - 1},
+                                     {"header", std::size_t{1024}}})
+        ASSERT_TRUE(wxFFile(m_Folder + "/" + name + ".raf", "wb").Write(whole.data(), size));
+    Prepare();
+    EXPECT_FALSE(IsGrey("whole"));
+    EXPECT_TRUE(IsGrey("short"));
+    EXPECT_TRUE(IsGrey("header"));
+    EXPECT_EQ(Cell(RowNamed("short"), 1), "XFG");
+}
+
+// The folder is read once: choosing a filter, renaming and deleting work on the rows read, so a
+// file that appears meanwhile shows only when the folder is read again.
+TEST_F(FileDlgTest, FiltersRenamesAndDeletionsDoNotReadTheFolderAgain)
+{
+    Write("a");
+    Write("b", Lap([](cRafWriter& w) { w.car = "RB4 GT"; }));
+    Prepare();
+    Write("late");
+    Pick(CarChoice(), "RB4");
+    EXPECT_EQ(Column(0), std::vector<wxString>{"b"});
+    Pick(CarChoice(), "(all)");
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"a", "b"}));
+    SelectOnly({"a"});
+    m_Answers.text = "c";
+    Press(Button("&Rename"));
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"b", "c"}));
+    SelectOnly({"b"});
+    m_Answers.yes = true;
+    Press(Button("&Delete"));
+    EXPECT_EQ(Column(0), std::vector<wxString>{"c"});
+    EXPECT_FALSE(m_Dlg->IsReading());
+    Prepare();
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"c", "late"}));
+}
+
+namespace
+{
+// Holds a reading at its first progress report until opened, on the reading's own thread; opened
+// at the latest when it goes, so that no walk outlives a failed test waiting.
+class cReadingGate
+{
+public:
+    explicit cReadingGate(cFileDlgScan& scan)
+    {
+        scan.SetObserver(
+            [reports = m_Reports, open = m_Open](std::size_t)
+            {
+                ++*reports;
+                open.wait();
+            });
+    }
+    ~cReadingGate() { Open(); }
+    void Open()
+    {
+        if (!m_Opened)
+            m_Promise.set_value();
+        m_Opened = true;
+    }
+    int Reports() const { return *m_Reports; }
+
+private:
+    std::promise<void> m_Promise;
+    std::shared_future<void> m_Open = m_Promise.get_future().share();
+    std::shared_ptr<std::atomic<int>> m_Reports = std::make_shared<std::atomic<int>>(0);
+    bool m_Opened = false;
+};
+} // namespace
+
+// A tree far larger than one progress report, so that the reading is held while the test acts.
+class FileDlgReadingTest : public FileDlgTest
+{
+protected:
+    void SetUp() override
+    {
+        FileDlgTest::SetUp();
+        Write("first");
+        for (int folder = 0; folder < 20; ++folder)
+        {
+            const wxString path = wxString::Format("%s/many%02d", m_Folder, folder);
+            ASSERT_TRUE(wxFileName::Mkdir(path, 0700));
+            for (int n = 0; n < 100; ++n)
+                ASSERT_TRUE(wxFFile(wxString::Format("%s/note%03d.txt", path, n), "w").IsOpened());
+        }
+        Write("many19/last");
+    }
+};
+
+// The window answers while a large folder is read: the reading shows its progress, a posted event
+// is handled, and Cancel ends the dialog and the reading, of which nothing more arrives.
+TEST_F(FileDlgReadingTest, CancelEndsTheDialogWhileTheFolderIsRead)
+{
+    cReadingGate gate(m_Dlg->GetScan());
+    bool handled = false;
+    m_Dlg->CallAfter(
+        [&]
+        {
+            ASSERT_TRUE(RunUntil([&] { return gate.Reports() == 1; }));
+            EXPECT_TRUE(m_Dlg->IsReading());
+            EXPECT_TRUE(m_Dlg->GetStatus().StartsWith("Reading " + m_Folder));
+            m_Dlg->CallAfter([&] { handled = true; });
+            EXPECT_TRUE(RunUntil([&] { return handled; }));
+            Click(Button("&Cancel"));
+            RunUntil([this] { return !m_Dlg->IsModal(); });
+        });
+    EXPECT_EQ(m_Dlg->Run("Open RAF file(s)", m_Folder, false), wxID_CANCEL);
+    EXPECT_FALSE(m_Dlg->IsReading());
+    gate.Open();
+    ASSERT_TRUE(RunUntil([this] { return !m_Dlg->GetScan().IsWalking(); }));
+    Flush();
+    // Stopped at the name after the report: no second report, and no rows.
+    EXPECT_EQ(gate.Reports(), 1);
+    EXPECT_EQ(List()->GetItemCount(), 0);
+}
+
+// Stop ends the reading early and lists what it found by then.
+TEST_F(FileDlgReadingTest, StopListsTheLapsFoundSoFar)
+{
+    cReadingGate gate(m_Dlg->GetScan());
+    m_Dlg->Prepare("Open RAF file(s)", m_Folder, false);
+    ASSERT_TRUE(RunUntil([&] { return gate.Reports() == 1; }));
+    EXPECT_TRUE(Button("&Stop")->IsEnabled());
+    Press(Button("&Stop"));
+    gate.Open();
+    ASSERT_TRUE(RunUntil([this] { return !m_Dlg->IsReading(); }));
+    EXPECT_EQ(gate.Reports(), 1);
+    EXPECT_EQ(Column(0), std::vector<wxString>{"first"});
+    EXPECT_EQ(m_Dlg->GetStatus(),
+              "1 lap file. Stopped after 256 names: the folder is listed in part.");
+    EXPECT_FALSE(Button("&Stop")->IsEnabled());
+}
+
+// The walk's bounds show in what is listed and are said below the table; hidden folders are
+// entered when the user ticks the box, which reads the folder again.
+TEST_F(FileDlgTest, TheBoundsOfTheWalkAreKeptAndSaid)
+{
+    Write("top");
+    Write("one/down");
+    Write("one/two/deeper");
+    Write(".hidden/lap");
+    cRafFolder::sLimits limits;
+    limits.m_Depth = 1;
+    m_Dlg->SetLimits(limits);
+    Prepare();
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"one/down", "top"}));
+    EXPECT_EQ(m_Dlg->GetStatus(), "2 lap files. Folders more than 1 level down are left out.");
+
+    limits.m_Depth = 8;
+    limits.m_Names = 3; // top.raf, one, .hidden: the subfolders are never read
+    m_Dlg->SetLimits(limits);
+    Prepare();
+    EXPECT_EQ(Column(0), std::vector<wxString>{"top"});
+    EXPECT_EQ(m_Dlg->GetStatus(), "1 lap file. Only the first 3 names were looked at: the folder "
+                                  "is listed in part; choose a folder nearer the laps.");
+
+    limits.m_Names = 1000;
+    m_Dlg->SetLimits(limits);
+    Prepare();
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"one/down", "one/two/deeper", "top"}));
+    EXPECT_EQ(m_Dlg->GetStatus(), "3 lap files.");
+    wxCheckBox* hidden = nullptr;
+    for (wxWindow* child : m_Dlg->GetChildren())
+        if (auto* box = dynamic_cast<wxCheckBox*>(child))
+            hidden = box;
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->GetLabel(), "&Hidden folders");
+    hidden->SetValue(true);
+    wxCommandEvent tick(wxEVT_CHECKBOX, hidden->GetId());
+    tick.SetEventObject(hidden);
+    tick.SetInt(1);
+    hidden->ProcessWindowEvent(tick);
+    ASSERT_TRUE(RunUntil([this] { return !m_Dlg->IsReading(); }));
+    EXPECT_EQ(Column(0),
+              (std::vector<wxString>{".hidden/lap", "one/down", "one/two/deeper", "top"}));
 }
 
 // A lap file without read permission is shown grey with its date, and names no car or track in
@@ -733,6 +925,7 @@ TEST_F(FileDlgTest, ChoosingAnotherFolderClearsTheFilters)
     Pick(CarChoice(), "RB4");
     m_Answers.folder = m_Folder + "/there";
     Press(Button("&Folder..."));
+    ASSERT_TRUE(RunUntil([this] { return !m_Dlg->IsReading(); }));
     EXPECT_EQ(m_Dlg->GetFolder(), m_Folder + "/there");
     EXPECT_EQ(Column(0), std::vector<wxString>{"far"});
     EXPECT_EQ(CarChoice()->GetStringSelection(), "(all)");
@@ -806,6 +999,7 @@ TEST_F(FileDlgFrameTest, OpenChoosesLapsInTheLapBrowserWhichStaysForTheNextTime)
     browser->CallAfter(
         [browser]
         {
+            EXPECT_TRUE(RunUntil([browser] { return !browser->IsReading(); }));
             EXPECT_EQ(browser->GetTitle(), "Open RAF file(s)");
             EXPECT_EQ(browser->GetList()->GetItemCount(), 2);
             wxCommandEvent selectAll(wxEVT_MENU, 102);
@@ -823,6 +1017,7 @@ TEST_F(FileDlgFrameTest, OpenChoosesLapsInTheLapBrowserWhichStaysForTheNextTime)
     browser->CallAfter(
         [this, browser]
         {
+            EXPECT_TRUE(RunUntil([browser] { return !browser->IsReading(); }));
             EXPECT_EQ(browser->GetTitle(), "Add RAF file(s)");
             EXPECT_EQ(Browser(), browser);
             for (long row = 0; row < browser->GetList()->GetItemCount(); ++row)
@@ -845,6 +1040,71 @@ TEST_F(FileDlgFrameTest, TheLapBrowsersSettingsAreWrittenWhenTheWindowCloses)
     EXPECT_EQ(config.ReadLong("/windows/file_dialog/size/x", 0), 720);
     EXPECT_EQ(config.ReadLong("/windows/file_dialog/size/y", 0), 460);
     EXPECT_EQ(config.Read("/locations/file_folder", ""), m_Folder);
+}
+
+// The lap browser starts where the user's laps are: the folder of the last lap opened, else the
+// folder of the lap on the command line, else the user's documents; never the working folder.
+TEST(FileDlgStartTest, TheBrowserStartsAtTheLastLapElseTheCommandLineElseTheDocuments)
+{
+    const wxString home = cTestHome::GetPath();
+    const wxString root = home + "/start";
+    const wxString documents = home + "/Lap papers";
+    const wxString remembered = root + "/remembered";
+    const wxString elsewhere = root + "/elsewhere";
+    for (const wxString& folder : {documents, remembered + "/sub", elsewhere, home + "/.config"})
+        ASSERT_TRUE(wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFFile(home + "/.config/user-dirs.dirs", "w")
+                    .Write("XDG_DOCUMENTS_DIR=\"$HOME/Lap papers\"\n"));
+    ASSERT_TRUE(Lap().Write(elsewhere + "/good.raf"));
+    ASSERT_TRUE(Lap().Write(remembered + "/sub/inside.raf"));
+    const std::vector<char> whole = Lap().Build();
+    ASSERT_TRUE(wxFFile(elsewhere + "/cut.raf", "wb").Write(whole.data(), 1100));
+
+    const struct
+    {
+        const char* what;
+        wxString remembered;
+        wxString commandLine;
+        wxString expected;
+    } cases[] = {
+        {"nothing known", "", "", documents},
+        {"a remembered folder that is gone", root + "/gone", "", documents},
+        {"a command-line lap that fails to load", "", elsewhere + "/cut.raf", elsewhere},
+        {"a remembered folder and a lap that fails", remembered, elsewhere + "/cut.raf",
+         remembered},
+        {"a lap opened elsewhere", remembered, elsewhere + "/good.raf", elsewhere},
+        {"a lap opened below the remembered folder", remembered, remembered + "/sub/inside.raf",
+         remembered},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RemoveConfigFile();
+        WriteConfigFile(c.remembered.empty() ? wxString()
+                                             : "[locations]\nfile_folder=" + c.remembered + "\n");
+        cMainFrame* frame = OpenMainFrame(c.commandLine);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(WaitForLoads());
+        cFileDlg* browser = nullptr;
+        for (wxWindow* child : frame->GetChildren())
+            if (auto* dialog = dynamic_cast<cFileDlg*>(child))
+                browser = dialog;
+        ASSERT_NE(browser, nullptr);
+        wxString folder;
+        browser->CallAfter(
+            [&]
+            {
+                folder = browser->GetFolder();
+                browser->EndModal(wxID_CANCEL);
+            });
+        wxCommandEvent open(wxEVT_MENU, ID_OPEN);
+        frame->GetEventHandler()->ProcessEvent(open);
+        CloseMainFrame();
+        cMgr::DeleteMgr();
+        EXPECT_EQ(folder, c.expected);
+    }
+    wxRemoveFile(home + "/.config/user-dirs.dirs");
+    wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
 }
 
 // Lap times come from the files and may be anything: they are compared, never subtracted, and a
