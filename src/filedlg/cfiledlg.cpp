@@ -212,7 +212,10 @@ void cFileDlg::CreateControls()
     all->Add(progress, 0, wxLEFT | wxRIGHT | wxEXPAND, kGap);
     all->Add(bottom, 0, wxALL | wxEXPAND, kGap);
     SetSizer(all);
-    SetMinSize(kSmallestSize);
+    // Never narrower than the rows need: GTK complains on standard error about a check box given
+    // less room than its label.
+    const wxSize fitting = all->ComputeFittingWindowSize(this);
+    SetMinSize(wxSize(std::max(kSmallestSize.x, fitting.x), std::max(kSmallestSize.y, fitting.y)));
     Layout();
 }
 
@@ -351,8 +354,9 @@ void cFileDlg::ReadSettings(wxConfigBase* config, const wxString& prefix)
     size.y = ReadConfigInt(config, prefix + kSuffixSizeY, size.y);
     // A damaged store must not make the dialog vanish or outgrow every screen.
     const wxRect screen = wxDisplay(GetParent() ? GetParent() : this).GetClientArea();
-    size.x = std::max(kSmallestSize.x, std::min(size.x, std::max(screen.width, kSmallestSize.x)));
-    size.y = std::max(kSmallestSize.y, std::min(size.y, std::max(screen.height, kSmallestSize.y)));
+    const wxSize smallest = GetMinSize();
+    size.x = std::max(smallest.x, std::min(size.x, std::max(screen.width, smallest.x)));
+    size.y = std::max(smallest.y, std::min(size.y, std::max(screen.height, smallest.y)));
     SetSize(size);
 }
 
