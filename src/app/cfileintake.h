@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/filehistory.h>
 #include <wx/string.h>
 
@@ -61,8 +62,9 @@ public:
     // it was queued (its size, its modification time, or another file renamed over it) is read
     // again, and its lap replaces the old one once it loaded.
     void QueueFile(const wxString& fileName, bool report = false);
-    // A file of the restored session; one that is gone is named in a warning line.
-    void QueueSessionFile(const wxString& fileName);
+    // A file of the restored session; one that is gone is named in a warning line. Its lap gets
+    // the colour given, if it is one of the lap palette.
+    void QueueSessionFile(const wxString& fileName, const wxColour& colour = wxColour());
     // The Open (add false) and Add commands.
     void OpenFiles(bool add);
     // Queues entry index of the recent-files list.
@@ -113,6 +115,8 @@ private:
     // Each file as it was when last queued, and the loaded files queued again after a change.
     std::map<wxString, sStamp> m_Stamps;
     std::set<wxString> m_Reloads;
+    // The colours the laps of the restored session had, by file.
+    std::map<wxString, wxColour> m_SessionColours;
     // A burst is being taken: the events of its laps ask for nothing more.
     bool m_TakePending = false;
 };
