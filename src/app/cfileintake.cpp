@@ -139,7 +139,7 @@ void cFileIntake::RememberFolderOf(const wxString& fileName)
         m_Settings.m_FileFolder = folder;
 }
 
-void cFileIntake::QueueSessionFile(const wxString& fileName)
+void cFileIntake::QueueSessionFile(const wxString& fileName, const wxColour& colour)
 {
     wxString why;
     if (!fileName.empty() && !IsRegularFile(fileName, why))
@@ -148,6 +148,12 @@ void cFileIntake::QueueSessionFile(const wxString& fileName)
             m_Hooks.m_ReportWarning(
                 why, wxString::Format("restoring \"%s\" of the last session", fileName));
         return;
+    }
+    if (colour.IsOk())
+    {
+        wxFileName name(fileName);
+        name.MakeAbsolute();
+        m_SessionColours[name.GetFullPath()] = colour;
     }
     QueueFile(fileName);
 }
@@ -246,6 +252,12 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
     const wxString context = LoadingContext(lap->GetName());
     const wxString fileName = lap->GetFileName();
     const bool reload = m_Reloads.erase(fileName) > 0;
+    wxColour colour;
+    if (const auto wanted = m_SessionColours.find(fileName); wanted != m_SessionColours.end())
+    {
+        colour = wanted->second;
+        m_SessionColours.erase(wanted);
+    }
     if (!lap->IsLoaded())
     {
         // Opened again, the file is read again, and refused again if nothing changed.
@@ -262,8 +274,12 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
     if (old != nullptr && !reload)
         return;
     cLap* const taken = lap.get();
+    // Before any view makes a curve of it, so that the lap is drawn in its colour from the start.
+    if (colour.IsOk())
+        taken->SetColour(colour);
     try
     {
+        mgr->Admit(*lap);
         mgr->AddLap(std::move(lap));
     }
     catch (const cException& e)
@@ -277,6 +293,9 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
         added.erase(std::remove(added.begin(), added.end(), old), added.end());
         m_Hooks.m_CloseLap(old);
     }
+    const wxString notice = mgr->TakeTrackPathNotice();
+    if (!notice.empty() && m_Hooks.m_ReportWarning)
+        m_Hooks.m_ReportWarning(notice, context);
     // Kept as the file has it, so that what is shown and exported is the truth; the graphs leave
     // such values out of their scales.
     const int unphysical = CountUnphysicalValues(*taken);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/filehistory.h>
 #include <wx/string.h>
 
@@ -64,8 +65,9 @@ public:
     // The file named on the command line: queued as any file the user names, and its folder is
     // where the file dialogs start while no lap was opened.
     void QueueCommandLineFile(const wxString& fileName);
-    // A file of the restored session; one that is gone is named in a warning line.
-    void QueueSessionFile(const wxString& fileName);
+    // A file of the restored session; one that is gone is named in a warning line. Its lap gets
+    // the colour given, if it is one of the lap palette.
+    void QueueSessionFile(const wxString& fileName, const wxColour& colour = wxColour());
     // The Open (add false) and Add commands.
     void OpenFiles(bool add);
     // Queues entry index of the recent-files list.
@@ -125,6 +127,8 @@ private:
     std::set<wxString> m_Reloads;
     // The folder of the file named on the command line, absolute; empty without one.
     wxString m_CommandLineFolder;
+    // The colours the laps of the restored session had, by file.
+    std::map<wxString, wxColour> m_SessionColours;
     // A burst is being taken: the events of its laps ask for nothing more.
     bool m_TakePending = false;
 };

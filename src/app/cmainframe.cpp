@@ -201,8 +201,8 @@ void cMainFrame::RestoreSession(wxConfigBase* config, const wxString& fileArg)
         LoadPerspective(session.m_Perspective);
     if (!session.m_Graphs.empty())
         SetGraphsLayout(session.m_Graphs);
-    for (const wxString& name : session.m_Files)
-        m_Intake->QueueSessionFile(name);
+    for (std::size_t n = 0; n < session.m_Files.GetCount(); ++n)
+        m_Intake->QueueSessionFile(session.m_Files[n], session.GetColour(n));
 }
 
 void cMainFrame::WriteSettings(wxConfigBase* config, const wxArrayString& unfinished)
@@ -216,13 +216,11 @@ void cMainFrame::WriteSettings(wxConfigBase* config, const wxArrayString& unfini
     if (m_Settings.m_RestoreSession)
     {
         cSession session{m_AuiMgr.SavePerspective(), GetGraphsLayout(), {}};
-        const cMgr* mgr = cMgr::GetMgr();
-        for (size_t n = 0; n < mgr->GetLapCount(); ++n)
-            session.m_Files.Add(mgr->GetLap(n)->GetFileName());
+        for (const cLap* lap : cMgr::GetMgr()->GetLapsInLoadOrder())
+            session.AddFile(lap->GetFileName(), lap->GetColour());
         // Files still on their way belong to the session as much as the laps loaded.
         for (const wxString& name : unfinished)
-            if (session.m_Files.Index(name) == wxNOT_FOUND)
-                session.m_Files.Add(name);
+            session.AddFile(name);
         session.Write(config);
     }
     m_Intake->WriteSettings(config);

@@ -151,6 +151,14 @@ cLap::~cLap()
     cColourList::ReleaseColour(m_Colour);
 }
 
+void cLap::SetColour(const wxColour& colour)
+{
+    if (colour == m_Colour || !cColourList::TakeColour(colour))
+        return;
+    cColourList::ReleaseColour(m_Colour);
+    m_Colour = colour;
+}
+
 wxString cLap::GetName() const
 {
     wxASSERT(this->m_PtrChecker.IsValid());

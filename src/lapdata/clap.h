@@ -54,6 +54,9 @@ public:
     float GetMaxY() const { return m_MaxY; }
 
     wxColour GetColour() const { return m_Colour; }
+    // Gives the lap a colour of the lap palette in place of the one it was made with; any other
+    // colour is ignored. Main thread only.
+    void SetColour(const wxColour& colour);
     bool IsVisible() const { return m_Visible; }
     void SetVisible(bool visible) { m_Visible = visible; }
 

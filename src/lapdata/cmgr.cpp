@@ -1,10 +1,15 @@
 #include "cmgr.h"
+#include "clapmatch.h"
+#include "ctrackpathfit.h"
 #include "physicalrange.h"
 
 #include "util/cexception.h"
 
+#include <wx/arrstr.h>
 #include <wx/debug.h>
 #include <wx/filename.h>
+
+#include <algorithm>
 
 cMgr* cMgr::s_Mgr = nullptr;
 
@@ -38,11 +43,39 @@ void cMgr::AddLap(std::unique_ptr<cLap>&& lap)
     if (!m_Laps.IsEmpty() && lap->GetTrackCode() != m_Laps.Item(0)->GetTrackCode())
         throw cException("File contains data from a different track (%s)", lap->GetTrackCode());
 
+    // Just after the copy of its file it replaces, which then leaves.
+    auto place = m_LoadOrder.end();
+    for (auto it = m_LoadOrder.begin(); it != m_LoadOrder.end(); ++it)
+        if ((*it)->GetFileName() == lap->GetFileName())
+            place = it + 1;
+    m_LoadOrder.insert(place, lap.get());
     m_Laps.Add(std::move(lap));
     m_Laps.Sort([](const cLap& a, const cLap& b)
                 { return a.GetName().CmpNoCase(b.GetName()) < 0; });
     if (m_Laps.GetCount() == 1)
         LoadTrackPath(*m_Laps.Item(0));
+}
+
+void cMgr::Admit(const cLap& lap) const
+{
+    // A lap of another track is AddLap's to refuse.
+    if (m_Laps.IsEmpty() || lap.GetTrackCode() != m_Laps.Item(0)->GetTrackCode())
+        return;
+    for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)
+    {
+        const cLap& loaded = *m_Laps.Item(n);
+        // A file read again after a change replaces its own lap, however it differs from it.
+        if (loaded.GetFileName() == lap.GetFileName())
+            continue;
+        if (!cLapMatch::IsSameLayout(lap, loaded))
+            throw cException(wxString::Format(
+                "File is from another layout of this track (%s of %.0f m, the laps loaded %.0f m)",
+                lap.GetTrackCode(), lap.GetTrackLength(), loaded.GetTrackLength()));
+        if (cLapMatch::IsSameLap(lap, loaded))
+            throw cException("File holds the same lap as \"%s\" (same player, car, lap time and "
+                             "samples)",
+                             loaded.GetName());
+    }
 }
 
 void cMgr::LoadTrackPath(const cLap& lap)
@@ -58,18 +91,41 @@ void cMgr::LoadTrackPath(const cLap& lap)
     if (!m_SmxFolder.empty() && !wxFileName::DirExists(m_SmxFolder))
         m_SmxFolder.clear();
 
-    wxFileName candidate(folder.GetPath(), filePart);
-    if (!candidate.FileExists() && !m_SmxFolder.empty())
-        candidate = wxFileName(m_SmxFolder, filePart);
-    if (!candidate.FileExists())
+    // The path beside the laps first, then the one found for earlier laps; only a path whose
+    // road the lap drove on is taken. The first one that is not says why there is no road.
+    wxArrayString candidates;
+    candidates.Add(wxFileName(folder.GetPath(), filePart).GetFullPath());
+    if (!m_SmxFolder.empty())
+        candidates.Add(wxFileName(m_SmxFolder, filePart).GetFullPath());
+    wxString misfit;
+    for (const wxString& candidate : candidates)
+    {
+        if (!wxFileName::FileExists(candidate))
+            continue;
+        auto path = std::make_unique<cTrackPath>();
+        if (!path->Load(candidate))
+            return;
+        if (!cTrackPathFit::Fits(*path, lap))
+        {
+            if (misfit.empty())
+                misfit = candidate;
+            continue;
+        }
+        m_TrackPath = std::move(path);
+        if (m_SmxFolder.empty())
+            m_SmxFolder = wxFileName(candidate).GetPath();
         return;
+    }
+    if (!misfit.empty())
+        m_TrackPathNotice = wxString::Format(
+            "The track path %s does not match the lap's track; no road drawn", misfit);
+}
 
-    auto path = std::make_unique<cTrackPath>();
-    if (!path->Load(candidate.GetFullPath()))
-        return;
-    m_TrackPath = std::move(path);
-    if (m_SmxFolder.empty())
-        m_SmxFolder = candidate.GetPath();
+wxString cMgr::TakeTrackPathNotice()
+{
+    wxString notice;
+    notice.swap(m_TrackPathNotice);
+    return notice;
 }
 
 void cMgr::RemoveLap(cLap* lap)
@@ -79,6 +135,7 @@ void cMgr::RemoveLap(cLap* lap)
     wxASSERT(index != (-1));
     if (index < 0)
         return;
+    m_LoadOrder.erase(std::remove(m_LoadOrder.begin(), m_LoadOrder.end(), lap), m_LoadOrder.end());
     m_Laps.RemoveAt(static_cast<std::size_t>(index));
     if (m_Laps.IsEmpty())
         Clear();
@@ -86,8 +143,10 @@ void cMgr::RemoveLap(cLap* lap)
 
 void cMgr::Clear()
 {
+    m_LoadOrder.clear();
     m_Laps.Clear();
     m_TrackPath.reset();
+    m_TrackPathNotice.clear();
 }
 
 cLap* cMgr::GetLap(std::size_t index) const

@@ -21,10 +21,17 @@ public:
     // Takes ownership of a loaded lap. Throws cException for a lap of another track; the lap is
     // then left with the caller.
     void AddLap(std::unique_ptr<cLap>&& lap);
+    // Throws cException for a lap that may not join the laps loaded although of their track:
+    // one of another layout, or the same lap as one read from another file. Every file the user
+    // opens is asked about before it is added.
+    void Admit(const cLap& lap) const;
     void RemoveLap(cLap* lap);
     void Clear();
 
     std::size_t GetLapCount() const { return m_Laps.GetCount(); }
+    // The laps in the order they came in; a lap read again after its file changed keeps the place
+    // of the copy it replaces.
+    std::vector<const cLap*> GetLapsInLoadOrder() const { return m_LoadOrder; }
     cLap* GetLap(std::size_t index) const;
     // The laps the user has not hidden, in the manager's order: what the views draw, the
     // statistics list and an export writes.
@@ -37,7 +44,12 @@ public:
     // Every lap read from the file at oldPath names the file by newPath from now on.
     void RenameFile(const wxString& oldPath, const wxString& newPath);
 
+    // The track path of the first lap's track, found beside the laps or in the folder remembered;
+    // null when there is none, or none whose road the first lap was driven on.
     cTrackPath* GetTrackPath() const { return m_TrackPath.get(); }
+    // Why the last first lap came without a track path although one was found, once: the line
+    // for the user, or nothing.
+    wxString TakeTrackPathNotice();
     float GetTrackLength() const;
     wxString GetTrackName() const;
 
@@ -51,6 +63,8 @@ private:
     static cMgr* s_Mgr;
 
     cLapArray m_Laps;
+    std::vector<const cLap*> m_LoadOrder;
     wxString m_SmxFolder;
     std::unique_ptr<cTrackPath> m_TrackPath;
+    wxString m_TrackPathNotice;
 };

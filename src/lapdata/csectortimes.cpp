@@ -34,9 +34,7 @@ void cSectorTimes::Compute(const std::vector<const cLap*>& laps, float trackLeng
     miniCount = std::clamp(miniCount, kMinMiniSectors, kMaxMiniSectors);
     m_TrackLength = trackLength;
     m_Laps.clear();
-    int sectorCount = 0;
-    for (const cLap* lap : laps)
-        sectorCount = std::max(sectorCount, lap->GetSplitCount());
+    const int sectorCount = ComparedSplitCount(laps);
     m_BestSectors.assign(static_cast<std::size_t>(sectorCount), kNoTime);
     m_BestMinis.assign(static_cast<std::size_t>(laps.empty() ? 0 : miniCount), kNoMiniTime);
     m_BestLapTime = kNoTime;
@@ -45,11 +43,15 @@ void cSectorTimes::Compute(const std::vector<const cLap*>& laps, float trackLeng
     {
         sLap row;
         row.m_Lap = lap;
+        row.m_Compared = sectorCount > 0 && lap->GetSplitCount() == sectorCount;
         row.m_Sectors.assign(static_cast<std::size_t>(sectorCount), kNoTime);
         ComputeSectors(row, *lap);
-        m_BestLapTime = BestOf(m_BestLapTime, row.m_LapTime);
-        for (std::size_t s = 0; s < row.m_Sectors.size(); ++s)
-            m_BestSectors[s] = BestOf(m_BestSectors[s], row.m_Sectors[s]);
+        if (row.m_Compared)
+        {
+            m_BestLapTime = BestOf(m_BestLapTime, row.m_LapTime);
+            for (std::size_t s = 0; s < row.m_Sectors.size(); ++s)
+                m_BestSectors[s] = BestOf(m_BestSectors[s], row.m_Sectors[s]);
+        }
         ComputeMinis(row, *lap);
         for (std::size_t m = 0; m < row.m_MiniSectors.size(); ++m)
         {
@@ -68,6 +70,31 @@ void cSectorTimes::Compute(const std::vector<const cLap*>& laps, float trackLeng
         std::accumulate(m_BestSectors.begin(), m_BestSectors.end(), static_cast<long long>(0));
     m_TheoreticalBest =
         allSectors && sum <= std::numeric_limits<int>::max() ? static_cast<int>(sum) : kNoTime;
+    if (m_TheoreticalBest != kNoTime && m_BestLapTime != kNoTime)
+        m_TheoreticalBest = std::min(m_TheoreticalBest, m_BestLapTime);
+}
+
+int cSectorTimes::ComparedSplitCount(const std::vector<const cLap*>& laps)
+{
+    int lapsWith[cRafFields::kMaxSplits + 1] = {};
+    for (const cLap* lap : laps)
+        if (cRafFields::IsValidSplitCount(lap->GetSplitCount()))
+            ++lapsWith[lap->GetSplitCount()];
+    // 0 when no lap has splits; lapsWith[0] stays 0.
+    int compared = 0;
+    for (int count = 1; count <= cRafFields::kMaxSplits; ++count)
+        if (lapsWith[count] > 0 && lapsWith[count] >= lapsWith[compared])
+            compared = count;
+    return compared;
+}
+
+std::vector<const cLap*> cSectorTimes::GetLeftOut() const
+{
+    std::vector<const cLap*> out;
+    for (const sLap& row : m_Laps)
+        if (!row.m_Compared)
+            out.push_back(row.m_Lap);
+    return out;
 }
 
 void cSectorTimes::ComputeSectors(sLap& row, const cLap& lap) const
@@ -76,8 +103,7 @@ void cSectorTimes::ComputeSectors(sLap& row, const cLap& lap) const
     if (splits < 1)
         return;
     row.m_LapTime = LapTime(lap);
-    // A lap with fewer splits than the others has sectors that do not line up with theirs.
-    if (splits != GetSectorCount())
+    if (!row.m_Compared)
         return;
     row.m_Sectors = Sectors(lap);
 }

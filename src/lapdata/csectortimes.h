@@ -6,9 +6,11 @@
 class cLap;
 
 // Where each lap's time goes. Sectors are the stretches between the lap's splits, timed by the
-// splits themselves (milliseconds); mini-sectors cut the track into stretches of equal length,
-// each timed by the lap's time in lap at its two ends (seconds). The bests of every column, the
-// theoretical best lap and each lap's losses against the bests come with them.
+// splits themselves (milliseconds), and compared only among laps whose splits are laid out alike:
+// a lap with another number of splits has sectors that end elsewhere. Mini-sectors cut the track
+// into stretches of equal length, each timed by the lap's time in lap at its two ends (seconds).
+// The bests of every column, the theoretical best lap and each lap's losses against the bests come
+// with them.
 class cSectorTimes
 {
 public:
@@ -29,6 +31,9 @@ public:
     struct sLap
     {
         const cLap* m_Lap = nullptr;
+        // The lap's splits are laid out as those compared; otherwise it has no sector times and
+        // takes no part in the bests of the sector table.
+        bool m_Compared = false;
         // Milliseconds, kNoTime where the splits give none.
         int m_LapTime = kNoTime;
         std::vector<int> m_Sectors;
@@ -52,17 +57,24 @@ public:
     static std::vector<int> Sectors(const cLap& lap);
 
     // The laps in the order of the tables; miniCount is held to the limits above; the last
-    // mini-sector ends at trackLength.
+    // mini-sector ends at trackLength. The sectors compared are those of the split count most
+    // laps have; of two counts as common, the larger, which cuts the lap finer.
     void Compute(const std::vector<const cLap*>& laps, float trackLength, int miniCount);
 
     const std::vector<sLap>& GetLaps() const { return m_Laps; }
     int GetSectorCount() const { return static_cast<int>(m_BestSectors.size()); }
     int GetMiniCount() const { return static_cast<int>(m_BestMinis.size()); }
 
-    // kNoTime when no lap gives that time.
+    // The laps whose splits are laid out otherwise than those compared, in the order of the
+    // tables.
+    std::vector<const cLap*> GetLeftOut() const;
+
+    // kNoTime when no lap compared gives that time.
     int GetBestSector(int sector) const { return m_BestSectors[Index(sector)]; }
     int GetBestLapTime() const { return m_BestLapTime; }
-    // The sum of the best sectors; kNoTime unless every sector has a best.
+    // The sum of the best sectors, but never slower than the fastest lap compared (whose own
+    // sectors may be unknown where a split is damaged): that lap is itself a way round. kNoTime
+    // unless every sector has a best.
     int GetTheoreticalBest() const { return m_TheoreticalBest; }
 
     // kNoMiniTime when no lap gives a time for the stretch.
@@ -92,6 +104,7 @@ public:
 
 private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+    static int ComparedSplitCount(const std::vector<const cLap*>& laps);
     void ComputeSectors(sLap& row, const cLap& lap) const;
     void ComputeMinis(sLap& row, const cLap& lap) const;
     // How many of the lap's samples lie in each stretch.

@@ -142,6 +142,7 @@ void cSectors::BuildLayout()
     m_MiniMode->Append("Losses");
     m_MiniMode->SetSelection(0);
     m_StatsTitle = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_LeftOut = new wxStaticText(this, wxID_ANY, wxEmptyString);
 
     auto* miniBar = new wxBoxSizer(wxHORIZONTAL);
     miniBar->Add(new wxStaticText(this, wxID_ANY, "Mini-sectors"), 0,
@@ -154,8 +155,11 @@ void cSectors::BuildLayout()
     auto* stats = new wxBoxSizer(wxVERTICAL);
     stats->Add(m_StatsTitle, 0, wxBOTTOM, 2);
     stats->Add(m_StatsGrid, 1, wxEXPAND);
+    auto* sectors = new wxBoxSizer(wxVERTICAL);
+    sectors->Add(m_SectorGrid, 1, wxEXPAND);
+    sectors->Add(m_LeftOut, 0, wxTOP, 2);
     auto* tables = new wxBoxSizer(wxHORIZONTAL);
-    tables->Add(m_SectorGrid, 3, wxEXPAND | wxRIGHT, 8);
+    tables->Add(sectors, 3, wxEXPAND | wxRIGHT, 8);
     tables->Add(stats, 2, wxEXPAND);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(tables, 1, wxEXPAND | wxALL, 4);
@@ -243,6 +247,11 @@ wxString cSectors::GetStatsTitle() const
     return m_StatsTitle->GetLabel();
 }
 
+wxString cSectors::GetLeftOutNote() const
+{
+    return m_LeftOut->IsShown() ? m_LeftOut->GetLabel() : wxString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Filling the tables
 
@@ -272,12 +281,24 @@ void cSectors::UpdateNow()
     }
     if (m_StatsDirty)
         FillStats();
+    // Shown only while some lap is left out, so that it takes no room otherwise.
+    m_LeftOut->Show(!empty && !m_Times.GetLeftOut().empty());
     m_TablesDirty = m_StatsDirty = false;
     Layout();
 }
 
 void cSectors::FillSectors()
 {
+    // Only the laps whose sectors are compared have rows; the others are named below the table.
+    wxString leftOut;
+    for (const cLap* lap : m_Times.GetLeftOut())
+        leftOut << (leftOut.empty() ? "" : ", ") << lap->GetName();
+    m_LeftOut->SetLabel(
+        leftOut.empty() ? wxString() : "Left out, their splits are laid out otherwise: " + leftOut);
+    std::vector<const cSectorTimes::sLap*> laps;
+    for (const cSectorTimes::sLap& row : m_Times.GetLaps())
+        if (row.m_Compared)
+            laps.push_back(&row);
     const int sectors = m_Times.GetSectorCount();
     wxArrayString columns;
     columns.Add("Lap");
@@ -285,7 +306,6 @@ void cSectors::FillSectors()
     for (int s = 0; s < sectors; ++s)
         columns.Add(wxString::Format("S%d", s + 1));
     columns.Add("Gap");
-    const auto& laps = m_Times.GetLaps();
     const int rows = static_cast<int>(laps.size());
     m_SectorGrid->Reset(laps.empty() ? 0 : rows + 1, columns);
     if (laps.empty())
@@ -295,7 +315,7 @@ void cSectors::FillSectors()
     const int gapCol = sectors + 2;
     for (int r = 0; r < rows; ++r)
     {
-        const cSectorTimes::sLap& lap = laps[static_cast<std::size_t>(r)];
+        const cSectorTimes::sLap& lap = *laps[static_cast<std::size_t>(r)];
         m_SectorGrid->SetCell(r, 0, NameCell(*lap.m_Lap));
         const bool fastest = lap.m_LapTime != cSectorTimes::kNoTime && lap.m_LapTime == bestLap;
         m_SectorGrid->SetCell(r, 1, TimeCell(Millis(lap.m_LapTime), fastest));

@@ -42,6 +42,9 @@ public:
     cReportGrid* GetMiniGrid() const { return m_MiniGrid; }
     cReportGrid* GetStatsGrid() const { return m_StatsGrid; }
     wxString GetStatsTitle() const;
+    // The line under the sector table that names the laps whose splits are laid out otherwise;
+    // empty when every lap is compared.
+    wxString GetLeftOutNote() const;
     bool IsUpToDate() const { return !m_TablesDirty && !m_StatsDirty; }
     int GetMiniCount() const;
     void SetMiniCount(int count);
@@ -88,6 +91,7 @@ private:
     wxSpinCtrl* m_MiniCount = nullptr;
     wxChoice* m_MiniMode = nullptr;
     wxStaticText* m_StatsTitle = nullptr;
+    wxStaticText* m_LeftOut = nullptr;
     // The distance graph the mouse was last over; it may be closed at any time.
     wxWeakRef<cGraphView> m_Source;
     sStatsKey m_StatsKey;

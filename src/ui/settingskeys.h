@@ -19,6 +19,9 @@ constexpr const char* kKeySessionGraphs = "/session/graphs";
 constexpr const char* kKeySessionFiles = "/session/files";
 // Formatted with n from 0.
 constexpr const char* kKeySessionFile = "/session/files/file%d";
+// The colour of file n's lap, in the files' group so that a program that writes the files alone
+// also clears the colours.
+constexpr const char* kKeySessionColour = "/session/files/colour%d";
 
 constexpr const char* kKeyCrosshair = "/view/crosshair";
 constexpr const char* kKeyPresetsToolbar = "/view/presets_toolbar";

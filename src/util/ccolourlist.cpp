@@ -48,6 +48,20 @@ wxColour cColourList::AllocColour()
     return LookUp(kPalette[best]);
 }
 
+bool cColourList::TakeColour(const wxColour& colour)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    for (int id = 0; id < kPaletteSize; ++id)
+    {
+        if (LookUp(kPalette[id]) == colour)
+        {
+            ++s_Usage[id];
+            return true;
+        }
+    }
+    return false;
+}
+
 void cColourList::ReleaseColour(const wxColour& colour)
 {
     std::lock_guard<std::mutex> lock(s_Lock);

@@ -12,6 +12,9 @@ public:
 
     static wxColour AllocColour();
     static void ReleaseColour(const wxColour& colour);
+    // Counts a colour of the palette as used, for a lap that gets back the colour it had; false,
+    // counting nothing, for any other colour.
+    static bool TakeColour(const wxColour& colour);
 
     static constexpr int kPaletteSize = 18;
     static const char* GetPaletteName(int index);

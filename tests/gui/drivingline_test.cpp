@@ -81,6 +81,30 @@ cRafWriter LapThrough(const std::vector<wxRealPoint>& points)
     return w;
 }
 
+// A track path along the straight pieces between the given points, a node every 10 m, its road
+// 5 m either side.
+cTrackPathWriter PathThrough(const std::vector<wxRealPoint>& points)
+{
+    cTrackPathWriter w;
+    for (std::size_t k = 0; k + 1 < points.size(); ++k)
+    {
+        const wxRealPoint a = points[k];
+        const wxRealPoint b = points[k + 1];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const int steps = std::max(1, static_cast<int>(length / 10.0));
+        for (int i = 0; i <= steps; ++i)
+        {
+            sPathNode n;
+            n.x = static_cast<float>(a.x + (b.x - a.x) * i / steps);
+            n.y = static_cast<float>(a.y + (b.y - a.y) * i / steps);
+            n.dirX = static_cast<float>((b.x - a.x) / length);
+            n.dirY = static_cast<float>((b.y - a.y) / length);
+            w.nodes.push_back(n);
+        }
+    }
+    return w;
+}
+
 // A square track path with corners at (0, 0) and (side, side), driven anticlockwise; each node
 // faces along its side and its edges lie `half` metres either way.
 cTrackPathWriter SquarePath(float side, float half, int finish = 0)
@@ -402,7 +426,12 @@ TEST(DrivingLine, PanMovesKeptPixelsAndDrawsOnlyTheUncoveredStrips)
 TEST(DrivingLine, ZoomStaysWithinItsLimitsAndFarPointsStayInTheWindowsRange)
 {
     cCircuit circuit("zoom");
-    circuit.WritePath(CirclePath());
+    // The circle goes on into the road the lap drives: a path the lap did not drive would not be
+    // drawn under it.
+    cTrackPathWriter path = CirclePath();
+    const cTrackPathWriter driven = PathThrough({{0, 0}, {3000, 0}, {3000, 3000}});
+    path.nodes.insert(path.nodes.end(), driven.nodes.begin(), driven.nodes.end());
+    circuit.WritePath(path);
     circuit.AddLap(LapThrough({{0, 0}, {3000, 0}, {3000, 3000}}), "a");
     cPaneHarness h;
     h.pane->UpdatePane();

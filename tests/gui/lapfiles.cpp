@@ -7,6 +7,9 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <functional>
+#include <string>
+
 namespace
 {
 wxString PathFor(const wxString& name)
@@ -33,6 +36,16 @@ cRafWriter Straight(int samples)
     return w;
 }
 
+// Laps of different names are different drivers' laps, as two files of one lap are refused.
+cRafWriter StraightOf(const wxString& name, int samples)
+{
+    cRafWriter w = Straight(samples);
+    const std::string utf8(name.utf8_str());
+    w.player = wxString::Format("Driver %08zx", std::hash<std::string>()(utf8) & 0xffffffffu)
+                   .ToStdString();
+    return w;
+}
+
 wxString Write(const cRafWriter& w, const wxString& name)
 {
     const wxString path = PathFor(name);
@@ -46,7 +59,7 @@ namespace lapfiles
 {
 wxString Good(const wxString& name, int samples)
 {
-    return Write(Straight(samples), name);
+    return Write(StraightOf(name, samples), name);
 }
 
 wxString OtherTrack(const wxString& name)
@@ -54,6 +67,13 @@ wxString OtherTrack(const wxString& name)
     cRafWriter w = Straight(200);
     w.track = "Aston";
     w.config = "Cadet";
+    return Write(w, name);
+}
+
+wxString OtherLayout(const wxString& name)
+{
+    cRafWriter w = StraightOf(name, 200);
+    w.trackLength = 60.0f;
     return Write(w, name);
 }
 

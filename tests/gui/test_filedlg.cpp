@@ -958,7 +958,9 @@ protected:
         wxFileName::Rmdir(m_Folder, wxPATH_RMDIR_RECURSIVE);
         ASSERT_TRUE(wxFileName::Mkdir(m_Folder + "/sub", 0700, wxPATH_MKDIR_FULL));
         ASSERT_TRUE(Lap().Write(m_Folder + "/first.raf"));
-        ASSERT_TRUE(Lap().Write(m_Folder + "/sub/second.raf"));
+        // Another driver's lap: the same lap twice would be refused.
+        ASSERT_TRUE(
+            Lap([](cRafWriter& w) { w.player = "Second"; }).Write(m_Folder + "/sub/second.raf"));
         RemoveConfigFile();
         WriteConfigFile("[locations]\nfile_folder=" + m_Folder +
                         "\n[windows/file_dialog]\ncar_filter=XFG\n"

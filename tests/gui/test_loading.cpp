@@ -11,10 +11,13 @@
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "lapfiles.h"
+#include "ctrackpathwriter.h"
 #include "util/cobjchecker.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/aui.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
@@ -97,6 +100,46 @@ TEST_F(cLoadingTest, TheSameFileQueuedTwiceBeforeItArrivesIsHeldOnce)
     ASSERT_TRUE(WaitForLoads());
     EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), 1u);
     EXPECT_EQ(m_Frame->GetFileHistory().GetCount(), 1u);
+}
+
+// A lap file copied into another folder, a lap of another layout under the same track code, and
+// a track path of another circuit where the laps' own should be: they used to load as two laps,
+// as one comparison of two layouts, and under a road the car never drove. Each is one line.
+TEST_F(cLoadingTest, TheSameLapTwiceAnotherLayoutAndAnotherCircuitsRoadAreEachOneLine)
+{
+    const wxString smx = cTestHome::GetPath() + "/smx/BL1.pth";
+    ASSERT_TRUE(wxFileName::Mkdir(cTestHome::GetPath() + "/smx", 0700, wxPATH_MKDIR_FULL));
+    cTrackPathWriter elsewhere;
+    for (int i = 0; i < 20; ++i)
+    {
+        sPathNode node;
+        node.x = 500.0f;
+        node.y = 5.0f * i;
+        elsewhere.nodes.push_back(node);
+    }
+    ASSERT_TRUE(elsewhere.Write(smx));
+    const wxString good = lapfiles::Good("good");
+    m_Frame->QueueFile(good);
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_TRUE(wxRemoveFile(smx));
+    EXPECT_EQ(cMgr::GetMgr()->GetTrackPath(), nullptr);
+
+    const wxString copy = cTestHome::GetPath() + "/copied/good_copy.raf";
+    ASSERT_TRUE(wxFileName::Mkdir(cTestHome::GetPath() + "/copied", 0700, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxCopyFile(good, copy));
+    m_Frame->QueueFile(copy);
+    m_Frame->QueueFile(lapfiles::OtherLayout("other_layout"));
+    ASSERT_TRUE(WaitForLoads());
+
+    const wxArrayString lines = LogLines(m_Frame);
+    ASSERT_EQ(lines.GetCount(), 3u) << m_Frame->GetLog()->GetText();
+    EXPECT_EQ(lines[0], "Warning loading \"good\": The track path " + smx +
+                            " does not match the lap's track; no road drawn");
+    EXPECT_EQ(lines[1], "Error loading \"good_copy\": File holds the same lap as \"good\" (same "
+                        "player, car, lap time and samples)");
+    EXPECT_EQ(lines[2], "Error loading \"other_layout\": File is from another layout of this "
+                        "track (BL1 of 60 m, the laps loaded 41 m)");
+    EXPECT_EQ(LapNames(), Names({"good"}));
 }
 
 TEST_F(cLoadingTest, EachFailedFileWritesOneErrorLineAndChangesNothingElse)
@@ -208,8 +251,7 @@ TEST_F(cLoadingTest, AOneSampleLapIsRefusedForWhatItIs)
     m_Frame->QueueFile(lapfiles::Good("single", 1));
     ASSERT_TRUE(WaitForLoads());
     EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), 0u);
-    EXPECT_NE(m_Frame->GetLog()->GetText().Find("File format error (one sample only)"),
-              wxNOT_FOUND)
+    EXPECT_NE(m_Frame->GetLog()->GetText().Find("File format error (one sample only)"), wxNOT_FOUND)
         << m_Frame->GetLog()->GetText();
 }
 

@@ -146,6 +146,27 @@ TEST_F(SectorPane, SectorTableWithBestsAndTheTheoreticalBest)
     EXPECT_EQ(grid->GetCellTextColour(0, 0), cMgr::GetMgr()->GetLap(0)->GetColour());
 }
 
+// A 38 s lap of one split beside the three of two: it used to get a row of empty sectors and be
+// the fastest lap, 2 s faster than the theoretical best. Now it is named below the table, and
+// still has its row of mini-sectors, which do not depend on the splits.
+TEST_F(SectorPane, LapsWhoseSplitsAreLaidOutOtherwiseAreLeftOutAndNamed)
+{
+    AddThree();
+    AddLap(lapfixture::Paced({{1000, 1000.0 / 38.0}}), "one_split");
+    ShowPane();
+    const cReportGrid* grid = pane->GetSectorGrid();
+    ASSERT_EQ(grid->GetNumberRows(), 4);
+    EXPECT_EQ(Row(grid, 3), (std::vector<wxString>{"Theoretical best", "0:40.000", "0:20.000",
+                                                   "0:20.000", "-5.000"}));
+    EXPECT_EQ(pane->GetLeftOutNote(), "Left out, their splits are laid out otherwise: one_split");
+    EXPECT_EQ(pane->GetMiniGrid()->GetNumberRows(), 5);
+
+    frame->CloseAll();
+    AddThree();
+    ShowPane();
+    EXPECT_EQ(pane->GetLeftOutNote(), "");
+}
+
 TEST_F(SectorPane, MiniSectorTimesLossesAndTheirBests)
 {
     AddThree();

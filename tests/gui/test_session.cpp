@@ -103,6 +103,57 @@ TEST_F(cSessionTest, ASessionWrittenAtCloseIsRebuiltByTheProgramAtItsNextStart)
     EXPECT_FALSE(config->HasEntry("/session/files/file1"));
 }
 
+// Laps loaded c, b, a come back c, b, a with the colours they had, where they used to come back
+// in name order with their colours handed out again. A session written before colours were kept
+// still restores, in its own order; an earlier version reads the files of this one as before.
+TEST_F(cSessionTest, ARestoredSessionBringsTheLapsBackInTheirOrderWithTheirColours)
+{
+    WriteConfigFile("[session]\nrestore=1\n");
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    const wxString files[] = {lapfiles::Good("c_first"), lapfiles::Good("b_second"),
+                              lapfiles::Good("a_third")};
+    for (const wxString& file : files)
+    {
+        frame->QueueFile(file);
+        ASSERT_TRUE(WaitForLoads());
+    }
+    std::vector<std::pair<wxString, wxColour>> loaded;
+    for (const cLap* lap : cMgr::GetMgr()->GetLapsInLoadOrder())
+        loaded.emplace_back(lap->GetFileName(), lap->GetColour());
+    ASSERT_EQ(loaded.size(), 3u);
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+    {
+        const auto config = ConfigFrom(ReadConfigFile());
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(config->Read(wxString::Format("/session/files/file%d", n), ""), files[n]);
+    }
+
+    frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitForLoads());
+    std::vector<std::pair<wxString, wxColour>> restored;
+    for (const cLap* lap : cMgr::GetMgr()->GetLapsInLoadOrder())
+        restored.emplace_back(lap->GetFileName(), lap->GetColour());
+    EXPECT_EQ(restored, loaded);
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+
+    // Files alone, a then c: loaded in that order, with the first two colours of the palette.
+    WriteConfigFile("[session]\nrestore=1\n[session/files]\nfile0=" + files[2] +
+                    "\nfile1=" + files[0] + "\n");
+    frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitForLoads());
+    const std::vector<const cLap*> order = cMgr::GetMgr()->GetLapsInLoadOrder();
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0]->GetFileName(), files[2]);
+    EXPECT_EQ(order[1]->GetFileName(), files[0]);
+    EXPECT_EQ(order[0]->GetColour(), loaded[0].second);
+    EXPECT_EQ(order[1]->GetColour(), loaded[1].second);
+}
+
 TEST_F(cSessionTest, AFileOnTheCommandLineTakesThePlaceOfTheSessionsFilesButNotOfItsLayout)
 {
     const wxString sessionLap = lapfiles::Good("from_the_session");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -16,11 +17,19 @@ struct MgrTest : testing::Test
 {
     ~MgrTest() override { cMgr::DeleteMgr(); }
 
+    // Each name another driver's lap, so that no two are the same lap.
     std::unique_ptr<cLap> MakeLap(const wxString& name, const wxString& config = "GP Track",
                                   const wxString& folder = "data/raf")
     {
         cRafWriter w = lapfixture::Straight(10);
         w.config = config.ToStdString();
+        w.player = name.ToStdString();
+        return LapFrom(w, name, folder);
+    }
+
+    std::unique_ptr<cLap> LapFrom(const cRafWriter& w, const wxString& name,
+                                  const wxString& folder = "data/raf")
+    {
         const wxString path = dir.File(folder + "/" + name + ".raf");
         EXPECT_TRUE(w.Write(path));
         auto lap = std::make_unique<cLap>(name);
@@ -75,6 +84,83 @@ TEST_F(MgrTest, RefusesALapOfAnotherTrackAndLeavesItWithTheCaller)
     ASSERT_TRUE(reversed);
     EXPECT_TRUE(reversed->m_PtrChecker.IsValid());
     EXPECT_EQ(mgr.GetLapCount(), 1u);
+}
+
+// Two layouts under one track code, told apart by the length the header gives, and a lap file
+// copied into a second folder: each refused as the user reads it, the lap left with the caller.
+TEST_F(MgrTest, RefusesALapOfAnotherLayoutAndTheSameLapFromAnotherFile)
+{
+    cRafWriter first = lapfixture::Straight(10);
+    first.player = "Ana";
+    first.trackLength = 2000.0f;
+    const auto changed = [&](const std::function<void(cRafWriter&)>& change)
+    {
+        cRafWriter w = first;
+        change(w);
+        return w;
+    };
+    const struct
+    {
+        const char* name;
+        cRafWriter lap;
+        const char* folder;
+        const char* refusal; // empty: taken
+    } cases[] = {
+        {"longer_layout", changed([](cRafWriter& w) { w.trackLength = 2011.0f; }), "data/raf",
+         "File is from another layout of this track (BL1 of 2011 m, the laps loaded 2000 m)"},
+        {"shorter_layout", changed([](cRafWriter& w) { w.trackLength = 1800.0f; }), "data/raf",
+         "File is from another layout of this track (BL1 of 1800 m, the laps loaded 2000 m)"},
+        {"copy", first, "copy/raf",
+         "File holds the same lap as \"first\" (same player, car, lap time and samples)"},
+        {"length_within_tolerance",
+         changed(
+             [](cRafWriter& w)
+             {
+                 w.trackLength = 2009.0f;
+                 w.player = "Tomas";
+             }),
+         "data/raf", ""},
+        {"other_player", changed([](cRafWriter& w) { w.player = "Tomas"; }), "data/raf", ""},
+        {"other_car", changed([](cRafWriter& w) { w.car = "XR GT"; }), "data/raf", ""},
+        {"other_lap_time", changed([](cRafWriter& w) { w.splits[0] += 1; }), "data/raf", ""},
+        {"one_sample_differs", changed([](cRafWriter& w) { w.samples[7].throttle = 0.5f; }),
+         "data/raf", ""},
+        {"one_sample_more", changed([](cRafWriter& w) { w.samples.push_back(w.samples.back()); }),
+         "data/raf", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mgr.Clear();
+        mgr.AddLap(LapFrom(first, "first"));
+        auto lap = LapFrom(c.lap, c.name, c.folder);
+        try
+        {
+            mgr.Admit(*lap);
+            mgr.AddLap(std::move(lap));
+            EXPECT_STREQ(c.refusal, "") << "taken";
+        }
+        catch (const cException& e)
+        {
+            EXPECT_EQ(e.GetMessage(), c.refusal);
+            ASSERT_TRUE(lap);
+            EXPECT_TRUE(lap->m_PtrChecker.IsValid());
+        }
+        EXPECT_EQ(mgr.GetLapCount(), *c.refusal ? 1u : 2u);
+    }
+}
+
+// A file read again after it changed comes with its old lap still loaded: alike or not, the new
+// copy is taken, and the old one goes once it is in.
+TEST_F(MgrTest, TheSameFileReadAgainIsNoSecondLap)
+{
+    cRafWriter w = lapfixture::Straight(10);
+    mgr.AddLap(LapFrom(w, "one"));
+    w.trackLength *= 2.0f;
+    auto again = LapFrom(w, "one");
+    EXPECT_NO_THROW(mgr.Admit(*again));
+    mgr.AddLap(std::move(again));
+    EXPECT_EQ(mgr.GetLapCount(), 2u);
 }
 
 TEST_F(MgrTest, FindsTheTrackPathBesideTheLapsAndRemembersItsFolder)

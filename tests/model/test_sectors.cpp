@@ -145,13 +145,61 @@ TEST_F(SectorTest, DamagedOrMismatchedSplitsGiveNoSectorTimeAndNoTheoreticalBest
     EXPECT_EQ(times.GetLaps()[0].m_LapTime, cSectorTimes::kNoTime);
     EXPECT_EQ(times.GetLaps()[0].m_Sectors,
               (std::vector<int>{cSectorTimes::kNoTime, cSectorTimes::kNoTime}));
-    // One split where the others have two: its lap time counts, its one sector does not.
+    // One split where the other has two, as many laps of each: the finer layout is compared.
+    // The other lap keeps its lap time but has no sectors and takes no part in the bests.
+    EXPECT_TRUE(times.GetLaps()[0].m_Compared);
+    EXPECT_FALSE(times.GetLaps()[1].m_Compared);
+    EXPECT_EQ(times.GetLeftOut(), (std::vector<const cLap*>{laps[1].get()}));
     EXPECT_EQ(times.GetLaps()[1].m_LapTime, 40000);
     EXPECT_EQ(times.GetLaps()[1].m_Sectors,
               (std::vector<int>{cSectorTimes::kNoTime, cSectorTimes::kNoTime}));
     EXPECT_EQ(times.GetBestSector(1), cSectorTimes::kNoTime);
     EXPECT_EQ(times.GetTheoreticalBest(), cSectorTimes::kNoTime);
-    EXPECT_EQ(times.GetBestLapTime(), 40000);
+    EXPECT_EQ(times.GetBestLapTime(), cSectorTimes::kNoTime);
+}
+
+// Laps whose splits are laid out otherwise beside the three of two splits (bests 20 s and 20 s,
+// fastest 45 s): they used to make the fastest lap, so that the theoretical best of 40 s came
+// out slower than a 38 s lap of one split. And a fastest lap with a damaged split, whose own
+// sectors are unknown: the theoretical best is never slower than it.
+TEST_F(SectorTest, OnlyLapsOfTheCommonSplitLayoutAreComparedAndTheTheoreticalBestIsNoSlower)
+{
+    const auto withSplits = [this](const wxString& name, double speed, std::vector<int> splits)
+    {
+        cRafWriter w = Paced({{1000, speed}});
+        w.splitCount = static_cast<signed char>(splits.size());
+        for (std::size_t s = 0; s < splits.size(); ++s)
+            w.splits[s] = splits[s];
+        const wxString path = dir.File(name + ".raf");
+        EXPECT_TRUE(w.Write(path));
+        laps.push_back(std::make_unique<cLap>(name));
+        laps.back()->Load(path);
+        EXPECT_TRUE(laps.back()->IsLoaded()) << laps.back()->GetLoadError();
+        return laps.back().get();
+    };
+    AddThree();
+    const cLap* one = withSplits("one_split", 1000.0 / 38.0, {38000});
+    const cLap* three = withSplits("three_splits", 1000.0 / 39.0, {13000, 26000, 39000});
+    cSectorTimes times;
+    times.Compute(All(), 1000.0f, 10);
+    ASSERT_EQ(times.GetSectorCount(), 2);
+    EXPECT_EQ(times.GetLeftOut(), (std::vector<const cLap*>{one, three}));
+    EXPECT_EQ(times.GetBestLapTime(), 45000);
+    EXPECT_EQ(times.GetBestSector(0), 20000);
+    EXPECT_EQ(times.GetTheoreticalBest(), 40000);
+    EXPECT_EQ(times.GetLaps()[3].m_LapTime, 38000) << "a lap left out keeps its own lap time";
+
+    // Even at 25 s + 25 s, and a 45 s lap whose one split is damaged: the sum of the bests would
+    // be 50 s.
+    laps.clear();
+    Add(Paced({{1000, 20}}), "even", 25000);
+    Add(Paced({{500, 25}, {1000, 20}}), "fast_damaged", -5);
+    times.Compute(All(), 1000.0f, 10);
+    EXPECT_TRUE(times.GetLeftOut().empty());
+    EXPECT_EQ(times.GetBestSector(0), 25000);
+    EXPECT_EQ(times.GetBestSector(1), 25000);
+    EXPECT_EQ(times.GetBestLapTime(), 45000);
+    EXPECT_EQ(times.GetTheoreticalBest(), 45000);
 }
 
 TEST_F(SectorTest, NoLapsGiveEmptyTablesAndOneLapIsItsOwnBest)
