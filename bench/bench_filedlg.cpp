@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,20 +86,31 @@ int SamplesFor(int count)
     return count <= 2000 ? 1500 : 100;
 }
 
-void Refill(benchmark::State& state)
+// From asking for a folder to a filled table: the walk runs on the browser's own thread and the
+// table fills on this one when the walk ends.
+void Browse(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const wxString folder = LapFolder(count, SamplesFor(count));
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     auto* dialog = new cFileDlg(frame);
-    dialog->Prepare("Open RAF file(s)", folder, false); // also warms the page cache
+    const auto browse = [&]
+    {
+        dialog->Prepare("Open RAF file(s)", folder, false);
+        while (dialog->IsReading())
+        {
+            wxYield();
+            wxMilliSleep(1);
+        }
+    };
+    browse(); // warms the page cache
     for (auto _ : state)
-        dialog->Refill();
+        browse();
     state.counters["rows"] = dialog->GetList()->GetItemCount();
     dialog->Destroy();
     frame->Destroy();
 }
-BENCHMARK(Refill)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Browse)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReadFolder(benchmark::State& state)
 {

@@ -215,7 +215,7 @@ void cMainFrame::WriteSettings(wxConfigBase* config, const wxArrayString& unfini
     m_Settings.Write(config, IsNormalState());
     if (m_Settings.m_RestoreSession)
     {
-        cSession session{m_AuiMgr.SavePerspective(), GetGraphsLayout(), {}};
+        cSession session{m_AuiMgr.SavePerspective(), GetGraphsLayout(), {}, {}};
         for (const cLap* lap : cMgr::GetMgr()->GetLapsInLoadOrder())
             session.AddFile(lap->GetFileName(), lap->GetColour());
         // Files still on their way belong to the session as much as the laps loaded.

@@ -259,7 +259,7 @@ TEST(FrameSettings, AnEmptyStoreGivesTheDefaultsAndAWrittenOneComesBack)
 TEST(Session, AShorterListOfFilesLeavesNothingStaleAndFilesAreSkippedOnRequest)
 {
     auto config = EmptyConfig();
-    cSession written{"perspective", "format2|", {}};
+    cSession written{"perspective", "format2|", {}, {}};
     for (const char* name : {"/a.raf", "/b.raf", "/c.raf"})
         written.m_Files.Add(name);
     written.Write(config.get());
