@@ -131,7 +131,8 @@ std::string At(std::size_t position)
 // from 0 in the text it was given, which starts at offset in the user's.
 [[noreturn]] void FailParse(const mu::ParserError& e, const std::string& text, std::size_t offset)
 {
-    const int pos = e.GetPos();
+    // The parser may count past the end of the text it was given; the end is where it stopped.
+    const int pos = std::min(e.GetPos(), static_cast<int>(text.size()));
     const std::string token = e.GetToken();
     if (e.GetCode() == mu::ecUNASSIGNABLE_TOKEN && IsName(token))
         Fail("Unknown variable '" + token + "'" + At(offset + pos));
