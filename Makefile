@@ -1,5 +1,5 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first.
-PACKAGES := g++ make cmake pkg-config libwxgtk3.2-dev libgtest-dev libbenchmark-dev \
+PACKAGES := g++ make cmake pkg-config libwxgtk3.2-dev libmuparser-dev libgtest-dev libbenchmark-dev \
             libglib2.0-dev libgtk-3-dev xvfb xauth xdotool clang libclang-rt-14-dev openbox \
             desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
 BUILD    := build

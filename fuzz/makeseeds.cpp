@@ -1,7 +1,7 @@
 // Writes the seed corpus of the fuzz targets with the project's own file writers: a few valid
 // files and one file per way the readers refuse a file, so that the fuzzer starts from every
 // branch of the readers rather than having to discover the formats. Usage: tsc_fuzz_seeds DIR
-// (DIR/raf, DIR/trackpath, DIR/strings, DIR/rafheader and DIR/views are written).
+// (DIR/raf, DIR/trackpath, DIR/strings, DIR/rafheader, DIR/views and DIR/mathexpr are written).
 
 #include "cbytesink.h"
 #include "crafwriter.h"
@@ -226,6 +226,28 @@ std::vector<sSeed> StringSeeds()
     };
 }
 
+// Layout: a math channel's expression, a zero byte, a lap file.
+std::vector<sSeed> MathSeeds()
+{
+    const std::vector<char> lap = lapfixture::Straight(kSamples).Build();
+    const auto seed = [&](const char* name, const std::string& expression)
+    {
+        std::vector<char> bytes(expression.begin(), expression.end());
+        bytes.push_back('\0');
+        bytes.insert(bytes.end(), lap.begin(), lap.end());
+        return sSeed{name, bytes};
+    };
+    return {
+        seed("arithmetic.txt", "(spd / 3.6) ^ 2 * 0.5 + rpm / (thr + 1) - sqrt(brk) * t"),
+        seed("compare.txt", "thr > 5 && brk > 5 ? 1 : (slr_fl < -0.1 || dist >= 100)"),
+        seed("neighbours.txt", "ddt(spd) + ddist(rpm) + smooth(str, 50) - ref(spd)"),
+        seed("nested.txt", "smooth(ddt(smooth(spd, 10)), 20) - ref(ddist(tld_fl))"),
+        seed("library.txt", "a [%] = thr * 2\nb = a + m\nm = b"),
+        seed("bad.txt", "spd + spdd * (1,2) = \"x\""),
+        seed("huge.txt", "10^400 / 0 - sqrt(-1) + exp(1000)"),
+    };
+}
+
 bool WriteAll(const wxString& dir, const std::vector<sSeed>& seeds)
 {
     if (!wxFileName::Mkdir(dir, 0755, wxPATH_MKDIR_FULL))
@@ -248,7 +270,8 @@ int main(int argc, char** argv)
     const wxString dir = argv[1];
     if (!WriteAll(dir + "/raf", LapSeeds()) || !WriteAll(dir + "/trackpath", PathSeeds()) ||
         !WriteAll(dir + "/strings", StringSeeds()) ||
-        !WriteAll(dir + "/rafheader", HeaderSeeds()) || !WriteAll(dir + "/views", ViewSeeds()))
+        !WriteAll(dir + "/rafheader", HeaderSeeds()) || !WriteAll(dir + "/views", ViewSeeds()) ||
+        !WriteAll(dir + "/mathexpr", MathSeeds()))
     {
         std::fprintf(stderr, "tsc_fuzz_seeds: cannot write under %s\n", argv[1]);
         return 1;

@@ -7,6 +7,7 @@
 #include "cfileintake.h"
 #include "cgraphstack.h"
 #include "clog.h"
+#include "cmathchannelsdlg.h"
 #include "cpresets.h"
 #include "crafdroptarget.h"
 #include "ctrackevents.h"
@@ -400,6 +401,7 @@ void cMainFrame::BuildCommands()
         {ID_SECTORS, [this] { m_PaneTable.Toggle(m_Sectors); }},
         {ID_EXPORTIMAGE, [this] { m_Export->ExportGraph(m_Graphs->GetGraphToExport()); }},
         {ID_EXPORTCSV, [this] { m_Export->ExportLaps(GetSelStart(), GetSelEnd()); }},
+        {ID_MATHCHANNELS, [this] { cMathChannelsDlg::EditSettings(this, wxGetApp().GetConfig()); }},
     };
 }
 

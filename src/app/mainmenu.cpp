@@ -84,6 +84,8 @@ wxMenu* CreateOptionsMenu()
     menu->Append(ID_UNITS, "&Units", units);
     menu->AppendCheckItem(ID_XRULERS, "&X rulers", "Show or hide the rulers for the X axis");
     menu->AppendCheckItem(ID_STATUSBAR, "&Status bar", "Show or hide the status bar");
+    menu->Append(ID_MATHCHANNELS, wxString::FromUTF8("&Math channels\u2026"),
+                 "Define channels of your own, computed from the recorded ones");
     menu->AppendSeparator();
     menu->AppendCheckItem(ID_RESTORESESSION, "&Restore session",
                           "At startup, re-load the graphs and files of the previous session");

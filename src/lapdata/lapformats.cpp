@@ -50,6 +50,12 @@ void WriteLapCsv(const cLap& lap, std::FILE* out)
 
 void WriteLapCsv(const cLap& lap, std::FILE* out, std::size_t first, std::size_t end)
 {
+    WriteLapCsv(lap, out, first, end, {});
+}
+
+void WriteLapCsv(const cLap& lap, std::FILE* out, std::size_t first, std::size_t end,
+                 const std::vector<sCsvColumn>& extra)
+{
     std::string header = "sample,distance,x,y,z";
     for (int type = LOGTYPE_FIRST; type < LOGTYPE_LAST; ++type)
     {
@@ -62,6 +68,8 @@ void WriteLapCsv(const cLap& lap, std::FILE* out, std::size_t first, std::size_t
         for (int wheel = WHEELTYPE_FL; wheel <= WHEELTYPE_RR; ++wheel)
             header += "," + code + "_" + Utf8(cCarState::GetWheelCode(wheel));
     }
+    for (const sCsvColumn& column : extra)
+        header += "," + Utf8(column.name);
     std::fprintf(out, "%s\n", header.c_str());
 
     std::string row;
@@ -77,6 +85,8 @@ void WriteLapCsv(const cLap& lap, std::FILE* out, std::size_t first, std::size_t
             for (int wheel = 0; wheel < wheels; ++wheel)
                 row += "," + Num(s.GetValue(type, wheel));
         }
+        for (const sCsvColumn& column : extra)
+            row += "," + (i < column.values.size() ? Num(column.values[i]) : std::string("nan"));
         row += '\n';
         std::fputs(row.c_str(), out);
     }

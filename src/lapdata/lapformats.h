@@ -1,7 +1,10 @@
 #pragma once
 
+#include <wx/string.h>
+
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 class cLap;
 class cTrackPath;
@@ -14,6 +17,16 @@ class cTrackPath;
 void WriteLapCsv(const cLap& lap, std::FILE* out);
 // The same for the samples first to end - 1 only; each keeps its index in the lap.
 void WriteLapCsv(const cLap& lap, std::FILE* out, std::size_t first, std::size_t end);
+
+// A column after the channels: the math channels' values, one per sample of the lap.
+struct sCsvColumn
+{
+    wxString name;
+    std::vector<float> values;
+};
+// The same with the given columns after the channels' (a sample with no value gets "nan").
+void WriteLapCsv(const cLap& lap, std::FILE* out, std::size_t first, std::size_t end,
+                 const std::vector<sCsvColumn>& extra);
 
 // "key: value" lines: who, what, where, the times and a summary of the samples; a lap loaded
 // for its summary only will do.

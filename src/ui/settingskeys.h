@@ -66,3 +66,6 @@ constexpr const char* kSuffixPreset = "%s/preset%d";
 constexpr const char* kSuffixPresetName = "/name";
 constexpr const char* kSuffixPresetPanes = "/panes";
 constexpr const char* kSuffixPresetGraphs = "/graphs";
+
+// The user's math channels: the library's text, one channel a line.
+constexpr const char* kKeyMathChannels = "/options/math_channels";

@@ -223,6 +223,53 @@ test_csv() {
     cmp -s "$work/file.csv" "$work/known.csv" || fail "-o FILE differs from standard output"
 }
 
+# --- math channels as columns after the others (--channel), and their errors --------------------
+test_channels() {
+    local lap="$fixtures/known.raf"
+    # The known lap: thr 50, brk 25, tld_fl 1000, tld_rr 4000, distances 100 ... 102.
+    run_export --channel pedals=thr+brk --channel "load = tld_rr - tld_fl" \
+        --channel half=pedals/2 --channel "slope=ddist(dist)" --channel "r=ref(thr)" "$lap"
+    expect_eq "channels status" "$status" 0
+    expect_eq "channels standard error" "$err" ""
+    printf '%s\n' "$out" >"$work/channels.csv"
+    expect_eq "channels after the built-in columns" \
+        "$(head -n 1 "$work/channels.csv" | cut -d, -f50-)" "pedals,load,half,slope,r"
+    expect_eq "built-in columns unchanged" "$(cut -d, -f1-49 "$work/channels.csv")" \
+        "$("$export" "$lap")"
+    local row
+    for row in 0 1 2; do
+        expect_eq "pedals $row" "$(csv_value "$work/channels.csv" pedals $row)" 75
+        expect_eq "load $row" "$(csv_value "$work/channels.csv" load $row)" 3000
+        expect_eq "half (uses pedals) $row" "$(csv_value "$work/channels.csv" half $row)" 37.5
+        expect_near "slope $row" "$(csv_value "$work/channels.csv" slope $row)" 1 0.0001
+        expect_eq "ref without a reference $row" "$(csv_value "$work/channels.csv" r $row)" nan
+    done
+    run_export --reference "$lap" --channel "d=thr-ref(thr)" "$lap"
+    expect_eq "ref of the lap itself" "$(printf '%s\n' "$out" | awk -F, 'NR > 1 { print $NF }' | sort -u)" 0
+
+    # Bad channels: one line naming the channel, status 2, nothing written.
+    local cases=(
+        "bad=spd+spdd|trackscope-export: bad: Unknown variable 'spdd' at position 5"
+        "spd=1|trackscope-export: spd: The name 'spd' is taken by a built-in channel or function"
+        "nothing|trackscope-export: nothing: no '=' between the name and the expression"
+        "deep=ddt(spd|trackscope-export: deep: Missing ')' for ddt at position 1"
+        "div=1/0+|trackscope-export: div: Unexpected end of expression at position 5"
+    )
+    local c
+    for c in "${cases[@]}"; do
+        rm -f "$work/never.csv"
+        run_export --channel ok=thr -o "$work/never.csv" --channel "${c%%|*}" "$lap"
+        expect_eq "${c%%|*}: status, message" "$status:$err" "2:${c#*|}"
+        [ ! -e "$work/never.csv" ] || fail "${c%%|*}: a file was written"
+    done
+    run_export --channel x=1 --channel x=2 "$lap"
+    expect_eq "a name twice" "$status:$err" "2:trackscope-export: x: There is a math channel 'x' already"
+    run_export --info --channel x=1 "$lap"
+    expect_eq "--channel with --info" "$status" 2
+    run_export --help
+    expect_eq "--help names --channel" "$(printf '%s\n' "$out" | grep -c -- '--channel NAME=EXPR')" 2
+}
+
 # --- --info of a lap whose header is known, and of several files ---------------------------------
 test_info() {
     run_export --info "$fixtures/known.raf"
@@ -354,6 +401,7 @@ determinism) test_determinism ;;
 digests) test_digests ;;
 csv) test_csv ;;
 info) test_info ;;
+channels) test_channels ;;
 trackpath) test_trackpath ;;
 errors) test_errors ;;
 *)

@@ -15,7 +15,8 @@
 namespace
 {
 const char* const kUsage =
-    "usage: trackscope-export [--mph] [-o FILE] LAP.raf\n"
+    "usage: trackscope-export [--mph] [--channel NAME=EXPR]... [--reference LAP.raf] [-o FILE]\n"
+    "                         LAP.raf\n"
     "       trackscope-export --info [-o FILE] LAP.raf...\n"
     "       trackscope-export --track-path [-o FILE] FILE.pth\n"
     "\n"
@@ -23,6 +24,13 @@ const char* const kUsage =
     "file records (--info), or the edge points of a track path (--track-path).\n"
     "\n"
     "  --mph      speeds in mph instead of km/h\n"
+    "  --channel NAME=EXPR\n"
+    "             add a math channel as a column NAME after the others; EXPR uses the CSV's\n"
+    "             column names (spd, thr, slr_fl ...), dist, t, muParser's operators and\n"
+    "             functions, ddt(x), ddist(x), smooth(x, metres), ref(x) and the NAMEs of\n"
+    "             earlier --channel options; repeatable. A bad EXPR exits with status 2\n"
+    "  --reference LAP.raf\n"
+    "             the lap that ref(x) reads (without it, ref(x) gives nan)\n"
     "  -o FILE    write to FILE instead of standard output\n"
     "  -h, --help show this text\n";
 
@@ -43,7 +51,9 @@ int cExportTool::Run(int argc, char** argv)
     }
     if (!ParseArgs(argc, argv))
     {
-        std::fputs(kUsage, stderr);
+        // A bad channel has said what is wrong with it; the usage would bury that.
+        if (!m_BadChannel)
+            std::fputs(kUsage, stderr);
         return kUsageError;
     }
     cCarState::s_SpeedInMph = m_Mph;
@@ -71,6 +81,13 @@ bool cExportTool::ParseArgs(int argc, char** argv)
             optionsDone = true;
         else if (arg == "--mph")
             m_Mph = true;
+        else if (arg == "--channel" && i + 1 < argc)
+        {
+            if (!AddChannel(argv[++i]))
+                return false;
+        }
+        else if (arg == "--reference" && i + 1 < argc && m_ReferencePath.empty())
+            m_ReferencePath = argv[++i];
         else if (arg == "-o" && i + 1 < argc && m_OutputPath.empty())
             m_OutputPath = argv[++i];
         else if ((arg == "--info" || arg == "--track-path") && !modeSet)
@@ -84,6 +101,12 @@ bool cExportTool::ParseArgs(int argc, char** argv)
             return false;
         }
     }
+    if (m_Mode != eMode::CSV && (!m_Channels.GetChannels().empty() || !m_ReferencePath.empty()))
+    {
+        std::fputs("trackscope-export: --channel and --reference belong to the CSV export\n",
+                   stderr);
+        return false;
+    }
     if (m_Files.empty() || (m_Mode != eMode::INFO && m_Files.size() > 1))
     {
         std::fprintf(stderr, "trackscope-export: %s\n",
@@ -93,15 +116,46 @@ bool cExportTool::ParseArgs(int argc, char** argv)
     return true;
 }
 
+bool cExportTool::AddChannel(const std::string& definition)
+{
+    const std::size_t equals = definition.find('=');
+    const std::string typedName = definition.substr(0, equals);
+    const wxString name = wxString::FromUTF8(typedName.c_str()).Trim(true).Trim(false);
+    const wxString expression = equals == std::string::npos
+                                    ? wxString()
+                                    : wxString::FromUTF8(definition.c_str() + equals + 1);
+    const cMathChannel channel(name, wxString(), expression);
+    const wxString error = equals == std::string::npos
+                               ? wxString("no '=' between the name and the expression")
+                               : m_Channels.Check(channel);
+    if (!error.empty())
+    {
+        m_BadChannel = true;
+        std::fprintf(stderr, "trackscope-export: %s: %s\n",
+                     static_cast<const char*>(name.utf8_str()),
+                     static_cast<const char*>(error.utf8_str()));
+        return false;
+    }
+    m_Channels.Set(channel);
+    return true;
+}
+
 int cExportTool::ExportCsv()
 {
     const std::unique_ptr<cLap> lap = LoadLap(m_Files.front(), cLap::eDetail::SAMPLES);
     if (!lap)
         return Finish(kFileError);
+    std::unique_ptr<cLap> reference;
+    if (!m_ReferencePath.empty() && !(reference = LoadLap(m_ReferencePath, cLap::eDetail::SAMPLES)))
+        return Finish(kFileError);
+    std::vector<sCsvColumn> columns;
+    for (const cMathChannel& channel : m_Channels.GetChannels())
+        columns.push_back(
+            {channel.GetName(), m_Channels.Compile(channel)->Evaluate(*lap, reference.get())});
     std::FILE* out = Output();
     if (!out)
         return Finish(kFileError);
-    WriteLapCsv(*lap, out);
+    WriteLapCsv(*lap, out, 0, lap->GetStateCount(), columns);
     return Finish(0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lapdata/clap.h"
+#include "lapdata/cmathlibrary.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,6 +25,9 @@ private:
     };
 
     bool ParseArgs(int argc, char** argv);
+    // "NAME=EXPR" of --channel, added to m_Channels; false, with the message on standard error,
+    // for one that cannot be a math channel.
+    bool AddChannel(const std::string& definition);
     int ExportCsv();
     int ExportInfo();
     int ExportTrackPath();
@@ -39,6 +43,9 @@ private:
     bool m_Mph = false;
     std::string m_OutputPath;
     std::vector<std::string> m_Files;
+    std::string m_ReferencePath;
+    cMathLibrary m_Channels;
+    bool m_BadChannel = false;
     std::FILE* m_Out = nullptr;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_OwnedOut{nullptr, &std::fclose};
 };

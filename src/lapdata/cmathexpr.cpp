@@ -1,0 +1,550 @@
+#include "cmathexpr.h"
+
+#include "ccarstate.h"
+#include "clap.h"
+#include "mathseries.h"
+#include "util/cexception.h"
+
+// The library is built with narrow strings; the toolkit's _UNICODE and _T must not switch its
+// header to the wide ones that the library does not have.
+#pragma push_macro("_UNICODE")
+#pragma push_macro("_T")
+#undef _UNICODE
+#undef _T
+#include <muParser.h>
+#pragma pop_macro("_T")
+#pragma pop_macro("_UNICODE")
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <regex>
+
+namespace
+{
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kDistance = -1; // dist: not a channel of cCarState::GetValue
+
+// A variable an expression may read: a channel (and wheel) or the distance.
+struct sVariable
+{
+    std::string name;
+    int type;
+    int wheel;
+};
+
+// The CSV's columns by their header names, then dist and t.
+const std::vector<sVariable>& Variables()
+{
+    static const std::vector<sVariable> variables = []
+    {
+        std::vector<sVariable> v;
+        for (int type = LOGTYPE_FIRST; type < LOGTYPE_LAST; ++type)
+        {
+            const std::string code(cCarState::GetLogCode(type).utf8_str());
+            if (!cCarState::IsPerWheel(type))
+                v.push_back({code, type, 0});
+            else
+                for (int wheel = WHEELTYPE_FL; wheel <= WHEELTYPE_RR; ++wheel)
+                    v.push_back(
+                        {code + "_" + std::string(cCarState::GetWheelCode(wheel).utf8_str()), type,
+                         wheel});
+        }
+        v.push_back({"dist", kDistance, 0});
+        v.push_back({"t", LOGTYPE_TIME, 0});
+        return v;
+    }();
+    return variables;
+}
+
+const sVariable* FindVariable(const std::string& name)
+{
+    for (const sVariable& v : Variables())
+        if (v.name == name)
+            return &v;
+    return nullptr;
+}
+
+enum class eFunction
+{
+    DDT,
+    DDIST,
+    SMOOTH,
+    REF,
+    CHANNEL // another math channel
+};
+
+struct sLapFunction
+{
+    const char* name;
+    eFunction function;
+    int arguments;
+};
+
+const sLapFunction kLapFunctions[] = {{"ddt", eFunction::DDT, 1},
+                                      {"ddist", eFunction::DDIST, 1},
+                                      {"smooth", eFunction::SMOOTH, 2},
+                                      {"ref", eFunction::REF, 1}};
+
+const sLapFunction* FindLapFunction(const std::string& name)
+{
+    for (const sLapFunction& f : kLapFunctions)
+        if (name == f.name)
+            return &f;
+    return nullptr;
+}
+
+bool IsNameStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsName(const std::string& text)
+{
+    return !text.empty() && IsNameStart(text[0]) &&
+           std::all_of(text.begin(), text.end(), IsNameChar);
+}
+
+std::string Utf8(const wxString& text)
+{
+    return std::string(text.utf8_str());
+}
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw cException(wxString::FromUTF8(message.c_str()));
+}
+
+std::string At(std::size_t position)
+{
+    return " at position " + std::to_string(position + 1);
+}
+
+// muParser's error in our words, at its place in the text the user typed: the parser counts
+// from 0 in the text it was given, which starts at offset in the user's.
+[[noreturn]] void FailParse(const mu::ParserError& e, const std::string& text, std::size_t offset)
+{
+    // The parser may count past the end of the text it was given; the end is where it stopped.
+    const int pos = std::min(e.GetPos(), static_cast<int>(text.size()));
+    const std::string token = e.GetToken();
+    if (e.GetCode() == mu::ecUNASSIGNABLE_TOKEN && IsName(token))
+        Fail("Unknown variable '" + token + "'" + At(offset + pos));
+    if (e.GetCode() == mu::ecUNEXPECTED_PARENS && pos > 0 &&
+        static_cast<std::size_t>(pos) <= text.size())
+    {
+        std::size_t end = pos;
+        while (end > 0 && text[end - 1] == ' ')
+            --end;
+        std::size_t start = end;
+        while (start > 0 && IsNameChar(text[start - 1]))
+            --start;
+        if (start < end && IsNameStart(text[start]))
+            Fail("Unknown function '" + text.substr(start, end - start) + "'" + At(offset + start));
+    }
+    std::string message = e.GetMsg();
+    while (!message.empty() && (message.back() == '.' || message.back() == ' '))
+        message.pop_back();
+    static const std::regex positionNumber("position [0-9]+");
+    if (pos >= 0)
+    {
+        if (std::regex_search(message, positionNumber))
+            message = std::regex_replace(message, positionNumber,
+                                         "position " + std::to_string(offset + pos + 1));
+        else
+            message += At(offset + pos);
+    }
+    Fail(message);
+}
+
+// The index of the parenthesis that closes the one at open, or npos.
+std::size_t Closing(const std::string& text, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i)
+    {
+        if (text[i] == '(')
+            ++depth;
+        else if (text[i] == ')' && --depth == 0)
+            return i;
+    }
+    return std::string::npos;
+}
+
+// The arguments between the parentheses at open and close, as [start, end) ranges, split at the
+// commas outside inner parentheses.
+std::vector<std::pair<std::size_t, std::size_t>> Arguments(const std::string& text,
+                                                           std::size_t open, std::size_t close)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    int depth = 0;
+    std::size_t start = open + 1;
+    for (std::size_t i = open + 1; i < close; ++i)
+    {
+        if (text[i] == '(')
+            ++depth;
+        else if (text[i] == ')')
+            --depth;
+        else if (text[i] == ',' && depth == 0)
+        {
+            ranges.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    ranges.emplace_back(start, close);
+    // An argument starts where its text does, for the positions of its errors.
+    for (auto& range : ranges)
+        while (range.first < range.second && text[range.first] == ' ')
+            ++range.first;
+    return ranges;
+}
+
+// The limits that keep a hostile expression from taking the program's time or memory, and the
+// characters muParser would take as something other than a value.
+void CheckText(const std::string& text)
+{
+    if (text.size() > cMathExpr::kMaxLength)
+        Fail("Expression too long (" + std::to_string(text.size()) + " characters, at most " +
+             std::to_string(cMathExpr::kMaxLength) + ")");
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '(' && ++depth > cMathExpr::kMaxNesting)
+            Fail("Too deeply nested" + At(i) + " (at most " +
+                 std::to_string(cMathExpr::kMaxNesting) + " levels)");
+        if (c == ')')
+            --depth;
+        if (c == '"')
+            Fail("Text in quotes is not allowed" + At(i));
+        // muParser would assign to the channel's values; comparisons stay allowed.
+        const bool compared = (i > 0 && std::strchr("<>!=", text[i - 1]) != nullptr) ||
+                              (i + 1 < text.size() && text[i + 1] == '=');
+        if (c == '=' && !compared)
+            Fail("Assignment '=' is not allowed" + At(i) + " (compare with '==')");
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            Fail("Control character" + At(i));
+    }
+}
+
+// What the compiler carries from a channel to the channels and arguments it uses.
+struct sContext
+{
+    cMathExpr::Lookup lookup;
+    std::vector<std::string> channels; // the math channels being compiled, outermost first
+    int lapFunctions = 0;
+    bool insideRef = false;
+};
+} // namespace
+
+struct sCall;
+
+struct cMathExpr::sNode
+{
+    std::string text; // for muParser: every lap function replaced by a variable
+    std::vector<const sVariable*> variables;
+    std::vector<sCall> calls;
+};
+
+struct sCall
+{
+    std::string variable;
+    eFunction function;
+    std::unique_ptr<cMathExpr::sNode> argument;
+    double metres = 0.0;
+};
+
+namespace
+{
+std::unique_ptr<cMathExpr::sNode> Compile(const std::string& text, std::size_t offset,
+                                          sContext& context);
+
+// smooth's window: a number the expression gives without any channel.
+double Metres(const std::string& text, std::size_t offset)
+{
+    double metres = kNaN;
+    try
+    {
+        mu::Parser parser;
+        parser.SetExpr(text);
+        metres = parser.Eval();
+    }
+    catch (const mu::ParserError& e)
+    {
+        if (e.GetCode() == mu::ecUNASSIGNABLE_TOKEN && IsName(e.GetToken()))
+            Fail("The window of smooth must be a number of metres, not '" + e.GetToken() + "'" +
+                 At(offset + e.GetPos()));
+        FailParse(e, text, offset);
+    }
+    if (!(metres >= 0.0) || !std::isfinite(metres))
+        Fail("The window of smooth must be 0 metres or more" + At(offset));
+    return metres;
+}
+
+// Takes the lap functions out of node->text, from left to right, into calls.
+void TakeLapFunctions(cMathExpr::sNode& node, std::size_t offset, sContext& context)
+{
+    std::string& text = node.text;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        if (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')
+        {
+            // A number's exponent is not a name.
+            while (i < text.size() && (IsNameChar(text[i]) || text[i] == '.'))
+                ++i;
+            if (i < text.size() && (text[i] == '+' || text[i] == '-') &&
+                (text[i - 1] == 'e' || text[i - 1] == 'E'))
+                ++i;
+            continue;
+        }
+        if (!IsNameStart(text[i]))
+        {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && IsNameChar(text[i]))
+            ++i;
+        const sLapFunction* function = FindLapFunction(text.substr(start, i - start));
+        std::size_t open = i;
+        while (open < text.size() && text[open] == ' ')
+            ++open;
+        if (!function || open >= text.size() || text[open] != '(')
+            continue;
+        const std::string where = At(offset + start);
+        const std::size_t close = Closing(text, open);
+        if (close == std::string::npos)
+            Fail(std::string("Missing ')' for ") + function->name + where);
+        const auto arguments = Arguments(text, open, close);
+        if (static_cast<int>(arguments.size()) != function->arguments)
+            Fail(std::string(function->name) +
+                 (function->arguments == 1 ? " takes one argument" : " takes two arguments") +
+                 where);
+        if (++context.lapFunctions > cMathExpr::kMaxLapFunctions)
+            Fail("Too many uses of ddt, ddist, smooth and ref (at most " +
+                 std::to_string(cMathExpr::kMaxLapFunctions) + ")" + where);
+        if (function->function == eFunction::REF && context.insideRef)
+            Fail("ref inside ref" + where + ": the reference lap has no reference of its own");
+
+        sCall call;
+        call.function = function->function;
+        const bool wasInsideRef = context.insideRef;
+        context.insideRef = wasInsideRef || function->function == eFunction::REF;
+        const auto [argStart, argEnd] = arguments.front();
+        call.argument =
+            Compile(text.substr(argStart, argEnd - argStart), offset + argStart, context);
+        context.insideRef = wasInsideRef;
+        if (function->function == eFunction::SMOOTH)
+            call.metres =
+                Metres(text.substr(arguments[1].first, arguments[1].second - arguments[1].first),
+                       offset + arguments[1].first);
+
+        // A variable as long as the call keeps every later position where the user typed it.
+        const std::size_t length = close + 1 - start;
+        call.variable = "_" + std::to_string(node.calls.size());
+        call.variable.resize(std::max(length, call.variable.size()), '_');
+        text.replace(start, length, call.variable);
+        i = start + call.variable.size();
+        node.calls.push_back(std::move(call));
+    }
+}
+
+// Another math channel that the expression uses by name; false when there is none by that name.
+bool UseChannel(cMathExpr::sNode& node, const std::string& name, sContext& context)
+{
+    wxString expression;
+    if (!context.lookup || !context.lookup(wxString::FromUTF8(name.c_str()), expression))
+        return false; // left undefined, muParser names it with its position
+    auto& stack = context.channels;
+    if (std::find(stack.begin(), stack.end(), name) != stack.end())
+    {
+        std::string cycle;
+        for (auto it = std::find(stack.begin(), stack.end(), name); it != stack.end(); ++it)
+            cycle += *it + " -> ";
+        Fail("Math channels use each other in a cycle: " + cycle + name);
+    }
+    if (static_cast<int>(stack.size()) >= cMathExpr::kMaxChannelDepth)
+        Fail("Math channels use each other more than " +
+             std::to_string(cMathExpr::kMaxChannelDepth) + " deep, at '" + name + "'");
+    sContext inner;
+    inner.lookup = context.lookup;
+    inner.channels = stack;
+    inner.channels.push_back(name);
+    sCall call;
+    call.variable = name;
+    call.function = eFunction::CHANNEL;
+    try
+    {
+        const std::string text = Utf8(expression);
+        CheckText(text);
+        call.argument = Compile(text, 0, inner);
+    }
+    catch (const cException& e)
+    {
+        Fail("In math channel '" + name + "': " + Utf8(e.GetMessage()));
+    }
+    // The other channel's own use of ref counts as this one's too.
+    if (context.insideRef && inner.lapFunctions > 0)
+        for (const sCall& c : call.argument->calls)
+            if (c.function == eFunction::REF)
+                Fail("ref inside ref, through math channel '" + name + "'");
+    node.calls.push_back(std::move(call));
+    return true;
+}
+
+std::unique_ptr<cMathExpr::sNode> Compile(const std::string& text, std::size_t offset,
+                                          sContext& context)
+{
+    auto node = std::make_unique<cMathExpr::sNode>();
+    node->text = text;
+    TakeLapFunctions(*node, offset, context);
+    double dummy = 0.0;
+    try
+    {
+        mu::Parser parser;
+        for (const sVariable& v : Variables())
+            parser.DefineVar(v.name, &dummy);
+        for (const sCall& call : node->calls)
+            parser.DefineVar(call.variable, &dummy);
+        parser.SetExpr(node->text);
+        // A copy: defining a variable changes the parser's own list.
+        const mu::varmap_type used = parser.GetUsedVar();
+        for (const auto& [name, address] : used)
+        {
+            if (const sVariable* v = FindVariable(name))
+                node->variables.push_back(v);
+            else if (name[0] != '_' || name.size() < 2 || !std::isdigit(name[1]))
+            {
+                if (UseChannel(*node, name, context))
+                    parser.DefineVar(name, &dummy);
+            }
+        }
+        parser.Eval();
+        if (parser.GetNumResults() != 1)
+            Fail("One value expected, not a list separated by ','" + At(offset));
+    }
+    catch (const mu::ParserError& e)
+    {
+        FailParse(e, node->text, offset);
+    }
+    return node;
+}
+
+std::vector<double> Column(const cLap& lap, int type, int wheel)
+{
+    const std::size_t n = lap.GetStateCount();
+    std::vector<double> values(n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const cCarState& s = *lap.GetState(i);
+        values[i] = type == kDistance ? s.GetDistance() : s.GetValue(type, wheel);
+    }
+    return values;
+}
+
+std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference);
+
+std::vector<double> RunCall(const sCall& call, const cLap& lap, const cLap* reference)
+{
+    switch (call.function)
+    {
+    case eFunction::CHANNEL:
+        return Run(*call.argument, lap, reference);
+    case eFunction::DDT:
+        return mathseries::Derivative(Run(*call.argument, lap, reference),
+                                      Column(lap, LOGTYPE_TIME, 0));
+    case eFunction::DDIST:
+        return mathseries::Derivative(Run(*call.argument, lap, reference),
+                                      Column(lap, kDistance, 0));
+    case eFunction::SMOOTH:
+        return mathseries::Smooth(Run(*call.argument, lap, reference), Column(lap, kDistance, 0),
+                                  call.metres);
+    case eFunction::REF:
+        if (!reference)
+            return std::vector<double>(lap.GetStateCount(), kNaN);
+        return mathseries::AtDistances(Column(*reference, kDistance, 0),
+                                       Run(*call.argument, *reference, nullptr),
+                                       Column(lap, kDistance, 0));
+    }
+    return {};
+}
+
+std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference)
+{
+    const std::size_t n = lap.GetStateCount();
+    std::vector<double> result(n, kNaN);
+    if (n == 0 || n > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return result;
+    std::vector<std::vector<double>> inputs;
+    inputs.reserve(node.variables.size() + node.calls.size());
+    try
+    {
+        mu::Parser parser;
+        for (const sVariable* v : node.variables)
+        {
+            inputs.push_back(Column(lap, v->type, v->wheel));
+            parser.DefineVar(v->name, inputs.back().data());
+        }
+        for (const sCall& call : node.calls)
+        {
+            inputs.push_back(RunCall(call, lap, reference));
+            parser.DefineVar(call.variable, inputs.back().data());
+        }
+        parser.SetExpr(node.text);
+        parser.Eval(result.data(), static_cast<int>(n));
+    }
+    catch (const mu::ParserError&)
+    {
+        // The text compiled once already; a lap cannot make it fail.
+        std::fill(result.begin(), result.end(), kNaN);
+    }
+    return result;
+}
+} // namespace
+
+cMathExpr::cMathExpr(const wxString& expression, const Lookup& lookup, const wxString& self)
+{
+    const std::string text = Utf8(expression);
+    CheckText(text);
+    sContext context;
+    context.lookup = lookup;
+    if (!self.empty())
+        context.channels.push_back(Utf8(self));
+    m_Root = Compile(text, 0, context);
+}
+
+cMathExpr::~cMathExpr() = default;
+
+std::vector<float> cMathExpr::Evaluate(const cLap& lap, const cLap* reference) const
+{
+    const std::vector<double> values = Run(*m_Root, lap, reference);
+    std::vector<float> out(values.size());
+    // Beyond float's range a value is infinite, as the arithmetic would have made it.
+    constexpr double kMax = std::numeric_limits<float>::max();
+    std::transform(values.begin(), values.end(), out.begin(),
+                   [](double v)
+                   {
+                       return v > kMax    ? std::numeric_limits<float>::infinity()
+                              : v < -kMax ? -std::numeric_limits<float>::infinity()
+                                          : static_cast<float>(v);
+                   });
+    return out;
+}
+
+bool cMathExpr::IsReservedName(const wxString& name)
+{
+    const std::string text = Utf8(name);
+    if (FindVariable(text) || FindLapFunction(text))
+        return true;
+    const mu::Parser parser;
+    const auto& functions = parser.GetFunDef();
+    const auto& constants = parser.GetConst();
+    return functions.count(text) > 0 || constants.count(text) > 0;
+}

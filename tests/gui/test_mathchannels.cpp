@@ -1,0 +1,166 @@
+// Options > Math channels: the library dialog, the channel editor's check as the user types, an
+// import with bad lines, and the library kept across a restart.
+
+#include "app/cmainframe.h"
+#include "app/cmathchanneledit.h"
+#include "app/cmathchannelsdlg.h"
+#include "guitestenv.h"
+#include "ui/menuids.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+// Answers the library dialog when the menu command shows it: does what the test asks with it,
+// then closes it with the given button.
+class cLibraryAnswer : public wxModalDialogHook
+{
+public:
+    cLibraryAnswer() { Register(); }
+    ~cLibraryAnswer() override { Unregister(); }
+
+    int Enter(wxDialog* dialog) override
+    {
+        auto* library = dynamic_cast<cMathChannelsDlg*>(dialog);
+        if (!library)
+            return wxID_CANCEL;
+        ++shown;
+        if (act)
+            act(*library);
+        return answer;
+    }
+    void Exit(wxDialog*) override {}
+
+    std::function<void(cMathChannelsDlg&)> act;
+    int answer = wxID_OK;
+    int shown = 0;
+};
+
+template <typename T> std::vector<T*> Children(wxWindow* parent)
+{
+    std::vector<T*> found;
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* t = dynamic_cast<T*>(child))
+            found.push_back(t);
+    return found;
+}
+
+wxString WriteFile(const wxString& name, const wxString& text)
+{
+    const wxString path = cTestHome::GetPath() + "/" + name;
+    wxFFile file(path, "wb");
+    file.Write(text, wxConvUTF8);
+    return path;
+}
+
+class cMathChannelsTest : public cFrameTest
+{
+protected:
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        m_Frame->GetEventHandler()->ProcessEvent(command);
+    }
+};
+
+TEST_F(cMathChannelsTest, TheEditorChecksAsTheUserTypesAndKeepsOkOffUntilTheChannelIsGood)
+{
+    cMathLibrary library;
+    library.Set(cMathChannel("slip", "%", "slr_fl * 100"));
+    cMathChannelEdit edit(m_Frame, library, cMathChannel("grip", "g", "spd+spdd"), wxString());
+    const auto fields = Children<wxTextCtrl>(&edit);
+    ASSERT_EQ(fields.size(), 3u);
+    wxWindow* ok = edit.FindWindow(wxID_OK);
+    const auto message = [&]
+    {
+        for (wxStaticText* text : Children<wxStaticText>(&edit))
+            if (text->GetLabelText().Contains("position") || text->GetLabelText().Contains("name"))
+                return text->GetLabelText();
+        return wxString();
+    };
+    EXPECT_EQ(message(), "Unknown variable 'spdd' at position 5");
+    EXPECT_FALSE(ok->IsEnabled());
+
+    fields[2]->SetValue("spd + slip && thr > 5");
+    EXPECT_EQ(edit.GetProblem(), "");
+    EXPECT_TRUE(ok->IsEnabled());
+
+    fields[0]->SetValue("slip"); // taken by the library
+    EXPECT_EQ(edit.GetProblem(), "There is a math channel 'slip' already");
+    EXPECT_FALSE(ok->IsEnabled());
+    fields[0]->SetValue("rpm");
+    EXPECT_EQ(message(), "The name 'rpm' is taken by a built-in channel or function");
+    fields[0]->SetValue("grip");
+    EXPECT_TRUE(ok->IsEnabled());
+    EXPECT_EQ(edit.GetChannel(), cMathChannel("grip", "g", "spd + slip && thr > 5"));
+}
+
+TEST_F(cMathChannelsTest, ImportSkipsBadLinesWithOneMessageAndExportReadsBack)
+{
+    cMathChannelsDlg dialog(m_Frame, cMathLibrary());
+    const wxString path = WriteFile("shared.txt", "# from a friend\n"
+                                                  "slip [%] = 100 * (slr_fl + slr_fr) / 2\n"
+                                                  "broken = spd +\n"
+                                                  "overlap = thr > 5 && brk > 5\n"
+                                                  "spd [km/h] = 1\n");
+    EXPECT_EQ(dialog.ImportFile(path),
+              "2 line(s) of " + path +
+                  " were skipped:\n"
+                  "line 5: The name 'spd' is taken by a built-in channel or function\n"
+                  "line 3: Unexpected end of expression at position 6");
+    const auto lists = Children<wxListCtrl>(&dialog);
+    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_EQ(lists[0]->GetItemCount(), 2);
+    EXPECT_EQ(lists[0]->GetItemText(0, 0), "slip");
+    EXPECT_EQ(lists[0]->GetItemText(1, 2), "thr > 5 && brk > 5");
+
+    const wxString exported = cTestHome::GetPath() + "/exported.txt";
+    dialog.ExportFile(exported);
+    cMathChannelsDlg again(m_Frame, cMathLibrary());
+    EXPECT_EQ(again.ImportFile(exported), "");
+    EXPECT_EQ(again.GetLibrary(), dialog.GetLibrary());
+
+    EXPECT_EQ(again.ImportFile(cTestHome::GetPath() + "/missing.txt"),
+              cTestHome::GetPath() + "/missing.txt could not be read.");
+}
+
+TEST_F(cMathChannelsTest, TheLibrarySurvivesARestartAndCancelKeepsItAsItWas)
+{
+    const wxString path = WriteFile("mine.txt", "accel [g] = smooth(ddt(spd / 3.6), 10) / 9.81\n"
+                                                "gain = spd - ref(spd)\n");
+    cLibraryAnswer answer;
+    answer.act = [&](cMathChannelsDlg& dialog) { EXPECT_EQ(dialog.ImportFile(path), ""); };
+    Command(ID_MATHCHANNELS);
+    ASSERT_EQ(answer.shown, 1);
+
+    CloseMainFrame();
+    EXPECT_TRUE(ReadConfigFile().Contains("accel [g] = smooth(ddt(spd / 3.6), 10) / 9.81"));
+    m_Frame = OpenMainFrame();
+
+    cMathLibrary seen;
+    answer.act = [&](cMathChannelsDlg& dialog)
+    {
+        seen = dialog.GetLibrary();
+        dialog.ImportFile(WriteFile("more.txt", "extra = 1\n"));
+    };
+    answer.answer = wxID_CANCEL;
+    Command(ID_MATHCHANNELS);
+    ASSERT_EQ(seen.GetChannels().size(), 2u);
+    EXPECT_EQ(seen.GetChannels()[0],
+              cMathChannel("accel", "g", "smooth(ddt(spd / 3.6), 10) / 9.81"));
+    EXPECT_EQ(seen.GetChannels()[1], cMathChannel("gain", "", "spd - ref(spd)"));
+
+    answer.act = [&](cMathChannelsDlg& dialog) { seen = dialog.GetLibrary(); };
+    Command(ID_MATHCHANNELS);
+    EXPECT_EQ(seen.GetChannels().size(), 2u); // the cancelled import left nothing behind
+}
+} // namespace
