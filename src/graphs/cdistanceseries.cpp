@@ -133,10 +133,21 @@ void cDistanceSeries::Columns(const cPixelMap& map, float start, float end,
     points.clear();
     if (m_Values.empty() || !(end > start))
         return;
+    // Within a column, a point between the one before and the new one on the same vertical
+    // adds no pixel: the new one takes its place. Each line joint costs a device context more
+    // than its pixels do.
     const auto add = [&points](int x, int y)
     {
-        if (points.empty() || points.back() != wxPoint(x, y))
-            points.emplace_back(x, y);
+        const std::size_t n = points.size();
+        if (n > 0 && points[n - 1] == wxPoint(x, y))
+            return;
+        if (n > 1 && points[n - 1].x == x && points[n - 2].x == x &&
+            (points[n - 1].y - points[n - 2].y > 0) == (y - points[n - 1].y > 0))
+        {
+            points[n - 1].y = y;
+            return;
+        }
+        points.emplace_back(x, y);
     };
     const std::size_t last = FindLastIndex(end);
     std::size_t i = m_Lap->FindStateIndex(start);

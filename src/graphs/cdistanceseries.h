@@ -37,10 +37,10 @@ public:
     // The line through every sample from lap distance start to end (from the sample at or before
     // start to the first beyond end) as the pixel conversion places it, with as few points as
     // draw the same pixels: for every pixel column its first sample, its lowest, its highest and
-    // its last, a point equal to the one before left out. A column then shows the whole span of
-    // its samples, whatever their number, and the lines between columns are those between
-    // neighbouring samples. Its cost follows the columns, not the samples, but for the reading
-    // of the values.
+    // its last, a point equal to the one before or lying between its neighbours on the column
+    // left out. A column then shows the whole span of its samples, whatever their number, and
+    // the lines between columns are those between neighbouring samples. Its cost follows the
+    // columns, not the samples, but for the min and max over the kept values.
     void Columns(const cPixelMap& map, float start, float end, std::vector<wxPoint>& points) const;
 
 private:
