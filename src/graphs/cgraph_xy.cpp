@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -22,6 +23,8 @@ namespace
 constexpr double kPickRadius = 12.0;
 // The cursor marker: a disc this wide, centred on the lap's point.
 constexpr int kMarkerSize = 6;
+// Below this many samples a second thread costs more than it saves.
+constexpr std::size_t kSamplesForTwoThreads = 100000;
 } // namespace
 
 cGraphXY::cGraphXY(cGraphView* view) : cGraph(view, GRAPHTYPE_XY)
@@ -247,9 +250,7 @@ void cGraphXY::Draw(wxDC& dc)
     grid.zeroX = cCarState::HasZeroLine(m_LogTypeX);
     grid.zeroY = cCarState::HasZeroLine(m_LogTypeY);
     DrawGrid(m_Image, grid);
-    const cPixelMap map = GetPixelMap();
-    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
-        GetCurveXY(i)->Draw(m_Image, map, m_SelStart, m_SelEnd, m_Line);
+    DrawCurves();
     m_Image.End(dc);
     // The markers go over every lap's points, so that none hides under another lap.
     if (m_CursorDist >= 0.0f)
@@ -269,6 +270,42 @@ void cGraphXY::Draw(wxDC& dc)
         }
     }
     FinishDrawing(dc);
+}
+
+void cGraphXY::DrawCurves()
+{
+    const cPixelMap map = GetPixelMap();
+    // The colours are taken here: a colour shares its data with the pen's, and copying it on
+    // two threads at once would count its references wrongly.
+    std::vector<wxColour> colours;
+    std::size_t samples = 0;
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+    {
+        colours.push_back(m_Curves[i]->GetPen().GetColour());
+        samples += m_Curves[i]->GetLap()->GetStateCount();
+    }
+    const auto draw = [&](cRasterImage& band, std::vector<wxPoint>& line)
+    {
+        for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        {
+            band.SetColour(colours[i]);
+            GetCurveXY(i)->Draw(band, map, m_SelStart, m_SelEnd, line);
+        }
+    };
+    const int height = m_Image.GetSize().y;
+    if (samples < kSamplesForTwoThreads || height < 2)
+    {
+        cRasterImage whole(m_Image, 0, height);
+        draw(whole, m_Line);
+        return;
+    }
+    // Each thread walks every point and draws the pixels of its own half; the laps keep their
+    // order within each half, so the picture is the one a single thread draws.
+    cRasterImage above(m_Image, 0, height / 2);
+    cRasterImage below(m_Image, height / 2, height);
+    std::thread helper([&] { draw(below, m_HelperLine); });
+    draw(above, m_Line);
+    helper.join();
 }
 
 void cGraphXY::OnPaint(wxPaintEvent& /*event*/)

@@ -51,6 +51,8 @@ private:
     cCurveXY* GetCurveXY(std::size_t index) const;
     // Around every lap's marker, for repainting only there.
     wxRect GetMarkerRect();
+    // Every lap's points into the picture under way, on both cores when there are many.
+    void DrawCurves();
 
     void OnPaint(wxPaintEvent& event);
 
@@ -61,6 +63,8 @@ private:
     int m_LogTypeY = 0;
     int m_WheelType = 0;
     cRasterImage m_Image;
-    // The pixels of one lap's line, kept between paints.
+    // The pixels of one lap's line, kept between paints: for the band this thread draws, and
+    // for the band a helper thread draws.
     std::vector<wxPoint> m_Line;
+    std::vector<wxPoint> m_HelperLine;
 };
