@@ -241,7 +241,14 @@ float cGraphXY::NearestSampleDistance(int x, int y) const
     return std::sqrt(best) > kPickRadius ? -1.0f : dist;
 }
 
-void cGraphXY::Draw(wxDC& dc)
+void cGraphXY::AddLayerKey(std::vector<double>& key) const
+{
+    key.insert(key.end(),
+               {static_cast<double>(m_LogTypeX), static_cast<double>(m_LogTypeY),
+                static_cast<double>(m_WheelType), m_Connect ? 1.0 : 0.0, m_SelStart, m_SelEnd});
+}
+
+void cGraphXY::DrawLayer(wxDC& dc)
 {
     const wxSize size = dc.GetSize();
     if (!m_Image.Begin(size, GetBackgroundColour()))
@@ -252,6 +259,10 @@ void cGraphXY::Draw(wxDC& dc)
     DrawGrid(m_Image, grid);
     DrawCurves();
     m_Image.End(dc);
+}
+
+void cGraphXY::DrawOverlays(wxDC& dc)
+{
     // The markers go over every lap's points, so that none hides under another lap.
     if (m_CursorDist >= 0.0f)
     {
@@ -269,7 +280,6 @@ void cGraphXY::Draw(wxDC& dc)
                            kMarkerSize, kMarkerSize);
         }
     }
-    FinishDrawing(dc);
 }
 
 void cGraphXY::DrawCurves()
@@ -311,5 +321,5 @@ void cGraphXY::DrawCurves()
 void cGraphXY::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
-    Draw(dc);
+    PaintFromLayer(dc);
 }

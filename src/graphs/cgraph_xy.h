@@ -31,7 +31,6 @@ public:
     wxString GetValueText(cLap* lap) override;
     wxString GetSettings() override;
     void SetSettings(const wxString& settings) override;
-    void Draw(wxDC& dc) override;
 
     void SetChannels(int logX, int logY, int wheel);
     // Lines (true) or dots.
@@ -51,6 +50,10 @@ private:
     cCurveXY* GetCurveXY(std::size_t index) const;
     // Around every lap's marker, for repainting only there.
     wxRect GetMarkerRect();
+    void DrawLayer(wxDC& dc) override;
+    // The markers at the track cursor.
+    void DrawOverlays(wxDC& dc) override;
+    void AddLayerKey(std::vector<double>& key) const override;
     // Every lap's points into the picture under way, on both cores when there are many.
     void DrawCurves();
 
