@@ -167,7 +167,8 @@ const char* Label(const benchmark::State& state)
     return labels[state.range(0)][state.range(1)];
 }
 
-// One paint of the XY plot of every sample of every lap into a bitmap of 1600 × 900.
+// One paint of the XY plot of every sample of every lap into a bitmap of 1600 × 900, at the
+// scale of the paint before: each lap's pixels were kept.
 void PaintXY(benchmark::State& state)
 {
     cLoadedLaps laps(state.range(1) != 0 ? kJitter : 0.0);
@@ -185,6 +186,30 @@ void PaintXY(benchmark::State& state)
     state.SetLabel(Label(state));
 }
 BENCHMARK(PaintXY)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// One paint after a change of scale, so that every point of every lap is drawn again: the
+// plot's horizontal zoom goes from 1 to 1.25 and back between paints.
+void PaintXYAfterZoom(benchmark::State& state)
+{
+    cLoadedLaps laps(state.range(1) != 0 ? kJitter : 0.0);
+    cBenchView view(GRAPHTYPE_XY, kPlotSize);
+    auto* graph = static_cast<cGraphXY*>(view.GetGraph());
+    SetPair(graph, static_cast<int>(state.range(0)));
+    wxBitmap bitmap(kPlotSize);
+    bool zoomed = false;
+    if (view.Check(state))
+        for (auto _ : state)
+        {
+            zoomed = !zoomed;
+            graph->SetZoomX(zoomed ? 1.25f : 1.0f);
+            graph->UpdateScales();
+            wxMemoryDC dc(bitmap);
+            graph->Draw(dc);
+        }
+    state.counters["points"] = static_cast<double>(benchlaps::kLaps) * kSamples;
+    state.SetLabel(Label(state));
+}
+BENCHMARK(PaintXYAfterZoom)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The nearest sample of any lap to a click in the middle of the plot.
 void ClickXY(benchmark::State& state)

@@ -101,6 +101,8 @@ void WholeWindow(benchmark::State& state)
     frame->SetCrosshair(true);
     frame->SetTrackSelection(0.0f, benchlaps::kTrackLength);
     frame->UpdateAll();
+    // The frame takes its first size when it is shown, which may come after the first fit.
+    benchsize::FitFrame(frame, kFrameSize);
     frame->Update();
     Settle();
 

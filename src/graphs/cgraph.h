@@ -183,6 +183,8 @@ protected:
     // What the picture depends on beyond the scales, the scroll position, the size and each
     // curve's lap, visibility and colour.
     virtual void AddLayerKey(std::vector<double>& /*key*/) const {}
+    // Everything the picture of a w × h window depends on, AddLayerKey's included.
+    std::vector<double> GetLayerKey(const wxSize& size) const;
     // A paint of the window: the kept picture, drawn again first when anything it depends on
     // changed, then the overlays.
     void PaintFromLayer(wxDC& dc);
@@ -240,7 +242,6 @@ public:
     cObjChecker m_PtrChecker;
 
 private:
-    std::vector<double> GetLayerKey(const wxSize& size) const;
     // Calls line(vertical, position, zero) for every grid line; zero is the line at value 0.
     void ForEachGridLine(int w, int h, bool vertical,
                          const std::function<void(bool, int, bool)>& line) const;

@@ -284,37 +284,53 @@ void cGraphXY::DrawOverlays(wxDC& dc)
 
 void cGraphXY::DrawCurves()
 {
+    UpdateLapPixels();
+    for (std::size_t i = 0; i < m_Curves.GetCount() && i < m_LapPixels.size(); ++i)
+    {
+        m_Image.SetColour(m_Curves[i]->GetPen().GetColour());
+        m_Image.PlotIndices(m_LapPixels[i]);
+    }
+}
+
+void cGraphXY::UpdateLapPixels()
+{
     const cPixelMap map = GetPixelMap();
-    // The colours are taken here: a colour shares its data with the pen's, and copying it on
-    // two threads at once would count its references wrongly.
-    std::vector<wxColour> colours;
+    const wxSize size = m_Image.GetSize();
+    // What the kept picture depends on is what the lap pixels depend on.
+    std::vector<double> key = GetLayerKey(size);
     std::size_t samples = 0;
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
-    {
-        colours.push_back(m_Curves[i]->GetPen().GetColour());
         samples += m_Curves[i]->GetLap()->GetStateCount();
-    }
-    const auto draw = [&](cRasterImage& band, std::vector<wxPoint>& line)
+    if (key == m_LapPixelsKey && m_LapPixels.size() == m_Curves.GetCount())
+        return;
+    m_LapPixelsKey = std::move(key);
+    const std::size_t count = m_Curves.GetCount();
+    m_LapPixels.assign(count, {});
+    // Made here: a colour shares its data, and copying one on two threads at once would count
+    // its references wrongly.
+    const wxColour unlit(0, 0, 0);
+    const wxColour lit(255, 255, 255);
+    // Each thread draws every step-th lap from first alone into a picture of its own and keeps
+    // the pixels it lit; the laps come together in their order when the picture is made.
+    const auto draw = [&](std::size_t first, std::size_t step, std::vector<wxPoint>& line)
     {
-        for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        cRasterImage scratch;
+        for (std::size_t i = first; i < count; i += step)
         {
-            band.SetColour(colours[i]);
-            GetCurveXY(i)->Draw(band, map, m_SelStart, m_SelEnd, line);
+            if (!scratch.Begin(size, unlit))
+                return;
+            scratch.SetColour(lit);
+            GetCurveXY(i)->Draw(scratch, map, m_SelStart, m_SelEnd, line);
+            scratch.GetLit(m_LapPixels[i]);
         }
     };
-    const int height = m_Image.GetSize().y;
-    if (samples < kSamplesForTwoThreads || height < 2)
+    if (samples < kSamplesForTwoThreads || count < 2)
     {
-        cRasterImage whole(m_Image, 0, height);
-        draw(whole, m_Line);
+        draw(0, 1, m_Line);
         return;
     }
-    // Each thread walks every point and draws the pixels of its own half; the laps keep their
-    // order within each half, so the picture is the one a single thread draws.
-    cRasterImage above(m_Image, 0, height / 2);
-    cRasterImage below(m_Image, height / 2, height);
-    std::thread helper([&] { draw(below, m_HelperLine); });
-    draw(above, m_Line);
+    std::thread helper([&] { draw(1, 2, m_HelperLine); });
+    draw(0, 2, m_Line);
     helper.join();
 }
 

@@ -50,9 +50,27 @@ bool cRasterImage::Begin(const wxSize& size, const wxColour& background)
     m_Top = 0;
     if (!m_Drawing)
         return false;
-    m_Pixels.assign(static_cast<std::size_t>(size.x) * size.y, Pack(background));
+    m_Background = Pack(background);
+    m_Pixels.assign(static_cast<std::size_t>(size.x) * size.y, m_Background);
     m_Data = m_Pixels.data();
     return true;
+}
+
+void cRasterImage::GetLit(std::vector<std::uint32_t>& indices) const
+{
+    indices.clear();
+    const std::size_t count = static_cast<std::size_t>(m_Size.x) * m_Size.y;
+    for (std::size_t i = 0; m_Drawing && i < count; ++i)
+        if (m_Data[i] != m_Background)
+            indices.push_back(static_cast<std::uint32_t>(i));
+}
+
+void cRasterImage::PlotIndices(const std::vector<std::uint32_t>& indices)
+{
+    const std::size_t count = static_cast<std::size_t>(m_Size.x) * m_Size.y;
+    for (const std::uint32_t i : indices)
+        if (m_Drawing && i < count)
+            m_Data[i] = m_Colour;
 }
 
 void cRasterImage::End(wxDC& dc)

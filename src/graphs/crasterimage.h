@@ -46,6 +46,12 @@ public:
 
     const wxSize& GetSize() const { return m_Size; }
 
+    // The index (row by row) of every pixel whose colour is no longer the background's.
+    void GetLit(std::vector<std::uint32_t>& indices) const;
+    // Lights the pixels of those indices in the current colour; for a picture of the size they
+    // were taken at.
+    void PlotIndices(const std::vector<std::uint32_t>& indices);
+
 private:
     // The line along its longer axis u, with v across it; steep swaps the roles of x and y.
     void Span(long long u0, long long v0, long long u1, long long v1, bool steep);
@@ -64,5 +70,6 @@ private:
     wxSize m_Size;
     bool m_Drawing = false;
     std::uint32_t m_Colour = 0;
+    std::uint32_t m_Background = 0;
     wxBitmap m_Bitmap;
 };
