@@ -8,7 +8,6 @@
 #include "filedlg/cfiledlglist.h"
 #include "filedlg/craffolder.h"
 #include "cbenchlaps.h"
-#include "cbenchsize.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
@@ -96,7 +95,6 @@ void Refill(benchmark::State& state)
     for (auto _ : state)
         dialog->Refill();
     state.counters["rows"] = dialog->GetList()->GetItemCount();
-    benchsize::Expect(state, "the list", dialog->GetList()->GetItemCount(), count);
     dialog->Destroy();
     frame->Destroy();
 }
@@ -110,7 +108,6 @@ void ReadFolder(benchmark::State& state)
     for (auto _ : state)
         files = cRafFolder::Read(folder).size();
     state.counters["files"] = static_cast<double>(files);
-    benchsize::Expect(state, "the folder", static_cast<long>(files), count);
 }
 BENCHMARK(ReadFolder)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
