@@ -6,6 +6,7 @@
 #include "app/capp.h"
 #include "app/cmainframe.h"
 #include "cbenchlaps.h"
+#include "cbenchsize.h"
 #include "graphs/cgraph_y.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphview.h"
@@ -22,6 +23,8 @@ namespace
 {
 using namespace benchlaps;
 
+const wxSize kGraphSize(1600, 400);
+
 // A distance graph of 1600 × 400 pixels with the laps, painted into a bitmap of that size.
 void PaintGraph(benchmark::State& state)
 {
@@ -30,17 +33,17 @@ void PaintGraph(benchmark::State& state)
     auto* view = new cGraphView(frame, GRAPHTYPE_Y);
     cGraph* graph = view->GetGraph();
     frame->Show();
-    frame->SetClientSize(frame->GetClientSize() + wxSize(1600, 400) - graph->GetClientSize());
-    frame->Layout();
+    benchsize::FitClient(frame, graph, kGraphSize);
     for (const auto& lap : laps)
         graph->AddLap(lap.get());
     graph->UpdateScales();
-    wxBitmap bitmap(graph->GetClientSize());
-    for (auto _ : state)
-    {
-        wxMemoryDC dc(bitmap);
-        graph->Draw(dc);
-    }
+    wxBitmap bitmap(kGraphSize);
+    if (benchsize::Expect(state, "the distance graph", graph->GetClientSize(), kGraphSize))
+        for (auto _ : state)
+        {
+            wxMemoryDC dc(bitmap);
+            graph->Draw(dc);
+        }
     state.counters["width"] = graph->GetClientSize().x;
     graph->RemoveAllLaps();
     delete frame;
@@ -63,6 +66,7 @@ void MoveCursor(benchmark::State& state)
     frame->SetCrosshair(true);
     frame->SetTrackSelection(0.0f, kTrackLength);
     frame->Update();
+    benchsize::Expect(state, "the number of distance graphs", graphs->GetViewCount(), 3);
     float distance = 10.0f;
     for (auto _ : state)
     {

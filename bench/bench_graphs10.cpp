@@ -10,6 +10,7 @@
 // picture would cost. Needs a display (xvfb-run); benchmain.cpp starts the application.
 
 #include "cbenchlaps.h"
+#include "cbenchsize.h"
 #include "crafwriter.h"
 #include "graphs/ccurve_xy.h"
 #include "graphs/cgraph_h.h"
@@ -119,9 +120,8 @@ public:
         m_Frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), size + wxSize(300, 300));
         m_View = new cGraphView(m_Frame, type);
         m_Frame->Show();
-        m_Frame->SetClientSize(m_Frame->GetClientSize() + size -
-                               m_View->GetGraph()->GetClientSize());
-        m_Frame->Layout();
+        benchsize::FitClient(m_Frame, m_View->GetGraph(), size);
+        m_Size = size;
         m_View->GetGraph()->UpdateScales();
         m_View->GetGraph()->SetTrackSelection(0.0f, cMgr::GetMgr()->GetTrackLength());
     }
@@ -134,8 +134,14 @@ public:
     cBenchView& operator=(const cBenchView&) = delete;
 
     cGraph* GetGraph() const { return m_View->GetGraph(); }
+    // Whether the graph has the size the benchmark meant; the benchmark fails otherwise.
+    bool Check(benchmark::State& state) const
+    {
+        return benchsize::Expect(state, "the graph", GetGraph()->GetClientSize(), m_Size);
+    }
 
 private:
+    wxSize m_Size;
     wxFrame* m_Frame;
     cGraphView* m_View;
 };
@@ -161,23 +167,49 @@ const char* Label(const benchmark::State& state)
     return labels[state.range(0)][state.range(1)];
 }
 
-// One paint of the XY plot of every sample of every lap into a bitmap of 1600 × 900.
+// One paint of the XY plot of every sample of every lap into a bitmap of 1600 × 900, at the
+// scale of the paint before: each lap's pixels were kept.
 void PaintXY(benchmark::State& state)
 {
     cLoadedLaps laps(state.range(1) != 0 ? kJitter : 0.0);
     cBenchView view(GRAPHTYPE_XY, kPlotSize);
     auto* graph = static_cast<cGraphXY*>(view.GetGraph());
     SetPair(graph, static_cast<int>(state.range(0)));
-    wxBitmap bitmap(graph->GetClientSize());
-    for (auto _ : state)
-    {
-        wxMemoryDC dc(bitmap);
-        graph->Draw(dc);
-    }
+    wxBitmap bitmap(kPlotSize);
+    if (view.Check(state))
+        for (auto _ : state)
+        {
+            wxMemoryDC dc(bitmap);
+            graph->Draw(dc);
+        }
     state.counters["points"] = static_cast<double>(benchlaps::kLaps) * kSamples;
     state.SetLabel(Label(state));
 }
 BENCHMARK(PaintXY)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// One paint after a change of scale, so that every point of every lap is drawn again: the
+// plot's horizontal zoom goes from 1 to 1.25 and back between paints.
+void PaintXYAfterZoom(benchmark::State& state)
+{
+    cLoadedLaps laps(state.range(1) != 0 ? kJitter : 0.0);
+    cBenchView view(GRAPHTYPE_XY, kPlotSize);
+    auto* graph = static_cast<cGraphXY*>(view.GetGraph());
+    SetPair(graph, static_cast<int>(state.range(0)));
+    wxBitmap bitmap(kPlotSize);
+    bool zoomed = false;
+    if (view.Check(state))
+        for (auto _ : state)
+        {
+            zoomed = !zoomed;
+            graph->SetZoomX(zoomed ? 1.25f : 1.0f);
+            graph->UpdateScales();
+            wxMemoryDC dc(bitmap);
+            graph->Draw(dc);
+        }
+    state.counters["points"] = static_cast<double>(benchlaps::kLaps) * kSamples;
+    state.SetLabel(Label(state));
+}
+BENCHMARK(PaintXYAfterZoom)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The nearest sample of any lap to a click in the middle of the plot.
 void ClickXY(benchmark::State& state)
@@ -188,8 +220,9 @@ void ClickXY(benchmark::State& state)
     SetPair(graph, static_cast<int>(state.range(0)));
     const wxSize size = graph->GetClientSize();
     float found = -1.0f;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(found = graph->NearestSampleDistance(size.x / 2, size.y / 2));
+    if (view.Check(state))
+        for (auto _ : state)
+            benchmark::DoNotOptimize(found = graph->NearestSampleDistance(size.x / 2, size.y / 2));
     state.counters["found"] = found >= 0.0f ? 1 : 0;
     state.SetLabel(Label(state));
 }
@@ -203,12 +236,13 @@ void PaintXYThroughDeviceContext(benchmark::State& state)
     cBenchView view(GRAPHTYPE_XY, kPlotSize);
     auto* graph = static_cast<cGraphXY*>(view.GetGraph());
     SetPair(graph, 1);
-    wxBitmap bitmap(graph->GetClientSize());
-    for (auto _ : state)
-    {
-        wxMemoryDC dc(bitmap);
-        graph->GetCurve(0)->cCurve::Draw(dc, graph, 0.0f, cMgr::GetMgr()->GetTrackLength());
-    }
+    wxBitmap bitmap(kPlotSize);
+    if (view.Check(state))
+        for (auto _ : state)
+        {
+            wxMemoryDC dc(bitmap);
+            graph->GetCurve(0)->cCurve::Draw(dc, graph, 0.0f, cMgr::GetMgr()->GetTrackLength());
+        }
     state.counters["points"] = kSamples;
 }
 BENCHMARK(PaintXYThroughDeviceContext)->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -220,12 +254,13 @@ void PaintHistogram(benchmark::State& state)
     cLoadedLaps laps;
     cBenchView view(GRAPHTYPE_H, kPlotSize);
     cGraph* graph = view.GetGraph();
-    wxBitmap bitmap(graph->GetClientSize());
-    for (auto _ : state)
-    {
-        wxMemoryDC dc(bitmap);
-        graph->Draw(dc);
-    }
+    wxBitmap bitmap(kPlotSize);
+    if (view.Check(state))
+        for (auto _ : state)
+        {
+            wxMemoryDC dc(bitmap);
+            graph->Draw(dc);
+        }
     state.counters["bins"] = static_cast<cGraphH*>(graph)->GetBinCount();
 }
 BENCHMARK(PaintHistogram)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 // application.
 
 #include "cbenchlaps.h"
+#include "cbenchsize.h"
 #include "crafwriter.h"
 #include "ctrackpathwriter.h"
 #include "lapdata/clap.h"
@@ -117,8 +118,7 @@ public:
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), kPane);
         pane = new cDrivingLine(frame);
         frame->Show();
-        frame->SetClientSize(frame->GetClientSize() + kPane - pane->GetClientSize());
-        frame->Layout();
+        benchsize::FitClient(frame, pane, kPane);
         pane->UpdatePane();
         pane->Update();
         if (cMgr::GetMgr()->GetTrackPath() == nullptr)
@@ -161,6 +161,7 @@ void Repaint(benchmark::State& state, cBenchPane& bench, const wxRect& area)
 void DrivingLineFullRepaint(benchmark::State& state)
 {
     cBenchPane bench;
+    benchsize::Expect(state, "the driving line", bench.pane->GetClientSize(), kPane);
     if (state.range(0) > 1)
         bench.ZoomOnCorner(static_cast<float>(state.range(0)));
     Repaint(state, bench, wxRect(wxPoint(0, 0), kPane));
@@ -171,6 +172,7 @@ BENCHMARK(DrivingLineFullRepaint)->ArgName("zoom")->Arg(1)->Arg(8)->Unit(benchma
 void DrivingLineStrip(benchmark::State& state)
 {
     cBenchPane bench;
+    benchsize::Expect(state, "the driving line", bench.pane->GetClientSize(), kPane);
     Repaint(state, bench, wxRect(0, 0, 20, kPane.y));
 }
 BENCHMARK(DrivingLineStrip)->Unit(benchmark::kMillisecond);
@@ -180,6 +182,7 @@ BENCHMARK(DrivingLineStrip)->Unit(benchmark::kMillisecond);
 void DrivingLinePan(benchmark::State& state)
 {
     cBenchPane bench;
+    benchsize::Expect(state, "the driving line", bench.pane->GetClientSize(), kPane);
     wxBitmap screen(kPane);
     const wxRect whole(wxPoint(0, 0), kPane);
     {
@@ -204,6 +207,7 @@ BENCHMARK(DrivingLinePan)->Unit(benchmark::kMillisecond);
 void DrivingLineHitTest(benchmark::State& state)
 {
     cBenchPane bench;
+    benchsize::Expect(state, "the driving line", bench.pane->GetClientSize(), kPane);
     float x = 0.0f, y = 0.0f;
     Position(1.0, 0.0, x, y);
     const wxPoint click = bench.pane->GetView().ToWindow(x, y) + wxPoint(4, 0);

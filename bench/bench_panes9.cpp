@@ -7,6 +7,7 @@
 #include "app/capp.h"
 #include "app/cmainframe.h"
 #include "cbenchlaps.h"
+#include "cbenchsize.h"
 #include "crafwriter.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphview.h"
@@ -29,6 +30,8 @@ namespace
 {
 constexpr int kSamples = 180000;
 constexpr float kLoopLength = benchlaps::kTrackLength;
+const wxSize kFrameSize(1600, 1000);
+const wxSize kMapSize(400, 400);
 
 // A lap of the given number of samples round a closed loop, so that the map has a shape and its
 // hit test has points in every direction. Written once into the benchmark's home folder.
@@ -106,7 +109,7 @@ void MoveCursorWithPanes(benchmark::State& state)
 {
     wxGetApp().StartInstance(wxString());
     cMainFrame* frame = wxGetApp().GetMainFrame();
-    frame->SetSize(1600, 1000);
+    benchsize::FitFrame(frame, kFrameSize);
     AddLoopLaps(kSamples, benchlaps::kLaps);
     cGraphView* view = frame->GetGraphs()->GetView(0);
     for (std::size_t n = 0; n < cMgr::GetMgr()->GetLapCount(); ++n)
@@ -119,6 +122,7 @@ void MoveCursorWithPanes(benchmark::State& state)
         Command(legend, cLegend::ID_DASHBOARD);
     frame->UpdateAll();
     Settle();
+    benchsize::Expect(state, "the main frame", frame->GetSize(), kFrameSize);
     float distance = 10.0f;
     for (auto _ : state)
     {
@@ -153,8 +157,7 @@ struct sMapHarness
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(500, 500));
         map = new cTrackMap(frame);
         frame->Show();
-        frame->SetClientSize(frame->GetClientSize() + wxSize(400, 400) - map->GetClientSize());
-        frame->Layout();
+        benchsize::FitClient(frame, map, kMapSize);
         map->UpdatePane();
         Settle();
     }
@@ -176,6 +179,7 @@ void HoverTrackMap(benchmark::State& state)
 {
     sMapHarness h;
     const wxSize size = h.map->GetClientSize();
+    benchsize::Expect(state, "the track map", size, kMapSize);
     int step = 0;
     for (auto _ : state)
     {
@@ -196,6 +200,7 @@ BENCHMARK(HoverTrackMap)->Unit(benchmark::kMicrosecond);
 void PaintTrackMap(benchmark::State& state)
 {
     sMapHarness h;
+    benchsize::Expect(state, "the track map", h.map->GetClientSize(), kMapSize);
     h.map->SetTrackSelection(500.0f, 1500.0f);
     wxBitmap bitmap(h.map->GetClientSize());
     for (auto _ : state)

@@ -4,6 +4,7 @@
 
 #include "app/capp.h"
 #include "cbenchlaps.h"
+#include "cbenchsize.h"
 #include "util/cassertreport.h"
 
 #include <benchmark/benchmark.h>
@@ -37,5 +38,6 @@ int main(int argc, char** argv)
     wxEntryCleanup();
     wxFileName::Rmdir(pattern, wxPATH_RMDIR_RECURSIVE);
     benchmark::Shutdown();
-    return 0;
+    // A benchmark that measured another size than its own reported nothing: the run failed.
+    return benchsize::AnyFailed() ? 1 : 0;
 }

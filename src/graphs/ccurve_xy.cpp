@@ -69,7 +69,6 @@ void cCurveXY::Draw(cRasterImage& image, const cPixelMap& map, float start, floa
     wxASSERT(end > start);
     if (!IsShown())
         return;
-    image.SetColour(m_Pen.GetColour());
     // The pixels of the line drawn so far; how many points reached it.
     points.clear();
     std::size_t given = 0;

@@ -29,10 +29,11 @@ public:
     void SetChannels(int logX, int logY, int wheel);
 
     using cCurve::Draw;
-    // Draws the samples Begin and Next would give into the picture: a line from each point to
-    // the next, or each point but the first as a dot. Points on the pixel of the point before
-    // add nothing to the picture and are passed over. points is room for the pixels of a line,
-    // kept by the caller from one drawing to the next.
+    // Draws the samples Begin and Next would give into the picture, in the picture's colour: a
+    // line from each point to the next, or each point but the first as a dot. It reads the curve
+    // and its lap only, so that two threads may draw one curve into two bands of a picture. Points
+    // on the pixel of the point before add nothing to the picture and are passed over. points is
+    // room for the pixels of a line, kept by the caller from one drawing to the next.
     void Draw(cRasterImage& image, const cPixelMap& map, float start, float end,
               std::vector<wxPoint>& points) const;
     // Among the samples from selStart to selEnd (those below selStart passed over, the walk

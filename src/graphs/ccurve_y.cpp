@@ -1,6 +1,11 @@
 #include "ccurve_y.h"
 
+#include "cgraph.h"
+#include "cplotbounds.h"
 #include "lapdata/clap.h"
+#include "lapdata/physicalrange.h"
+
+#include <wx/dc.h>
 
 cCurveY::cCurveY(cLap* lap) : cCurve(lap), m_Series(lap)
 {
@@ -41,4 +46,31 @@ void cCurveY::SetDeltaLap(cLap* lap)
 {
     m_Series.SetDeltaLap(lap);
     UpdateBounds();
+}
+
+void cCurveY::UpdateBounds()
+{
+    // The series reads its values whenever the channel or the reference changes; only a new
+    // speed unit leaves them stale.
+    if (IsUnitStale())
+        m_Series.Read();
+    NoteUnit();
+    cPlotBounds bounds;
+    m_Series.AddBounds(0.0f, GetViewLength(*m_Lap), bounds);
+    bounds.Get(m_MinX, m_MaxX, m_MinY, m_MaxY);
+}
+
+void cCurveY::Draw(wxDC& dc, cGraph* graph, float start, float end)
+{
+    wxASSERT(m_Lap->m_PtrChecker.IsValid());
+    if (!IsShown())
+        return;
+    m_Series.Columns(graph->GetPixelMap(), start, end, m_Line);
+    if (m_Line.empty())
+        return;
+    // A line of one pixel still shows as that pixel.
+    if (m_Line.size() == 1)
+        m_Line.push_back(m_Line.front());
+    dc.SetPen(m_Pen);
+    dc.DrawLines(static_cast<int>(m_Line.size()), m_Line.data());
 }

@@ -3,6 +3,8 @@
 #include "ccurve.h"
 #include "cdistanceseries.h"
 
+#include <vector>
+
 // One lap's channel against the distance in the lap, or its difference from a reference lap at
 // the same distance; the points come from a cDistanceSeries.
 class cCurveY : public cCurve
@@ -19,6 +21,11 @@ public:
     bool Next(float& x, float& y) override;
     // The lap's own value at the distance, never a difference.
     bool GetPointAt(float dist, float& x, float& y) override;
+    // Every pixel column from its first sample to its last through its lowest and highest, so
+    // that no sample goes unseen however many share a column.
+    void Draw(wxDC& dc, cGraph* graph, float start, float end) override;
+    // The bounds over every sample, its values read again after a change of the speed unit.
+    void UpdateBounds() override;
 
     void SetChannel(int log, int wheel);
     // Null shows the plain values; the curve's own lap gives the zero line.
@@ -26,6 +33,8 @@ public:
 
 private:
     cDistanceSeries m_Series;
+    // The pixels of the line, kept from one paint to the next.
+    std::vector<wxPoint> m_Line;
     int m_LogType = 0;
     int m_WheelType = 0;
 };

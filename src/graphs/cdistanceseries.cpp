@@ -1,5 +1,7 @@
 #include "cdistanceseries.h"
 
+#include "cpixelmap.h"
+#include "cplotbounds.h"
 #include "cplotmath.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
@@ -7,12 +9,49 @@
 
 #include <wx/debug.h>
 
-cDistanceSeries::cDistanceSeries(const cLap* lap) : m_Lap(lap), m_Length(GetViewLength(*lap)) {}
+#include <limits>
+
+cDistanceSeries::cDistanceSeries(const cLap* lap) : m_Lap(lap), m_Length(GetViewLength(*lap))
+{
+    Read();
+}
 
 void cDistanceSeries::SetChannel(int log, int wheel)
 {
+    if (log == m_LogType && wheel == m_WheelType)
+        return;
     m_LogType = log;
     m_WheelType = wheel;
+    Read();
+}
+
+void cDistanceSeries::SetDeltaLap(const cLap* lap)
+{
+    if (lap == m_DeltaLap)
+        return;
+    m_DeltaLap = lap;
+    Read();
+}
+
+void cDistanceSeries::Read()
+{
+    const std::size_t count = m_Lap->GetStateCount();
+    m_Values.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const cCarState* state = m_Lap->GetState(i);
+        float y = state->GetValue(m_LogType, m_WheelType);
+        if (m_DeltaLap == m_Lap)
+            y = 0.0f;
+        else if (m_DeltaLap != nullptr)
+            y -= m_DeltaLap->GetValueAt(state->GetDistance(), m_LogType, m_WheelType);
+        m_Values[i] = y;
+    }
+}
+
+float cDistanceSeries::GetDistance(std::size_t index) const
+{
+    return m_Lap->GetState(index)->GetDistance();
 }
 
 void cDistanceSeries::Begin(float start, float end, int count)
@@ -20,29 +59,119 @@ void cDistanceSeries::Begin(float start, float end, int count)
     wxASSERT(end > start);
     m_Index = m_Lap->FindStateIndex(start);
     m_End = end;
-    m_Done = m_Lap->GetStateCount() == 0;
-    m_Stride = cPlotMath::Stride(m_Lap->GetStateCount(), start, end, m_Length, count);
+    m_Done = m_Values.empty();
+    m_Stride = cPlotMath::Stride(m_Values.size(), start, end, m_Length, count);
 }
 
 bool cDistanceSeries::Next(float& x, float& y)
 {
     if (m_Done)
         return false;
-    const std::size_t count = m_Lap->GetStateCount();
+    const std::size_t count = m_Values.size();
     if (m_Index >= count)
     {
         m_Index = count - 1;
         m_Done = true;
     }
-    const cCarState* state = m_Lap->GetState(m_Index);
-    if (state->GetDistance() > m_End)
+    x = GetDistance(m_Index);
+    if (x > m_End)
         m_Done = true;
-    x = state->GetDistance();
-    y = state->GetValue(m_LogType, m_WheelType);
-    if (m_DeltaLap == m_Lap)
-        y = 0.0f;
-    else if (m_DeltaLap != nullptr)
-        y -= m_DeltaLap->GetValueAt(x, m_LogType, m_WheelType);
+    y = m_Values[m_Index];
     m_Index += m_Stride;
     return true;
+}
+
+void cDistanceSeries::AddBounds(float start, float end, cPlotBounds& bounds) const
+{
+    if (m_Values.empty() || !(end > start))
+        return;
+    const std::size_t last = FindLastIndex(end);
+    for (std::size_t i = m_Lap->FindStateIndex(start); i <= last; ++i)
+        bounds.Add(GetDistance(i), m_Values[i]);
+}
+
+std::size_t cDistanceSeries::FindLastIndex(float end) const
+{
+    const std::size_t count = m_Values.size();
+    std::size_t last = m_Lap->FindStateIndex(end);
+    while (last + 1 < count && !(GetDistance(last) > end))
+        ++last;
+    return last;
+}
+
+std::size_t cDistanceSeries::FindColumnEnd(const cPixelMap& map, std::size_t from,
+                                           std::size_t last) const
+{
+    const int column = map.X(GetDistance(from));
+    const auto inColumn = [&](std::size_t i) { return map.X(GetDistance(i)) <= column; };
+    // in is known to lie in the column; out is the first sample known not to, or last + 1.
+    std::size_t in = from;
+    std::size_t out = last + 1;
+    for (std::size_t step = 1; in + step <= last; step *= 2)
+    {
+        if (!inColumn(in + step))
+        {
+            out = in + step;
+            break;
+        }
+        in += step;
+    }
+    while (out - in > 1)
+    {
+        const std::size_t mid = in + (out - in) / 2;
+        if (inColumn(mid))
+            in = mid;
+        else
+            out = mid;
+    }
+    return out;
+}
+
+void cDistanceSeries::Columns(const cPixelMap& map, float start, float end,
+                              std::vector<wxPoint>& points) const
+{
+    points.clear();
+    if (m_Values.empty() || !(end > start))
+        return;
+    // Within a column, a point between the one before and the new one on the same vertical
+    // adds no pixel: the new one takes its place. Each line joint costs a device context more
+    // than its pixels do.
+    const auto add = [&points](int x, int y)
+    {
+        const std::size_t n = points.size();
+        if (n > 0 && points[n - 1] == wxPoint(x, y))
+            return;
+        if (n > 1 && points[n - 1].x == x && points[n - 2].x == x &&
+            (points[n - 1].y - points[n - 2].y > 0) == (y - points[n - 1].y > 0))
+        {
+            points[n - 1].y = y;
+            return;
+        }
+        points.emplace_back(x, y);
+    };
+    const std::size_t last = FindLastIndex(end);
+    std::size_t i = m_Lap->FindStateIndex(start);
+    while (i <= last)
+    {
+        const std::size_t next = FindColumnEnd(map, i, last);
+        const int x = map.X(GetDistance(i));
+        // A value that is no number has no place between the others; it still lands where the
+        // conversion puts it when it is the first or the last of its column.
+        float low = std::numeric_limits<float>::infinity();
+        float high = -low;
+        for (std::size_t k = i; k < next; ++k)
+        {
+            const float v = m_Values[k];
+            low = v < low ? v : low;
+            high = v > high ? v : high;
+        }
+        add(x, map.Y(m_Values[i]));
+        if (low <= high)
+        {
+            add(x, map.Y(low));
+            add(x, map.Y(high));
+        }
+        add(x, map.Y(m_Values[next - 1]));
+        i = next;
+    }
 }

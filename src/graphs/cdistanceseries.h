@@ -1,12 +1,19 @@
 #pragma once
 
+#include <wx/gdicmn.h>
+
 #include <cstddef>
+#include <vector>
 
 class cLap;
+class cPixelMap;
+class cPlotBounds;
 
 // One lap's channel against the distance in the lap, or its difference from a reference lap at
 // the same distance: the points a distance curve draws, walked without a window. The X range is
-// 0 to the lap's view length, whatever distance the samples cover.
+// 0 to the lap's view length, whatever distance the samples cover. The value of every sample is
+// read once, when the channel or the reference is chosen, and kept: a paint then reads a plain
+// array, never the lap's samples one by one.
 class cDistanceSeries
 {
 public:
@@ -14,7 +21,9 @@ public:
 
     void SetChannel(int log, int wheel);
     // Null gives the plain values; the series' own lap gives the zero line.
-    void SetDeltaLap(const cLap* lap) { m_DeltaLap = lap; }
+    void SetDeltaLap(const cLap* lap);
+    // Reads every sample's value again, as after a change of the speed unit.
+    void Read();
     float GetLength() const { return m_Length; }
 
     // Visits every stride-th sample from lap distance start, the stride chosen so that about
@@ -22,13 +31,32 @@ public:
     // the edge. A walk visits each sample at most once, so it ends whatever the distances are.
     void Begin(float start, float end, int count);
     bool Next(float& x, float& y);
+    // The extent of every sample from lap distance start to end, as Begin and Next give them.
+    void AddBounds(float start, float end, cPlotBounds& bounds) const;
+
+    // The line through every sample from lap distance start to end (from the sample at or before
+    // start to the first beyond end) as the pixel conversion places it, with as few points as
+    // draw the same pixels: for every pixel column its first sample, its lowest, its highest and
+    // its last, a point equal to the one before or lying between its neighbours on the column
+    // left out. A column then shows the whole span of its samples, whatever their number, and
+    // the lines between columns are those between neighbouring samples. Its cost follows the
+    // columns, not the samples, but for the min and max over the kept values.
+    void Columns(const cPixelMap& map, float start, float end, std::vector<wxPoint>& points) const;
 
 private:
+    float GetDistance(std::size_t index) const;
+    // The first sample beyond end, or the last sample.
+    std::size_t FindLastIndex(float end) const;
+    // The first sample after from, up to last + 1, that does not lie in the pixel column from
+    // lies in; distances only grow, so a search that widens its steps finds it.
+    std::size_t FindColumnEnd(const cPixelMap& map, std::size_t from, std::size_t last) const;
+
     const cLap* m_Lap;
     const cLap* m_DeltaLap = nullptr;
     float m_Length;
     int m_LogType = 0;
     int m_WheelType = 0;
+    std::vector<float> m_Values;
     std::size_t m_Index = 0;
     float m_End = 0.0f;
     std::size_t m_Stride = 1;

@@ -8,12 +8,16 @@
 #include "cruler.h"
 #include "ui/graphpens.h"
 #include "util/global.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -389,6 +393,72 @@ void cGraph::DrawGrid(cRasterImage& image, const sGridStyle& style)
                         else
                             image.Row(pos);
                     });
+}
+
+void cGraph::Draw(wxDC& dc)
+{
+    DrawLayer(dc);
+    DrawOverlays(dc);
+    FinishDrawing(dc);
+}
+
+void cGraph::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    if (rect == nullptr)
+        m_LayerValid = false;
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
+std::vector<double> cGraph::GetLayerKey(const wxSize& size) const
+{
+    int offsetX = 0;
+    int offsetY = 0;
+    m_View->CalcScrolledPosition(0, 0, &offsetX, &offsetY);
+    std::vector<double> key = {static_cast<double>(size.x),
+                               static_cast<double>(size.y),
+                               m_MinX,
+                               m_MaxX,
+                               m_MinY,
+                               m_MaxY,
+                               m_ScaleX,
+                               m_ScaleY,
+                               m_ZoomX,
+                               m_ZoomY,
+                               static_cast<double>(offsetX),
+                               static_cast<double>(offsetY),
+                               cCarState::s_SpeedInMph ? 1.0 : 0.0};
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+    {
+        const cCurve* curve = m_Curves[i];
+        const wxColour colour = curve->GetPen().GetColour();
+        key.push_back(static_cast<double>(reinterpret_cast<std::uintptr_t>(curve->GetLap())));
+        key.push_back(curve->IsShown() ? 1.0 : 0.0);
+        key.push_back(static_cast<double>(colour.GetRGB()));
+        key.push_back(static_cast<double>(curve->GetLap()->GetStateCount()));
+    }
+    AddLayerKey(key);
+    return key;
+}
+
+void cGraph::PaintFromLayer(wxDC& dc)
+{
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    std::vector<double> key = GetLayerKey(size);
+    if (!m_LayerValid || key != m_LayerKey || !m_Layer.IsOk() || m_Layer.GetSize() != size)
+    {
+        if (!m_Layer.IsOk() || m_Layer.GetSize() != size)
+            m_Layer.Create(size);
+        wxMemoryDC memory(m_Layer);
+        DrawLayer(memory);
+        m_LayerKey = std::move(key);
+        m_LayerValid = true;
+        ++m_LayerDraws;
+    }
+    dc.DrawBitmap(m_Layer, 0, 0, false);
+    DrawOverlays(dc);
+    FinishDrawing(dc);
 }
 
 void cGraph::FinishDrawing(wxDC& dc)

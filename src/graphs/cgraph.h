@@ -5,11 +5,13 @@
 #include "cpixelmap.h"
 #include "util/cobjchecker.h"
 
+#include <wx/bitmap.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class cGraphView;
 class cLap;
@@ -101,7 +103,12 @@ public:
 
     // Paints the whole graph onto any device context: the window, or a bitmap for tests,
     // benchmarks and export.
-    virtual void Draw(wxDC& dc) = 0;
+    void Draw(wxDC& dc);
+    // A refresh of the whole window says that what the graph shows changed: the next paint
+    // draws the curves again. A refresh of a part only asks to paint it from what was drawn.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // How many times the picture under the overlays was drawn for the window.
+    int GetLayerDrawCount() const { return m_LayerDraws; }
 
     int GetType() const;
     void SetRulerX(cRuler* ruler);
@@ -168,6 +175,19 @@ protected:
     // picture the kind draws itself.
     void DrawGrid(wxDC& dc, int w, int h, const sGridStyle& style);
     void DrawGrid(cRasterImage& image, const sGridStyle& style);
+    // The picture under the overlays: the background, the grid and the curves. The window keeps
+    // it and paints from it until what it shows changes.
+    virtual void DrawLayer(wxDC& dc) = 0;
+    // What a kind draws over that picture on every paint.
+    virtual void DrawOverlays(wxDC& /*dc*/) {}
+    // What the picture depends on beyond the scales, the scroll position, the size and each
+    // curve's lap, visibility and colour.
+    virtual void AddLayerKey(std::vector<double>& /*key*/) const {}
+    // Everything the picture of a w × h window depends on, AddLayerKey's included.
+    std::vector<double> GetLayerKey(const wxSize& size) const;
+    // A paint of the window: the kept picture, drawn again first when anything it depends on
+    // changed, then the overlays.
+    void PaintFromLayer(wxDC& dc);
     // The end of every kind's painting: the rulers follow, and a crosshair that was on the
     // screen is put back over the fresh pixels.
     void FinishDrawing(wxDC& dc);
@@ -212,6 +232,11 @@ protected:
     wxSize m_LastSize;
     // Where a cMouseSnapshot found the mouse, while it lives.
     std::optional<wxPoint> m_MouseSnapshot;
+    // The picture the window paints from, and what it was drawn for.
+    wxBitmap m_Layer;
+    std::vector<double> m_LayerKey;
+    bool m_LayerValid = false;
+    int m_LayerDraws = 0;
 
 public:
     cObjChecker m_PtrChecker;

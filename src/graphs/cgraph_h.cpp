@@ -12,6 +12,8 @@
 
 #include <wx/dcclient.h>
 
+#include <cstdint>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -233,7 +235,15 @@ void cGraphH::SetBins(int count)
         GetCurveH(i)->SetBins(m_MinX, m_MaxX, count);
 }
 
-void cGraphH::Draw(wxDC& dc)
+void cGraphH::AddLayerKey(std::vector<double>& key) const
+{
+    key.insert(key.end(),
+               {static_cast<double>(reinterpret_cast<std::uintptr_t>(m_Lap)),
+                static_cast<double>(m_LogType), static_cast<double>(m_WheelType), m_SelStart,
+                m_SelEnd, static_cast<double>(m_BinCount), m_RangeLo, m_RangeHi});
+}
+
+void cGraphH::DrawLayer(wxDC& dc)
 {
     wxASSERT((m_Lap == 0) || (m_Lap->m_PtrChecker.IsValid()));
     wxASSERT((m_Lap != 0) || (m_Curves.IsEmpty()));
@@ -254,11 +264,10 @@ void cGraphH::Draw(wxDC& dc)
     DrawGrid(dc, size.x, size.y, grid);
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         m_Curves[i]->Draw(dc, this, m_SelStart, m_SelEnd);
-    FinishDrawing(dc);
 }
 
 void cGraphH::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
-    Draw(dc);
+    PaintFromLayer(dc);
 }

@@ -33,7 +33,6 @@ public:
     wxString GetValueText(cLap* lap) override;
     wxString GetSettings() override;
     void SetSettings(const wxString& settings) override;
-    void Draw(wxDC& dc) override;
 
     void SetChannel(int log, int wheel);
     // The lap shown; null only while there is no curve.
@@ -49,6 +48,8 @@ private:
     // Bins m_RangeLo..m_RangeHi.
     void ApplyRange();
 
+    void DrawLayer(wxDC& dc) override;
+    void AddLayerKey(std::vector<double>& key) const override;
     void OnPaint(wxPaintEvent& event);
 
     float m_SelStart = 0.0f;

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -22,6 +23,8 @@ namespace
 constexpr double kPickRadius = 12.0;
 // The cursor marker: a disc this wide, centred on the lap's point.
 constexpr int kMarkerSize = 6;
+// Below this many samples a second thread costs more than it saves.
+constexpr std::size_t kSamplesForTwoThreads = 100000;
 } // namespace
 
 cGraphXY::cGraphXY(cGraphView* view) : cGraph(view, GRAPHTYPE_XY)
@@ -238,7 +241,14 @@ float cGraphXY::NearestSampleDistance(int x, int y) const
     return std::sqrt(best) > kPickRadius ? -1.0f : dist;
 }
 
-void cGraphXY::Draw(wxDC& dc)
+void cGraphXY::AddLayerKey(std::vector<double>& key) const
+{
+    key.insert(key.end(),
+               {static_cast<double>(m_LogTypeX), static_cast<double>(m_LogTypeY),
+                static_cast<double>(m_WheelType), m_Connect ? 1.0 : 0.0, m_SelStart, m_SelEnd});
+}
+
+void cGraphXY::DrawLayer(wxDC& dc)
 {
     const wxSize size = dc.GetSize();
     if (!m_Image.Begin(size, GetBackgroundColour()))
@@ -247,10 +257,12 @@ void cGraphXY::Draw(wxDC& dc)
     grid.zeroX = cCarState::HasZeroLine(m_LogTypeX);
     grid.zeroY = cCarState::HasZeroLine(m_LogTypeY);
     DrawGrid(m_Image, grid);
-    const cPixelMap map = GetPixelMap();
-    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
-        GetCurveXY(i)->Draw(m_Image, map, m_SelStart, m_SelEnd, m_Line);
+    DrawCurves();
     m_Image.End(dc);
+}
+
+void cGraphXY::DrawOverlays(wxDC& dc)
+{
     // The markers go over every lap's points, so that none hides under another lap.
     if (m_CursorDist >= 0.0f)
     {
@@ -268,11 +280,62 @@ void cGraphXY::Draw(wxDC& dc)
                            kMarkerSize, kMarkerSize);
         }
     }
-    FinishDrawing(dc);
+}
+
+void cGraphXY::DrawCurves()
+{
+    UpdateLapPixels();
+    for (std::size_t i = 0; i < m_Curves.GetCount() && i < m_LapPixels.size(); ++i)
+    {
+        m_Image.SetColour(m_Curves[i]->GetPen().GetColour());
+        m_Image.PlotIndices(m_LapPixels[i]);
+    }
+}
+
+void cGraphXY::UpdateLapPixels()
+{
+    const cPixelMap map = GetPixelMap();
+    const wxSize size = m_Image.GetSize();
+    // What the kept picture depends on is what the lap pixels depend on.
+    std::vector<double> key = GetLayerKey(size);
+    std::size_t samples = 0;
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        samples += m_Curves[i]->GetLap()->GetStateCount();
+    if (key == m_LapPixelsKey && m_LapPixels.size() == m_Curves.GetCount())
+        return;
+    m_LapPixelsKey = std::move(key);
+    const std::size_t count = m_Curves.GetCount();
+    m_LapPixels.assign(count, {});
+    // Made here: a colour shares its data, and copying one on two threads at once would count
+    // its references wrongly.
+    const wxColour unlit(0, 0, 0);
+    const wxColour lit(255, 255, 255);
+    // Each thread draws every step-th lap from first alone into a picture of its own and keeps
+    // the pixels it lit; the laps come together in their order when the picture is made.
+    const auto draw = [&](std::size_t first, std::size_t step, std::vector<wxPoint>& line)
+    {
+        cRasterImage scratch;
+        for (std::size_t i = first; i < count; i += step)
+        {
+            if (!scratch.Begin(size, unlit))
+                return;
+            scratch.SetColour(lit);
+            GetCurveXY(i)->Draw(scratch, map, m_SelStart, m_SelEnd, line);
+            scratch.GetLit(m_LapPixels[i]);
+        }
+    };
+    if (samples < kSamplesForTwoThreads || count < 2)
+    {
+        draw(0, 1, m_Line);
+        return;
+    }
+    std::thread helper([&] { draw(1, 2, m_HelperLine); });
+    draw(0, 2, m_Line);
+    helper.join();
 }
 
 void cGraphXY::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
-    Draw(dc);
+    PaintFromLayer(dc);
 }

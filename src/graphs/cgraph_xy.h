@@ -3,6 +3,9 @@
 #include "cgraph.h"
 #include "crasterimage.h"
 
+#include <cstdint>
+#include <vector>
+
 class cCurveXY;
 
 // The XY plot: one channel against another for every lap, over the track selection, as lines
@@ -19,6 +22,8 @@ public:
     float GetShownEnd() override { return m_SelEnd; }
     int GetRubberBandMode(const wxMouseEvent& event) override;
     void OnClick(int x, int y) override;
+    // The laps' values may have been read again: their pixels are drawn anew.
+    void OnRangesChanged() override { m_LapPixelsKey.clear(); }
     void AddLap(cLap* lap) override;
     void RemoveLap(cLap* lap) override;
     void RemoveAllLaps() override;
@@ -31,7 +36,6 @@ public:
     wxString GetValueText(cLap* lap) override;
     wxString GetSettings() override;
     void SetSettings(const wxString& settings) override;
-    void Draw(wxDC& dc) override;
 
     void SetChannels(int logX, int logY, int wheel);
     // Lines (true) or dots.
@@ -51,6 +55,16 @@ private:
     cCurveXY* GetCurveXY(std::size_t index) const;
     // Around every lap's marker, for repainting only there.
     wxRect GetMarkerRect();
+    void DrawLayer(wxDC& dc) override;
+    // The markers at the track cursor.
+    void DrawOverlays(wxDC& dc) override;
+    void AddLayerKey(std::vector<double>& key) const override;
+    // Every shown lap's pixels into the picture under way, in lap order.
+    void DrawCurves();
+    // Draws every lap's points again, on both cores when there are many, when anything they
+    // depend on changed: the scales, the size, the selection, lines or dots, the channels, the
+    // laps and their visibility.
+    void UpdateLapPixels();
 
     void OnPaint(wxPaintEvent& event);
 
@@ -61,6 +75,12 @@ private:
     int m_LogTypeY = 0;
     int m_WheelType = 0;
     cRasterImage m_Image;
-    // The pixels of one lap's line, kept between paints.
+    // The pixels of one lap's line, kept between paints: for the laps this thread draws, and
+    // for those a helper thread draws.
     std::vector<wxPoint> m_Line;
+    std::vector<wxPoint> m_HelperLine;
+    // The pixels each lap lights, drawn once for a scale and kept for the paints that follow,
+    // and what they were drawn for.
+    std::vector<std::vector<std::uint32_t>> m_LapPixels;
+    std::vector<double> m_LapPixelsKey;
 };

@@ -13,6 +13,7 @@
 #include <wx/dcclient.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 cGraphY::cGraphY(cGraphView* view) : cGraph(view, GRAPHTYPE_Y)
@@ -238,7 +239,14 @@ void cGraphY::SetSettings(const wxString& settings)
     Rebuild();
 }
 
-void cGraphY::Draw(wxDC& dc)
+void cGraphY::AddLayerKey(std::vector<double>& key) const
+{
+    key.push_back(m_LogType);
+    key.push_back(m_WheelType);
+    key.push_back(static_cast<double>(reinterpret_cast<std::uintptr_t>(m_DeltaLap)));
+}
+
+void cGraphY::DrawLayer(wxDC& dc)
 {
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
@@ -252,13 +260,12 @@ void cGraphY::Draw(wxDC& dc)
     const float end = PixelToX(size.x);
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         m_Curves[i]->Draw(dc, this, start, end);
-    FinishDrawing(dc);
 }
 
 void cGraphY::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
-    Draw(dc);
+    PaintFromLayer(dc);
 }
 
 void cGraphY::OnMotion(wxMouseEvent& event)

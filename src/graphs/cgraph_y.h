@@ -28,7 +28,6 @@ public:
     wxString GetValueText(cLap* lap) override;
     wxString GetSettings() override;
     void SetSettings(const wxString& settings) override;
-    void Draw(wxDC& dc) override;
 
     void SetChannel(int log, int wheel);
     // Null shows the plain values.
@@ -46,6 +45,8 @@ private:
     // The lap's value at a distance, less the reference's.
     float GetValueAt(cLap* lap, float dist) const;
     void Changed();
+    void DrawLayer(wxDC& dc) override;
+    void AddLayerKey(std::vector<double>& key) const override;
 
     void OnMotion(wxMouseEvent& event);
     void OnEnter(wxMouseEvent& event);

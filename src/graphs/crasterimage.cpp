@@ -32,14 +32,45 @@ std::uint32_t Pack(const wxColour& colour)
 }
 } // namespace
 
+cRasterImage::cRasterImage(cRasterImage& whole, int top, int bottom)
+{
+    top = std::clamp(top, 0, whole.m_Size.y);
+    bottom = std::clamp(bottom, top, whole.m_Size.y);
+    m_Drawing = whole.m_Drawing && bottom > top;
+    m_Size = m_Drawing ? wxSize(whole.m_Size.x, bottom - top) : wxSize();
+    m_Top = top;
+    m_Data = m_Drawing ? whole.m_Data + static_cast<std::size_t>(top) * whole.m_Size.x : nullptr;
+    m_Colour = whole.m_Colour;
+}
+
 bool cRasterImage::Begin(const wxSize& size, const wxColour& background)
 {
     m_Drawing = size.x > 0 && size.y > 0;
     m_Size = m_Drawing ? size : wxSize();
+    m_Top = 0;
     if (!m_Drawing)
         return false;
-    m_Pixels.assign(static_cast<std::size_t>(size.x) * size.y, Pack(background));
+    m_Background = Pack(background);
+    m_Pixels.assign(static_cast<std::size_t>(size.x) * size.y, m_Background);
+    m_Data = m_Pixels.data();
     return true;
+}
+
+void cRasterImage::GetLit(std::vector<std::uint32_t>& indices) const
+{
+    indices.clear();
+    const std::size_t count = static_cast<std::size_t>(m_Size.x) * m_Size.y;
+    for (std::size_t i = 0; m_Drawing && i < count; ++i)
+        if (m_Data[i] != m_Background)
+            indices.push_back(static_cast<std::uint32_t>(i));
+}
+
+void cRasterImage::PlotIndices(const std::vector<std::uint32_t>& indices)
+{
+    const std::size_t count = static_cast<std::size_t>(m_Size.x) * m_Size.y;
+    for (const std::uint32_t i : indices)
+        if (m_Drawing && i < count)
+            m_Data[i] = m_Colour;
 }
 
 void cRasterImage::End(wxDC& dc)
@@ -77,14 +108,16 @@ void cRasterImage::SetColour(const wxColour& colour)
 
 void cRasterImage::Plot(int x, int y)
 {
-    if (m_Drawing && x >= 0 && y >= 0 && x < m_Size.x && y < m_Size.y)
-        *At(x, y) = m_Colour;
+    // Widened first: a row far outside must not wrap round into the band.
+    const long long row = static_cast<long long>(y) - m_Top;
+    if (row >= 0 && row < m_Size.y)
+        PlotInside(x, static_cast<int>(row));
 }
 
 void cRasterImage::Column(int x)
 {
     for (int y = 0; y < m_Size.y; ++y)
-        Plot(x, y);
+        PlotInside(x, y);
 }
 
 void cRasterImage::Row(int y)
@@ -98,9 +131,9 @@ void cRasterImage::Line(int x0, int y0, int x1, int y1)
     if (!m_Drawing)
         return;
     const long long ax = HoldCoord(x0);
-    const long long ay = HoldCoord(y0);
+    const long long ay = HoldCoord(y0) - m_Top;
     const long long bx = HoldCoord(x1);
-    const long long by = HoldCoord(y1);
+    const long long by = HoldCoord(y1) - m_Top;
     if (ax == bx && ay == by)
         Plot(x0, y0);
     else if (std::llabs(bx - ax) >= std::llabs(by - ay))
@@ -162,7 +195,7 @@ void cRasterImage::Span(long long u0, long long v0, long long u1, long long v1, 
         const std::ptrdiff_t forward = dv >= 0 ? stepV : -stepV;
         const long long rise = 2 * (dv >= 0 ? dv : -dv);
         long long f = dv >= 0 ? e : -e;
-        std::uint32_t* p = m_Pixels.data() + first * stepU + j * stepV;
+        std::uint32_t* p = m_Data + first * stepU + j * stepV;
         // Halfway between two rows both are lit, so either may be the nearest.
         if (f <= -du)
         {
@@ -187,7 +220,7 @@ void cRasterImage::Span(long long u0, long long v0, long long u1, long long v1, 
         const auto plot = [&](long long v)
         {
             if (v >= 0 && v < limitV)
-                m_Pixels[static_cast<std::size_t>(u * stepU + v * stepV)] = colour;
+                m_Data[u * stepU + v * stepV] = colour;
         };
         plot(j);
         const long long other = 2 * du - (e < 0 ? -e : e);

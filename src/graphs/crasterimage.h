@@ -19,6 +19,11 @@ class cRasterImage
 {
 public:
     cRasterImage() = default;
+    // The rows from top to bottom of a picture under way, drawn into with the whole picture's
+    // coordinates; what lies outside them is left alone. Two threads may each draw into one band
+    // of a picture at once. A band draws only: the whole picture is handed over by its own End,
+    // after every band's drawing has ended.
+    cRasterImage(cRasterImage& whole, int top, int bottom);
     cRasterImage(const cRasterImage&) = delete;
     cRasterImage& operator=(const cRasterImage&) = delete;
 
@@ -41,17 +46,30 @@ public:
 
     const wxSize& GetSize() const { return m_Size; }
 
+    // The index (row by row) of every pixel whose colour is no longer the background's.
+    void GetLit(std::vector<std::uint32_t>& indices) const;
+    // Lights the pixels of those indices in the current colour; for a picture of the size they
+    // were taken at.
+    void PlotIndices(const std::vector<std::uint32_t>& indices);
+
 private:
     // The line along its longer axis u, with v across it; steep swaps the roles of x and y.
     void Span(long long u0, long long v0, long long u1, long long v1, bool steep);
-    std::uint32_t* At(int x, int y)
+    // x and y in the band's own rows.
+    void PlotInside(int x, int y)
     {
-        return &m_Pixels[static_cast<std::size_t>(y) * m_Size.x + x];
+        if (m_Drawing && x >= 0 && y >= 0 && x < m_Size.x && y < m_Size.y)
+            m_Data[static_cast<std::size_t>(y) * m_Size.x + x] = m_Colour;
     }
 
     std::vector<std::uint32_t> m_Pixels;
+    // The first pixel of the rows drawn into: the picture's own, or a band's of another's.
+    std::uint32_t* m_Data = nullptr;
+    // The row of the whole picture that is the first here.
+    int m_Top = 0;
     wxSize m_Size;
     bool m_Drawing = false;
     std::uint32_t m_Colour = 0;
+    std::uint32_t m_Background = 0;
     wxBitmap m_Bitmap;
 };

@@ -9,6 +9,7 @@
 #include "graphs/cgraph_xy.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphtools_xy.h"
+#include "graphs/crasterimage.h"
 #include "lapdata/ccarstate.h"
 #include "util/cassertreport.h"
 
@@ -242,6 +243,59 @@ TEST_F(XYPlot, FastDrawingLightsThePixelsOfAStraightforwardDrawing)
         EXPECT_TRUE(drawn == expected) << (connect ? "lines" : "dots") << ": drawn " << drawn.size()
                                        << " expected " << expected.size();
     }
+}
+
+TEST_F(XYPlot, ManyPointsDrawnOnTwoThreadsLightWhatOneThreadLights)
+{
+    // Laps long enough for the plot to share the drawing between two threads, crossing the
+    // line between their halves many times; each lap's pixels must be where one thread in lap
+    // order puts them.
+    cTestLaps many;
+    const auto lissajous = [](double phase)
+    {
+        cRafWriter w;
+        w.trackLength = 3000.0f;
+        for (int m = 0; m < 60000; ++m)
+        {
+            sRafSample s;
+            s.distance = 0.05f * m;
+            s.speed = static_cast<float>((120.0 + 80.0 * std::sin(0.0021 * m + phase)) / 3.6);
+            s.throttle = static_cast<float>(0.5 + 0.45 * std::sin(0.0037 * m));
+            s.y = s.distance;
+            w.samples.push_back(s);
+        }
+        w.splits[0] = 600000;
+        return w;
+    };
+    cKindHarness<cGraphXY> plot(GRAPHTYPE_XY, wxSize(300, 200));
+    for (int n = 0; n < 2; ++n)
+        plot.graph->AddLap(many.Add(lissajous(n * 1.3), wxString::Format("l%d", n)));
+    plot.graph->SetChannels(LOGTYPE_SPEED, LOGTYPE_THROTTLE, WHEELTYPE_FL);
+    plot.graph->SetTrackSelection(0.0f, 3000.0f);
+    const wxSize size = plot.graph->GetClientSize();
+    cRasterImage image;
+    ASSERT_TRUE(image.Begin(size, *wxWHITE));
+    std::vector<wxColour> colours;
+    {
+        cRasterImage whole(image, 0, size.y);
+        std::vector<wxPoint> line;
+        for (int i = 0; i < plot.graph->GetCurveCount(); ++i)
+        {
+            auto* curve = static_cast<cCurveXY*>(plot.graph->GetCurve(i));
+            colours.push_back(curve->GetPen().GetColour());
+            whole.SetColour(colours.back());
+            curve->Draw(whole, plot.graph->GetPixelMap(), 0.0f, 3000.0f, line);
+        }
+    }
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        image.End(dc);
+    }
+    const auto expected = LitPixels(bitmap.ConvertToImage(), colours);
+    const auto drawn = LitPixels(Render(plot.graph), colours);
+    EXPECT_GT(drawn.size(), 2000u);
+    EXPECT_TRUE(drawn == expected) << "drawn " << drawn.size() << " expected " << expected.size();
 }
 
 TEST_F(XYPlot, ValuesThatAreNoNumberOrHugeNeitherBreakTheRangesNorTheDrawing)

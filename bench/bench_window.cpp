@@ -1,0 +1,153 @@
+// What painting the whole main window costs with every kind of view open: three distance graphs,
+// an XY plot, a histogram, the track map, the driving line, the legend with its dashboard and
+// the sectors, in a frame of 1600 × 1000 with 20 laps. A full repaint, after which every graph
+// draws its curves again, should follow the pixels and not the samples: 20 laps of 180000
+// samples may cost at most 1.3 times what 20 laps of 6000 cost. A repaint after a cursor move
+// draws no curve again and should cost at most a fifth of the full one. Needs a display
+// (xvfb-run); benchmain.cpp starts the application.
+
+#include "app/capp.h"
+#include "app/cmainframe.h"
+#include "cbenchlaps.h"
+#include "cbenchsize.h"
+#include "graphs/cgraph.h"
+#include "graphs/cgraph_xy.h"
+#include "graphs/cgraphcontainer.h"
+#include "graphs/cgraphview.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/cmgr.h"
+#include "panes/cdrivingline.h"
+#include "panes/clegend.h"
+#include "panes/csectors.h"
+#include "panes/ctrackmap.h"
+#include "ui/cpane.h"
+#include "ui/menuids.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+
+namespace
+{
+const wxSize kFrameSize(1600, 1000);
+
+template <class tPane> tPane* FindPane(cMainFrame* frame)
+{
+    for (cPane* pane : frame->GetPanes())
+        if (auto* found = dynamic_cast<tPane*>(pane))
+            return found;
+    return nullptr;
+}
+
+void Command(wxEvtHandler* handler, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    handler->ProcessEvent(event);
+}
+
+// Shows the pane through the command that toggles it, unless it is shown already.
+void Show(cMainFrame* frame, wxWindow* pane, int id)
+{
+    if (pane != nullptr && !pane->IsShownOnScreen())
+        Command(frame, id);
+}
+
+void Settle()
+{
+    for (int n = 0; n < 20; ++n)
+        wxYield();
+}
+
+int LayerDraws(cGraphContainer* graphs)
+{
+    int draws = 0;
+    for (int i = 0; i < graphs->GetViewCount(); ++i)
+        draws += graphs->GetView(i)->GetGraph()->GetLayerDrawCount();
+    return draws;
+}
+
+// range(0): samples a lap; range(1): 1 for a repaint after a cursor move, 0 for a full one.
+void WholeWindow(benchmark::State& state)
+{
+    const int samples = static_cast<int>(state.range(0));
+    const bool cursorOnly = state.range(1) != 0;
+    auto laps = benchlaps::LoadLaps(samples);
+    wxGetApp().StartInstance(wxString());
+    cMainFrame* frame = wxGetApp().GetMainFrame();
+    benchsize::FitFrame(frame, kFrameSize);
+    for (auto& lap : laps)
+        cMgr::GetMgr()->AddLap(std::move(lap));
+    cGraphContainer* graphs = frame->GetGraphs();
+    while (graphs->GetViewCount() < 3)
+        frame->AddGraph(GRAPHTYPE_Y, 10000, false);
+    frame->AddGraph(GRAPHTYPE_XY, 10000, false);
+    frame->AddGraph(GRAPHTYPE_H, 10000, false);
+    for (int i = 0; i < graphs->GetViewCount(); ++i)
+        for (std::size_t n = 0; n < cMgr::GetMgr()->GetLapCount(); ++n)
+            graphs->GetView(i)->AddLap(cMgr::GetMgr()->GetLap(n));
+    // The G-G diagram, the XY plot's most common use.
+    static_cast<cGraphXY*>(graphs->GetView(3)->GetGraph())
+        ->SetChannels(LOGTYPE_LATG, LOGTYPE_LONGG, WHEELTYPE_FL);
+    cLegend* legend = FindPane<cLegend>(frame);
+    Show(frame, legend, ID_LEGEND);
+    if (legend != nullptr && !legend->IsDashboardShown())
+    {
+        wxCommandEvent event(wxEVT_MENU, cLegend::ID_DASHBOARD);
+        event.SetEventObject(legend);
+        legend->GetEventHandler()->ProcessEvent(event);
+    }
+    Show(frame, FindPane<cTrackMap>(frame), ID_TRACKMAP);
+    Show(frame, FindPane<cDrivingLine>(frame), ID_DRIVINGLINE);
+    Show(frame, FindPane<cSectors>(frame), ID_SECTORS);
+    frame->SetCrosshair(true);
+    frame->SetTrackSelection(0.0f, benchlaps::kTrackLength);
+    frame->UpdateAll();
+    // The frame takes its first size when it is shown, which may come after the first fit.
+    benchsize::FitFrame(frame, kFrameSize);
+    frame->Update();
+    Settle();
+
+    benchsize::Expect(state, "the main frame", frame->GetSize(), kFrameSize);
+    benchsize::Expect(state, "the number of graphs", graphs->GetViewCount(), 5);
+    int shown = 0;
+    for (cPane* pane : frame->GetPanes())
+        shown +=
+            (dynamic_cast<cLegend*>(pane) != nullptr || dynamic_cast<cTrackMap*>(pane) != nullptr ||
+             dynamic_cast<cDrivingLine*>(pane) != nullptr ||
+             dynamic_cast<cSectors*>(pane) != nullptr) &&
+                    dynamic_cast<wxWindow*>(pane)->IsShownOnScreen()
+                ? 1
+                : 0;
+    benchsize::Expect(state, "the number of panes shown", shown, 4);
+
+    const int drawsBefore = LayerDraws(graphs);
+    float distance = 10.0f;
+    long iterations = 0;
+    for (auto _ : state)
+    {
+        if (cursorOnly)
+        {
+            frame->SetTrackCursorPos(nullptr, distance, false);
+            distance = distance > benchlaps::kTrackLength - 20.0f ? 10.0f : distance + 7.0f;
+        }
+        else
+            for (int i = 0; i < graphs->GetViewCount(); ++i)
+                graphs->GetView(i)->GetGraph()->Refresh();
+        frame->Refresh();
+        frame->Update();
+        ++iterations;
+    }
+    // Each full repaint drew every graph's curves again, and no repaint after a cursor move
+    // drew any: otherwise the figure is not what its name says.
+    benchsize::Expect(state, "the graphs drawn again", LayerDraws(graphs) - drawsBefore,
+                      cursorOnly ? 0 : iterations * graphs->GetViewCount());
+    state.counters["graphs"] = graphs->GetViewCount();
+    frame->CloseAll();
+    frame->Close(true);
+    for (int n = 0; n < 10 && wxGetApp().GetMainFrame() != nullptr; ++n)
+        wxTheApp->ProcessIdle();
+}
+BENCHMARK(WholeWindow)
+    ->ArgNames({"samples", "cursor_only"})
+    ->ArgsProduct({{6000, 180000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,204 @@
+// What a distance graph shows of laps with more samples than pixels: every pixel column holds the
+// whole span of the samples that fall in it, so that a one-sample spike, a fast ripple and a
+// step stay visible at every zoom; where every sample has a column of its own the picture is the
+// plain line through every sample.
+
+#include "graph_fixture.h"
+
+#include "graphs/ccurve_y.h"
+#include "graphs/cdistanceseries.h"
+#include "graphs/cpixelmap.h"
+#include "lapdata/ccarstate.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+using namespace graphtest;
+
+namespace
+{
+constexpr int kLongLap = 180000;
+constexpr float kTrack = 3000.0f;
+
+// A lap of kLongLap samples over kTrack metres whose speed in km/h is speed(distance, index).
+template <class tSpeed> cRafWriter LongLap(tSpeed speed, int samples = kLongLap)
+{
+    cRafWriter w;
+    w.trackLength = kTrack;
+    const double step = static_cast<double>(kTrack) / samples;
+    for (int m = 0; m < samples; ++m)
+    {
+        sRafSample s;
+        s.distance = static_cast<float>(step * m);
+        s.speed = static_cast<float>(speed(static_cast<double>(s.distance), m) / 3.6);
+        s.y = s.distance;
+        w.samples.push_back(s);
+    }
+    w.splits[0] = samples * 10;
+    return w;
+}
+
+bool IsColour(const wxImage& image, int x, int y, const wxColour& colour)
+{
+    return image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+           image.GetBlue(x, y) == colour.Blue();
+}
+
+constexpr double kPi = 3.14159265358979;
+
+class DistanceColumns : public testing::Test
+{
+protected:
+    cTestLaps laps;
+    cGraphHarness h{wxSize(400, 200)};
+};
+} // namespace
+
+TEST_F(DistanceColumns, OneSampleSpikeAnywhereLightsItsColumnAtFullZoomOut)
+{
+    // A slow swing between 70 and 130 km/h sets the scale; single samples, each in a column of
+    // its own, drop 40 km/h below it.
+    const std::vector<int> spikes = {7, 12345, 99999, 179990};
+    const auto speed = [&spikes](double d, int m)
+    {
+        const bool spike = std::find(spikes.begin(), spikes.end(), m) != spikes.end();
+        return 100.0 + 30.0 * std::sin(2.0 * kPi * d / kTrack) - (spike ? 40.0 : 0.0);
+    };
+    cLap* lap = laps.Add(LongLap(speed), "spikes");
+    h.graph->AddLap(lap);
+    const wxImage image = Render(h.graph);
+    for (const int spike : spikes)
+    {
+        const double d = static_cast<double>(kTrack) * spike / kLongLap;
+        const int column = h.graph->XToPixel(static_cast<float>(d));
+        const int curve = h.graph->YToPixel(static_cast<float>(speed(d, -1)));
+        const int tip = h.graph->YToPixel(static_cast<float>(speed(d, spike)));
+        ASSERT_GT(tip - curve, 40) << spike;
+        ASSERT_LT(tip, image.GetHeight()) << spike;
+        // The column between the curve and the tip of the spike, away from both ends.
+        for (const int y : {(curve + tip) / 2, tip - 3})
+            EXPECT_TRUE(IsColour(image, column, y, lap->GetColour()))
+                << "spike at sample " << spike << ", column " << column << ", row " << y;
+    }
+}
+
+TEST_F(DistanceColumns, FastRippleFillsItsWholeBand)
+{
+    // ±7 km/h around 100 with a period of 3 m: a column of 7.5 m holds two and a half periods.
+    cLap* lap =
+        laps.Add(LongLap([](double d, int) { return 100.0 + 7.0 * std::sin(2.0 * kPi * d / 3.0); }),
+                 "ripple");
+    h.graph->AddLap(lap);
+    const wxImage image = Render(h.graph);
+    const int top = h.graph->YToPixel(106.0f);
+    const int bottom = h.graph->YToPixel(94.0f);
+    ASSERT_GT(bottom - top, 100);
+    int unlit = 0;
+    for (int x = 1; x < image.GetWidth() - 1; ++x)
+        for (int y = top; y <= bottom; ++y)
+            unlit += IsColour(image, x, y, lap->GetColour()) ? 0 : 1;
+    EXPECT_EQ(unlit, 0) << "of " << (image.GetWidth() - 2) * (bottom - top + 1) << " pixels";
+}
+
+TEST_F(DistanceColumns, WhereEverySampleHasAColumnOfItsOwnThePictureIsTheLineThroughEverySample)
+{
+    // 150 samples a jagged 20 m apart; zoomed out, and zoomed in and scrolled.
+    cLap* lap = laps.Add(
+        LongLap([](double, int m) { return 100.0 + 40.0 * std::sin(1.7 * m); }, 150), "jagged");
+    h.graph->AddLap(lap);
+    for (const float zoom : {1.0f, 3.0f})
+    {
+        h.graph->SetZoomX(zoom);
+        h.graph->UpdateScales();
+        h.graph->SetOrigin(zoom > 1.0f ? 1000.0f : 0.0f, 0.0f);
+        const wxImage drawn = Render(h.graph);
+        // The same graph without the curve, and then the plain line through every sample.
+        cCurve* curve = h.graph->GetCurve(0);
+        wxBitmap bitmap(h.graph->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            curve->SetShown(false);
+            h.graph->Draw(dc);
+            curve->SetShown(true);
+            dc.SetPen(curve->GetPen());
+            // From the sample at or before the left edge to the first beyond the right edge.
+            const float end = h.graph->PixelToX(h.graph->GetClientSize().x);
+            std::vector<wxPoint> points;
+            for (std::size_t i = lap->FindStateIndex(h.graph->PixelToX(0));
+                 i < lap->GetStateCount(); ++i)
+            {
+                const cCarState* state = lap->GetState(i);
+                points.emplace_back(h.graph->XToPixel(state->GetDistance()),
+                                    h.graph->YToPixel(state->GetValue(LOGTYPE_SPEED, 0)));
+                if (state->GetDistance() > end)
+                    break;
+            }
+            dc.DrawLines(static_cast<int>(points.size()), points.data());
+        }
+        EXPECT_TRUE(SamePixels(drawn, bitmap.ConvertToImage())) << "zoom " << zoom;
+    }
+}
+
+TEST_F(DistanceColumns, EveryColumnSpansItsSamplesAndJoinsItsNeighboursAsEverySampleWould)
+{
+    // Window-free: the points of the reduction against a walk over every sample, for a ripple
+    // with steps, at several scales from many samples a column to several columns a sample.
+    const auto speed = [](double d, int m)
+    { return 80.0 + 9.0 * std::sin(2.0 * kPi * d / 2.3) + (m % 5000 < 7 ? 25.0 : 0.0); };
+    cLap* lap = laps.Add(LongLap(speed, 20000), "steps");
+    cDistanceSeries series(lap);
+    series.SetChannel(LOGTYPE_SPEED, 0);
+    for (const double pixelsPerMetre : {0.05, 0.4, 3.0, 40.0})
+    {
+        const float start = 1234.5f;
+        const float end = 1234.5f + static_cast<float>(300.0 / pixelsPerMetre);
+        const cPixelMap map(pixelsPerMetre, start, 0, 2.0, 140.0f, 5);
+        // Every sample from the one at or before start to the first beyond end, by column.
+        struct sSpan
+        {
+            int first, last, low, high;
+        };
+        std::map<int, sSpan> expected;
+        std::size_t i = lap->FindStateIndex(start);
+        for (; i < lap->GetStateCount(); ++i)
+        {
+            const cCarState* state = lap->GetState(i);
+            const int x = map.X(state->GetDistance());
+            const int y = map.Y(state->GetValue(LOGTYPE_SPEED, 0));
+            auto found = expected.find(x);
+            if (found == expected.end())
+                expected[x] = sSpan{y, y, y, y};
+            else
+                found->second = sSpan{found->second.first, y, std::min(found->second.low, y),
+                                      std::max(found->second.high, y)};
+            if (state->GetDistance() > end)
+                break;
+        }
+        std::vector<wxPoint> points;
+        series.Columns(map, start, end, points);
+        std::map<int, sSpan> got;
+        for (const wxPoint& p : points)
+        {
+            auto found = got.find(p.x);
+            if (found == got.end())
+                got[p.x] = sSpan{p.y, p.y, p.y, p.y};
+            else
+                found->second = sSpan{found->second.first, p.y, std::min(found->second.low, p.y),
+                                      std::max(found->second.high, p.y)};
+        }
+        ASSERT_EQ(got.size(), expected.size()) << pixelsPerMetre;
+        for (const auto& [x, span] : expected)
+        {
+            const sSpan& g = got[x];
+            EXPECT_TRUE(g.first == span.first && g.last == span.last && g.low == span.low &&
+                        g.high == span.high)
+                << pixelsPerMetre << " px/m, column " << x;
+        }
+        // Bound by the pixels: at most four points a column.
+        EXPECT_LE(points.size(), 4 * expected.size()) << pixelsPerMetre;
+        // The columns come in order, so that the line joins each to the next.
+        EXPECT_TRUE(std::is_sorted(points.begin(), points.end(),
+                                   [](const wxPoint& a, const wxPoint& b) { return a.x < b.x; }));
+    }
+}
