@@ -1,7 +1,12 @@
-# Two entry points: `make run` and `make test`. Both install what is missing first.
-PACKAGES := g++ make cmake pkg-config libwxgtk3.2-dev libmuparser-dev libgtest-dev libbenchmark-dev \
-            libglib2.0-dev libgtk-3-dev xvfb xauth xdotool clang libclang-rt-14-dev openbox \
-            desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
+# Two entry points: `make run` and `make test`. Both install what is missing first: `make run`
+# only what the program needs, `make test` also what the tests, fuzzers and benchmarks need.
+PROGRAM_PACKAGES := g++ make cmake pkg-config libwxgtk3.2-dev libmuparser-dev libglib2.0-dev \
+                    libgtk-3-dev
+TEST_PACKAGES    := libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev \
+                    openbox desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
+PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
+# What `make run` builds: the program and its command-line tools.
+PROGRAM  := trackscope trackscope-export trackscope-lapgen
 BUILD    := build
 ASAN     := build-asan
 DEMO     := $(BUILD)/demo
@@ -15,10 +20,11 @@ FUZZ              := build-fuzz
 FUZZ_SECONDS      ?= 600
 FUZZ_TEST_SECONDS := 30
 
-.PHONY: deps build build-asan build-fuzz fuzz test demo run bench clean
+.PHONY: deps deps-program program build build-asan build-fuzz fuzz test demo run bench clean
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs whichever of the packages given are missing.
+define install_missing
+	@missing=""; for p in $(1); do \
 	    dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	    sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
@@ -26,9 +32,23 @@ deps:
 	    $$sudo apt-get update && \
 	    DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
+
+deps-program:
+	$(call install_missing,$(PROGRAM_PACKAGES))
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+# The program and its tools alone: no test, fuzzing or benchmark target, nor their packages.
+program: deps-program
+	cmake -S . -B $(BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	    -DTSC_BENCH=OFF
+	cmake --build $(BUILD) $(JOBS) --target $(PROGRAM)
 
 build: deps
-	cmake -S . -B $(BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+	    -DTSC_BENCH=ON
 	cmake --build $(BUILD) $(JOBS)
 
 build-asan: deps
@@ -52,7 +72,7 @@ test: build build-asan build-fuzz
 	    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 
-demo: build
+demo: program
 	$(BUILD)/tools/trackscope-lapgen $(DEMO)
 
 run: demo

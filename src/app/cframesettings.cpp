@@ -10,6 +10,7 @@
 
 const wxSize cFrameSettings::kDefaultSize(800, 500);
 const wxSize cFrameSettings::kSmallestSize(320, 200);
+const wxSize cFrameSettings::kMinimumSize(640, 400);
 
 namespace
 {
@@ -17,6 +18,8 @@ namespace
 // to reach it with the mouse.
 constexpr int kGrip = 60;
 constexpr int kTitleHeight = 24;
+// How much of the screen's width and height a first window takes, in percent.
+constexpr int kScreenShare = 80;
 
 // The screen that holds most of the window's title strip, or -1 when none holds enough of it.
 int FindScreen(const std::vector<wxRect>& screens, const wxPoint& pos, int width)
@@ -41,8 +44,8 @@ void cFrameSettings::ReadGeometry(const wxConfigBase* config)
 {
     m_Pos.x = ReadConfigInt(config, kKeyMainPosX, wxDefaultPosition.x);
     m_Pos.y = ReadConfigInt(config, kKeyMainPosY, wxDefaultPosition.y);
-    m_Size.x = ReadConfigInt(config, kKeyMainSizeX, kDefaultSize.x);
-    m_Size.y = ReadConfigInt(config, kKeyMainSizeY, kDefaultSize.y);
+    m_Size.x = ReadConfigInt(config, kKeyMainSizeX, wxDefaultSize.x);
+    m_Size.y = ReadConfigInt(config, kKeyMainSizeY, wxDefaultSize.y);
 }
 
 void cFrameSettings::Read(const wxConfigBase* config)
@@ -83,7 +86,8 @@ void cFrameSettings::Write(wxConfigBase* config, bool normalState) const
 
 void cFrameSettings::FitOnScreens(const std::vector<wxRect>& screens)
 {
-    if (m_Size.x < kSmallestSize.x || m_Size.y < kSmallestSize.y)
+    const bool sized = m_Size.x >= kSmallestSize.x && m_Size.y >= kSmallestSize.y;
+    if (!sized)
         m_Size = kDefaultSize;
     if (screens.empty())
         return;
@@ -93,6 +97,8 @@ void cFrameSettings::FitOnScreens(const std::vector<wxRect>& screens)
         m_Pos = wxDefaultPosition;
     const wxRect& screen = screens[static_cast<std::size_t>(std::max(found, 0))];
     const wxSize wanted = m_Size;
+    if (!sized)
+        UseScreen(screen);
     m_Size.x = std::min(m_Size.x, screen.width);
     m_Size.y = std::min(m_Size.y, screen.height);
     // A window cut down to its screen comes wholly onto it.
@@ -101,6 +107,19 @@ void cFrameSettings::FitOnScreens(const std::vector<wxRect>& screens)
         m_Pos.x = std::clamp(m_Pos.x, screen.x, screen.GetRight() + 1 - m_Size.x);
         m_Pos.y = std::clamp(m_Pos.y, screen.y, screen.GetBottom() + 1 - m_Size.y);
     }
+}
+
+void cFrameSettings::UseScreen(const wxRect& screen)
+{
+    // The first start, or a size that was damaged: most of the screen, so that the graphs and
+    // the panes have room, yet never below the window's minimum, and in the middle when the
+    // window has no place of its own.
+    m_Size = wxSize(std::max(screen.width * kScreenShare / 100, kMinimumSize.x),
+                    std::max(screen.height * kScreenShare / 100, kMinimumSize.y));
+    if (m_Pos == wxDefaultPosition)
+        m_Pos =
+            screen.GetPosition() + wxPoint((screen.width - std::min(m_Size.x, screen.width)) / 2,
+                                           (screen.height - std::min(m_Size.y, screen.height)) / 2);
 }
 
 void cFrameSettings::FitOnScreen()

@@ -21,16 +21,18 @@ public:
     void Write(wxConfigBase* config, bool normalState) const;
 
     // Makes the stored place and size usable on the screens there are now (their work areas,
-    // the first being the primary): a size that is not a window's gets the default one, a size
-    // beyond the screen shrinks to it, and a window that would lie off every screen lets the
-    // system place it.
+    // the first being the primary): no size, or one that is not a window's, gives 80 % of the
+    // screen, centred when the window has no place; a size beyond the screen shrinks to it, and
+    // a window that would lie off every screen lets the system place it. Without any screen, no
+    // size gives kDefaultSize.
     void FitOnScreens(const std::vector<wxRect>& screens);
     // The same with the work areas of the displays attached.
     void FitOnScreen();
 
     // The last position seen while the window was in its normal state.
     wxPoint m_Pos = wxDefaultPosition;
-    wxSize m_Size = kDefaultSize;
+    // wxDefaultSize until a size is stored.
+    wxSize m_Size = wxDefaultSize;
     bool m_RestoreSession = false;
     bool m_Crosshair = false;
     bool m_PresetsToolbar = false;
@@ -47,4 +49,9 @@ public:
     static const wxSize kDefaultSize;
     // Smaller than this, a stored size is taken for damage rather than the user's choice.
     static const wxSize kSmallestSize;
+    // The main window is never smaller: every control of a graph's tool bar still shows.
+    static const wxSize kMinimumSize;
+
+private:
+    void UseScreen(const wxRect& screen);
 };

@@ -1,14 +1,17 @@
 #include "chelp.h"
 
+#include "clog.h"
+
 #include "ui/settingskeys.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-cHelp::cHelp(wxWindow* owner, const wxString& appPath, const wxString& webPage)
-    : m_Owner(owner), m_WebPage(webPage)
+cHelp::cHelp(wxWindow* owner, const wxString& appPath, const wxString& webPage, cLog* log)
+    : m_Owner(owner), m_Log(log), m_WebPage(webPage)
 {
     if (appPath.empty())
         return;
@@ -31,12 +34,27 @@ bool cHelp::HasManual() const
 
 void cHelp::ShowManual() const
 {
-    wxLaunchDefaultBrowser("file://" + m_ManualPath);
+    Browse("file://" + m_ManualPath, "the manual", m_ManualPath);
 }
 
 void cHelp::ShowWebPage() const
 {
-    wxLaunchDefaultBrowser(m_WebPage);
+    Browse(m_WebPage, "the web page", m_WebPage);
+}
+
+bool cHelp::Browse(const wxString& url, const wxString& what, const wxString& where) const
+{
+    {
+        // The library's own line says only that it failed; ours below says what to do instead.
+        wxLogNull quiet;
+        if (wxLaunchDefaultBrowser(url))
+            return true;
+    }
+    if (m_Log != nullptr)
+        m_Log->ReportError(
+            wxString::Format("No web browser could be started. Open %s yourself: %s", what, where),
+            "showing " + what);
+    return false;
 }
 
 void cHelp::ShowAbout() const

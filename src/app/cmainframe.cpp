@@ -57,6 +57,7 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     wxConfigBase* config = wxGetApp().GetConfig();
     m_Settings.Read(config);
     m_Settings.m_Pos = pos;
+    SetMinSize(cFrameSettings::kMinimumSize);
     m_Intake = std::make_unique<cFileIntake>(
         this, m_Settings,
         cFileIntake::sHooks{
@@ -182,7 +183,7 @@ void cMainFrame::CreatePanes()
 
 void cMainFrame::ApplySettings()
 {
-    m_Help = std::make_unique<cHelp>(this, wxGetApp().GetAppPath(), m_Settings.m_WebPage);
+    m_Help = std::make_unique<cHelp>(this, wxGetApp().GetAppPath(), m_Settings.m_WebPage, m_Log);
     m_MenuBar->Enable(ID_MANUAL, m_Help->HasManual());
     cMgr::GetMgr()->SetSmxFolder(m_Settings.m_SmxFolder);
     m_PaneTable.SetShown(m_Presets, m_Settings.m_PresetsToolbar);

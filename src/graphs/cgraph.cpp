@@ -159,6 +159,7 @@ void cGraph::GetOrigin(float& x, float& y) const
 void cGraph::SetOrigin(float x, float y)
 {
     HideCrossHair();
+    m_OriginX = x;
     const int px = XToPixel(x);
     const int py = YToPixel(y);
     int ux = 1;
@@ -169,8 +170,10 @@ void cGraph::SetOrigin(float x, float y)
     int vx = 0;
     int vy = 0;
     m_View->GetViewStart(&vx, &vy);
-    vx += (px + ux / 2) / ux;
-    vy += (py - GetClientSize().y + uy / 2) / uy;
+    // To the nearest unit either way: a division of ints would round toward zero, a value a
+    // little left of the edge to the unit after it but one a little right to the unit before.
+    vx += static_cast<int>(std::lround(static_cast<double>(px) / ux));
+    vy += static_cast<int>(std::lround(static_cast<double>(py - GetClientSize().y) / uy));
     // The scroll helper reads -1 as "leave this axis alone", so a position before the start is
     // given as the start itself.
     m_View->Scroll(std::max(0, vx), std::max(0, vy));
@@ -605,12 +608,27 @@ void cGraph::OnSize(wxSizeEvent& event)
     float y = 0.0f;
     if (keep)
     {
-        x = PixelToX(0);
+        x = GetKeptOriginX();
         y = PixelToY(m_ClientHeight);
     }
     UpdateScales();
     if (keep)
         SetOrigin(x, y);
+}
+
+float cGraph::GetKeptOriginX() const
+{
+    // A graph scrolls in whole scroll units, so the value read back from its left edge misses
+    // the one it was put at by up to half a unit, and every resize would add a miss of its own:
+    // graphs given one selection would drift apart with each change of layout. While the edge
+    // still stands within a unit of where it was put, it goes there again.
+    const float shown = PixelToX(0);
+    int ux = 1;
+    int uy = 1;
+    m_View->GetScrollPixelsPerUnit(&ux, &uy);
+    const double unit = std::max(1, ux) / (static_cast<double>(m_ScaleX) * m_ZoomX);
+    const bool stands = std::isfinite(m_OriginX) && std::fabs(shown - m_OriginX) <= unit;
+    return stands ? m_OriginX : shown;
 }
 
 void cGraph::OnKeyDown(wxKeyEvent& event)

@@ -10,6 +10,7 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -199,6 +200,8 @@ protected:
     void FollowMouseWithCrossHair();
     // Whether a size event brings a new size, and not only a layout that kept it.
     bool IsResize(const wxSizeEvent& event) const { return event.GetSize() != m_LastSize; }
+    // The value at the left edge that a resize keeps there.
+    float GetKeptOriginX() const;
 
     wxMenu m_Menu;
     bool m_ViewChanged = false;
@@ -230,6 +233,8 @@ protected:
     int m_ClientHeight = 0;
     // The size of the last size event that changed it.
     wxSize m_LastSize;
+    // The value SetOrigin last put at the left edge; not a number before the first.
+    float m_OriginX = std::numeric_limits<float>::quiet_NaN();
     // Where a cMouseSnapshot found the mouse, while it lives.
     std::optional<wxPoint> m_MouseSnapshot;
     // The picture the window paints from, and what it was drawn for.

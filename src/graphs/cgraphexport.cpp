@@ -1,6 +1,8 @@
 #include "cgraphexport.h"
 
 #include "ccurve.h"
+#include "cgraph_h.h"
+#include "cgraph_xy.h"
 #include "cgraph_y.h"
 #include "cgraphview.h"
 #include "cruler.h"
@@ -26,6 +28,8 @@ namespace
 constexpr std::size_t kMaxNamedLaps = 3;
 // ".png" and ".svg" alike.
 constexpr std::size_t kExtensionBytes = 4;
+// Around and between the legend's texts.
+constexpr int kLegendGap = 8;
 // The graph's simple border as the toolkit draws it.
 const wxColour kBorderColour(128, 128, 128);
 
@@ -76,6 +80,34 @@ wxString ChannelName(const cGraph& graph)
     return name;
 }
 
+// A channel with its wheel, if it has wheels, and its unit, if it has one: "Camber Front Left
+// (°)".
+wxString ChannelWithUnit(int type, int wheel, const wxString& suffix = wxString())
+{
+    wxString text = cCarState::GetLogName(type);
+    if (cCarState::IsPerWheel(type))
+        text << " " << cCarState::GetWheelName(wheel);
+    text << suffix;
+    const wxString unit = cCarState::GetLogUnit(type);
+    if (!unit.empty())
+        text << " (" << unit << ")";
+    return text;
+}
+
+// What the picture shows, for its legend.
+wxString LegendTitle(const cGraph& graph)
+{
+    if (const auto* y = dynamic_cast<const cGraphY*>(&graph))
+        return ChannelWithUnit(y->GetLogType(), y->GetWheelType(),
+                               y->GetDeltaLap() != nullptr ? " difference" : "");
+    if (const auto* xy = dynamic_cast<const cGraphXY*>(&graph))
+        return ChannelWithUnit(xy->GetLogTypeY(), xy->GetWheelType()) + " against " +
+               ChannelWithUnit(xy->GetLogTypeX(), xy->GetWheelType());
+    if (const auto* h = dynamic_cast<const cGraphH*>(&graph))
+        return "Histogram of " + ChannelWithUnit(h->GetLogType(), h->GetWheelType());
+    return wxString();
+}
+
 // The window's client area in the view's client coordinates.
 wxRect ClientRectIn(const wxWindow* window, const wxWindow* view)
 {
@@ -120,12 +152,55 @@ cGraphExport::cGraphExport(cGraphView* view) : m_View(view)
     m_Bounds = m_GraphRect;
     for (const sPart& part : m_Parts)
         m_Bounds.Union(part.m_Rect);
-    // Everything is placed from the picture's top left corner on.
-    const wxPoint origin = m_Bounds.GetPosition();
-    m_Bounds.Offset(-origin);
+    // Everything is placed from the picture's top left corner on, below the legend.
+    sPart legend = MakeLegend(*graph, m_Bounds.width);
+    const wxPoint origin = m_Bounds.GetPosition() - wxPoint(0, legend.m_Rect.height);
+    m_Bounds = wxRect(0, 0, m_Bounds.width, m_Bounds.height + legend.m_Rect.height);
     m_GraphRect.Offset(-origin);
     for (sPart& part : m_Parts)
         part.m_Rect.Offset(-origin);
+    m_Parts.push_back(std::move(legend));
+}
+
+cGraphExport::sPart cGraphExport::MakeLegend(const cGraph& graph, int width)
+{
+    // The channel in black, then each shown lap's name in its colour, on as many lines of the
+    // picture's width as they need.
+    std::vector<sLegendItem> items{{LegendTitle(graph), *wxBLACK, wxPoint()}};
+    for (int i = 0; i < graph.GetCurveCount(); ++i)
+        if (graph.GetCurve(i)->IsShown())
+        {
+            const cLap* lap = graph.GetCurve(i)->GetLap();
+            items.push_back({lap->GetName(), lap->GetColour(), wxPoint()});
+        }
+    wxBitmap measure(1, 1);
+    wxMemoryDC dc(measure);
+    dc.SetFont(*wxNORMAL_FONT);
+    const int lineHeight = dc.GetCharHeight() + kLegendGap / 2;
+    int x = kLegendGap;
+    int y = kLegendGap / 2;
+    for (sLegendItem& item : items)
+    {
+        const int textWidth = dc.GetTextExtent(item.m_Text).x;
+        if (x > kLegendGap && x + textWidth > width)
+        {
+            x = kLegendGap;
+            y += lineHeight;
+        }
+        item.m_Pos = wxPoint(x, y);
+        x += textWidth + 2 * kLegendGap;
+    }
+    const int height = y + lineHeight + kLegendGap / 2;
+    const auto draw = [items](wxDC& legendDc)
+    {
+        legendDc.SetFont(*wxNORMAL_FONT);
+        for (const sLegendItem& item : items)
+        {
+            legendDc.SetTextForeground(item.m_Colour);
+            legendDc.DrawText(item.m_Text, item.m_Pos);
+        }
+    };
+    return {wxRect(0, 0, width, height), draw};
 }
 
 wxString cGraphExport::SuggestName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -7,11 +8,13 @@
 #include <functional>
 #include <vector>
 
+class cGraph;
 class cGraphView;
 class wxDC;
 
 // A graph view's picture as the user sees it: the graph with the rulers that are shown, laid out
-// as on the screen, without the crosshair. As a PNG image at the size on the screen or at any
+// as on the screen, without the crosshair, below a legend that names the channel with its unit
+// and each shown lap in its colour. As a PNG image at the size on the screen or at any
 // other, the drawing then scaled to it; or as an SVG drawing, in which every curve is one path.
 class cGraphExport
 {
@@ -39,6 +42,15 @@ private:
         std::function<void(wxDC&)> m_Draw;
     };
 
+    struct sLegendItem
+    {
+        wxString m_Text;
+        wxColour m_Colour;
+        wxPoint m_Pos;
+    };
+
+    // The legend, a part width wide at the picture's top.
+    static sPart MakeLegend(const cGraph& graph, int width);
     // The graph's frame, as its border shows on the screen.
     void DrawBorder(wxDC& dc) const;
     // One part as an SVG fragment of its own, placed at its rectangle.

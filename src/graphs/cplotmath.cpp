@@ -26,6 +26,28 @@ void cPlotMath::WidenRange(float& min, float& max)
     max = static_cast<float>(max + pad);
 }
 
+float cPlotMath::NiceStep(float range)
+{
+    // The largest step of 1, 2, 2.5 or 5 times a power of ten that still cuts the range into at
+    // least kMinSteps. A 2.5 is taken only where its labels need no decimals of their own (25,
+    // 250, ...): 2.5 or 0.25 would need one more than the step's power of ten shows.
+    constexpr double kMinSteps = 8.0;
+    // Ranges read from floats miss round numbers by a rounding error; they count as reaching them.
+    constexpr double kSlack = 1.0 + 1e-6;
+    const double target = static_cast<double>(range) / kMinSteps * kSlack;
+    double power = std::pow(10.0, std::floor(std::log10(target)));
+    if (target >= 10.0 * power)
+        power *= 10.0;
+    double mantissa = 1.0;
+    if (target >= 5.0 * power)
+        mantissa = 5.0;
+    else if (power >= 10.0 && target >= 2.5 * power)
+        mantissa = 2.5;
+    else if (target >= 2.0 * power)
+        mantissa = 2.0;
+    return static_cast<float>(mantissa * power);
+}
+
 void cPlotMath::CalcTicks(float range, int pixels, bool integral, float& step, int& subTicks)
 {
     // Below this a tenth of the range is no normal float, and its leading digit means nothing.
@@ -33,21 +55,19 @@ void cPlotMath::CalcTicks(float range, int pixels, bool integral, float& step, i
     if (!(range > 0.0f) || !std::isfinite(range))
         range = 1.0f;
     range = std::max(range, kMinRange);
-    step = RoundToLeadingDigit(range * 0.125f);
+    step = NiceStep(range);
     if (!(step > 0.0f) || !std::isfinite(step))
         step = range;
-    int n = LeadingDigit(step);
-    if (n <= 1)
-        n = 10;
+    // Sub-divisions at round values: tenths of a 1, halves of a 2, fifths of a 25 or a 5.
+    const int digit = LeadingDigit(step);
+    int n = digit == 1 ? 10 : (digit == 2 ? 2 : 5);
+    if (digit == 2 && LeadingDigit(step * 2.0f) == 5)
+        n = 5;
     const int perStep = cPixelMap::ToInt(std::max(0, pixels) / (static_cast<double>(range) / step));
     while (3 * n > perStep && n != 1)
     {
         if (n == 4 || n == 6 || n == 10)
             n = 2;
-        else if (n == 8)
-            n = 4;
-        else if (n == 9)
-            n = 3;
         else
             n = 1;
     }

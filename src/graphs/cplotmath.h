@@ -15,10 +15,12 @@ public:
     // Widens a range too narrow to draw (equal ends, or ends a float cannot tell apart at their
     // size) by at least 1 on both sides; ends that are not numbers give 0 to 1.
     static void WidenRange(float& min, float& max);
-    // A step and a number of sub-divisions for a visible range: 8 to 16 steps, each
-    // sub-division at least 3 pixels wide or none at all. A range that is not a positive
-    // number is taken as 1.
+    // A step of 1, 2 or 5 times a power of ten (25, 250, ... where that reads better) that
+    // cuts the visible range into 8 to 20 steps, and a number of sub-divisions, each at least
+    // 3 pixels wide or none at all. A range that is not a positive number is taken as 1.
     static void CalcTicks(float range, int pixels, bool integral, float& step, int& subTicks);
+    // The step alone, for a positive finite range.
+    static float NiceStep(float range);
     // The multiple of step next to v toward zero, where a grid or a ruler starts its walk; 0
     // when either is not a number.
     static double TickStart(double v, double step);

@@ -25,29 +25,32 @@ struct sChannel
     const char* code;
     bool perWheel;
     bool zeroLine;
+    // The unit the graphs show the channel in (speed's follows the speed unit chosen); empty for
+    // a pure number.
+    const char* unit;
 };
 
 const sChannel kChannels[LOGTYPE_LAST] = {
-    {"Speed", "spd", false, false},
-    {"Time", "tim", false, false},
-    {"Rpm", "rpm", false, false},
-    {"Gear", "ger", false, false},
-    {"Steer", "str", false, true},
-    {"Throttle", "thr", false, false},
-    {"Brake", "brk", false, false},
-    {"Slip ratio", "slr", true, true},
-    {"Camber", "cmb", true, true},
-    {"Suspension travel remaining", "stv", true, false},
-    {"Longitudinal wheel force", "low", true, true},
-    {"Lateral wheel force", "law", true, true},
-    {"Tyre load", "tld", true, true},
-    {"Longitudinal G", "log", false, true},
-    {"Lateral G", "lag", false, true},
-    {"Total G", "tog", false, false},
-    {"Wheel angle", "wan", true, true},
-    {"Slip angle", "san", false, true},
-    {"Clutch", "clu", false, false},
-    {"Vertical wheel speed", "vws", true, true},
+    {"Speed", "spd", false, false, "km/h"},
+    {"Time", "tim", false, false, "s"},
+    {"Rpm", "rpm", false, false, "rpm"},
+    {"Gear", "ger", false, false, ""},
+    {"Steer", "str", false, true, "\u00b0"},
+    {"Throttle", "thr", false, false, "%"},
+    {"Brake", "brk", false, false, "%"},
+    {"Slip ratio", "slr", true, true, ""},
+    {"Camber", "cmb", true, true, "\u00b0"},
+    {"Suspension travel remaining", "stv", true, false, "mm"},
+    {"Longitudinal wheel force", "low", true, true, "N"},
+    {"Lateral wheel force", "law", true, true, "N"},
+    {"Tyre load", "tld", true, true, "N"},
+    {"Longitudinal G", "log", false, true, "g"},
+    {"Lateral G", "lag", false, true, "g"},
+    {"Total G", "tog", false, false, "g"},
+    {"Wheel angle", "wan", true, true, "\u00b0"},
+    {"Slip angle", "san", false, true, "\u00b0"},
+    {"Clutch", "clu", false, false, "%"},
+    {"Vertical wheel speed", "vws", true, true, "mm/s"},
 };
 
 const char* const kWheelNames[WHEELTYPE_LAST] = {
@@ -279,6 +282,14 @@ wxString cCarState::GetLogName(int type)
 {
     wxASSERT(type < LOGTYPE_LAST);
     return ValidType(type) ? wxString(kChannels[type].name) : wxString();
+}
+
+wxString cCarState::GetLogUnit(int type)
+{
+    wxASSERT(type < LOGTYPE_LAST);
+    if (type == LOGTYPE_SPEED && s_SpeedInMph)
+        return "mph";
+    return ValidType(type) ? wxString::FromUTF8(kChannels[type].unit) : wxString();
 }
 
 wxString cCarState::GetLogCode(int type)

@@ -90,6 +90,9 @@ public:
 
     static wxString GetLogName(int type);
     static wxString GetLogCode(int type);
+    // The unit of the values GetValue gives: "km/h" or "mph", "s", "%" ...; empty for numbers
+    // without one (gear, slip ratio).
+    static wxString GetLogUnit(int type);
     static wxString GetWheelName(int type);
     static wxString GetWheelCode(int type);
     static int FindLogName(const wxString& name);

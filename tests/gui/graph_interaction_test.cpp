@@ -116,6 +116,10 @@ TEST_F(GraphGesture, EscapeEndsAPressWithoutAClick)
 {
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
+    // The first window fills most of the screen; moved away from the display's pointer, in its
+    // middle, its own graph takes no move of the pointer for a cursor.
+    frame->SetSize(wxRect(0, 0, 800, 500));
+    Flush();
     Press(200, 100);
     wxKeyEvent escape(wxEVT_KEY_DOWN);
     escape.m_keyCode = WXK_ESCAPE;

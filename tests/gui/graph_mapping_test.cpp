@@ -25,12 +25,49 @@ const sTickCase kTickCases[] = {
     {1000.0f, 200, false, 100.0f, 2},  // 20 pixels: 10 becomes 2
     {1000.0f, 50, false, 100.0f, 1},   // 5 pixels: 10 becomes 2, then 1
     {4.0f, 800, true, 1.0f, 1},        // 0.5 floored to 0, raised to 1; 5 cut to the step
-    {7.3f, 800, false, 0.9f, 9},       // a leading 9 keeps its nine sub-divisions
-    {7.3f, 60, false, 0.9f, 1},        // 9 becomes 3, then 1
-    {64.0f, 100, false, 8.0f, 4},      // 8 becomes 4, which is exactly 3 pixels each
-    {50.0f, 100, false, 6.0f, 2},      // 6 becomes 2
-    {50.0f, 400, true, 6.0f, 6},       // integral steps keep sub-divisions up to the step
+    {7.3f, 800, false, 0.5f, 5},       // 0.91 a step would be wanted: 0.5, never 0.9
+    {7.3f, 60, false, 0.5f, 1},        // 4 pixels a step: 5 becomes 1
+    {64.0f, 100, false, 5.0f, 1},      // 8 a step would be wanted: 5, never 8
+    {50.0f, 400, true, 5.0f, 5},       // integral steps keep sub-divisions up to the step
+    {200.0f, 400, false, 25.0f, 5},    // 25 reads better than 20 over 200
+    {20.0f, 400, false, 2.0f, 2},      // never 2.5: its labels would need a decimal
+    {16.0f, 400, true, 2.0f, 2},       // a gear axis in steps of 2
+    {0.2f, 400, false, 0.02f, 2},      // small ranges keep round steps
 };
+
+// The mantissa of a step, 1 <= m < 10.
+double Mantissa(double step)
+{
+    return step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+}
+
+// A step is 1, 2 or 5 times a power of ten, or 25 times one with no decimals in its labels;
+// every label of the walk, printed with the ruler's decimals, reads its tick's value.
+void ExpectRoundTicks(float range, int pixels, bool integral)
+{
+    float step = 0.0f;
+    int subTicks = 0;
+    cPlotMath::CalcTicks(range, pixels, integral, step, subTicks);
+    const double m = Mantissa(step);
+    const bool quarter = std::fabs(m - 2.5) < 1e-5 && step >= 25.0f * 0.99999f;
+    const bool round = std::fabs(m - 1.0) < 1e-5 || std::fabs(m - 2.0) < 1e-5 ||
+                       std::fabs(m - 5.0) < 1e-5 || std::fabs(m - 10.0) < 1e-4;
+    EXPECT_TRUE(round || quarter) << range << " gives a step of " << step;
+    const double steps = range / step;
+    if (!integral || range >= 8.0f)
+    {
+        EXPECT_GE(steps, 8.0 * 0.9999) << range << " step " << step;
+        EXPECT_LE(steps, 20.0 * 1.0001) << range << " step " << step;
+    }
+    const int decimals = cPlotMath::LabelDecimals(step);
+    for (int k = 1; k <= 3; ++k)
+    {
+        const double value = k * static_cast<double>(step);
+        const double read = std::stod(cPlotMath::FormatLabel(value, decimals).ToStdString());
+        EXPECT_NEAR(read, value, value * 1e-5) << "label of " << value;
+    }
+    EXPECT_TRUE(subTicks == 1 || subTicks == 2 || subTicks == 5 || subTicks == 10) << subTicks;
+}
 } // namespace
 
 TEST(GraphTicks, CalcTicksGivesStepAndSubdivisions)
@@ -43,6 +80,44 @@ TEST(GraphTicks, CalcTicksGivesStepAndSubdivisions)
         EXPECT_NEAR(step, c.step, c.step * 1e-5) << c.range << " over " << c.pixels;
         EXPECT_EQ(subTicks, c.subTicks) << c.range << " over " << c.pixels;
     }
+}
+
+// What each channel spans in each of its units, zoomed out and in: speed in km/h and mph (0 to
+// 300 km/h is 0 to 186.4 mph), revs, steering in degrees, pedals in percent, suspension travel in
+// millimetres, forces in g, tyre temperatures, distance along a 3.1 km lap, lap time, and a time
+// difference of a few seconds.
+TEST(GraphTicks, StepsAreRoundForEveryUnitAndRange)
+{
+    struct
+    {
+        const char* what;
+        float min, max;
+        bool integral;
+    } const channels[] = {
+        {"speed km/h", 0.0f, 300.0f, false},
+        {"speed mph", 0.0f, 186.41f, false},
+        {"speed mph, a stretch", 45.3f, 108.7f, false},
+        {"revs", 0.0f, 8500.0f, false},
+        {"steering", -540.0f, 540.0f, false},
+        {"throttle", 0.0f, 100.0f, false},
+        {"suspension", 12.7f, 143.1f, false},
+        {"lateral g", -2.71f, 2.93f, false},
+        {"tyre temperature", 18.5f, 104.2f, false},
+        {"distance", 0.0f, 3102.6f, false},
+        {"lap time", 0.0f, 98.734f, false},
+        {"time difference", -2.31f, 1.72f, false},
+        {"gear", -1.0f, 7.0f, true},
+    };
+    for (const auto& c : channels)
+        for (const float zoom : {1.0f, 1.7f, 3.0f, 7.3f, 25.0f, 100.0f})
+            for (const int pixels : {90, 240, 700, 1800})
+            {
+                SCOPED_TRACE(c.what);
+                ExpectRoundTicks((c.max - c.min) / zoom, pixels, c.integral && zoom == 1.0f);
+            }
+    // Every range from a thousandth to a million, a few percent apart.
+    for (double range = 1e-3; range < 1e6; range *= 1.0173)
+        ExpectRoundTicks(static_cast<float>(range), 500, false);
 }
 
 TEST(GraphZoom, SetZoomClampsAndReportsChange)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -65,7 +66,16 @@ cMainFrame* OpenMainFrame(const wxString& fileArg)
 {
     wxGetApp().StartInstance(fileArg);
     Flush();
-    return wxGetApp().GetMainFrame();
+    cMainFrame* frame = wxGetApp().GetMainFrame();
+    // The display's pointer rests in its middle, where a first window now lies: left there, the
+    // view under it would take the toolkit's crossing events for the user's moves.
+    if (frame != nullptr)
+    {
+        const wxPoint corner = frame->ScreenToClient(wxDisplay(0u).GetGeometry().GetBottomRight());
+        frame->WarpPointer(corner.x, corner.y);
+        Flush();
+    }
+    return frame;
 }
 
 void CloseMainFrame()

@@ -5,8 +5,10 @@
 
 #include "app/cexportcommands.h"
 #include "app/cimagesizedlg.h"
+#include "lapdata/ccarstate.h"
 #include "ui/event.h"
 #include "ui/menuids.h"
+#include "graphs/ccurve.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphexport.h"
 #include "graphs/cruler.h"
@@ -214,6 +216,82 @@ TEST_F(GraphExport, SvgIsXmlWithOnePathPerCurve)
     EXPECT_EQ(paths[hex(a->GetColour())], 1);
     EXPECT_EQ(paths[hex(b->GetColour())], 1);
     EXPECT_GT(paths.size(), 2u); // the grid and the rulers' ticks
+}
+
+namespace
+{
+// The texts of an SVG drawing with the colour each is filled with.
+std::vector<std::pair<wxString, wxString>> SvgTexts(const wxString& path)
+{
+    std::vector<std::pair<wxString, wxString>> texts;
+    wxXmlDocument doc;
+    EXPECT_TRUE(doc.Load(path));
+    std::function<void(const wxXmlNode*)> walk = [&](const wxXmlNode* node)
+    {
+        for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        {
+            if (child->GetName() == "text")
+            {
+                const wxString style = child->GetAttribute("style");
+                const int at = style.Find("fill:#");
+                texts.emplace_back(child->GetNodeContent().Strip(wxString::both),
+                                   at == wxNOT_FOUND
+                                       ? wxString()
+                                       : style.Mid(static_cast<std::size_t>(at) + 6, 6).Lower());
+            }
+            walk(child);
+        }
+    };
+    if (doc.GetRoot() != nullptr)
+        walk(doc.GetRoot());
+    return texts;
+}
+} // namespace
+
+// Both pictures name what they show: the channel with its unit, in the unit chosen, and each
+// shown lap in its own colour, above the graph; a hidden lap is left out.
+TEST_F(GraphExport, PicturesCarryALegendOfTheChannelAndTheLaps)
+{
+    const auto hex = [](const wxColour& c)
+    { return c.GetAsString(wxC2S_HTML_SYNTAX).Mid(1).Lower(); };
+    const auto has = [](const std::vector<std::pair<wxString, wxString>>& texts,
+                        const wxString& text, const wxString& colour)
+    { return std::count(texts.begin(), texts.end(), std::make_pair(text, colour)) == 1; };
+    const wxString folder = Folder("legend");
+    {
+        const cGraphExport picture(harness.view);
+        picture.SaveSvg(folder + "/kmh.svg");
+        const auto texts = SvgTexts(folder + "/kmh.svg");
+        EXPECT_TRUE(has(texts, "Speed (km/h)", "000000"));
+        EXPECT_TRUE(has(texts, "alpha", hex(a->GetColour())));
+        EXPECT_TRUE(has(texts, "beta", hex(b->GetColour())));
+
+        // In the PNG the lap names stand in their colours in the strip above the graph, where
+        // no curve is drawn.
+        const wxString png = folder + "/legend.png";
+        picture.SavePng(png, picture.GetNaturalSize());
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+        const int graphTop =
+            harness.graph->GetParent()->ScreenToClient(harness.graph->GetScreenPosition()).y;
+        const int legend = image.GetHeight() - (harness.view->GetClientSize().y - graphTop);
+        ASSERT_GT(legend, 8);
+        const wxRect strip(0, 0, image.GetWidth(), legend - 2);
+        EXPECT_GT(CountIn(image, strip, a->GetColour()), 3);
+        EXPECT_GT(CountIn(image, strip, b->GetColour()), 3);
+        EXPECT_GT(CountIn(image, strip, *wxBLACK), 10);
+    }
+    cCarState::s_SpeedInMph = true;
+    harness.graph->GetCurve(1)->SetShown(false);
+    const cGraphExport mph(harness.view);
+    mph.SaveSvg(folder + "/mph.svg");
+    cCarState::s_SpeedInMph = false;
+    const auto texts = SvgTexts(folder + "/mph.svg");
+    EXPECT_TRUE(has(texts, "Speed (mph)", "000000"));
+    EXPECT_TRUE(has(texts, "alpha", hex(a->GetColour())));
+    EXPECT_EQ(
+        std::count_if(texts.begin(), texts.end(), [](const auto& t) { return t.first == "beta"; }),
+        0);
 }
 
 TEST_F(GraphExport, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft)

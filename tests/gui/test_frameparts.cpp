@@ -226,7 +226,8 @@ TEST(FrameSettings, AnEmptyStoreGivesTheDefaultsAndAWrittenOneComesBack)
     auto config = EmptyConfig();
     cFrameSettings defaults;
     defaults.Read(config.get());
-    EXPECT_EQ(defaults.m_Size, wxSize(800, 500));
+    // No size until one is stored: the screens decide it (FitOnScreens).
+    EXPECT_EQ(defaults.m_Size, wxDefaultSize);
     EXPECT_EQ(defaults.m_Pos, wxDefaultPosition);
     EXPECT_FALSE(defaults.m_RestoreSession || defaults.m_Crosshair || defaults.m_PresetsToolbar ||
                  defaults.m_SpeedInMph);

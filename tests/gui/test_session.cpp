@@ -219,10 +219,13 @@ TEST(FrameGeometry, AStoredPlaceAndSizeAreMadeUsableOnTheScreensThereAre)
     const std::vector<sCase> cases{
         {{100, 50}, {900, 600}, {100, 50}, {900, 600}},
         {none, {800, 500}, none, {800, 500}},
-        // Nonsense sizes: the default.
-        {{100, 50}, {-500, -300}, {100, 50}, {800, 500}},
-        {{100, 50}, {0, 400}, {100, 50}, {800, 500}},
-        {{100, 50}, {300, 100}, {100, 50}, {800, 500}},
+        // No size yet: four fifths of the primary screen, in its middle.
+        {none, wxDefaultSize, {128, 100}, {1024, 800}},
+        // Nonsense sizes: the same, where the window was, brought onto its screen.
+        {{100, 50}, {-500, -300}, {100, 50}, {1024, 800}},
+        {{100, 50}, {0, 400}, {100, 50}, {1024, 800}},
+        {{900, 50}, {300, 100}, {256, 50}, {1024, 800}},
+        {{-1000, 10}, {0, 0}, {-1000, 10}, {819, 614}},
         // Beyond the screen: cut down to it, and brought onto it.
         {{100, 50}, {100000, 100000}, {0, 0}, {1280, 1000}},
         {none, {100000, 100000}, none, {1280, 1000}},
@@ -254,17 +257,18 @@ TEST_F(cSessionTest, NonsenseInTheConfigurationFileGivesTheDefaultsAndAWindowOnT
     struct sCase
     {
         const char* text;
-        wxSize size; // wxDefaultSize: the screen's
+        wxSize size; // wxDefaultSize: the screen's; kFirst: four fifths of it
     };
+    const wxSize kFirst(-2, -2);
     const std::vector<sCase> cases{
         {"[windows/main/pos]\nx=90000\ny=-90000\n[windows/main/size]\nx=100000\ny=100000\n",
          wxDefaultSize},
-        {"[windows/main/size]\nx=-500\ny=-300\n", wxSize(800, 500)},
+        {"[windows/main/size]\nx=-500\ny=-300\n", kFirst},
         {"[windows/main/pos]\nx=abc\ny=1e30\n[windows/main/size]\nx=99999999999\ny=640k\n"
          "[view]\ncrosshair=7\npresets_toolbar=yes\n[options]\nxrulers=\nstatusbar=-1\n"
          "speed_mph=on\nfile_dialog=0x1\n[session]\nrestore=2\n"
          "[windows/file_dialog/size]\nx=99999999999\ny=nan\n",
-         wxSize(800, 500)},
+         kFirst},
     };
     for (const sCase& c : cases)
     {
@@ -273,7 +277,9 @@ TEST_F(cSessionTest, NonsenseInTheConfigurationFileGivesTheDefaultsAndAWindowOnT
         cAssertReport::cCapture capture;
         cMainFrame* frame = OpenMainFrame();
         ASSERT_NE(frame, nullptr);
-        const wxSize expected = c.size == wxDefaultSize ? screen.GetSize() : c.size;
+        const wxSize first(screen.width * 4 / 5, screen.height * 4 / 5);
+        const wxSize expected =
+            c.size == wxDefaultSize ? screen.GetSize() : (c.size == kFirst ? first : c.size);
         EXPECT_TRUE(RunUntil([&] { return frame->GetSize() == expected; }))
             << frame->GetSize().x << "x" << frame->GetSize().y;
         EXPECT_TRUE(screen.Intersects(frame->GetRect()));

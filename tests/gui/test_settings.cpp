@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/aui.h>
+#include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/sstream.h>
@@ -51,7 +52,10 @@ TEST_F(cSettingsTest, AFirstStartUsesTheDefaultsAndWritesThemAtClose)
 {
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetSize(), wxSize(800, 500));
+    // Four fifths of the screen.
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxSize first(screen.width * 4 / 5, screen.height * 4 / 5);
+    EXPECT_EQ(frame->GetSize(), first);
     wxAuiManager& aui = frame->GetAuiMgr();
     for (const char* shown : {"graphs", "legend", "trackmap"})
         EXPECT_TRUE(aui.GetPane(shown).IsShown()) << shown;
@@ -71,8 +75,8 @@ TEST_F(cSettingsTest, AFirstStartUsesTheDefaultsAndWritesThemAtClose)
 
     const auto config = WrittenConfig();
     EXPECT_EQ(config->Read("version", ""), "0.61");
-    EXPECT_EQ(config->ReadLong("/windows/main/size/x", 0), 800);
-    EXPECT_EQ(config->ReadLong("/windows/main/size/y", 0), 500);
+    EXPECT_EQ(config->ReadLong("/windows/main/size/x", 0), first.x);
+    EXPECT_EQ(config->ReadLong("/windows/main/size/y", 0), first.y);
     for (const char* off :
          {"/session/restore", "/view/crosshair", "/view/presets_toolbar", "/options/speed_mph"})
         EXPECT_EQ(config->ReadLong(off, -1), 0) << off;

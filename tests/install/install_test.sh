@@ -15,6 +15,9 @@ expected=(
     bin/trackscope-lapgen
     share/applications/trackscope.desktop
     share/doc/trackscope/manual.html
+    share/doc/trackscope/docs/screenshot.png
+    share/doc/trackscope/docs/manual-graphs.png
+    share/doc/trackscope/docs/xyhist.png
     share/icons/hicolor/256x256/apps/trackscope.png
     share/icons/hicolor/48x48/apps/trackscope.png
     share/icons/hicolor/scalable/apps/trackscope.svg
