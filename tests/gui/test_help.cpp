@@ -55,8 +55,12 @@ TEST(Help, WithoutABrowserTheMessagesPaneComesUp)
     wxDir share("/usr/share");
     wxString entry;
     for (bool more = share.GetFirst(&entry); more; more = share.GetNext(&entry))
+    {
         if (entry != "applications")
+        {
             ASSERT_EQ(symlink(("/usr/share/" + entry).fn_str(), (data + "/" + entry).fn_str()), 0);
+        }
+    }
     ASSERT_EQ(CountWindows("^Messages$"), 0);
     struct sEnv
     {
