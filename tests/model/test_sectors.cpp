@@ -29,6 +29,11 @@ struct SectorTest : testing::Test
         w.splitCount = 2;
         w.splits[1] = w.splits[0];
         w.splits[0] = split1;
+        return Load(w, name);
+    }
+    // The lap written as it is, loaded and kept.
+    cLap* Load(const cRafWriter& w, const wxString& name)
+    {
         const wxString path = dir.File(name + ".raf");
         EXPECT_TRUE(w.Write(path));
         laps.push_back(std::make_unique<cLap>(name));
@@ -170,12 +175,7 @@ TEST_F(SectorTest, OnlyLapsOfTheCommonSplitLayoutAreComparedAndTheTheoreticalBes
         w.splitCount = static_cast<signed char>(splits.size());
         for (std::size_t s = 0; s < splits.size(); ++s)
             w.splits[s] = splits[s];
-        const wxString path = dir.File(name + ".raf");
-        EXPECT_TRUE(w.Write(path));
-        laps.push_back(std::make_unique<cLap>(name));
-        laps.back()->Load(path);
-        EXPECT_TRUE(laps.back()->IsLoaded()) << laps.back()->GetLoadError();
-        return laps.back().get();
+        return Load(w, name);
     };
     AddThree();
     const cLap* one = withSplits("one_split", 1000.0 / 38.0, {38000});
