@@ -1,6 +1,7 @@
 #include "cgraphstack.h"
 
 #include "cframesettings.h"
+#include "cmathchannelsdlg.h"
 #include "cviewstate.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphslayout.h"
@@ -73,6 +74,28 @@ void cGraphStack::ZoomAll(bool fit)
 void cGraphStack::SpeedUnitChanged()
 {
     m_Graphs.ForEachView([](cGraphView& view) { view.UpdatePane(); });
+}
+
+void cGraphStack::SetMathChannels(const cMathLibrary& library)
+{
+    // Taken before the change, while the views' channels still name what they show.
+    std::vector<wxString> settings;
+    m_Graphs.ForEachView([&settings](cGraphView& view) { settings.push_back(view.GetSettings()); });
+    cMgr::GetMgr()->SetMathLibrary(library);
+    std::size_t n = 0;
+    m_Graphs.ForEachView(
+        [&settings, &n](cGraphView& view)
+        {
+            view.SetSettings(settings[n++]);
+            view.UpdatePane();
+        });
+    m_Relayout();
+}
+
+void cGraphStack::EditMathChannels(wxWindow* parent, wxConfigBase* config)
+{
+    if (cMathChannelsDlg::EditSettings(parent, config))
+        SetMathChannels(cMathChannelsDlg::ReadLibrary(config));
 }
 
 wxString cGraphStack::GetLayout() const

@@ -9,6 +9,9 @@ class cFrameSettings;
 class cGraphContainer;
 class cGraphView;
 class cLap;
+class cMathLibrary;
+class wxConfigBase;
+class wxWindow;
 class cViewState;
 class wxCommandEvent;
 
@@ -33,6 +36,13 @@ public:
     void ZoomAll(bool fit);
     // Speeds are drawn again in the unit now chosen.
     void SpeedUnitChanged();
+    // The library becomes the active one and every lap's math values are computed again; each
+    // view keeps the channels it shows by name, and one whose channel is gone shows Speed. Then
+    // the relayout runs, so that every pane shows the new values.
+    void SetMathChannels(const cMathLibrary& library);
+    // "Math channels…": the dialog over the library in the settings, whose changes are stored
+    // and take effect at once.
+    void EditMathChannels(wxWindow* parent, wxConfigBase* config);
 
     wxString GetLayout() const;
     // Replaces every view by those the layout describes; a text that is no layout changes

@@ -58,6 +58,7 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     m_Settings.Read(config);
     m_Settings.m_Pos = pos;
     SetMinSize(cFrameSettings::kMinimumSize);
+    cMgr::GetMgr()->SetMathLibrary(cMathChannelsDlg::ReadLibrary(config));
     m_Intake = std::make_unique<cFileIntake>(
         this, m_Settings,
         cFileIntake::sHooks{
@@ -402,7 +403,7 @@ void cMainFrame::BuildCommands()
         {ID_SECTORS, [this] { m_PaneTable.Toggle(m_Sectors); }},
         {ID_EXPORTIMAGE, [this] { m_Export->ExportGraph(m_Graphs->GetGraphToExport()); }},
         {ID_EXPORTCSV, [this] { m_Export->ExportLaps(GetSelStart(), GetSelEnd()); }},
-        {ID_MATHCHANNELS, [this] { cMathChannelsDlg::EditSettings(this, wxGetApp().GetConfig()); }},
+        {ID_MATHCHANNELS, [this] { m_Stack->EditMathChannels(this, wxGetApp().GetConfig()); }},
     };
 }
 

@@ -200,9 +200,12 @@ void cMathChannelsDlg::WriteLibrary(wxConfigBase* config, const cMathLibrary& li
     config->Write(kKeyMathChannels, library.ToText());
 }
 
-void cMathChannelsDlg::EditSettings(wxWindow* parent, wxConfigBase* config)
+bool cMathChannelsDlg::EditSettings(wxWindow* parent, wxConfigBase* config)
 {
-    cMathChannelsDlg dialog(parent, ReadLibrary(config));
-    if (dialog.ShowModal() == wxID_OK)
-        WriteLibrary(config, dialog.GetLibrary());
+    const cMathLibrary before = ReadLibrary(config);
+    cMathChannelsDlg dialog(parent, before);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetLibrary() == before)
+        return false;
+    WriteLibrary(config, dialog.GetLibrary());
+    return true;
 }

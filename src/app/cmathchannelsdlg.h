@@ -27,7 +27,8 @@ public:
     static cMathLibrary ReadLibrary(const wxConfigBase* config);
     static void WriteLibrary(wxConfigBase* config, const cMathLibrary& library);
     // Shows the dialog over parent for the library in the settings, and keeps what it gives on OK.
-    static void EditSettings(wxWindow* parent, wxConfigBase* config);
+    // Whether the library changed.
+    static bool EditSettings(wxWindow* parent, wxConfigBase* config);
 
     // A library file is refused beyond this size: it is a text of a few lines.
     static constexpr wxFileOffset kMaxFileBytes = 1024 * 1024;

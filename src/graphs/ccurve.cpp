@@ -54,18 +54,19 @@ void cCurve::GetBounds(float start, float end, float& minX, float& maxX, float& 
 
 void cCurve::UpdateBounds()
 {
-    NoteUnit();
+    NoteRead();
     GetBounds(0.0f, GetViewLength(*m_Lap), m_MinX, m_MaxX, m_MinY, m_MaxY);
 }
 
-void cCurve::NoteUnit()
+void cCurve::NoteRead()
 {
     m_ReadInMph = cCarState::s_SpeedInMph;
+    m_ReadMathStamp = m_Lap->GetMathStamp();
 }
 
-bool cCurve::IsUnitStale() const
+bool cCurve::IsStale() const
 {
-    return m_ReadInMph != cCarState::s_SpeedInMph;
+    return m_ReadInMph != cCarState::s_SpeedInMph || m_ReadMathStamp != m_Lap->GetMathStamp();
 }
 
 void cCurve::Draw(wxDC& dc, cGraph* graph, float start, float end)

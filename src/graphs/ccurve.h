@@ -43,8 +43,9 @@ public:
     void GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY);
 
     // The bounds, and any values a kind keeps, were read in another speed unit than the one now
-    // in force: UpdateBounds must read them again.
-    bool IsUnitStale() const;
+    // in force, or before the lap's math channels were computed again: UpdateBounds must read
+    // them again.
+    bool IsStale() const;
 
     // The graph wants it drawn and its lap is visible.
     bool IsShown() const;
@@ -54,8 +55,8 @@ public:
     const wxPen& GetPen() const { return m_Pen; }
 
 protected:
-    // Every UpdateBounds notes the speed unit it read the values in.
-    void NoteUnit();
+    // Every UpdateBounds notes the speed unit and the math values it read.
+    void NoteRead();
 
     float m_MinX = 0.0f;
     float m_MaxX = 0.0f;
@@ -66,6 +67,7 @@ protected:
     cLap* m_Lap;
     bool m_Shown = true;
     bool m_ReadInMph = false;
+    unsigned m_ReadMathStamp = 0;
 
 public:
     cObjChecker m_PtrChecker;

@@ -29,14 +29,14 @@ cCurveH::cCurveH(cLap* lap) : cCurve(lap)
 
 void cCurveH::UpdateBounds()
 {
-    NoteUnit();
+    NoteRead();
     m_MinY = 0.0f;
     m_MaxY = 100.0f;
     float lo = 1e20f;
     float hi = -1e20f;
     for (std::size_t i = 0; i < m_Lap->GetStateCount(); ++i)
     {
-        const float v = m_Lap->GetState(i)->GetValue(m_LogType, m_WheelType);
+        const float v = m_Lap->GetSampleValue(i, m_LogType, m_WheelType);
         if (!IsPhysical(v))
             continue;
         lo = std::min(lo, v);
@@ -96,7 +96,7 @@ void cCurveH::Begin(float start, float end, int /*count*/)
             continue;
         if (state->GetDistance() > end)
             break;
-        const float v = state->GetValue(m_LogType, m_WheelType);
+        const float v = m_Lap->GetSampleValue(i, m_LogType, m_WheelType);
         if (!IsPhysical(v))
             continue;
         ++m_Bins[static_cast<std::size_t>(cHistogramBins::BinOf(v, m_BinStart, width, m_BinCount))];

@@ -48,8 +48,8 @@ void cCurveXY::UpdateBounds()
     for (std::size_t i = 0; i < count; ++i)
     {
         const cCarState* state = m_Lap->GetState(i);
-        m_Points[i] = {state->GetValue(m_LogTypeX, m_WheelType),
-                       state->GetValue(m_LogTypeY, m_WheelType), state->GetDistance()};
+        m_Points[i] = {m_Lap->GetSampleValue(i, m_LogTypeX, m_WheelType),
+                       m_Lap->GetSampleValue(i, m_LogTypeY, m_WheelType), state->GetDistance()};
     }
     cCurve::UpdateBounds();
 }

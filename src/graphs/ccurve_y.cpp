@@ -52,9 +52,9 @@ void cCurveY::UpdateBounds()
 {
     // The series reads its values whenever the channel or the reference changes; only a new
     // speed unit leaves them stale.
-    if (IsUnitStale())
+    if (IsStale())
         m_Series.Read();
-    NoteUnit();
+    NoteRead();
     cPlotBounds bounds;
     m_Series.AddBounds(0.0f, GetViewLength(*m_Lap), bounds);
     bounds.Get(m_MinX, m_MaxX, m_MinY, m_MaxY);

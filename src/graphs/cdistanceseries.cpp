@@ -40,7 +40,7 @@ void cDistanceSeries::Read()
     for (std::size_t i = 0; i < count; ++i)
     {
         const cCarState* state = m_Lap->GetState(i);
-        float y = state->GetValue(m_LogType, m_WheelType);
+        float y = m_Lap->GetSampleValue(i, m_LogType, m_WheelType);
         if (m_DeltaLap == m_Lap)
             y = 0.0f;
         else if (m_DeltaLap != nullptr)

@@ -199,9 +199,9 @@ void cGraph::UpdateRanges()
         for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         {
             cCurve* curve = m_Curves[i];
-            // After a change of the speed unit every graph is rebuilt, and its curves read
-            // their values again in the new unit.
-            if (curve->IsUnitStale())
+            // After a change of the speed unit or of the math channels every graph is rebuilt,
+            // and its curves read their values again.
+            if (curve->IsStale())
                 curve->UpdateBounds();
             m_MinX = std::min(m_MinX, curve->GetMinX());
             m_MaxX = std::max(m_MaxX, curve->GetMaxX());
@@ -438,6 +438,7 @@ std::vector<double> cGraph::GetLayerKey(const wxSize& size) const
         key.push_back(curve->IsShown() ? 1.0 : 0.0);
         key.push_back(static_cast<double>(colour.GetRGB()));
         key.push_back(static_cast<double>(curve->GetLap()->GetStateCount()));
+        key.push_back(static_cast<double>(curve->GetLap()->GetMathStamp()));
     }
     AddLayerKey(key);
     return key;

@@ -174,8 +174,8 @@ void cGraphH::SetSettings(const wxString& settings)
     for (std::size_t i = 0; i < keys.GetCount(); ++i)
     {
         // Only codes are read; anything else keeps what the histogram shows.
-        if (keys[i] == "data" && cCarState::FindLogCode(values[i]) >= 0)
-            log = cCarState::FindLogCode(values[i]);
+        if (keys[i] == "data" && cCarState::FindStoredLog(values[i]) >= 0)
+            log = cCarState::FindStoredLog(values[i]);
         else if (keys[i] == "wheel" && cCarState::FindWheelCode(values[i]) >= 0)
             wheel = cCarState::FindWheelCode(values[i]);
         else if (keys[i] == "lap")
@@ -194,7 +194,7 @@ void cGraphH::SetSettings(const wxString& settings)
 void cGraphH::SetChannel(int log, int wheel)
 {
     wxASSERT(log >= LOGTYPE_FIRST);
-    wxASSERT(log < LOGTYPE_LAST);
+    wxASSERT(log < cCarState::GetLogCount());
     if (log == m_LogType && wheel == m_WheelType)
         return;
     m_LogType = log;

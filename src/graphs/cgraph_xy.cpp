@@ -140,7 +140,7 @@ void cGraphXY::SetSettings(const wxString& settings)
     for (std::size_t i = 0; i < keys.GetCount(); ++i)
     {
         // Only codes are read; anything else keeps what the plot shows.
-        const int log = cCarState::FindLogCode(values[i]);
+        const int log = cCarState::FindStoredLog(values[i]);
         if (keys[i] == "data_x" && log >= 0)
             logX = log;
         else if (keys[i] == "data_y" && log >= 0)
@@ -158,9 +158,9 @@ void cGraphXY::SetSettings(const wxString& settings)
 void cGraphXY::SetChannels(int logX, int logY, int wheel)
 {
     wxASSERT(logX >= LOGTYPE_FIRST);
-    wxASSERT(logX < LOGTYPE_LAST);
+    wxASSERT(logX < cCarState::GetLogCount());
     wxASSERT(logY >= LOGTYPE_FIRST);
-    wxASSERT(logY < LOGTYPE_LAST);
+    wxASSERT(logY < cCarState::GetLogCount());
     if (logX == m_LogTypeX && logY == m_LogTypeY && wheel == m_WheelType)
         return;
     m_LogTypeX = logX;

@@ -110,9 +110,9 @@ bool cGraphY::IsYIntegral() const
 void cGraphY::SetChannel(int log, int wheel)
 {
     wxASSERT(log >= LOGTYPE_FIRST);
-    wxASSERT(log < LOGTYPE_LAST);
+    wxASSERT(log < cCarState::GetLogCount());
     // Refused as well as reported: every lap look-up trusts the channel and the wheel.
-    if (log < LOGTYPE_FIRST || log >= LOGTYPE_LAST || wheel < WHEELTYPE_FL ||
+    if (log < LOGTYPE_FIRST || log >= cCarState::GetLogCount() || wheel < WHEELTYPE_FL ||
         wheel >= WHEELTYPE_LAST)
         return;
     if (log == m_LogType && wheel == m_WheelType)
@@ -221,7 +221,7 @@ void cGraphY::SetSettings(const wxString& settings)
     {
         const long number = LeadingLong(values[i]);
         if (keys[i] == "data")
-            pick(cCarState::FindLogCode(values[i]), number, LOGTYPE_LAST, log);
+            pick(cCarState::FindStoredLog(values[i]), number, LOGTYPE_LAST, log);
         else if (keys[i] == "wheel")
             pick(cCarState::FindWheelCode(values[i]), number, WHEELTYPE_LAST, wheel);
         else if (keys[i] == "delta")

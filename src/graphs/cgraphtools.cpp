@@ -74,9 +74,20 @@ wxChoice* cGraphTools::CreateChannelChoice(int id)
 {
     auto* choice = new wxChoice(this, id, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                 wxDefaultValidator, "choice");
-    for (const int type : kChannelList)
-        choice->Append(type < 0 ? wxString(kSeparator) : cCarState::GetLogName(type));
+    choice->Set(ChannelNames());
     return choice;
+}
+
+wxArrayString cGraphTools::ChannelNames()
+{
+    wxArrayString names;
+    for (const int type : kChannelList)
+        names.Add(type < 0 ? wxString(kSeparator) : cCarState::GetLogName(type));
+    if (cCarState::GetLogCount() > LOGTYPE_MATH)
+        names.Add(kSeparator);
+    for (int type = LOGTYPE_MATH; type < cCarState::GetLogCount(); ++type)
+        names.Add(cCarState::GetLogName(type));
+    return names;
 }
 
 wxChoice* cGraphTools::CreateWheelChoice(int id)
@@ -90,6 +101,10 @@ wxChoice* cGraphTools::CreateWheelChoice(int id)
 
 void cGraphTools::SelectChannel(wxChoice* choice, int type)
 {
+    // The math channels may have changed since the choice was filled.
+    const wxArrayString names = ChannelNames();
+    if (choice->GetStrings() != names)
+        choice->Set(names);
     choice->SetStringSelection(cCarState::GetLogName(type));
 }
 

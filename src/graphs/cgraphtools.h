@@ -2,6 +2,7 @@
 
 #include "util/cobjchecker.h"
 
+#include <wx/arrstr.h>
 #include <wx/window.h>
 
 class cGraph;
@@ -38,6 +39,9 @@ public:
 
     wxChoice* CreateChannelChoice(int id);
     wxChoice* CreateWheelChoice(int id);
+    // The built-in channels in groups, then the math channels.
+    static wxArrayString ChannelNames();
+    // Selects the channel, filling the choice again first if the channels have changed.
     static void SelectChannel(wxChoice* choice, int type);
     static void SelectWheel(wxChoice* choice, int wheel);
     // The channel or wheel whose name is selected; -1 for a separator or nothing.

@@ -30,7 +30,10 @@ enum
     LOGTYPE_SLIPANGLE,
     LOGTYPE_CLUTCH,
     LOGTYPE_VERTSPEED,
-    LOGTYPE_LAST
+    LOGTYPE_LAST,
+    // The user's math channels follow the built-in ones: LOGTYPE_MATH + the channel's place in
+    // the active math library (cMathLibrary::GetActive).
+    LOGTYPE_MATH = LOGTYPE_LAST
 };
 
 // Wheel selectors: the four wheels, then combinations of them.
@@ -88,6 +91,10 @@ public:
     // the directions.
     unsigned Derive(const cCarState& prev, const cCarState& next);
 
+    // Built-in channels and the active library's math channels; a math channel's name is its
+    // code as well.
+    static int GetLogCount();
+    static bool IsMath(int type);
     static wxString GetLogName(int type);
     static wxString GetLogCode(int type);
     // The unit of the values GetValue gives: "km/h" or "mph", "s", "%" ...; empty for numbers
@@ -97,6 +104,9 @@ public:
     static wxString GetWheelCode(int type);
     static int FindLogName(const wxString& name);
     static int FindLogCode(const wxString& code);
+    // The channel a stored setting names by code; Speed for a name a math channel could have but
+    // none has (one deleted since), -1 for anything else.
+    static int FindStoredLog(const wxString& code);
     static int FindWheelName(const wxString& name);
     static int FindWheelCode(const wxString& code);
 
@@ -137,6 +147,7 @@ public:
     float m_VertSpeed[4] = {}; // derived
 
 private:
+    static int FindMath(const wxString& name);
     template <bool kReport> unsigned DeriveValues(const cCarState& prev, const cCarState& next);
     float GetWheelValue(int type, int wheel) const;
     float GetSlipRatio(int wheel) const;

@@ -1,5 +1,6 @@
 #include "ccsvexport.h"
 
+#include "ccarstate.h"
 #include "clap.h"
 #include "lapformats.h"
 #include "util/catomicfile.h"
@@ -60,6 +61,20 @@ void cCsvExport::FindSamples(const cLap& lap, float start, float end, std::size_
         --last;
 }
 
+std::vector<sCsvColumn> cCsvExport::MathColumns(const cLap& lap)
+{
+    std::vector<sCsvColumn> columns;
+    for (int type = LOGTYPE_MATH; type < cCarState::GetLogCount(); ++type)
+    {
+        sCsvColumn column{cCarState::GetLogCode(type), {}};
+        column.values.resize(lap.GetStateCount());
+        for (std::size_t i = 0; i < column.values.size(); ++i)
+            column.values[i] = lap.GetSampleValue(i, type, WHEELTYPE_FL);
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
 wxArrayString cCsvExport::Write(float start, float end) const
 {
     wxArrayString failures;
@@ -71,7 +86,7 @@ wxArrayString cCsvExport::Write(float start, float end) const
         try
         {
             cAtomicFile file(m_Files[n]);
-            WriteLapCsv(*m_Laps[n], file.GetStream(), first, last);
+            WriteLapCsv(*m_Laps[n], file.GetStream(), first, last, MathColumns(*m_Laps[n]));
             file.Commit();
         }
         catch (const cException& e)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lapformats.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -30,6 +32,9 @@ public:
     wxArrayString Write(float start, float end) const;
 
 private:
+    // The active math channels' values, as columns after the built-in channels.
+    static std::vector<sCsvColumn> MathColumns(const cLap& lap);
+
     std::vector<const cLap*> m_Laps;
     wxArrayString m_Files;
 };

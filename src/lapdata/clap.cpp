@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -483,12 +485,28 @@ float cLap::GetValueAt(float distance, int type, int wheel) const
     if (count == 0)
         return 0.0f;
     const std::size_t i = FindStateIndex(distance);
-    const float a = m_States.Item(i)->GetValue(type, wheel);
+    const float a = GetSampleValue(i, type, wheel);
     if (i + 1 >= count)
         return a;
-    const float b = m_States.Item(i + 1)->GetValue(type, wheel);
+    const float b = GetSampleValue(i + 1, type, wheel);
     const float f = Fraction(i, distance);
     if (cCarState::IsStepped(type))
         return f >= 0.5f ? b : a;
     return static_cast<float>(a * (1.0 - f) + static_cast<double>(b) * f);
+}
+
+float cLap::GetSampleValue(std::size_t index, int type, int wheel) const
+{
+    if (type < LOGTYPE_MATH)
+        return m_States.Item(index)->GetValue(type, wheel);
+    const std::size_t math = static_cast<std::size_t>(type - LOGTYPE_MATH);
+    if (math < m_MathValues.size() && index < m_MathValues[math].size())
+        return m_MathValues[math][index];
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+void cLap::SetMathValues(std::vector<std::vector<float>>&& values)
+{
+    m_MathValues = std::move(values);
+    ++m_MathStamp;
 }

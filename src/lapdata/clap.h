@@ -8,6 +8,8 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <vector>
+
 class cDerivedPass;
 
 // One lap of one car, read from one lap file. Built and loaded on the loader thread, then
@@ -78,6 +80,15 @@ public:
     std::size_t FindStateIndex(float distance) const;
     void GetPositionAt(float distance, float& x, float& y) const;
     float GetValueAt(float distance, int type, int wheel) const;
+    // A built-in channel's value at sample index, or a math channel's kept value (NaN when the
+    // lap holds none for it).
+    float GetSampleValue(std::size_t index, int type, int wheel) const;
+
+    // The values of the active math library's channels, one series a channel in its order, each
+    // one value a sample. Every call counts in GetMathStamp, so that a view that read them knows
+    // to read them again.
+    void SetMathValues(std::vector<std::vector<float>>&& values);
+    unsigned GetMathStamp() const { return m_MathStamp; }
 
     cObjChecker m_PtrChecker;
 
@@ -127,4 +138,7 @@ private:
     int m_WheelBlockOffset = 0;
     int m_BlockCount = 0;
     int m_WheelMap[4] = {0, 1, 2, 3};
+
+    std::vector<std::vector<float>> m_MathValues;
+    unsigned m_MathStamp = 0;
 };

@@ -11,7 +11,40 @@ namespace
 const char* const kHeader =
     "# Trackscope math channels: one a line, \"name [unit] = expression\".\n"
     "# Empty lines and lines beginning with '#' are skipped.\n";
+
+cMathLibrary& Active()
+{
+    static cMathLibrary active;
+    return active;
+}
 } // namespace
+
+const cMathLibrary& cMathLibrary::GetActive()
+{
+    return Active();
+}
+
+void cMathLibrary::SetActive(const cMathLibrary& library)
+{
+    Active() = library;
+}
+
+std::vector<std::vector<float>> cMathLibrary::Evaluate(const cLap& lap, const cLap* reference) const
+{
+    std::vector<std::vector<float>> values(m_Channels.size());
+    for (std::size_t i = 0; i < m_Channels.size(); ++i)
+    {
+        try
+        {
+            values[i] = Compile(m_Channels[i])->Evaluate(lap, reference);
+        }
+        catch (const cException&)
+        {
+            // Left empty: the channel shows no values, as the dialog has said why.
+        }
+    }
+    return values;
+}
 
 const cMathChannel* cMathLibrary::Find(const wxString& name) const
 {

@@ -6,6 +6,8 @@
 #include <wx/arrstr.h>
 
 #include <memory>
+
+class cLap;
 #include <vector>
 
 // The user's math channels, in the order they were added. Names are unique; a channel may use
@@ -37,6 +39,14 @@ public:
     wxArrayString Import(const wxString& text);
     // The library read from a text, as Import reads it, into an empty library.
     static cMathLibrary FromText(const wxString& text);
+
+    // Every channel's values at every sample of the lap, in the library's order; empty for a
+    // channel that does not compile. ref() reads the reference lap.
+    std::vector<std::vector<float>> Evaluate(const cLap& lap, const cLap* reference) const;
+
+    // The library the views offer and the laps hold values of. Main thread only.
+    static const cMathLibrary& GetActive();
+    static void SetActive(const cMathLibrary& library);
 
     bool operator==(const cMathLibrary& other) const { return m_Channels == other.m_Channels; }
     bool operator!=(const cMathLibrary& other) const { return !(*this == other); }

@@ -1,5 +1,6 @@
 #include "cmgr.h"
 #include "clapmatch.h"
+#include "cmathlibrary.h"
 #include "ctrackpathfit.h"
 #include "physicalrange.h"
 
@@ -42,6 +43,8 @@ void cMgr::AddLap(std::unique_ptr<cLap>&& lap)
     wxASSERT(lap->IsLoaded());
     if (!m_Laps.IsEmpty() && lap->GetTrackCode() != m_Laps.Item(0)->GetTrackCode())
         throw cException("File contains data from a different track (%s)", lap->GetTrackCode());
+    const cLap* oldReference = GetMathReference();
+    cLap* added = lap.get();
 
     // Just after the copy of its file it replaces, which then leaves.
     auto place = m_LoadOrder.end();
@@ -54,6 +57,36 @@ void cMgr::AddLap(std::unique_ptr<cLap>&& lap)
                 { return a.GetName().CmpNoCase(b.GetName()) < 0; });
     if (m_Laps.GetCount() == 1)
         LoadTrackPath(*m_Laps.Item(0));
+    if (GetMathReference() == oldReference)
+        ComputeMath(*added);
+    else
+        ComputeAllMath();
+}
+
+const cLap* cMgr::GetMathReference() const
+{
+    const cLap* fastest = nullptr;
+    for (const cLap* lap : m_LoadOrder)
+        if (fastest == nullptr || lap->GetLapTime() < fastest->GetLapTime())
+            fastest = lap;
+    return fastest;
+}
+
+void cMgr::SetMathLibrary(const cMathLibrary& library)
+{
+    cMathLibrary::SetActive(library);
+    ComputeAllMath();
+}
+
+void cMgr::ComputeMath(cLap& lap) const
+{
+    lap.SetMathValues(cMathLibrary::GetActive().Evaluate(lap, GetMathReference()));
+}
+
+void cMgr::ComputeAllMath()
+{
+    for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)
+        ComputeMath(*m_Laps.Item(n));
 }
 
 void cMgr::Admit(const cLap& lap) const
@@ -135,10 +168,13 @@ void cMgr::RemoveLap(cLap* lap)
     wxASSERT(index != (-1));
     if (index < 0)
         return;
+    const cLap* oldReference = GetMathReference();
     m_LoadOrder.erase(std::remove(m_LoadOrder.begin(), m_LoadOrder.end(), lap), m_LoadOrder.end());
     m_Laps.RemoveAt(static_cast<std::size_t>(index));
     if (m_Laps.IsEmpty())
         Clear();
+    else if (GetMathReference() != oldReference)
+        ComputeAllMath();
 }
 
 void cMgr::Clear()

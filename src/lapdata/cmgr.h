@@ -9,6 +9,8 @@
 
 // Holds every lap the user has opened, all of one track configuration and sorted by name, and
 // the track path of that configuration. Main thread only.
+class cMathLibrary;
+
 class cMgr
 {
 public:
@@ -53,12 +55,20 @@ public:
     float GetTrackLength() const;
     wxString GetTrackName() const;
 
+    // Makes the library the active one and gives every lap its channels' values. Each lap that
+    // joins gets them too; ref() reads the fastest lap loaded (the first of equal times), and
+    // every lap's values are computed again when another lap becomes the fastest.
+    void SetMathLibrary(const cMathLibrary& library);
+    const cLap* GetMathReference() const;
+
     wxString GetSmxFolder() const { return m_SmxFolder; }
     void SetSmxFolder(const wxString& folder) { m_SmxFolder = folder; }
 
 private:
     cMgr();
     void LoadTrackPath(const cLap& lap);
+    void ComputeMath(cLap& lap) const;
+    void ComputeAllMath();
 
     static cMgr* s_Mgr;
 

@@ -25,7 +25,7 @@ cSelectionStats::cSelectionStats(const cLap& lap, int type, int wheel, float sta
         if (state.m_Distance >= end)
             break;
         if (state.m_Distance > start)
-            Add(cSectorTimes::SampleTime(lap, i), state.GetValue(type, wheel));
+            Add(cSectorTimes::SampleTime(lap, i), lap.GetSampleValue(i, type, wheel));
     }
     const double endTime = cSectorTimes::TimeAt(lap, end);
     Add(endTime, lap.GetValueAt(end, type, wheel));

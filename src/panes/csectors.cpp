@@ -413,6 +413,9 @@ cSectors::sStatsKey cSectors::MakeStatsKey() const
     key.m_View = view;
     key.m_Log = graph->GetLogType();
     key.m_Wheel = cCarState::IsPerWheel(key.m_Log) ? graph->GetWheelType() : -1;
+    if (cCarState::IsMath(key.m_Log))
+        for (std::size_t n = 0; n < cMgr::GetMgr()->GetLapCount(); ++n)
+            key.m_MathStamps += cMgr::GetMgr()->GetLap(n)->GetMathStamp();
     return key;
 }
 

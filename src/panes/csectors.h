@@ -63,10 +63,12 @@ private:
         int m_Log = -1;
         int m_Wheel = -1;
         bool m_Mph = false;
+        // Grows whenever a lap's math channels are computed again.
+        unsigned m_MathStamps = 0;
         bool operator==(const sStatsKey& other) const
         {
             return m_View == other.m_View && m_Log == other.m_Log && m_Wheel == other.m_Wheel &&
-                   m_Mph == other.m_Mph;
+                   m_Mph == other.m_Mph && m_MathStamps == other.m_MathStamps;
         }
     };
 

@@ -4,10 +4,14 @@
 #include "app/cmainframe.h"
 #include "app/cmathchanneledit.h"
 #include "app/cmathchannelsdlg.h"
+#include "app/cpresets.h"
 #include "guitestenv.h"
+#include "lapdata/cmgr.h"
+#include "lapfiles.h"
 #include "ui/menuids.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
@@ -162,5 +166,52 @@ TEST_F(cMathChannelsTest, TheLibrarySurvivesARestartAndCancelKeepsItAsItWas)
     answer.act = [&](cMathChannelsDlg& dialog) { seen = dialog.GetLibrary(); };
     Command(ID_MATHCHANNELS);
     EXPECT_EQ(seen.GetChannels().size(), 2u); // the cancelled import left nothing behind
+}
+
+// A graph showing a math channel keeps showing it after a restart and in a preset, and shows
+// Speed once the channel is deleted, with no message.
+TEST_F(cMathChannelsTest, AChannelInAGraphSurvivesARestartAndAPresetAndFallsBackToSpeedWhenGone)
+{
+    const wxString path = WriteFile("twice.txt", "twice [km/h] = spd * 2\n");
+    cLibraryAnswer answer;
+    answer.act = [&](cMathChannelsDlg& dialog) { EXPECT_EQ(dialog.ImportFile(path), ""); };
+    Command(ID_MATHCHANNELS);
+    m_Frame->QueueFile(lapfiles::Good("math_lap"));
+    ASSERT_TRUE(WaitForLoads());
+
+    const wxString shown = "format2|type=1;size=5000;data=twice;wheel=fl;delta=-1;|"
+                           "type=3;size=10000;data=twice;wheel=fl;lap=0;|";
+    m_Frame->SetGraphsLayout(shown);
+    ASSERT_EQ(m_Frame->GetGraphsLayout(), shown);
+    const int preset = m_Frame->GetPresets()->Add("Twice", m_Frame->GetAuiMgr().SavePerspective(),
+                                                  m_Frame->GetGraphsLayout());
+    Command(ID_RESTORESESSION);
+
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+    m_Frame = OpenMainFrame();
+    ASSERT_TRUE(WaitForLoads());
+    EXPECT_EQ(m_Frame->GetGraphsLayout(), shown);
+    m_Frame->SetGraphsLayout("format2|type=1;data=spd;|");
+    Command(ID_PRESET_FIRST + preset);
+    EXPECT_EQ(m_Frame->GetGraphsLayout(), shown);
+
+    // Deleted in the dialog while both graphs show it.
+    answer.act = [](cMathChannelsDlg& dialog)
+    {
+        Children<wxListCtrl>(&dialog)[0]->SetItemState(0, wxLIST_STATE_SELECTED,
+                                                       wxLIST_STATE_SELECTED);
+        for (wxButton* button : Children<wxButton>(&dialog))
+            if (button->GetLabelText() == "Delete")
+            {
+                wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+                click.SetEventObject(button);
+                button->GetEventHandler()->ProcessEvent(click);
+            }
+        EXPECT_TRUE(dialog.GetLibrary().GetChannels().empty());
+    };
+    Command(ID_MATHCHANNELS);
+    EXPECT_EQ(m_Frame->GetGraphsLayout(), "format2|type=1;size=5000;data=spd;wheel=fl;delta=-1;|"
+                                          "type=3;size=10000;data=spd;wheel=fl;lap=0;|");
 }
 } // namespace

@@ -7,6 +7,8 @@
 #include "../model/lapfixture.h"
 #include "ui/event.h"
 #include "ui/menuids.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/cmathlibrary.h"
 #include "graphs/cgraphcontainer.h"
 #include "ui/creportgrid.h"
 #include "panes/csectors.h"
@@ -348,4 +350,27 @@ TEST_F(SectorPane, MiniSectorCountAndModeAreKeptInTheSettings)
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->GetMiniCount(), 20);
     EXPECT_TRUE(pane->IsShowingLosses());
+}
+
+// A math channel's statistics, shown again when the channel is computed otherwise though the
+// graph still shows the same channel.
+TEST_F(SectorPane, StatisticsOfAMathChannelFollowItsValues)
+{
+    AddThree();
+    ShowPane();
+    frame->SetTrackSelection(400.0f, 600.0f);
+    cMgr::GetMgr()->SetMathLibrary(cMathLibrary::FromText("part = spd / 2\n"));
+    auto* first = static_cast<cGraphY*>(frame->GetGraphs()->GetView(0)->GetGraph());
+    first->SetChannel(cCarState::FindLogName("part"), 0);
+    WaitForTitle("part from 400 m to 600 m");
+    ASSERT_TRUE(RunUntil([this] { return pane->GetStatsGrid()->GetCellValue(1, 2) == "45.00"; }))
+        << pane->GetStatsGrid()->GetCellValue(1, 2);
+    EXPECT_EQ(pane->GetStatsGrid()->GetCellValue(1, 1), "36.00");
+
+    cMgr::GetMgr()->SetMathLibrary(cMathLibrary::FromText("part = spd / 4\n"));
+    EXPECT_TRUE(RunUntil([this] { return pane->GetStatsGrid()->GetCellValue(1, 2) == "22.50"; }))
+        << pane->GetStatsGrid()->GetCellValue(1, 2);
+
+    first->SetChannel(LOGTYPE_SPEED, 0);
+    cMgr::GetMgr()->SetMathLibrary(cMathLibrary());
 }

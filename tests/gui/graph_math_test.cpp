@@ -1,0 +1,170 @@
+// Math channels in the graphs: offered in the channel choices, drawn from the values the laps
+// hold, and read and drawn again when those values change.
+
+#include "graph_fixture.h"
+
+#include "graphs/ccurve_h.h"
+#include "graphs/cgraph_h.h"
+#include "graphs/cgraph_xy.h"
+#include "graphs/cgraphtools_h.h"
+#include "graphs/cgraphtools_xy.h"
+#include "graphs/cgraphtools_y.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/cmathlibrary.h"
+
+#include <wx/choice.h>
+
+#include <vector>
+
+using namespace graphtest;
+
+namespace
+{
+constexpr double kPi = 3.14159265358979;
+constexpr float kLength = 1000.0f;
+
+// The speed of WaveLap(…, kLength, base) at a distance, in km/h, as computed by hand.
+double WaveKmh(double base, double distance)
+{
+    return 3.6 * (base + 10.0 * std::sin(2.0 * kPi * distance / kLength));
+}
+
+void SetLibrary(const char* text)
+{
+    cMgr::GetMgr()->SetMathLibrary(cMathLibrary::FromText(text));
+}
+
+void Choose(wxChoice* choice, const wxString& text)
+{
+    ASSERT_NE(choice->FindString(text), wxNOT_FOUND) << text;
+    choice->SetStringSelection(text);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    choice->GetEventHandler()->ProcessEvent(event);
+}
+
+// Every test leaves no math channels behind for the next.
+struct cNoMathAfter
+{
+    ~cNoMathAfter() { SetLibrary(""); }
+};
+
+std::vector<std::pair<float, float>> Points(cCurve* curve)
+{
+    std::vector<std::pair<float, float>> points;
+    curve->Begin(0.0f, kLength, 200);
+    float x = 0.0f;
+    float y = 0.0f;
+    while (curve->Next(x, y))
+        points.emplace_back(x, y);
+    return points;
+}
+} // namespace
+
+TEST(GraphMath, ADistanceGraphDrawsAMathChannelChosenInItsToolBarAndRedrawsWhenItChanges)
+{
+    cNoMathAfter clean;
+    cTestLaps laps;
+    SetLibrary("twice [km/h] = spd * 2\n");
+    cLap* lap = laps.Add(WaveLap(2000, kLength, 30.0f), "wave");
+    cGraphHarness h;
+    h.graph->AddLap(lap);
+    auto* tools = static_cast<cGraphToolsY*>(h.view->GetTools());
+    tools->UpdateFromGraph();
+    Choose(tools->GetChannelChoice(), "twice");
+    ASSERT_EQ(h.graph->GetLogType(), LOGTYPE_MATH);
+    EXPECT_EQ(h.graph->GetSettings(), "data=twice;wheel=fl;delta=-1;");
+
+    const auto points = Points(h.graph->GetCurve(0));
+    ASSERT_GT(points.size(), 50u);
+    for (const auto& p : points)
+        EXPECT_NEAR(p.second, 2.0 * WaveKmh(30.0, p.first), 0.05) << p.first;
+    EXPECT_NEAR(h.graph->GetCurve(0)->GetMaxY(), 2.0 * 3.6 * 40.0, 0.1);
+    // The value the legend shows for the lap, under the mouse: somewhere on the curve.
+    double shown = 0.0;
+    ASSERT_TRUE(h.graph->GetValueText(lap).ToCDouble(&shown)) << h.graph->GetValueText(lap);
+    EXPECT_GE(shown, 2.0 * 3.6 * 20.0 - 0.5);
+    EXPECT_LE(shown, 2.0 * 3.6 * 40.0 + 0.5);
+
+    // The same channel computed otherwise: its curve is read and its layer drawn again, on the
+    // screen as well.
+    const auto paint = [&h]
+    {
+        h.graph->Refresh();
+        h.graph->Update();
+        Flush();
+    };
+    paint();
+    const wxImage before = Render(h.graph);
+    const int draws = h.graph->GetLayerDrawCount();
+    SetLibrary("twice [km/h] = spd * 3\n");
+    h.view->UpdatePane();
+    for (const auto& p : Points(h.graph->GetCurve(0)))
+        EXPECT_NEAR(p.second, 3.0 * WaveKmh(30.0, p.first), 0.05) << p.first;
+    paint();
+    EXPECT_GT(h.graph->GetLayerDrawCount(), draws);
+    EXPECT_FALSE(SamePixels(Render(h.graph), before));
+}
+
+TEST(GraphMath, TheXYPlotTakesMathChannelsOnBothAxesAndTheHistogramBinsThem)
+{
+    cNoMathAfter clean;
+    cTestLaps laps;
+    SetLibrary("twice = spd * 2\nneg = -spd\n");
+    cLap* lap = laps.Add(WaveLap(2000, kLength, 30.0f), "wave");
+
+    cKindHarness<cGraphXY> xy(GRAPHTYPE_XY, wxSize(300, 300));
+    xy.graph->AddLap(lap);
+    auto* xyTools = static_cast<cGraphToolsXY*>(xy.view->GetTools());
+    xyTools->UpdateFromGraph();
+    Choose(xyTools->GetXChoice(), "twice");
+    Choose(xyTools->GetYChoice(), "neg");
+    EXPECT_EQ(xy.graph->GetSettings(), "data_x=twice;data_y=neg;wheel=fl;connect=1;");
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_TRUE(xy.graph->GetCurve(0)->GetPointAt(500.0f, x, y));
+    EXPECT_NEAR(x, 2.0 * WaveKmh(30.0, 500.0), 0.05);
+    EXPECT_NEAR(y, -WaveKmh(30.0, 500.0), 0.05);
+    EXPECT_NEAR(xy.graph->GetCurve(0)->GetMinX(), 2.0 * 3.6 * 20.0, 0.1);
+    EXPECT_NEAR(xy.graph->GetCurve(0)->GetMaxY(), -3.6 * 20.0, 0.1);
+
+    cKindHarness<cGraphH> histogram(GRAPHTYPE_H, wxSize(300, 300));
+    histogram.graph->AddLap(lap);
+    auto* hTools = static_cast<cGraphToolsH*>(histogram.view->GetTools());
+    hTools->UpdateFromGraph();
+    Choose(hTools->GetChannelChoice(), "twice");
+    EXPECT_EQ(histogram.graph->GetSettings(), "data=twice;wheel=fl;lap=0;");
+    // The bins are counted as the selection is drawn; a sine's samples over one whole period
+    // average its middle.
+    histogram.graph->SetTrackSelection(0.0f, kLength);
+    Render(histogram.graph);
+    auto* curve = static_cast<cCurveH*>(histogram.graph->GetCurve(0));
+    EXPECT_NEAR(curve->GetMean(), 2.0 * 3.6 * 30.0, 0.5);
+    EXPECT_NEAR(curve->GetMinX(), 2.0 * 3.6 * 20.0, 0.1);
+    EXPECT_NEAR(curve->GetMaxX(), 2.0 * 3.6 * 40.0, 0.1);
+}
+
+TEST(GraphMath, SettingsNamingAChannelThatIsGoneFallBackToSpeed)
+{
+    cNoMathAfter clean;
+    cTestLaps laps;
+    cLap* lap = laps.Add(WaveLap(200, kLength, 30.0f), "wave");
+    cGraphHarness y;
+    cKindHarness<cGraphXY> xy(GRAPHTYPE_XY, wxSize(300, 300));
+    cKindHarness<cGraphH> histogram(GRAPHTYPE_H, wxSize(300, 300));
+    for (cGraph* graph : std::vector<cGraph*>{y.graph, xy.graph, histogram.graph})
+        graph->AddLap(lap);
+    y.view->SetSettings("data=thr;");
+    xy.view->SetSettings("data_x=thr;data_y=brk;");
+    histogram.view->SetSettings("data=thr;");
+
+    y.view->SetSettings("data=gone;");
+    xy.view->SetSettings("data_x=gone;data_y=gone;");
+    histogram.view->SetSettings("data=gone;");
+    EXPECT_EQ(y.graph->GetLogType(), LOGTYPE_SPEED);
+    EXPECT_EQ(xy.graph->GetLogTypeX(), LOGTYPE_SPEED);
+    EXPECT_EQ(xy.graph->GetLogTypeY(), LOGTYPE_SPEED);
+    EXPECT_EQ(histogram.graph->GetLogType(), LOGTYPE_SPEED);
+    auto* tools = static_cast<cGraphToolsY*>(y.view->GetTools());
+    EXPECT_EQ(tools->GetChannelChoice()->GetStringSelection(), "Speed");
+}
