@@ -71,8 +71,12 @@ cMainFrame* OpenMainFrame(const wxString& fileArg)
     // view under it would take the toolkit's crossing events for the user's moves.
     if (frame != nullptr)
     {
-        const wxPoint corner = frame->ScreenToClient(wxDisplay(0u).GetGeometry().GetBottomRight());
+        const wxPoint screenCorner = wxDisplay(0u).GetGeometry().GetBottomRight();
+        const wxPoint corner = frame->ScreenToClient(screenCorner);
         frame->WarpPointer(corner.x, corner.y);
+        // Once the display reports the pointer there, its crossing events are on their way to
+        // us ahead of the answer; the flush then takes them before the test's own events.
+        EXPECT_TRUE(RunUntil([&] { return wxGetMousePosition() == screenCorner; }, 5000));
         Flush();
     }
     return frame;
