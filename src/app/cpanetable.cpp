@@ -12,6 +12,9 @@ namespace
 {
 // Until laps arrive a pane has little to ask for; this keeps it usable in the layout.
 const wxSize kBestSize(220, 180);
+// The share of the window a dock may take when a pane first opens in it at the size its content
+// asks for: the docking manager's own share, three tenths, cut the sectors of six laps to three.
+constexpr double kDockShare = 0.5;
 
 wxAuiPaneInfo PaneInfo(const cPaneTable::sRow& row)
 {
@@ -47,6 +50,7 @@ void cPaneTable::Add(const sRow& row)
 
 void cPaneTable::Dock() const
 {
+    m_Mgr.SetDockSizeConstraint(kDockShare, kDockShare);
     // The docking manager renumbers the places of the shown panes of a dock as it lays them out
     // and keeps ties in the order the panes were added; so the panes are added in their places'
     // order, and a hidden pane shown later still comes back between its neighbours.

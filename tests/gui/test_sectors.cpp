@@ -16,6 +16,8 @@
 #include <wx/aui/aui.h>
 #include <wx/menu.h>
 
+#include <algorithm>
+
 using namespace graphtest;
 
 namespace
@@ -117,6 +119,22 @@ TEST_F(SectorPane, ShowsFromTheViewMenuAndIsTickedThere)
     EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_SECTORS));
     Command(frame, ID_SECTORS);
     EXPECT_FALSE(frame->GetAuiMgr().GetPane(pane).IsShown());
+}
+
+// The sectors of six laps, their bests and the theoretical best, and the mini-sectors below: the
+// pane opens tall enough for them, up to half the window.
+TEST_F(SectorPane, OpensAtTheHeightItsLapsAskForUpToHalfTheWindow)
+{
+    using lapfixture::Paced;
+    for (int n = 0; n < 6; ++n)
+        AddLap(TwoSplits(Paced({{1000, 20.0 + n}}), 25000 - 100 * n), wxString::Format("lap%d", n));
+    ShowPane();
+    // The dock's share holds the pane's caption and borders too.
+    constexpr int kFrame = 30;
+    const int half = frame->GetClientSize().y / 2;
+    EXPECT_GE(pane->GetSize().y, std::min(pane->GetBestSize().y, half - kFrame))
+        << "best " << pane->GetBestSize().y;
+    EXPECT_LE(pane->GetSize().y, half);
 }
 
 TEST_F(SectorPane, SectorTableWithBestsAndTheTheoreticalBest)
