@@ -68,8 +68,10 @@ bool cLapMatch::IsSameLayout(const cLap& a, const cLap& b)
 {
     if (a.GetTrackCode() != b.GetTrackCode())
         return false;
-    return !HasCredibleLength(a) || !HasCredibleLength(b) ||
-           IsSameLength(a.GetTrackLength(), b.GetTrackLength());
+    // The lengths first: laps of one layout agree on them, and the credibility of a length
+    // reads every sample, which a lap admitted beside many others would pay for each of them.
+    return IsSameLength(a.GetTrackLength(), b.GetTrackLength()) || !HasCredibleLength(a) ||
+           !HasCredibleLength(b);
 }
 
 bool cLapMatch::IsSameLap(const cLap& a, const cLap& b)
