@@ -319,8 +319,9 @@ void cFileIntake::OnFileRenamed(wxCommandEvent& event)
 {
     wxString oldPath, newPath;
     GetFileRenamed(event, oldPath, newPath);
-    if (!newPath.empty())
-        cMgr::GetMgr()->RenameFile(oldPath, newPath);
+    // A lap is called after its file: every view shows the new name at once.
+    if (!newPath.empty() && cMgr::GetMgr()->RenameFile(oldPath, newPath))
+        m_Hooks.m_ShowLaps({});
     // A renamed file is the same file under its new name; a deleted one is forgotten.
     if (const auto known = m_Stamps.find(oldPath); known != m_Stamps.end())
     {

@@ -37,7 +37,8 @@ public:
         std::function<void(const wxString& text, const wxString& context)> m_ReportError;
         // One line for what the user should know about a file that loaded.
         std::function<void(const wxString& text, const wxString& context)> m_ReportWarning;
-        // Laps the lap manager has taken, to be shown with one update of the window.
+        // Laps the lap manager has taken, to be shown with one update of the window (none: the
+        // update alone, after a loaded lap changed its name).
         std::function<void(const std::vector<cLap*>& laps)> m_ShowLaps;
         // A lap whose file changed and was read again: the old copy goes from the views and the
         // manager.

@@ -2,7 +2,6 @@
 
 #include "lapdata/clap.h"
 
-#include <wx/filename.h>
 
 #include <algorithm>
 #include <chrono>
@@ -142,7 +141,7 @@ void cLoader::sShared::Run()
         wxString fileName;
         if (!TakeNext(fileName))
             break;
-        auto lap = std::make_unique<cLap>(wxFileName(fileName).GetName());
+        auto lap = std::make_unique<cLap>(cLap::NameOf(fileName));
         lap->Load(fileName);
         HandOver(std::move(lap));
     }

@@ -6,6 +6,7 @@
 #include "util/cexception.h"
 
 #include <wx/debug.h>
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <cmath>
@@ -165,6 +166,17 @@ wxString cLap::GetName() const
 {
     wxASSERT(this->m_PtrChecker.IsValid());
     return m_Name;
+}
+
+void cLap::Rename(const wxString& path)
+{
+    m_FileName = path;
+    m_Name = NameOf(path);
+}
+
+wxString cLap::NameOf(const wxString& path)
+{
+    return wxFileName(path).GetName();
 }
 
 int cLap::GetSplitTime(int index) const

@@ -40,8 +40,12 @@ public:
 
     wxString GetName() const;
     wxString GetFileName() const { return m_FileName; }
-    // The file was renamed after the lap was read.
-    void SetFileName(const wxString& path) { m_FileName = path; }
+    // The file was renamed after the lap was read: the lap is called after its new name, as a lap
+    // read from it would be.
+    void Rename(const wxString& path);
+    // What a lap read from the file at path is called: the file's name without its folder and
+    // extension.
+    static wxString NameOf(const wxString& path);
     wxString GetLoadError() const { return m_LoadError; }
     wxString GetTrackCode() const { return m_TrackCode; }
     wxString GetTrackName() const { return m_TrackName; }

@@ -216,11 +216,16 @@ bool cMgr::IsFileLoaded(const wxString& path) const
     return false;
 }
 
-void cMgr::RenameFile(const wxString& oldPath, const wxString& newPath)
+bool cMgr::RenameFile(const wxString& oldPath, const wxString& newPath)
 {
+    bool renamed = false;
     for (std::size_t i = 0; i < m_Laps.GetCount(); ++i)
         if (m_Laps.Item(i)->GetFileName() == oldPath)
-            m_Laps.Item(i)->SetFileName(newPath);
+        {
+            m_Laps.Item(i)->Rename(newPath);
+            renamed = true;
+        }
+    return renamed;
 }
 
 float cMgr::GetTrackLength() const

@@ -44,7 +44,8 @@ public:
     cLap* Find(const cObjRef<cLap>& ref) const;
     bool IsFileLoaded(const wxString& path) const;
     // Every lap read from the file at oldPath names the file by newPath from now on.
-    void RenameFile(const wxString& oldPath, const wxString& newPath);
+    // Whether a loaded lap was read from oldPath (its name, the file's, changes with it).
+    bool RenameFile(const wxString& oldPath, const wxString& newPath);
 
     // The track path of the first lap's track, found beside the laps or in the folder remembered;
     // null when there is none, or none whose road the first lap was driven on.

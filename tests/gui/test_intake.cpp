@@ -11,6 +11,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
+#include "panes/clegend.h"
 #include "util/chelpoffer.h"
 #include "lapfiles.h"
 
@@ -242,9 +243,10 @@ TEST(cIntakeClose, ClosingWhileLoadingIsQuickAndKeepsEveryFileInTheSession)
     cMgr::DeleteMgr();
 }
 
-// A loaded lap whose file the lap browser renames follows it: the lap, the recent list and the
-// session written at close name the new path, so the next start finds the lap; a deleted file
-// leaves the recent list. A session file that is gone at the next start is named in Messages.
+// A loaded lap whose file the lap browser renames follows it: the legend shows its new name at
+// once; the lap, the recent list and the session written at close name the new path, so the next
+// start finds the lap; a deleted file leaves the recent list. A session file that is gone at the
+// next start is named in Messages.
 TEST(cIntakeRename, ARenamedLapKeepsItsPlaceAndAMissingSessionFileIsNamed)
 {
     RemoveConfigFile();
@@ -256,7 +258,14 @@ TEST(cIntakeRename, ARenamedLapKeepsItsPlaceAndAMissingSessionFileIsNamed)
     frame->QueueFile(before);
     frame->QueueFile(other);
     ASSERT_TRUE(WaitForLoads());
-    const wxString after = InHome("after_rename.raf");
+    cLegend* legend = nullptr;
+    for (cPane* pane : frame->GetPanes())
+        if (auto* found = dynamic_cast<cLegend*>(pane))
+            legend = found;
+    ASSERT_NE(legend, nullptr);
+    const int nameWidth = legend->GetNameWidth();
+    // Longer than any name before, so the legend must widen its names to show it.
+    const wxString after = InHome("after_rename_wider_wwwwww.raf");
     ASSERT_TRUE(wxRenameFile(before, after, false));
     PostFileRenamed(before, after);
     ASSERT_EQ(unlink(other.fn_str()), 0);
@@ -264,6 +273,7 @@ TEST(cIntakeRename, ARenamedLapKeepsItsPlaceAndAMissingSessionFileIsNamed)
     Flush();
     EXPECT_TRUE(cMgr::GetMgr()->IsFileLoaded(after));
     EXPECT_FALSE(cMgr::GetMgr()->IsFileLoaded(before));
+    EXPECT_GT(legend->GetNameWidth(), nameWidth);
     CloseMainFrame();
     cMgr::DeleteMgr();
     {

@@ -6,7 +6,6 @@
 #include "lapdata/lapformats.h"
 #include "util/cassertreport.h"
 
-#include <wx/filename.h>
 #include <wx/log.h>
 
 #include <cerrno>
@@ -202,7 +201,7 @@ int cExportTool::ExportTrackPath()
 std::unique_ptr<cLap> cExportTool::LoadLap(const std::string& path, cLap::eDetail detail)
 {
     const wxString name = wxString::FromUTF8(path.c_str());
-    auto lap = std::make_unique<cLap>(wxFileName(name).GetName());
+    auto lap = std::make_unique<cLap>(cLap::NameOf(name));
     lap->Load(name, detail);
     if (lap->IsLoaded())
         return lap;
