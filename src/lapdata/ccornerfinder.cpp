@@ -118,13 +118,20 @@ void cCornerFinder::Find(const cLap& lap)
 
 bool cCornerFinder::HasPhysicalSamples(const cLap& lap)
 {
-    for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+    return HasPhysicalSamples(lap, 0, lap.GetStateCount());
+}
+
+bool cCornerFinder::HasPhysicalSamples(const cLap& lap, std::size_t first, std::size_t end)
+{
+    // IsPhysical, in one comparison a value: NaN fails it as well as the infinities.
+    const auto physical = [](float value) { return std::fabs(value) <= kPhysicalLimit; };
+    end = std::min(end, lap.GetStateCount());
+    for (std::size_t i = first; i < end; ++i)
     {
         const cCarState& s = *lap.GetState(i);
-        for (float value :
-             {s.m_Distance, s.m_Position.x, s.m_Position.y, s.m_Speed, s.m_Brake, s.m_Throttle})
-            if (!IsPhysical(value))
-                return false;
+        if (!(physical(s.m_Distance) && physical(s.m_Position.x) && physical(s.m_Position.y) &&
+              physical(s.m_Speed) && physical(s.m_Brake) && physical(s.m_Throttle)))
+            return false;
     }
     return true;
 }
@@ -199,10 +206,18 @@ std::vector<std::pair<std::size_t, std::size_t>> cCornerFinder::Bends(const std:
 void cCornerFinder::FindSlowest(const cLap& lap, float start, float end, float& distance,
                                 float& speed)
 {
+    FindSlowest(lap, lap.FindStateIndex(start), start, end, distance, speed);
+}
+
+void cCornerFinder::FindSlowest(const cLap& lap, std::size_t from, float start, float end,
+                                float& distance, float& speed)
+{
+    const std::size_t first = IndexAt(lap, from, start);
     distance = start;
-    speed = SpeedAt(lap, start);
+    speed = SpeedAt(lap, first, start);
     const std::size_t count = lap.GetStateCount();
-    for (std::size_t i = lap.FindStateIndex(start); i < count; ++i)
+    std::size_t i = first;
+    for (; i < count; ++i)
     {
         const cCarState& s = *lap.GetState(i);
         if (s.m_Distance > end)
@@ -210,15 +225,20 @@ void cCornerFinder::FindSlowest(const cLap& lap, float start, float end, float& 
         if (s.m_Distance > start && s.m_Speed < speed)
             distance = s.m_Distance, speed = s.m_Speed;
     }
-    const float atEnd = SpeedAt(lap, end);
+    const float atEnd = SpeedAt(lap, i > first ? i - 1 : first, end);
     if (atEnd < speed)
         distance = end, speed = atEnd;
 }
 
 float cCornerFinder::SpeedAt(const cLap& lap, float distance)
 {
+    return SpeedAt(lap, lap.FindStateIndex(distance), distance);
+}
+
+float cCornerFinder::SpeedAt(const cLap& lap, std::size_t from, float distance)
+{
     const std::size_t count = lap.GetStateCount();
-    const std::size_t i = lap.FindStateIndex(distance);
+    const std::size_t i = IndexAt(lap, from, distance);
     const cCarState& a = *lap.GetState(i);
     if (i + 1 >= count)
         return a.m_Speed;
@@ -226,4 +246,15 @@ float cCornerFinder::SpeedAt(const cLap& lap, float distance)
     const double span = static_cast<double>(b.m_Distance) - a.m_Distance;
     const double f = span > 1e-6 ? std::clamp((distance - a.m_Distance) / span, 0.0, 1.0) : 0.0;
     return static_cast<float>(a.m_Speed + (b.m_Speed - a.m_Speed) * f);
+}
+
+std::size_t cCornerFinder::IndexAt(const cLap& lap, std::size_t from, float distance)
+{
+    const std::size_t count = lap.GetStateCount();
+    if (from >= count || !(lap.GetState(from)->m_Distance < distance))
+        return lap.FindStateIndex(distance);
+    std::size_t i = from;
+    while (i + 1 < count && lap.GetState(i + 1)->m_Distance < distance)
+        ++i;
+    return i;
 }

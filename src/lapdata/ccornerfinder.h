@@ -38,11 +38,21 @@ public:
     // within any physical range. False for a lap holding any other value there: its corners
     // would be made of damage.
     static bool HasPhysicalSamples(const cLap& lap);
+    // The same for the samples from first up to end (or the lap's last).
+    static bool HasPhysicalSamples(const cLap& lap, std::size_t first, std::size_t end);
     // Where the lap is slowest between two distances, the ends counting with the speed
     // interpolated there: the distance and the speed (m/s). The lap must have samples.
     static void FindSlowest(const cLap& lap, float start, float end, float& distance, float& speed);
+    // The same, the search for start walking forward from sample from, which lies before it:
+    // a caller going along the lap reads each sample once instead of searching the whole lap.
+    static void FindSlowest(const cLap& lap, std::size_t from, float start, float end,
+                            float& distance, float& speed);
     // The lap's speed at a distance, interpolated between its samples (m/s).
     static float SpeedAt(const cLap& lap, float distance);
+    static float SpeedAt(const cLap& lap, std::size_t from, float distance);
+    // The sample cLap::FindStateIndex gives for the distance, found by walking forward from
+    // sample from when that lies before the distance, by searching otherwise.
+    static std::size_t IndexAt(const cLap& lap, std::size_t from, float distance);
 
 private:
     // The lap resampled every kStep metres: position and speed.

@@ -28,12 +28,13 @@ long long MilliAt(const cLap& lap, float distance)
 }
 
 // The first distance in (from, to] where the pedal (a fraction of full) reaches the threshold,
-// between the samples where it crosses; false when it stays below.
-bool FirstPress(const cLap& lap, float cCarState::*pedal, float threshold, float from, float to,
-                float& where)
+// between the samples where it crosses; false when it stays below. The search begins at sample
+// first, which lies at or before from.
+bool FirstPress(const cLap& lap, std::size_t first, float cCarState::*pedal, float threshold,
+                float from, float to, float& where)
 {
     const std::size_t count = lap.GetStateCount();
-    for (std::size_t i = lap.FindStateIndex(from); i < count; ++i)
+    for (std::size_t i = first; i < count; ++i)
     {
         const cCarState& s = *lap.GetState(i);
         if (s.m_Distance > to)
@@ -73,11 +74,29 @@ wxString Seconds(double seconds)
 void cCornerReport::Compute(const cLap& reference, const std::vector<const cLap*>& laps)
 {
     m_Corners.clear();
-    m_Laps.assign(1, &reference);
+    m_Laps.clear();
     m_LeftOut.clear();
     m_Cells.clear();
     m_Finish.clear();
-    m_Status.clear();
+    const cCornerFinder finder(reference);
+    m_Status = finder.GetStatus();
+    m_Corners = finder.GetCorners();
+
+    // Measured lap by lap, then laid out corner by corner.
+    std::vector<std::vector<sCornerLap>> rows;
+    const auto add = [&](const cLap* lap)
+    {
+        std::vector<sCornerLap> row;
+        sFinish finish;
+        if (!Measure(*lap, rows.empty() ? nullptr : &rows.front(),
+                     m_Finish.empty() ? nullptr : &m_Finish.front(), row, finish))
+            return false;
+        m_Laps.push_back(lap);
+        rows.push_back(std::move(row));
+        m_Finish.push_back(finish);
+        return true;
+    };
+    add(&reference);
     for (const cLap* lap : laps)
     {
         // The reference or a lap given again, even read from another copy of its file.
@@ -89,74 +108,77 @@ void cCornerReport::Compute(const cLap& reference, const std::vector<const cLap*
         if (std::any_of(m_Laps.begin(), m_Laps.end(), same) ||
             std::find(m_LeftOut.begin(), m_LeftOut.end(), lap) != m_LeftOut.end())
             continue;
-        const bool measurable =
-            lap->IsLoaded() && lap->GetStateCount() > 0 && cCornerFinder::HasPhysicalSamples(*lap);
-        if (cLapMatch::OtherTrackRefusal(*lap, reference).empty() && measurable)
-            m_Laps.push_back(lap);
-        else
+        const bool measurable = lap->IsLoaded() && lap->GetStateCount() > 0 &&
+                                cLapMatch::OtherTrackRefusal(*lap, reference).empty();
+        if (!measurable || !add(lap))
             m_LeftOut.push_back(lap);
     }
-
-    const cCornerFinder finder(reference);
-    m_Status = finder.GetStatus();
-    m_Finish.assign(m_Laps.size(), sFinish());
-    if (finder.GetCorners().empty())
-        return;
-    m_Corners = finder.GetCorners();
-    m_Cells.resize(m_Corners.size() * m_Laps.size());
-    for (std::size_t lap = 0; lap < m_Laps.size(); ++lap)
-        Measure(lap);
+    for (std::size_t c = 0; c < m_Corners.size(); ++c)
+        for (const std::vector<sCornerLap>& row : rows)
+            m_Cells.push_back(row[c]);
 }
 
-void cCornerReport::Measure(std::size_t lap)
+bool cCornerReport::Measure(const cLap& lap, const std::vector<sCornerLap>* reference,
+                            const sFinish* referenceFinish, std::vector<sCornerLap>& row,
+                            sFinish& finish) const
 {
-    const cLap& l = *m_Laps[lap];
-    // The finish line of the reference: its laps are the ones of its layout.
-    const float length = GetViewLength(*m_Laps.front());
-    long long previous = MilliAt(l, 0.0f);
+    // The finish line of the reference (the first lap measured): its laps are of its layout.
+    const float length = GetViewLength(reference ? *m_Laps.front() : lap);
+    if (m_Corners.empty())
+        return true;
+    long long previous = MilliAt(lap, 0.0f);
     const long long start = previous;
+    // The corners lie in track order: each search goes on from where the last one ended, and
+    // the samples read are checked while they are at hand.
+    std::size_t at = 0;
     for (std::size_t c = 0; c < m_Corners.size(); ++c)
     {
         const sTrackCorner& corner = m_Corners[c];
-        sCornerLap& cell = Cell(c, lap);
+        sCornerLap cell;
         cell.m_Start = corner.m_Start;
         cell.m_End = corner.m_End;
-        cCornerFinder::FindSlowest(l, corner.m_Start, corner.m_End, cell.m_Apex, cell.m_MinSpeed);
-        cell.m_EntrySpeed = cCornerFinder::SpeedAt(l, corner.m_Start);
-        cell.m_ExitSpeed = cCornerFinder::SpeedAt(l, corner.m_End);
         const float after = c == 0 ? 0.0f : m_Corners[c - 1].m_End;
-        cell.m_HasBrake =
-            FirstPress(l, &cCarState::m_Brake, kBrakeThreshold, after, cell.m_Apex, cell.m_Brake);
+        at = cCornerFinder::IndexAt(lap, at, after);
+        const std::size_t atStart = cCornerFinder::IndexAt(lap, at, corner.m_Start);
+        const std::size_t atEnd = cCornerFinder::IndexAt(lap, atStart, corner.m_End);
+        if (!cCornerFinder::HasPhysicalSamples(lap, at, atEnd + 2))
+            return false;
+        cCornerFinder::FindSlowest(lap, atStart, corner.m_Start, corner.m_End, cell.m_Apex,
+                                   cell.m_MinSpeed);
+        cell.m_EntrySpeed = cCornerFinder::SpeedAt(lap, atStart, corner.m_Start);
+        cell.m_ExitSpeed = cCornerFinder::SpeedAt(lap, atEnd, corner.m_End);
+        cell.m_HasBrake = FirstPress(lap, at, &cCarState::m_Brake, kBrakeThreshold, after,
+                                     cell.m_Apex, cell.m_Brake);
         const float before = c + 1 < m_Corners.size() ? m_Corners[c + 1].m_Start : length;
+        if (c + 1 == m_Corners.size() &&
+            !cCornerFinder::HasPhysicalSamples(lap, atEnd,
+                                               cCornerFinder::IndexAt(lap, atEnd, before) + 2))
+            return false;
         // The pedal may already be down at the apex itself.
         cell.m_HasThrottle =
-            FirstPress(l, &cCarState::m_Throttle, kThrottleThreshold,
+            FirstPress(lap, atStart, &cCarState::m_Throttle, kThrottleThreshold,
                        std::nextafter(cell.m_Apex, -1.0f), before, cell.m_Throttle);
-        const long long end = MilliAt(l, corner.m_End);
+        const long long end = MilliAt(lap, corner.m_End);
         cell.m_Time = static_cast<double>(end - previous) / 1000.0;
-        cell.m_Delta =
-            lap == 0
-                ? 0.0
-                : static_cast<double>((end - previous) - std::llround(Cell(c, 0).m_Time * 1000.0)) /
-                      1000.0;
+        cell.m_Delta = reference
+                           ? static_cast<double>((end - previous) -
+                                                 std::llround((*reference)[c].m_Time * 1000.0)) /
+                                 1000.0
+                           : 0.0;
         previous = end;
+        row.push_back(cell);
     }
-    const long long line = MilliAt(l, length);
-    sFinish& finish = m_Finish[lap];
+    const long long line = MilliAt(lap, length);
     finish.m_Start = m_Corners.back().m_End;
     finish.m_End = length;
     finish.m_Time = static_cast<double>(line - previous) / 1000.0;
-    finish.m_Delta =
-        lap == 0
-            ? 0.0
-            : static_cast<double>((line - previous) - std::llround(m_Finish[0].m_Time * 1000.0)) /
-                  1000.0;
+    finish.m_Delta = referenceFinish
+                         ? static_cast<double>((line - previous) -
+                                               std::llround(referenceFinish->m_Time * 1000.0)) /
+                               1000.0
+                         : 0.0;
     finish.m_LapTime = static_cast<double>(line - start) / 1000.0;
-}
-
-cCornerReport::sCornerLap& cCornerReport::Cell(std::size_t corner, std::size_t lap)
-{
-    return m_Cells[corner * m_Laps.size() + lap];
+    return true;
 }
 
 const cCornerReport::sCornerLap& cCornerReport::Get(std::size_t corner, std::size_t lap) const

@@ -114,8 +114,11 @@ public:
     static double ToSpeedUnit(double metresPerSecond, bool mph);
 
 private:
-    void Measure(std::size_t lap);
-    sCornerLap& Cell(std::size_t corner, std::size_t lap);
+    // The lap at every corner and its finish, against the reference's row and finish (none
+    // when the lap is the reference); false when a sample it reads is out of any physical range.
+    bool Measure(const cLap& lap, const std::vector<sCornerLap>* reference,
+                 const sFinish* referenceFinish, std::vector<sCornerLap>& row,
+                 sFinish& finish) const;
 
     std::vector<sTrackCorner> m_Corners;
     std::vector<const cLap*> m_Laps;
