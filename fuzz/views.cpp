@@ -236,7 +236,7 @@ void Corners(const cLap& lap)
         CheckText(report.GetCoachLine(l, false));
         CheckText(report.GetCoachLine(l, true));
     }
-    Check(std::isfinite(cCornerReport::DeltaAt(lap, lap, lap.GetTrackLength())));
+    Check(std::isfinite(cCornerReport::DeltaAt(lap, lap, GetViewLength(lap))));
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
