@@ -122,10 +122,10 @@ bool cCornerReport::Measure(const cLap& lap, const std::vector<sCornerLap>* refe
                             const sFinish* referenceFinish, std::vector<sCornerLap>& row,
                             sFinish& finish) const
 {
-    // The finish line of the reference (the first lap measured): its laps are of its layout.
-    const float length = GetViewLength(reference ? *m_Laps.front() : lap);
     if (m_Corners.empty())
         return true;
+    // The finish line of the reference (the first lap measured): its laps are of its layout.
+    const float length = GetViewLength(reference ? *m_Laps.front() : lap);
     long long previous = MilliAt(lap, 0.0f);
     const long long start = previous;
     // The corners lie in track order: each search goes on from where the last one ended, and
