@@ -3,7 +3,9 @@
 // whole lap and over ranges taken from the input's last bytes; its bounds make a graph's ranges,
 // scales, ticks and labels, and its points become pixels; its values are cut into a histogram's
 // bins; the lap's positions go through the driving line's world-to-window transform and the
-// track map's fit. Nothing may be undefined (the float-to-int
+// track map's fit; its corners are found and measured into the corner report, whose every
+// figure must be finite and whose texts (the coach's line, the CSV) must show no NaN or
+// infinity. Nothing may be undefined (the float-to-int
 // conversions included), no walk may run past its bound, and every label must be a number.
 
 #include "fuzzlap.h"
@@ -13,7 +15,10 @@
 #include "graphs/cpixelmap.h"
 #include "graphs/cplotmath.h"
 #include "lapdata/ccarstate.h"
+#include "lapdata/ccornerfinder.h"
+#include "lapdata/ccornerreport.h"
 #include "lapdata/clap.h"
+#include "lapdata/lapformats.h"
 #include "lapdata/physicalrange.h"
 #include "panes/ctrackfit.h"
 #include "ui/cworldview.h"
@@ -21,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -188,6 +194,58 @@ void WorldView(const cLap& lap)
         }
     }
 }
+// A text of the report: no NaN or infinity written out.
+void CheckText(const wxString& text)
+{
+    const wxString lower = text.Lower();
+    Check(lower.Find("nan") == wxNOT_FOUND && lower.Find("inf") == wxNOT_FOUND);
+}
+
+// The corner report with the lap as its reference: corners in track order, each figure finite,
+// the segments adding up to the lap, and its texts free of anything but numbers.
+void Corners(const cLap& lap)
+{
+    const cCornerFinder finder(lap);
+    float last = -kPhysicalLimit;
+    for (const sTrackCorner& corner : finder.GetCorners())
+    {
+        Check(IsPhysical(corner.m_Start) && IsPhysical(corner.m_End) && IsPhysical(corner.m_Apex));
+        Check(last <= corner.m_Start && corner.m_Start <= corner.m_Apex &&
+              corner.m_Apex <= corner.m_End);
+        last = corner.m_End;
+    }
+    Check(finder.GetCorners().empty() != finder.GetStatus().empty());
+
+    cCornerReport report;
+    report.Compute(lap, {&lap});
+    Check(report.GetCornerCount() == finder.GetCorners().size());
+    for (std::size_t c = 0; c < report.GetCornerCount(); ++c)
+    {
+        const cCornerReport::sCornerLap& cell = report.Get(c, 0);
+        for (const float v : {cell.m_Apex, cell.m_Brake, cell.m_Throttle, cell.m_EntrySpeed,
+                              cell.m_MinSpeed, cell.m_ExitSpeed})
+            Check(IsPhysical(v));
+        Check(std::isfinite(cell.m_Time) && cell.m_Delta == 0.0);
+        double spread = 0.0;
+        (void)report.GetBrakeSpread(c, spread);
+        Check(std::isfinite(spread));
+    }
+    for (std::size_t l = 0; l < report.GetLapCount(); ++l)
+    {
+        Check(std::isfinite(report.GetLapTime(l)) && report.GetLapDelta(l) == 0.0);
+        CheckText(report.GetCoachLine(l, false));
+        CheckText(report.GetCoachLine(l, true));
+    }
+    Check(std::isfinite(cCornerReport::DeltaAt(lap, lap, GetViewLength(lap))));
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    Check(out != nullptr);
+    WriteCornerCsv(report, out, false);
+    std::fclose(out);
+    CheckText(wxString::FromUTF8(text, size));
+    std::free(text);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -207,5 +265,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     TrackFit(lap);
     WorldView(lap);
+    Corners(lap);
     return 0;
 }

@@ -387,6 +387,57 @@ test_errors() {
     expect_eq "lapgen without OUTDIR" "$?" 2
 }
 
+# --- --corners on the demo laps --------------------------------------------------------------
+test_corners() {
+    local ref="$demo/raf/ruiz_lap1.raf" others=("$demo/raf/berg_lap1.raf" "$demo/raf/ruiz_lap2.raf")
+    run_export --corners -o "$work/corners.csv" "$ref" "${others[@]}"
+    expect_eq "--corners status, standard error" "$status:$err" "0:"
+    expect_eq "--corners header" "$(head -n 1 "$work/corners.csv")" \
+        "corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,min_speed,exit_speed,time_s,delta_s"
+    # The demo circuit's nine corners the car slows for (its fast kink and its long 120 m bend
+    # are taken without a speed minimum), three laps each, then a finish row per lap.
+    expect_eq "--corners rows" "$(tail -n +2 "$work/corners.csv" | cut -d, -f1,2 | tr '\n' ' ')" \
+        "$(for c in T1 T2 T3 T4 T5 T6 T7 T8 T9 finish; do printf '%s ' "$c,ruiz_lap1" "$c,berg_lap1" "$c,ruiz_lap2"; done)"
+    expect_eq "--corners reference deltas" \
+        "$(awk -F, '$2 == "ruiz_lap1" && $11 != "0.000"' "$work/corners.csv")" ""
+    expect_eq "--corners brake_m of a finish row" "$(awk -F, '$1 == "finish" && $6 != ""' "$work/corners.csv")" ""
+    # Each lap's deltas add up to its lap-time difference, to the millisecond.
+    local refTime lap lapTime sum
+    run_export --info "$ref"
+    refTime=$(info_value lap_time)
+    for lap in berg_lap1 ruiz_lap2; do
+        run_export --info "$demo/raf/$lap.raf"
+        lapTime=$(info_value lap_time)
+        sum=$(awk -F, -v l="$lap" '$2 == l { ms += sprintf("%.0f", $11 * 1000) } END { print ms }' "$work/corners.csv")
+        expect_eq "--corners deltas of $lap" "$sum" "$((lapTime - refTime))"
+    done
+    # Every speed, and nothing else, in mph with --mph (both rounded to a tenth), by the
+    # program's own factor for the Speed channel (a mile of 1609 m).
+    run_export --corners --mph -o "$work/mph.csv" "$ref" "${others[@]}"
+    local bad
+    bad=$(paste -d, "$work/corners.csv" "$work/mph.csv" | awk -F, 'NR > 1 {
+        for (i = 7; i <= 9; i++) if ($i != "" && (d = $i * 0.621504 - $(i + 11)) * d > 0.0081) print
+        for (i = 1; i <= 11; i++) if ((i < 7 || i > 9) && $i != $(i + 11)) print }')
+    expect_eq "--mph speeds" "$bad" ""
+
+    # A lap of another track is refused as the program refuses it; the others are written.
+    run_export --corners "$ref" "$fixtures/othertrack.raf" "${others[0]}"
+    expect_eq "--corners refusal" "$status:$err" \
+        "1:trackscope-export: $fixtures/othertrack.raf: File contains data from a different track (SO1)"
+    expect_eq "--corners rows beside a refusal" "$(printf '%s\n' "$out" | wc -l)" $((1 + 9 * 2 + 2))
+    run_export --corners "$work/missing.raf" "$ref"
+    expect_eq "--corners missing reference" "$status:$out:$err" \
+        "1::trackscope-export: $work/missing.raf: Could not open file"
+    # A reference with too few samples: the header alone, and why.
+    run_export --corners "$fixtures/known.raf" "$ref"
+    expect_eq "--corners without corners" "$status:$out:$err" \
+        "0:corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,min_speed,exit_speed,time_s,delta_s:trackscope-export: $fixtures/known.raf: No corners found: the reference lap has too few samples"
+    run_export --help
+    expect_eq "--help names --corners" "$(printf '%s\n' "$out" | grep -c -- '--corners')" 3
+    run_export --corners --channel x=1 "$ref"
+    expect_eq "--channel with --corners" "$status" 2
+}
+
 # The shared inputs of the other groups: one lapgen run and the fixture laps.
 setup() {
     rm -rf "$demo" "$fixtures" && mkdir -p "$fixtures"
@@ -404,6 +455,7 @@ info) test_info ;;
 channels) test_channels ;;
 trackpath) test_trackpath ;;
 errors) test_errors ;;
+corners) test_corners ;;
 *)
     echo "unknown group $group"
     exit 2

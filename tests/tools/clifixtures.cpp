@@ -99,16 +99,21 @@ int main(int argc, char** argv)
     cRafWriter unknownTrack = KnownLap();
     unknownTrack.trackCode.clear();
     unknownTrack.track = "Nowhere";
+    // A lap of another track, which joins no lap of Blackwood.
+    cRafWriter otherTrack = KnownLap();
+    otherTrack.trackCode.clear();
+    otherTrack.track = "South City";
+    otherTrack.config = "Classic";
     cRafWriter threeWheels = KnownLap();
     threeWheels.wheelCount = 3;
     cTrackPathWriter badByte = KnownPath();
     badByte.byte6 = 1;
 
-    const bool ok = Write(dir, "known.raf", KnownLap()) && Write(dir, "version3.raf", version3) &&
-                    Write(dir, "splits5.raf", splits5) &&
-                    Write(dir, "unknowntrack.raf", unknownTrack) &&
-                    Write(dir, "threewheels.raf", threeWheels) &&
-                    Write(dir, "known.pth", KnownPath()) && Write(dir, "badbyte.pth", badByte);
+    const bool ok =
+        Write(dir, "known.raf", KnownLap()) && Write(dir, "version3.raf", version3) &&
+        Write(dir, "splits5.raf", splits5) && Write(dir, "unknowntrack.raf", unknownTrack) &&
+        Write(dir, "othertrack.raf", otherTrack) && Write(dir, "threewheels.raf", threeWheels) &&
+        Write(dir, "known.pth", KnownPath()) && Write(dir, "badbyte.pth", badByte);
     if (!ok)
     {
         std::fprintf(stderr, "tsc_clifixtures: could not write into %s\n", dir.c_str());

@@ -1,0 +1,115 @@
+// The corner report as the program computes it when the shown laps change: the corners found on
+// the reference and measured on 20 laps of the largest size the format allows (180000 samples
+// each, half an hour), every lap a different one so that none is passed over as a copy.
+
+#include "crafwriter.h"
+#include "lapdata/ccornerreport.h"
+#include "lapdata/clap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int kLaps = 20;
+constexpr int kSamples = 180000;
+// A loop of four 100 m straights joined by quarter circles of 30 m radius, driven round and
+// round: four corners every 588 m, some three hundred in a lap.
+constexpr double kStraight = 100.0, kRadius = 30.0;
+constexpr double kArc = kRadius * M_PI / 2.0;
+constexpr double kSide = kStraight + kArc;
+
+// The loop's curvature at a distance: left on the arcs, nothing on the straights.
+double LoopCurvature(double d)
+{
+    return std::fmod(d, kSide) > kStraight ? 1.0 / kRadius : 0.0;
+}
+
+// 40 m/s on the straights, down to 15 m/s in the middle of each arc, times the lap's pace.
+double LoopSpeed(double d, double pace)
+{
+    const double s = std::fmod(d, kSide);
+    const double fromApex = std::fabs(s - (kStraight + kArc / 2.0));
+    const double reach = 60.0;
+    return pace * (fromApex >= reach ? 40.0 : 15.0 + 25.0 * fromApex / reach);
+}
+
+std::unique_ptr<cLap> MakeLap(int n)
+{
+    const double pace = 1.0 + 0.002 * n;
+    cRafWriter raf;
+    raf.samples.resize(kSamples);
+    double d = 0.0, x = 0.0, y = 0.0, heading = 0.0;
+    for (int m = 0; m < kSamples; ++m)
+    {
+        sRafSample& s = raf.samples[static_cast<std::size_t>(m)];
+        const double hx = std::cos(heading), hy = std::sin(heading);
+        s.x = static_cast<float>(x);
+        s.y = static_cast<float>(y);
+        s.fwd[0] = static_cast<float>(hx);
+        s.fwd[1] = static_cast<float>(hy);
+        s.right[0] = static_cast<float>(hy);
+        s.right[1] = static_cast<float>(-hx);
+        s.distance = static_cast<float>(d);
+        s.speed = static_cast<float>(LoopSpeed(d, pace));
+        const double next = LoopSpeed(d + s.speed * 0.01, pace);
+        s.brake = next < s.speed ? 0.7f : 0.0f;
+        s.throttle = next < s.speed ? 0.0f : 1.0f;
+        s.gear = 4;
+        const double step = s.speed * 0.01;
+        x += hx * step;
+        y += hy * step;
+        heading += step * LoopCurvature(d);
+        d += step;
+    }
+    raf.trackLength = static_cast<float>(d);
+    raf.splits[0] = static_cast<std::int32_t>(kSamples * 10);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tsc_bench_corners_" + std::to_string(::getpid()) + ".raf"))
+                                 .string();
+    auto lap = std::make_unique<cLap>(wxString::Format("lap %d", n));
+    if (raf.Write(path))
+        lap->Load(wxString::FromUTF8(path.c_str()));
+    std::filesystem::remove(path);
+    return lap;
+}
+
+void BM_Corners20Laps(benchmark::State& state)
+{
+    // Written and read one at a time: the twenty files would take 700 MB at once.
+    static const std::vector<std::unique_ptr<cLap>> laps = []
+    {
+        std::vector<std::unique_ptr<cLap>> made;
+        for (int n = 0; n < kLaps; ++n)
+            made.push_back(MakeLap(n));
+        return made;
+    }();
+    std::vector<const cLap*> compared;
+    for (const auto& lap : laps)
+    {
+        if (!lap->IsLoaded())
+        {
+            state.SkipWithError("a lap did not load");
+            return;
+        }
+        compared.push_back(lap.get());
+    }
+    cCornerReport report;
+    for (auto _ : state)
+    {
+        report.Compute(*compared.front(), compared);
+        benchmark::DoNotOptimize(report.GetLapDelta(report.GetLapCount() - 1));
+    }
+    state.counters["corners"] = static_cast<double>(report.GetCornerCount());
+    state.counters["laps"] = static_cast<double>(report.GetLapCount());
+    state.SetItemsProcessed(state.iterations() * kLaps * kSamples);
+}
+BENCHMARK(BM_Corners20Laps)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
