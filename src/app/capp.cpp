@@ -120,15 +120,91 @@ bool cApp::OnInit()
     cToolkitLog::Install();
     m_AppPath = FindAppPath();
     SetAppName(kAppName);
-    const wxString fileArg = FindFileArgument(m_RawArgs, argv.GetArguments());
+    wxArrayString args = argv.GetArguments();
+    // main() has answered --help and a wrong command line already.
+    const sOptions options = TakeOptions(m_RawArgs, args);
+    const wxString fileArg = FindFileArgument(m_RawArgs, args);
 
     m_Role = TakeInstance();
+    if (m_Role == ROLE_BUSY && !options.m_Watch.empty())
+    {
+        // The hand-over carries files only.
+        std::fprintf(stderr,
+                     "trackscope: Trackscope is already running; watch \"%s\" there with File > "
+                     "Watch folder\n",
+                     static_cast<const char*>(options.m_Watch.utf8_str()));
+        m_ExitCode = 1;
+    }
     if (m_Role == ROLE_BUSY)
         // Without a file there is nothing to tell the running instance.
         m_Role = fileArg.empty() ? ROLE_HANDED : HandOver(fileArg);
     if (m_Role == ROLE_HANDED)
         return true;
-    return StartInstance(fileArg);
+    m_ExitCode = 0;
+    if (!StartInstance(fileArg))
+        return false;
+    if (!options.m_Watch.empty())
+        m_MainFrame->GetIntake().StartWatching(options.m_Watch);
+    return true;
+}
+
+cApp::sOptions cApp::TakeOptions(std::vector<std::string>& rawArgs, wxArrayString& args)
+{
+    sOptions options;
+    const auto dropReadable = [&args](const std::string& raw)
+    {
+        const wxString text(raw.c_str(), wxConvLocal);
+        for (std::size_t n = 1; n < args.size(); ++n)
+            if (args[n] == text)
+            {
+                args.RemoveAt(n);
+                return;
+            }
+    };
+    for (std::size_t n = 1; n < rawArgs.size();)
+    {
+        const std::string arg = rawArgs[n];
+        std::size_t taken = 0;
+        if (arg == "--help" || arg == "-h")
+        {
+            options.m_Help = true;
+            taken = 1;
+        }
+        else if (arg == "--watch" || arg.rfind("--watch=", 0) == 0)
+        {
+            const bool joined = arg != "--watch";
+            if (!joined && n + 1 >= rawArgs.size())
+            {
+                options.m_Error = "--watch needs a folder";
+                return options;
+            }
+            const std::string folder = joined ? arg.substr(8) : rawArgs[n + 1];
+            options.m_Watch = wxString(folder.c_str(), *wxConvFileName);
+            if (!joined)
+                dropReadable(folder);
+            taken = joined ? 1 : 2;
+        }
+        if (taken == 0)
+        {
+            ++n;
+            continue;
+        }
+        dropReadable(arg);
+        rawArgs.erase(rawArgs.begin() + static_cast<std::ptrdiff_t>(n),
+                      rawArgs.begin() + static_cast<std::ptrdiff_t>(n + taken));
+    }
+    return options;
+}
+
+wxString cApp::GetUsage()
+{
+    return "Usage: trackscope [--watch FOLDER] [FILE.raf]\n"
+           "Opens lap recordings (RAF files) and compares laps.\n"
+           "\n"
+           "  FILE.raf         a lap to open; a running Trackscope is handed it\n"
+           "  --watch FOLDER   load every lap file that appears or is replaced in FOLDER or\n"
+           "                   its subfolders once it is complete, compared with the best lap\n"
+           "  --help           show this text and exit\n";
 }
 
 int cApp::OnRun()

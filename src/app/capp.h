@@ -47,6 +47,18 @@ public:
     static wxString FindFileArgument(const std::vector<std::string>& rawArgs,
                                      const wxArrayString& args);
 
+    // The program's own options, taken out of both forms of the command line so that what is
+    // left is the file: --help, and --watch FOLDER (or --watch=FOLDER).
+    struct sOptions
+    {
+        bool m_Help = false;
+        wxString m_Watch;
+        // What is wrong with the command line; empty when nothing is.
+        wxString m_Error;
+    };
+    static sOptions TakeOptions(std::vector<std::string>& rawArgs, wxArrayString& args);
+    static wxString GetUsage();
+
 private:
     enum eRole
     {

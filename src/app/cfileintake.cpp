@@ -1,7 +1,9 @@
 #include "cfileintake.h"
 
+#include "cfolderwatch.h"
 #include "cframesettings.h"
 #include "cloader.h"
+#include "csession.h"
 #include "ui/event.h"
 #include "filedlg/cfiledlg.h"
 #include "lapdata/clap.h"
@@ -13,10 +15,12 @@
 #include "util/regularfile.h"
 
 #include <wx/config.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -57,7 +61,13 @@ wxString LoadingContext(const wxString& lapName)
 cFileIntake::cFileIntake(wxFrame* owner, cFrameSettings& settings, sHooks hooks)
     : m_Owner(owner), m_Settings(settings), m_Hooks(std::move(hooks)),
       m_Loader(std::make_unique<cLoader>([](cLap* lap) { PostFileLoaded(lap); })),
-      m_FileHistory(kHistorySize, ID_RECENT_FIRST), m_FileDlg(new cFileDlg(owner))
+      m_FileHistory(kHistorySize, ID_RECENT_FIRST), m_FileDlg(new cFileDlg(owner)),
+      m_Watch(std::make_unique<cFolderWatch>(
+          cFolderWatch::sHooks{[this](const wxString& path) { OnWatchedFile(path); },
+                               [this](const wxString& text, const wxString& context)
+                               { m_Hooks.m_ReportError(text, context); }})),
+      m_Progress(owner), m_Best([this](cLap* best) { m_Hooks.m_SetReference(best); },
+                                [this](const wxString& line) { SetStatusText(line); })
 {
 }
 
@@ -68,11 +78,22 @@ cFileIntake::~cFileIntake()
 
 bool cFileIntake::Start()
 {
-    return m_Loader->Start();
+    if (!m_Loader->Start())
+        return false;
+    if (!m_SessionWatch.empty() && !IsWatching())
+    {
+        const wxString problem = m_Watch->Start(m_SessionWatch);
+        if (!problem.empty() && m_Hooks.m_ReportWarning)
+            m_Hooks.m_ReportWarning(
+                problem, wxString::Format("watching \"%s\" of the last session", m_SessionWatch));
+    }
+    return true;
 }
 
 wxArrayString cFileIntake::Stop()
 {
+    // The watched folder stays named, for the session; its files are no longer taken.
+    m_Stopped = true;
     const cLoader::sUnfinished unfinished = m_Loader->Stop();
     // Files that will never arrive still hold a busy cursor each.
     for (std::size_t n = unfinished.m_Count; n > 0; --n)
@@ -80,16 +101,16 @@ wxArrayString cFileIntake::Stop()
     return unfinished.m_Files;
 }
 
-void cFileIntake::QueueFile(const wxString& fileName, bool report)
+bool cFileIntake::QueueFile(const wxString& fileName, bool report)
 {
     wxString why;
     if (fileName.empty())
-        return;
+        return false;
     if (!IsRegularFile(fileName, why))
     {
         if (report)
             m_Hooks.m_ReportError(why, LoadingContext(wxFileName(fileName).GetName()));
-        return;
+        return false;
     }
     // Absolute, so that the recent list and the session stay valid from any working folder.
     wxFileName name(fileName);
@@ -100,7 +121,7 @@ void cFileIntake::QueueFile(const wxString& fileName, bool report)
     const bool unchanged = known != m_Stamps.end() && known->second == stamp;
     const bool loaded = cMgr::GetMgr()->IsFileLoaded(path);
     if (loaded && unchanged)
-        return;
+        return false;
     // Its lap replaces the one loaded, or one still on its way, when it arrives. A file whose
     // reading failed has no stamp: opened again, it is read again.
     if (loaded || (known != m_Stamps.end() && !unchanged))
@@ -108,6 +129,9 @@ void cFileIntake::QueueFile(const wxString& fileName, bool report)
     m_Stamps[path] = stamp;
     wxBeginBusyCursor();
     m_Loader->Queue(path);
+    m_Progress.Queued();
+    m_Progress.Show(m_Loader->GetReading());
+    return true;
 }
 
 void cFileIntake::QueueCommandLineFile(const wxString& fileName)
@@ -228,9 +252,13 @@ void cFileIntake::TakeLoadedLaps()
         wxEndBusyCursor();
         Accept(std::move(lap), added);
     }
+    m_Progress.Taken(laps.size());
+    m_Progress.Show(m_Loader->GetReading());
     if (added.empty())
         return;
     m_Hooks.m_ShowLaps(added);
+    if (IsWatching())
+        m_Best.LapsArrived(added);
     // Files handed over from another start bring the window up once they are all in.
     if (m_Loader->GetQueueLength() == 0)
         m_Owner->Raise();
@@ -252,6 +280,7 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
     const wxString context = LoadingContext(lap->GetName());
     const wxString fileName = lap->GetFileName();
     const bool reload = m_Reloads.erase(fileName) > 0;
+    const bool watched = m_Watched.erase(fileName) > 0;
     wxColour colour;
     if (const auto wanted = m_SessionColours.find(fileName); wanted != m_SessionColours.end())
     {
@@ -260,9 +289,14 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
     }
     if (!lap->IsLoaded())
     {
+        // A watched file that changed or went since it was queued was caught half-written or
+        // renamed away: its next change brings it again.
+        const auto known = m_Stamps.find(fileName);
+        const bool changed = known == m_Stamps.end() || !(known->second == StampOf(fileName));
         // Opened again, the file is read again, and refused again if nothing changed.
         m_Stamps.erase(fileName);
-        m_Hooks.m_ReportError(lap->GetLoadError(), context);
+        if (!(watched && changed))
+            m_Hooks.m_ReportError(lap->GetLoadError(), context);
         return;
     }
     cMgr* mgr = cMgr::GetMgr();
@@ -348,8 +382,87 @@ void cFileIntake::OnFileRenamed(wxCommandEvent& event)
     }
 }
 
+void cFileIntake::OnWatchedFile(const wxString& path)
+{
+    if (m_Stopped)
+        return;
+    if (QueueFile(path))
+        m_Watched.insert(path);
+}
+
+void cFileIntake::WatchFolder()
+{
+    const wxString start = IsWatching() ? GetWatchedFolder() : StartFolder();
+    wxDirDialog dialog(m_Owner, "Watch folder for new laps", start,
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK)
+        StartWatching(dialog.GetPath());
+}
+
+bool cFileIntake::StartWatching(const wxString& folder)
+{
+    const wxString problem = m_Watch->Start(folder);
+    if (!problem.empty())
+    {
+        m_Hooks.m_ReportError(problem, wxString::Format("watching \"%s\"", folder));
+        return false;
+    }
+    SetStatusText(wxString::Format("Watching %s", GetWatchedFolder()));
+    if (m_Best.IsOn())
+        if (cLap* best = cBestLap::FindBest())
+            m_Hooks.m_SetReference(best);
+    return true;
+}
+
+void cFileIntake::StopWatching()
+{
+    m_Watch->Stop();
+    SetStatusText(wxString());
+}
+
+bool cFileIntake::IsWatching() const
+{
+    return m_Watch->IsWatching();
+}
+
+wxString cFileIntake::GetWatchedFolder() const
+{
+    return m_Watch->GetFolder();
+}
+
+void cFileIntake::SetCompareWithBest(bool on)
+{
+    m_Best.SetOn(on);
+    if (on && IsWatching())
+        if (cLap* best = cBestLap::FindBest())
+            m_Hooks.m_SetReference(best);
+}
+
+void cFileIntake::AddCommands(std::map<int, std::function<void()>>& commands)
+{
+    commands[ID_WATCHFOLDER] = [this] { WatchFolder(); };
+    commands[ID_STOPWATCHING] = [this] { StopWatching(); };
+    commands[ID_COMPAREBEST] = [this] { SetCompareWithBest(!IsComparingWithBest()); };
+}
+
+void cFileIntake::UpdateMenus(wxMenuBar* bar) const
+{
+    bar->Enable(ID_STOPWATCHING, IsWatching());
+    bar->Check(ID_COMPAREBEST, IsComparingWithBest());
+}
+
+void cFileIntake::SetStatusText(const wxString& text)
+{
+    // The loading count has the line while files are on their way.
+    if (wxStatusBar* bar = m_Owner->GetStatusBar(); bar != nullptr && !m_Progress.IsActive())
+        bar->SetStatusText(text);
+}
+
 void cFileIntake::ReadSettings(wxConfigBase* config)
 {
+    m_Best.SetOn(config->ReadBool(kKeyCompareBest, true));
+    if (m_Settings.m_RestoreSession)
+        m_SessionWatch = cSession::ReadWatchFolder(config);
     m_FileDlg->ReadSettings(config, kPrefixFileDialog);
     // Read oldest first, so that every entry added goes on top and file0 ends up first.
     for (int n = kHistorySize; n >= 0; --n)
@@ -365,6 +478,9 @@ void cFileIntake::ReadSettings(wxConfigBase* config)
 
 void cFileIntake::WriteSettings(wxConfigBase* config) const
 {
+    config->Write(kKeyCompareBest, IsComparingWithBest());
+    if (m_Settings.m_RestoreSession)
+        cSession::WriteWatchFolder(config, GetWatchedFolder());
     m_FileDlg->WriteSettings(config, kPrefixFileDialog);
     for (size_t n = 0; n < m_FileHistory.GetCount(); ++n)
         config->Write(wxString::Format(kKeyFileHistory, static_cast<int>(n)),

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "cbestlap.h"
+#include "cloadprogress.h"
+
 #include <wx/colour.h>
 #include <wx/filehistory.h>
 #include <wx/string.h>
@@ -11,6 +14,7 @@
 #include <vector>
 
 class cFileDlg;
+class cFolderWatch;
 class cFrameSettings;
 class cLap;
 class cLoader;
@@ -18,14 +22,16 @@ class wxCommandEvent;
 class wxConfigBase;
 class wxFrame;
 class wxMenu;
+class wxMenuBar;
 
 // Every way a lap file comes in ends here: the Open and Add commands with their file dialog, the
-// recent-files list, the command line, the session and later starts. Names go on the loader's
+// recent-files list, the command line, the session, later starts and a watched folder. Names go on the loader's
 // queue with one busy cursor each; a lap read by the loader comes back through
 // EVT_TSC_FILELOADED and is handed to the lap manager here, or its error is reported. Laps come
 // in bursts (a session, a folder handed over): the first event of a burst takes every lap read by
 // then, after the events posted meanwhile, so that the window is updated once for the burst and
-// never keeps a key waiting behind it.
+// never keeps a key waiting behind it. While several files are on their way the status bar
+// counts them.
 class cFileIntake
 {
 public:
@@ -43,6 +49,8 @@ public:
         // A lap whose file changed and was read again: the old copy goes from the views and the
         // manager.
         std::function<void(cLap* lap)> m_CloseLap;
+        // The lap the views compare the others with, for "Compare with my best".
+        std::function<void(cLap* best)> m_SetReference;
     };
 
     // owner: the window the dialogs belong to and that comes to the front when files handed
@@ -61,8 +69,8 @@ public:
     // name that is not a regular file (missing, a folder, a device, a pipe) gets an error line,
     // for files the user named outside the program's dialogs. A loaded file that changed since
     // it was queued (its size, its modification time, or another file renamed over it) is read
-    // again, and its lap replaces the old one once it loaded.
-    void QueueFile(const wxString& fileName, bool report = false);
+    // again, and its lap replaces the old one once it loaded. True when the file was queued.
+    bool QueueFile(const wxString& fileName, bool report = false);
     // The file named on the command line: queued as any file the user names, and its folder is
     // where the file dialogs start while no lap was opened.
     void QueueCommandLineFile(const wxString& fileName);
@@ -81,7 +89,28 @@ public:
     // a deleted file leaves the recent list.
     void OnFileRenamed(wxCommandEvent& event);
 
-    // The recent files and the lap browser's filters and size.
+    // "Watch folder…": asks for the folder and watches it.
+    void WatchFolder();
+    // Watches folder and its subfolders: every lap file that appears or is replaced is loaded
+    // once it is complete. A folder that cannot be watched gets an error line; false then.
+    bool StartWatching(const wxString& folder);
+    void StopWatching();
+    bool IsWatching() const;
+    wxString GetWatchedFolder() const;
+    // "Compare with my best", on by default: while a folder is watched the fastest lap loaded is
+    // the reference of the distance graphs showing a difference, and each new lap gets a line in
+    // the status bar.
+    void SetCompareWithBest(bool on);
+    bool IsComparingWithBest() const { return m_Best.IsOn(); }
+    const cLoadProgress& GetProgress() const { return m_Progress; }
+    const cFolderWatch& GetFolderWatch() const { return *m_Watch; }
+    // The menu commands of watching, added to the owner's, and their menu items brought up to
+    // date.
+    void AddCommands(std::map<int, std::function<void()>>& commands);
+    void UpdateMenus(wxMenuBar* bar) const;
+
+    // The recent files, the lap browser's filters and size, the comparison option, and with the
+    // session the folder watched.
     void ReadSettings(wxConfigBase* config);
     void WriteSettings(wxConfigBase* config) const;
     const wxFileHistory& GetHistory() const { return m_FileHistory; }
@@ -113,6 +142,9 @@ private:
     // file arrived unchanged twice.
     // Adds it to added; an old copy it replaces leaves the manager and added.
     void Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added);
+    // A file of the watched folder that has stopped changing.
+    void OnWatchedFile(const wxString& path);
+    void SetStatusText(const wxString& text);
 
     wxFrame* m_Owner;
     cFrameSettings& m_Settings;
@@ -132,4 +164,14 @@ private:
     std::map<wxString, wxColour> m_SessionColours;
     // A burst is being taken: the events of its laps ask for nothing more.
     bool m_TakePending = false;
+    std::unique_ptr<cFolderWatch> m_Watch;
+    // Files of the watched folder on their way: one that fails to load while it is still being
+    // written, or after it went, is no error; it comes again once it changes.
+    std::set<wxString> m_Watched;
+    // The folder of the session restored, watched once the loader has started.
+    wxString m_SessionWatch;
+    cLoadProgress m_Progress;
+    cBestLap m_Best;
+    // The loader has stopped: nothing is queued any more.
+    bool m_Stopped = false;
 };

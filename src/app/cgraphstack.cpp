@@ -5,7 +5,10 @@
 #include "cviewstate.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphslayout.h"
+#include "graphs/cgraph_y.h"
+#include "graphs/cgraphtools.h"
 #include "graphs/cgraphview.h"
+#include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "ui/event.h"
@@ -133,6 +136,24 @@ void cGraphStack::RemoveLap(cLap* lap)
 {
     m_Graphs.ForEachView([lap](cGraphView& view) { view.RemoveLap(lap); });
     cMgr::GetMgr()->RemoveLap(lap);
+}
+
+void cGraphStack::SetReferenceLap(cLap* lap)
+{
+    m_Graphs.ForEachView(
+        [lap](cGraphView& view)
+        {
+            auto* graph = dynamic_cast<cGraphY*>(view.GetGraph());
+            if (graph == nullptr || graph->GetDeltaLap() == lap)
+                return;
+            const bool difference = graph->IsDeltaEnabled() || graph->GetDeltaLap() != nullptr;
+            if (!difference && graph->GetLogType() != LOGTYPE_TIME)
+                return;
+            graph->SetDeltaEnabled(true);
+            graph->SetDeltaLap(lap);
+            view.GetTools()->UpdateFromGraph();
+            graph->Fit();
+        });
 }
 
 void cGraphStack::CloseAll()

@@ -55,6 +55,9 @@ public:
     // caller's.
     void RemoveLap(cLap* lap);
     void CloseAll();
+    // The lap every distance graph that shows a difference takes it from; a graph of the Time
+    // channel, read as time gained or lost, starts showing one.
+    void SetReferenceLap(cLap* lap);
     // A view asks to close a lap, or to show or hide one or all; the main frame routes the
     // events here. A lap closed since is left alone.
     void OnDeleteLap(wxCommandEvent& event);

@@ -111,6 +111,14 @@ std::size_t cLoader::GetQueueLength() const
     return m_Shared->m_LoadQueue.GetCount();
 }
 
+wxString cLoader::GetReading() const
+{
+    std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+    if (!m_Shared->m_Reading.empty() || m_Shared->m_LoadQueue.IsEmpty())
+        return m_Shared->m_Reading;
+    return m_Shared->m_LoadQueue[0];
+}
+
 std::unique_ptr<cLap> cLoader::Claim(cLap* lap)
 {
     std::lock_guard<std::mutex> lock(m_Shared->m_Lock);

@@ -49,6 +49,8 @@ public:
 
     void Queue(const wxString& fileName);
     std::size_t GetQueueLength() const;
+    // The file being read now, else the next one queued; empty when there is none.
+    wxString GetReading() const;
     // Takes the lap that arrived in an event; null when the loader does not know it.
     std::unique_ptr<cLap> Claim(cLap* lap);
     // Takes every lap handed over and not yet claimed, in the order they were read; nothing

@@ -70,7 +70,8 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
                 m_Stack->AddLaps(laps);
                 UpdateAll();
             },
-            [this](cLap* lap) { m_Stack->RemoveLap(lap); }});
+            [this](cLap* lap) { m_Stack->RemoveLap(lap); },
+            [this](cLap* best) { m_Stack->SetReferenceLap(best); }});
     m_Export = std::make_unique<cExportCommands>(
         this,
         [this](const wxString& text, const wxString& context) { ReportError(text, context); });
@@ -347,6 +348,7 @@ void cMainFrame::UpdateMenus()
     m_MenuBar->Check(ID_FILEDIALOG, m_Settings.m_UseCustomFileDlg);
     m_MenuBar->Enable(ID_EXPORTCSV, !cMgr::GetMgr()->GetShownLaps().empty());
     m_MenuBar->Enable(ID_EXPORTIMAGE, m_Graphs->GetGraphToExport() != nullptr);
+    m_Intake->UpdateMenus(m_MenuBar);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -405,6 +407,7 @@ void cMainFrame::BuildCommands()
         {ID_EXPORTCSV, [this] { m_Export->ExportLaps(GetSelStart(), GetSelEnd()); }},
         {ID_MATHCHANNELS, [this] { m_Stack->EditMathChannels(this, wxGetApp().GetConfig()); }},
     };
+    m_Intake->AddCommands(m_Commands);
 }
 
 void cMainFrame::OnCommand(wxCommandEvent& event)

@@ -46,6 +46,8 @@ public:
     // Files: every way in ends here. Names that are empty, missing or already loaded are
     // dropped without a word.
     void QueueFile(const wxString& fileName) { m_Intake->QueueFile(fileName); }
+    // Where files come in: the file commands, watching a folder and the loading progress.
+    cFileIntake& GetIntake() { return *m_Intake; }
     // Files queued and not yet taken by the loader.
     std::size_t GetQueueLength() const { return m_Intake->GetQueueLength(); }
     // The messages pane's, for the callers that hold the frame (see cLog).

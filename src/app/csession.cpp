@@ -48,3 +48,16 @@ wxColour cSession::GetColour(std::size_t n) const
 {
     return n < m_Colours.size() ? m_Colours[n] : wxColour();
 }
+
+wxString cSession::ReadWatchFolder(wxConfigBase* config)
+{
+    return config->Read(kKeySessionWatch, wxString());
+}
+
+void cSession::WriteWatchFolder(wxConfigBase* config, const wxString& folder)
+{
+    if (folder.empty())
+        config->DeleteEntry(kKeySessionWatch);
+    else
+        config->Write(kKeySessionWatch, folder);
+}

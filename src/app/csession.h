@@ -28,6 +28,12 @@ public:
     // File n's lap colour; not IsOk() when the session has none for it.
     wxColour GetColour(std::size_t n) const;
 
+    // The folder watched, kept beside the session by whoever watches it: read and written on its
+    // own, so that the files and the layout need not be there.
+    static wxString ReadWatchFolder(wxConfigBase* config);
+    // An empty folder removes the entry.
+    static void WriteWatchFolder(wxConfigBase* config, const wxString& folder);
+
     wxString m_Perspective;
     wxString m_Graphs;
     wxArrayString m_Files;

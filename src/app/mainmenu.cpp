@@ -15,6 +15,12 @@ wxMenu* CreateFileMenu(wxMenu* recentMenu)
     menu->Append(ID_RECENT, "Add &recent", recentMenu);
     menu->Append(ID_CLOSEALL, "&Close all\tCtrl+W", "Close all files");
     menu->AppendSeparator();
+    menu->Append(ID_WATCHFOLDER, wxString::FromUTF8("&Watch folder\u2026"),
+                 "Load every lap file that appears or changes in a folder and its subfolders");
+    menu->Append(ID_STOPWATCHING, "&Stop watching", "Stop loading the laps of the watched folder");
+    menu->AppendCheckItem(ID_COMPAREBEST, "Compare with my &best",
+                          "While watching, compare every lap with the fastest lap loaded");
+    menu->AppendSeparator();
     menu->Append(ID_EXPORTIMAGE, wxString::FromUTF8("Export graph as &image\u2026"),
                  "Save the graph with the keyboard focus, or the first one, as a PNG or SVG file");
     menu->Append(ID_EXPORTCSV, wxString::FromUTF8("Export laps as &CSV\u2026"),

@@ -22,6 +22,8 @@ constexpr const char* kKeySessionFile = "/session/files/file%d";
 // The colour of file n's lap, in the files' group so that a program that writes the files alone
 // also clears the colours.
 constexpr const char* kKeySessionColour = "/session/files/colour%d";
+// The folder watched when the session was stored; empty or absent while none was.
+constexpr const char* kKeySessionWatch = "/session/watch_folder";
 
 constexpr const char* kKeyCrosshair = "/view/crosshair";
 constexpr const char* kKeyPresetsToolbar = "/view/presets_toolbar";
@@ -30,6 +32,7 @@ constexpr const char* kKeySpeedMph = "/options/speed_mph";
 constexpr const char* kKeyXRulers = "/options/xrulers";
 constexpr const char* kKeyStatusBar = "/options/statusbar";
 constexpr const char* kKeyFileDialog = "/options/file_dialog";
+constexpr const char* kKeyCompareBest = "/options/compare_best";
 
 constexpr const char* kKeyFileFolder = "/locations/file_folder";
 constexpr const char* kKeySmxFolder = "/locations/smx_folder";

@@ -1,0 +1,376 @@
+// A watched folder: laps that appear in it, or are replaced, load once they are complete; the
+// fastest lap becomes the reference; a folder that goes stops the watching; what is no lap file
+// is left alone. Real folders in the test's home, the real watcher and event loop.
+
+#include "app/capp.h"
+#include "app/cfileintake.h"
+#include "app/cfolderwatch.h"
+#include "app/clog.h"
+#include "app/cmainframe.h"
+#include "crafwriter.h"
+#include "graphs/cgraph_y.h"
+#include "graphs/cgraphcontainer.h"
+#include "graphs/cgraphview.h"
+#include "guitestenv.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/statusbr.h>
+#include <wx/stopwatch.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A lap of the test track driven by driver in lapTimeMs: laps of two drivers are two laps.
+cRafWriter LapOf(const std::string& driver, int lapTimeMs)
+{
+    cRafWriter w;
+    constexpr int kSamples = 200;
+    for (int m = 0; m < kSamples; ++m)
+    {
+        sRafSample s;
+        s.speed = 20.0f;
+        s.distance = 1.0f + 0.2f * m;
+        s.y = s.distance;
+        s.gear = 3;
+        w.samples.push_back(s);
+    }
+    w.trackLength = 1.0f + 0.2f * kSamples;
+    w.splits[0] = lapTimeMs;
+    w.player = driver;
+    return w;
+}
+
+std::vector<char> BytesOf(const std::string& driver, int lapTimeMs)
+{
+    return LapOf(driver, lapTimeMs).Build();
+}
+
+// Written elsewhere and renamed in: the file appears whole, as a copy finished elsewhere would.
+void PutWhole(const wxString& path, const std::string& driver, int lapTimeMs)
+{
+    const wxString staging = cTestHome::GetPath() + "/staging.raf";
+    ASSERT_TRUE(LapOf(driver, lapTimeMs).Write(staging));
+    ASSERT_EQ(rename(staging.fn_str(), path.fn_str()), 0);
+}
+
+// Runs the event loop for a pause that is itself what is tested (a writer between two pieces).
+void Pause(long ms)
+{
+    wxStopWatch watch;
+    RunUntil([&] { return watch.Time() >= ms; }, ms + 5000);
+}
+
+cLap* FindLap(const wxString& name)
+{
+    const cMgr* mgr = cMgr::GetMgr();
+    for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
+        if (mgr->GetLap(n)->GetName() == name)
+            return mgr->GetLap(n);
+    return nullptr;
+}
+
+wxString StatusText(cMainFrame* frame)
+{
+    return frame->GetStatusBar() != nullptr ? frame->GetStatusBar()->GetStatusText() : wxString();
+}
+
+class cWatchTest : public cFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        cFrameTest::SetUp();
+        static int s_Count = 0;
+        m_Folder = wxString::Format("%s/watched%d", cTestHome::GetPath(), ++s_Count);
+        ASSERT_TRUE(wxFileName::Mkdir(m_Folder, 0700, wxPATH_MKDIR_FULL));
+    }
+
+    cFileIntake& Intake() { return m_Frame->GetIntake(); }
+
+    // Watching, with the watcher in place in the running event loop.
+    void Watch()
+    {
+        ASSERT_TRUE(Intake().StartWatching(m_Folder));
+        Flush();
+    }
+
+    // Nothing pending in the watcher, nothing queued or being read, every lap taken.
+    bool Settled()
+    {
+        return Intake().GetFolderWatch().GetPendingCount() == 0 && Intake().GetQueueLength() == 0 &&
+               !wxIsBusy();
+    }
+
+    wxString Path(const wxString& name) const { return m_Folder + "/" + name + ".raf"; }
+
+    wxString m_Folder;
+};
+} // namespace
+
+TEST_F(cWatchTest, LapWrittenInPiecesWithPausesLoadsOnceCompleteWithoutAnError)
+{
+    Watch();
+    const std::vector<char> bytes = BytesOf("Pieces", 98765);
+    const wxString path = Path("pieces");
+    {
+        wxFFile file(path, "wb");
+        ASSERT_TRUE(file.IsOpened());
+        const std::size_t third = bytes.size() / 3;
+        for (std::size_t start = 0; start < bytes.size(); start += third)
+        {
+            const std::size_t length = std::min(third, bytes.size() - start);
+            ASSERT_EQ(file.Write(bytes.data() + start, length), length);
+            file.Flush();
+            Pause(cFolderWatch::kSettleMs / 2);
+        }
+    }
+    ASSERT_TRUE(RunUntil([] { return cMgr::GetMgr()->GetLapCount() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    cLap* lap = FindLap("pieces");
+    ASSERT_NE(lap, nullptr);
+    EXPECT_EQ(lap->GetLapTime(), 98765);
+    EXPECT_EQ(lap->GetStateCount(), 200u);
+    // Once: the lap loaded is still the one first taken when everything has settled.
+    Pause(2 * cFolderWatch::kSettleMs);
+    EXPECT_EQ(FindLap("pieces"), lap);
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
+}
+
+TEST_F(cWatchTest, ReplacedLapIsReadAgainAndTakesThePlaceOfTheOldCopy)
+{
+    Watch();
+    PutWhole(Path("stint"), "Stint", 100000);
+    ASSERT_TRUE(RunUntil([] { return FindLap("stint") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    EXPECT_EQ(FindLap("stint")->GetLapTime(), 100000);
+
+    PutWhole(Path("stint"), "Stint", 97500);
+    ASSERT_TRUE(RunUntil([] { return FindLap("stint")->GetLapTime() == 97500; }));
+    EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), 1u);
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
+}
+
+TEST_F(cWatchTest, TwoHundredLapsCopiedInAtOnceAllLoadWhileTheWindowAnswers)
+{
+    constexpr int kLaps = 200;
+    const wxString source = cTestHome::GetPath() + "/copy_source";
+    ASSERT_TRUE(wxFileName::Mkdir(source, 0700, wxPATH_MKDIR_FULL));
+    for (int n = 0; n < kLaps; ++n)
+        ASSERT_TRUE(LapOf(std::to_string(n), 90000 + n)
+                        .Write(wxString::Format("%s/lap%03d.raf", source, n)));
+    Watch();
+    for (int n = 0; n < kLaps; ++n)
+        ASSERT_TRUE(wxCopyFile(wxString::Format("%s/lap%03d.raf", source, n),
+                               wxString::Format("%s/lap%03d.raf", m_Folder, n)));
+
+    // A call posted to the window is answered again and again while the laps come in.
+    int answeredWhileLoading = 0;
+    bool progressShown = false;
+    bool posted = false;
+    const auto loaded = [] { return cMgr::GetMgr()->GetLapCount(); };
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            const wxString text = Intake().GetProgress().GetText();
+            progressShown = progressShown || text.StartsWith("Loading ");
+            if (!posted)
+            {
+                posted = true;
+                m_Frame->CallAfter(
+                    [&]
+                    {
+                        posted = false;
+                        if (loaded() > 0 && loaded() < kLaps)
+                            ++answeredWhileLoading;
+                    });
+            }
+            return loaded() == kLaps;
+        },
+        120000));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    EXPECT_GE(answeredWhileLoading, 2);
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(Intake().GetProgress().IsActive());
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
+}
+
+TEST_F(cWatchTest, FastestLapBecomesTheReferenceAsFasterLapsArrive)
+{
+    // A graph of the time difference, and one of plain speed that must stay plain.
+    cGraphY* time = dynamic_cast<cGraphY*>(m_Frame->GetGraphs()->GetView(0)->GetGraph());
+    ASSERT_NE(time, nullptr);
+    time->SetChannel(LOGTYPE_TIME, 0);
+    time->SetDeltaEnabled(true);
+    cGraphView* speedView = m_Frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    cGraphY* speed = dynamic_cast<cGraphY*>(speedView->GetGraph());
+    ASSERT_NE(speed, nullptr);
+    Watch();
+
+    struct sStep
+    {
+        const char* name;
+        int lapTimeMs;
+        const char* best;
+        const char* line;
+    };
+    const sStep steps[] = {
+        {"ruiz_lap1", 100000, "ruiz_lap1", "New lap ruiz_lap1: 1:40.000 (the first timed lap)"},
+        {"ruiz_lap2", 98339, "ruiz_lap2", "New lap ruiz_lap2: 1:38.339 (new best by 1.661)"},
+        {"ruiz_lap3", 98912, "ruiz_lap2", "New lap ruiz_lap3: 1:38.912 (+0.573 to the best)"},
+        {"ruiz_lap4", 97000, "ruiz_lap4", "New lap ruiz_lap4: 1:37.000 (new best by 1.339)"},
+    };
+    for (const sStep& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        PutWhole(Path(step.name), step.name, step.lapTimeMs);
+        ASSERT_TRUE(RunUntil([&] { return FindLap(step.name) != nullptr; }));
+        ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+        Flush();
+        ASSERT_NE(time->GetDeltaLap(), nullptr);
+        EXPECT_EQ(time->GetDeltaLap()->GetName(), step.best);
+        EXPECT_EQ(speed->GetDeltaLap(), nullptr);
+        EXPECT_EQ(StatusText(m_Frame), step.line);
+    }
+
+    // Turned off, the reference stays where the user or the last lap put it.
+    Intake().SetCompareWithBest(false);
+    PutWhole(Path("ruiz_lap5"), "ruiz_lap5", 95000);
+    ASSERT_TRUE(RunUntil([&] { return FindLap("ruiz_lap5") != nullptr && Settled(); }));
+    EXPECT_EQ(time->GetDeltaLap()->GetName(), "ruiz_lap4");
+}
+
+TEST_F(cWatchTest, RemovedFolderStopsTheWatchingWithAMessageAndKeepsTheLaps)
+{
+    Watch();
+    PutWhole(Path("kept"), "Kept", 99000);
+    ASSERT_TRUE(RunUntil([] { return FindLap("kept") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+
+    ASSERT_TRUE(wxFileName::Rmdir(m_Folder, wxPATH_RMDIR_RECURSIVE));
+    ASSERT_TRUE(RunUntil([&] { return !Intake().IsWatching(); }));
+    EXPECT_NE(m_Frame->GetLog()->GetText().Find("The watched folder is gone; watching stopped"),
+              wxNOT_FOUND);
+    EXPECT_NE(FindLap("kept"), nullptr);
+    EXPECT_EQ(Intake().GetWatchedFolder(), "");
+}
+
+TEST_F(cWatchTest, PipesLinksAndLinkLoopsNamedLikeLapsAreLeftAlone)
+{
+    const wxString fifo = Path("pipe");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    ASSERT_EQ(symlink(".", (m_Folder + "/loop").fn_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", Path("device").fn_str()), 0);
+    Watch();
+    // Made while watched too, and a good lap after them that must still come.
+    ASSERT_EQ(mkfifo(Path("pipe2").fn_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", Path("device2").fn_str()), 0);
+    ASSERT_TRUE(wxFileName::Mkdir(m_Folder + "/sub", 0700));
+    ASSERT_EQ(symlink("..", (m_Folder + "/sub/up").fn_str()), 0);
+    PutWhole(m_Folder + "/sub/good.raf", "Good", 99000);
+
+    ASSERT_TRUE(RunUntil([] { return FindLap("good") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), 1u);
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.fn_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(cWatchTest, FileRenamedAwayBeforeItIsReadIsNoError)
+{
+    Watch();
+    PutWhole(Path("fleeting"), "Fleeting", 99000);
+    // Gone again before the watcher counts it complete.
+    ASSERT_EQ(rename(Path("fleeting").fn_str(), (cTestHome::GetPath() + "/away.raf").fn_str()), 0);
+    PutWhole(Path("stays"), "Stays", 99000);
+    ASSERT_TRUE(RunUntil([] { return FindLap("stays") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    EXPECT_EQ(FindLap("fleeting"), nullptr);
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
+}
+
+TEST_F(cWatchTest, MissingFolderIsRefusedWithAnErrorLine)
+{
+    EXPECT_FALSE(Intake().StartWatching(m_Folder + "/nothing"));
+    EXPECT_FALSE(Intake().IsWatching());
+    EXPECT_NE(m_Frame->GetLog()->GetText().Find("The folder does not exist"), wxNOT_FOUND);
+}
+
+TEST(cWatchSession, TheWatchedFolderComesBackWithTheSession)
+{
+    RemoveConfigFile();
+    WriteConfigFile("[session]\nrestore=1\n");
+    const wxString folder = cTestHome::GetPath() + "/session_watch";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL));
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->GetIntake().StartWatching(folder));
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+
+    frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->GetIntake().IsWatching());
+    EXPECT_EQ(frame->GetIntake().GetWatchedFolder(), folder);
+    // Stopped, it stays stopped.
+    frame->GetIntake().StopWatching();
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+    frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->GetIntake().IsWatching());
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+}
+
+TEST(cWatchOptions, WatchAndHelpAreTakenOutOfTheCommandLine)
+{
+    struct sCase
+    {
+        std::vector<std::string> raw;
+        std::vector<std::string> left;
+        const char* watch;
+        bool help;
+        bool error;
+    };
+    const sCase cases[] = {
+        {{"trackscope", "--watch", "/laps", "a.raf"},
+         {"trackscope", "a.raf"},
+         "/laps",
+         false,
+         false},
+        {{"trackscope", "a.raf", "--watch=/laps"}, {"trackscope", "a.raf"}, "/laps", false, false},
+        {{"trackscope", "--help"}, {"trackscope"}, "", true, false},
+        {{"trackscope", "--watch"}, {"trackscope", "--watch"}, "", false, true},
+        {{"trackscope", "b.raf"}, {"trackscope", "b.raf"}, "", false, false},
+    };
+    for (const sCase& c : cases)
+    {
+        std::vector<std::string> raw = c.raw;
+        wxArrayString args;
+        for (const std::string& arg : raw)
+            args.Add(arg);
+        const cApp::sOptions options = cApp::TakeOptions(raw, args);
+        EXPECT_EQ(raw, c.left);
+        EXPECT_EQ(options.m_Watch, c.watch);
+        EXPECT_EQ(options.m_Help, c.help);
+        EXPECT_EQ(!options.m_Error.empty(), c.error);
+        if (!c.error)
+        {
+            EXPECT_EQ(cApp::FindFileArgument(raw, args), c.left.size() > 1 ? c.left[1] : "");
+        }
+    }
+}
