@@ -25,17 +25,19 @@ using namespace benchlaps;
 
 const wxSize kGraphSize(1600, 400);
 
-// A distance graph of 1600 × 400 pixels with the laps, painted into a bitmap of that size.
-void PaintGraph(benchmark::State& state)
+// A distance graph of 1600 × 400 pixels with the laps, against distance or against time,
+// painted into a bitmap of that size.
+void Paint(benchmark::State& state, bool time)
 {
     const auto laps = LoadLaps(static_cast<int>(state.range(0)));
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1900, 700));
     auto* view = new cGraphView(frame, GRAPHTYPE_Y);
-    cGraph* graph = view->GetGraph();
+    auto* graph = static_cast<cGraphY*>(view->GetGraph());
     frame->Show();
     benchsize::FitClient(frame, graph, kGraphSize);
     for (const auto& lap : laps)
         graph->AddLap(lap.get());
+    graph->SetTimeAxis(time);
     graph->UpdateScales();
     wxBitmap bitmap(kGraphSize);
     if (benchsize::Expect(state, "the distance graph", graph->GetClientSize(), kGraphSize))
@@ -48,7 +50,20 @@ void PaintGraph(benchmark::State& state)
     graph->RemoveAllLaps();
     delete frame;
 }
+
+void PaintGraph(benchmark::State& state)
+{
+    Paint(state, false);
+}
 BENCHMARK(PaintGraph)->Arg(6000)->Arg(180000)->Unit(benchmark::kMillisecond);
+
+// The same laps against each lap's own time: the columns are of time, and should cost what
+// columns of distance do.
+void PaintGraphTimeAxis(benchmark::State& state)
+{
+    Paint(state, true);
+}
+BENCHMARK(PaintGraphTimeAxis)->Arg(6000)->Arg(180000)->Unit(benchmark::kMillisecond);
 
 // One cursor move handed by the main frame to every view, with the crosshair on: each distance
 // graph takes its old crosshair away and draws the new one.

@@ -3,7 +3,6 @@
 #include "cgraph.h"
 #include "cplotbounds.h"
 #include "lapdata/clap.h"
-#include "lapdata/physicalrange.h"
 
 #include <wx/dc.h>
 
@@ -29,7 +28,7 @@ bool cCurveY::Next(float& x, float& y)
 
 bool cCurveY::GetPointAt(float dist, float& x, float& y)
 {
-    x = dist;
+    x = m_Series.ToAxis(dist);
     y = m_Lap->GetValueAt(dist, m_LogType, m_WheelType);
     return true;
 }
@@ -48,6 +47,14 @@ void cCurveY::SetDeltaLap(cLap* lap)
     UpdateBounds();
 }
 
+void cCurveY::SetTimeAxis(bool time)
+{
+    if (time == m_Series.IsTimeAxis())
+        return;
+    m_Series.SetTimeAxis(time);
+    UpdateBounds();
+}
+
 void cCurveY::UpdateBounds()
 {
     // The series reads its values whenever the channel or the reference changes; only a new
@@ -56,7 +63,7 @@ void cCurveY::UpdateBounds()
         m_Series.Read();
     NoteRead();
     cPlotBounds bounds;
-    m_Series.AddBounds(0.0f, GetViewLength(*m_Lap), bounds);
+    m_Series.AddBounds(0.0f, m_Series.GetLength(), bounds);
     bounds.Get(m_MinX, m_MaxX, m_MinY, m_MaxY);
 }
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 // One lap's channel against the distance in the lap, or its difference from a reference lap at
-// the same distance; the points come from a cDistanceSeries.
+// the same distance; the points come from a cDistanceSeries. On a time axis X is the lap's own
+// time in lap, and the ranges given to Begin and Draw are times.
 class cCurveY : public cCurve
 {
 public:
@@ -19,7 +20,7 @@ public:
     // range; the last point lies past the end so that a drawn line reaches the edge.
     void Begin(float start, float end, int count) override;
     bool Next(float& x, float& y) override;
-    // The lap's own value at the distance, never a difference.
+    // The lap's own value at the distance, never a difference, at the distance's X.
     bool GetPointAt(float dist, float& x, float& y) override;
     // Every pixel column from its first sample to its last through its lowest and highest, so
     // that no sample goes unseen however many share a column.
@@ -30,6 +31,11 @@ public:
     void SetChannel(int log, int wheel);
     // Null shows the plain values; the curve's own lap gives the zero line.
     void SetDeltaLap(cLap* lap);
+    void SetTimeAxis(bool time);
+    bool IsTimeAxis() const { return m_Series.IsTimeAxis(); }
+    // The X of a lap distance in this lap, and back.
+    float ToAxis(float dist) const { return m_Series.ToAxis(dist); }
+    float ToDistance(float x) const { return m_Series.ToDistance(x); }
 
 private:
     cDistanceSeries m_Series;

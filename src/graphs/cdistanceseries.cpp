@@ -9,6 +9,7 @@
 
 #include <wx/debug.h>
 
+#include <algorithm>
 #include <limits>
 
 cDistanceSeries::cDistanceSeries(const cLap* lap) : m_Lap(lap), m_Length(GetViewLength(*lap))
@@ -47,20 +48,84 @@ void cDistanceSeries::Read()
             y -= m_DeltaLap->GetValueAt(state->GetDistance(), m_LogType, m_WheelType);
         m_Values[i] = y;
     }
+    ReadAxis();
 }
 
-float cDistanceSeries::GetDistance(std::size_t index) const
+void cDistanceSeries::SetTimeAxis(bool time)
 {
-    return m_Lap->GetState(index)->GetDistance();
+    if (time == m_TimeAxis)
+        return;
+    m_TimeAxis = time;
+    ReadAxis();
+}
+
+void cDistanceSeries::ReadAxis()
+{
+    const std::size_t count = m_Lap->GetStateCount();
+    m_X.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const cCarState* state = m_Lap->GetState(i);
+        m_X[i] = m_TimeAxis ? state->m_TimeInLap : state->GetDistance();
+    }
+}
+
+float cDistanceSeries::GetLength() const
+{
+    return ToAxis(m_Length);
+}
+
+float cDistanceSeries::ToAxis(float dist) const
+{
+    if (!m_TimeAxis || m_X.empty())
+        return dist;
+    return m_Lap->GetValueAt(dist, LOGTYPE_TIME, 0);
+}
+
+float cDistanceSeries::ToDistance(float x) const
+{
+    if (!m_TimeAxis || m_X.empty())
+        return x;
+    const std::size_t i = FindIndex(x);
+    const float d0 = m_Lap->GetState(i)->GetDistance();
+    if (i + 1 >= m_X.size())
+        return d0;
+    const double span = static_cast<double>(m_X[i + 1]) - m_X[i];
+    const double f = span > 0.0 ? std::clamp((x - m_X[i]) / span, 0.0, 1.0) : 0.0;
+    const float d1 = m_Lap->GetState(i + 1)->GetDistance();
+    return static_cast<float>(d0 + (static_cast<double>(d1) - d0) * f);
+}
+
+std::size_t cDistanceSeries::FindIndex(float x) const
+{
+    // The lap's own search by distance, over the kept X so that a time is found the same way.
+    const std::size_t count = m_X.size();
+    if (count == 0)
+        return 0;
+    std::size_t lo = 0;
+    std::size_t hi = count - 1;
+    if (m_X[lo] >= x)
+        return 0;
+    if (m_X[hi] <= x)
+        return hi;
+    while (hi - lo >= 2)
+    {
+        const std::size_t mid = (lo + hi) / 2;
+        if (m_X[mid] >= x)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return lo;
 }
 
 void cDistanceSeries::Begin(float start, float end, int count)
 {
     wxASSERT(end > start);
-    m_Index = m_Lap->FindStateIndex(start);
+    m_Index = FindIndex(start);
     m_End = end;
     m_Done = m_Values.empty();
-    m_Stride = cPlotMath::Stride(m_Values.size(), start, end, m_Length, count);
+    m_Stride = cPlotMath::Stride(m_Values.size(), start, end, GetLength(), count);
 }
 
 bool cDistanceSeries::Next(float& x, float& y)
@@ -73,7 +138,7 @@ bool cDistanceSeries::Next(float& x, float& y)
         m_Index = count - 1;
         m_Done = true;
     }
-    x = GetDistance(m_Index);
+    x = m_X[m_Index];
     if (x > m_End)
         m_Done = true;
     y = m_Values[m_Index];
@@ -86,15 +151,15 @@ void cDistanceSeries::AddBounds(float start, float end, cPlotBounds& bounds) con
     if (m_Values.empty() || !(end > start))
         return;
     const std::size_t last = FindLastIndex(end);
-    for (std::size_t i = m_Lap->FindStateIndex(start); i <= last; ++i)
-        bounds.Add(GetDistance(i), m_Values[i]);
+    for (std::size_t i = FindIndex(start); i <= last; ++i)
+        bounds.Add(m_X[i], m_Values[i]);
 }
 
 std::size_t cDistanceSeries::FindLastIndex(float end) const
 {
     const std::size_t count = m_Values.size();
-    std::size_t last = m_Lap->FindStateIndex(end);
-    while (last + 1 < count && !(GetDistance(last) > end))
+    std::size_t last = FindIndex(end);
+    while (last + 1 < count && !(m_X[last] > end))
         ++last;
     return last;
 }
@@ -102,8 +167,8 @@ std::size_t cDistanceSeries::FindLastIndex(float end) const
 std::size_t cDistanceSeries::FindColumnEnd(const cPixelMap& map, std::size_t from,
                                            std::size_t last) const
 {
-    const int column = map.X(GetDistance(from));
-    const auto inColumn = [&](std::size_t i) { return map.X(GetDistance(i)) <= column; };
+    const int column = map.X(m_X[from]);
+    const auto inColumn = [&](std::size_t i) { return map.X(m_X[i]) <= column; };
     // in is known to lie in the column; out is the first sample known not to, or last + 1.
     std::size_t in = from;
     std::size_t out = last + 1;
@@ -150,11 +215,11 @@ void cDistanceSeries::Columns(const cPixelMap& map, float start, float end,
         points.emplace_back(x, y);
     };
     const std::size_t last = FindLastIndex(end);
-    std::size_t i = m_Lap->FindStateIndex(start);
+    std::size_t i = FindIndex(start);
     while (i <= last)
     {
         const std::size_t next = FindColumnEnd(map, i, last);
-        const int x = map.X(GetDistance(i));
+        const int x = map.X(m_X[i]);
         // A value that is no number has no place between the others; it still lands where the
         // conversion puts it when it is the first or the last of its column.
         float low = std::numeric_limits<float>::infinity();

@@ -10,8 +10,10 @@ class cPixelMap;
 class cPlotBounds;
 
 // One lap's channel against the distance in the lap, or its difference from a reference lap at
-// the same distance: the points a distance curve draws, walked without a window. The X range is
-// 0 to the lap's view length, whatever distance the samples cover. The value of every sample is
+// the same distance: the points a distance curve draws, walked without a window. X is the
+// distance in the lap, or on a time axis the lap's own time in lap at that distance; the X range
+// is 0 to the lap's view length (or the time at it), whatever the samples cover. Ranges given to
+// the walks are in X. The value of every sample is
 // read once, when the channel or the reference is chosen, and kept: a paint then reads a plain
 // array, never the lap's samples one by one.
 class cDistanceSeries
@@ -24,7 +26,15 @@ public:
     void SetDeltaLap(const cLap* lap);
     // Reads every sample's value again, as after a change of the speed unit.
     void Read();
-    float GetLength() const { return m_Length; }
+    // X is the time in lap rather than the distance.
+    void SetTimeAxis(bool time);
+    bool IsTimeAxis() const { return m_TimeAxis; }
+    // The end of the X range.
+    float GetLength() const;
+    // The X of a lap distance, and the lap distance of an X, interpolated between samples; both
+    // grow with the sample index, so each maps onto the other.
+    float ToAxis(float dist) const;
+    float ToDistance(float x) const;
 
     // Visits every stride-th sample from lap distance start, the stride chosen so that about
     // count points cover the range; the last point lies past end so that a drawn line reaches
@@ -44,7 +54,10 @@ public:
     void Columns(const cPixelMap& map, float start, float end, std::vector<wxPoint>& points) const;
 
 private:
-    float GetDistance(std::size_t index) const;
+    // Every sample's X, read again whenever the values are.
+    void ReadAxis();
+    // The sample at or before x, the first for an x before it, the last for one beyond it.
+    std::size_t FindIndex(float x) const;
     // The first sample beyond end, or the last sample.
     std::size_t FindLastIndex(float end) const;
     // The first sample after from, up to last + 1, that does not lie in the pixel column from
@@ -56,7 +69,9 @@ private:
     float m_Length;
     int m_LogType = 0;
     int m_WheelType = 0;
+    bool m_TimeAxis = false;
     std::vector<float> m_Values;
+    std::vector<float> m_X;
     std::size_t m_Index = 0;
     float m_End = 0.0f;
     std::size_t m_Stride = 1;

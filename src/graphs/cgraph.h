@@ -50,7 +50,8 @@ public:
     cGraph(cGraphView* view, int type);
     ~cGraph() override;
 
-    // The lap-distance range whose samples the graph displays, which is also what Fit measures.
+    // The range of X whose samples the graph displays (lap distance, or time in lap on a time
+    // axis), which is also what Fit measures.
     virtual float GetShownStart() = 0;
     virtual float GetShownEnd() = 0;
     // The band a drag starts with, from the modifier keys of its first motion.
@@ -77,6 +78,8 @@ public:
     virtual void SetOrigin(float x, float y);
     virtual bool IsXIntegral() const = 0;
     virtual bool IsYIntegral() const = 0;
+    // X is a time in seconds, which the rulers label as minutes and seconds.
+    virtual bool IsXTime() const { return false; }
 
     virtual void SetTrackCursorPos(cGraphView* source, float dist, bool recentre) = 0;
     virtual void SetTrackSelection(float start, float end) = 0;

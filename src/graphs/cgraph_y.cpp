@@ -44,17 +44,79 @@ int cGraphY::GetRubberBandMode(const wxMouseEvent& event)
 
 void cGraphY::OnClick(int x, int /*y*/)
 {
-    PostSetTrackCursorPos(PixelToX(x), true);
+    PostSetTrackCursorPos(XToDistance(PixelToX(x)), true);
 }
 
 void cGraphY::OnViewChanged()
 {
-    PostSetTrackSelection(GetShownStart(), GetShownEnd());
+    PostSetTrackSelection(XToDistance(GetShownStart()), XToDistance(GetShownEnd()));
+}
+
+void cGraphY::PostCursorAtMouseDistance()
+{
+    PostSetTrackCursorPos(XToDistance(PixelToX(GetMouseInClient().x)), false);
 }
 
 cCurveY* cGraphY::GetCurveY(std::size_t index) const
 {
     return static_cast<cCurveY*>(m_Curves[index]);
+}
+
+cCurveY* cGraphY::GetAxisCurve() const
+{
+    if (m_Curves.IsEmpty())
+        return nullptr;
+    const int delta = m_DeltaLap != nullptr ? FindCurve(m_DeltaLap) : -1;
+    return GetCurveY(delta >= 0 ? static_cast<std::size_t>(delta) : 0);
+}
+
+float cGraphY::DistanceToX(float dist) const
+{
+    const cCurveY* curve = GetAxisCurve();
+    return curve != nullptr ? curve->ToAxis(dist) : dist;
+}
+
+float cGraphY::XToDistance(float x) const
+{
+    const cCurveY* curve = GetAxisCurve();
+    return curve != nullptr ? curve->ToDistance(x) : x;
+}
+
+bool cGraphY::CanShowAgainstTime(int log)
+{
+    return log != LOGTYPE_TIME;
+}
+
+bool cGraphY::IsXTime() const
+{
+    return m_TimeAxis && CanShowAgainstTime(m_LogType);
+}
+
+void cGraphY::SetTimeAxis(bool time)
+{
+    if (time == m_TimeAxis)
+        return;
+    m_TimeAxis = time;
+    ApplyAxis();
+}
+
+void cGraphY::ApplyAxis()
+{
+    const bool time = IsXTime();
+    if (m_Curves.IsEmpty() || GetCurveY(0)->IsTimeAxis() == time)
+        return;
+    // From where the left edge was put rather than where whole scroll units left it, so that
+    // switching back and forth does not walk the selection away.
+    const float left = GetKeptOriginX();
+    const float start = XToDistance(left);
+    const float end = XToDistance(left + GetShownEnd() - GetShownStart());
+    const bool zoomed = GetZoomX() > 1.0f;
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        GetCurveY(i)->SetTimeAxis(time);
+    UpdateRanges();
+    if (zoomed)
+        SetTrackSelection(start, end);
+    Refresh();
 }
 
 void cGraphY::Changed()
@@ -72,6 +134,7 @@ void cGraphY::AddLap(cLap* lap)
     auto curve = std::make_unique<cCurveY>(lap);
     curve->SetChannel(m_LogType, m_WheelType);
     curve->SetDeltaLap(m_DeltaLap);
+    curve->SetTimeAxis(IsXTime());
     m_Curves.Add(std::move(curve));
     Changed();
 }
@@ -121,6 +184,7 @@ void cGraphY::SetChannel(int log, int wheel)
     m_WheelType = wheel;
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         GetCurveY(i)->SetChannel(log, wheel);
+    ApplyAxis();
     Changed();
 }
 
@@ -152,7 +216,7 @@ void cGraphY::SetTrackCursorPos(cGraphView* /*source*/, float dist, bool /*recen
     // Away from the graph only the vertical line shows where the cursor is.
     if (mouse.x < 0 || mouse.x > size.x || mouse.y < 0 || mouse.y > size.y)
         mouse.y = -1;
-    ShowCrossHair(XToPixel(dist), mouse.y);
+    ShowCrossHair(XToPixel(DistanceToX(dist)), mouse.y);
 }
 
 void cGraphY::SetTrackSelection(float start, float end)
@@ -160,12 +224,14 @@ void cGraphY::SetTrackSelection(float start, float end)
     float x0 = 0.0f;
     float y0 = 0.0f;
     GetOrigin(x0, y0);
-    if (SetZoomX((m_MaxX - m_MinX) / (end - start)))
+    const float left = DistanceToX(start);
+    const float right = DistanceToX(end);
+    if (SetZoomX((m_MaxX - m_MinX) / (right - left)))
     {
         UpdateScales();
         Refresh();
     }
-    SetOrigin(start, y0);
+    SetOrigin(left, y0);
 }
 
 float cGraphY::GetValueAt(cLap* lap, float dist) const
@@ -182,7 +248,8 @@ wxString cGraphY::GetValueText(cLap* lap)
 {
     wxASSERT(lap->m_PtrChecker.IsValid());
     wxASSERT((m_DeltaLap == 0) || (m_DeltaLap->m_PtrChecker.IsValid()));
-    const float dist = PixelToX(GetMouseInClient().x);
+    // Every lap's value at the track cursor's distance, as the other views show it.
+    const float dist = XToDistance(PixelToX(GetMouseInClient().x));
     const float value = GetValueAt(lap, dist);
     // One decimal more than the ruler shows, except for large steps.
     int decimals = 0;
@@ -195,8 +262,10 @@ wxString cGraphY::GetSettings()
 {
     const cMgr* mgr = cMgr::GetMgr();
     const int delta = m_DeltaLap != nullptr ? mgr->FindLap(m_DeltaLap) : -1;
-    return wxString::Format("data=%s;wheel=%s;delta=%d;", cCarState::GetLogCode(m_LogType),
-                            cCarState::GetWheelCode(m_WheelType), delta);
+    // Distance, the default, goes unwritten: the string stays what it was before time axes.
+    return wxString::Format("data=%s;wheel=%s;delta=%d;%s", cCarState::GetLogCode(m_LogType),
+                            cCarState::GetWheelCode(m_WheelType), delta,
+                            m_TimeAxis ? "xaxis=time;" : "");
 }
 
 void cGraphY::SetSettings(const wxString& settings)
@@ -205,6 +274,8 @@ void cGraphY::SetSettings(const wxString& settings)
     int log = m_LogType;
     int wheel = m_WheelType;
     int delta = m_DeltaLap != nullptr ? mgr->FindLap(m_DeltaLap) : -1;
+    // Strings written before the graph had a time axis are distance graphs.
+    bool time = false;
     wxArrayString keys;
     wxArrayString values;
     ParseKeyValues(settings, keys, values);
@@ -233,7 +304,10 @@ void cGraphY::SetSettings(const wxString& settings)
             else if (number < static_cast<long>(mgr->GetLapCount()))
                 delta = static_cast<int>(number);
         }
+        else if (keys[i] == "xaxis")
+            time = values[i] == "time";
     }
+    SetTimeAxis(time);
     SetChannel(log, wheel);
     SetDeltaLap(delta >= 0 ? mgr->GetLap(static_cast<std::size_t>(delta)) : nullptr);
     Rebuild();
@@ -244,6 +318,7 @@ void cGraphY::AddLayerKey(std::vector<double>& key) const
     key.push_back(m_LogType);
     key.push_back(m_WheelType);
     key.push_back(static_cast<double>(reinterpret_cast<std::uintptr_t>(m_DeltaLap)));
+    key.push_back(IsXTime() ? 1.0 : 0.0);
 }
 
 void cGraphY::DrawLayer(wxDC& dc)
@@ -270,13 +345,13 @@ void cGraphY::OnPaint(wxPaintEvent& /*event*/)
 
 void cGraphY::OnMotion(wxMouseEvent& event)
 {
-    PostCursorAtMouse(false);
+    PostCursorAtMouseDistance();
     event.Skip();
 }
 
 void cGraphY::OnEnter(wxMouseEvent& event)
 {
-    PostCursorAtMouse(false);
+    PostCursorAtMouseDistance();
     event.Skip();
 }
 

@@ -8,6 +8,12 @@ class cCurveY;
 // difference from a reference lap. Its visible distance range is the track selection: it
 // publishes the range after the user changed it and follows the selection by zooming and
 // scrolling X. The mouse over it moves the track cursor.
+//
+// On a time axis each lap is drawn against its own time in lap. The track cursor and the
+// selection stay distances: the graph shows and publishes them through its axis lap, the
+// reference lap when there is one and else the first lap, so that a time graph shows the time
+// its axis lap took over the selected distances and the cursor at that lap's time. Time itself
+// (the time-difference channel) is always drawn against distance.
 class cGraphY : public cGraph
 {
 public:
@@ -23,6 +29,7 @@ public:
     void RemoveAllLaps() override;
     bool IsXIntegral() const override { return false; }
     bool IsYIntegral() const override;
+    bool IsXTime() const override;
     void SetTrackCursorPos(cGraphView* source, float dist, bool recentre) override;
     void SetTrackSelection(float start, float end) override;
     wxString GetValueText(cLap* lap) override;
@@ -39,9 +46,23 @@ public:
     // added to an empty graph then becomes the reference.
     void SetDeltaEnabled(bool enabled) { m_DeltaEnabled = enabled; }
     bool IsDeltaEnabled() const { return m_DeltaEnabled; }
+    // The X axis the user chose; the channel decides whether it can be shown (IsXTime).
+    void SetTimeAxis(bool time);
+    bool IsTimeAxisChosen() const { return m_TimeAxis; }
+    // Whether a channel can be drawn against time.
+    static bool CanShowAgainstTime(int log);
+    // The X at a lap distance on the axis, and the lap distance at an X, by the axis lap.
+    float DistanceToX(float dist) const;
+    float XToDistance(float x) const;
 
 private:
     cCurveY* GetCurveY(std::size_t index) const;
+    // The curve whose times place the track cursor and the selection; null without curves.
+    cCurveY* GetAxisCurve() const;
+    // Every curve takes the axis the channel and the choice give, and the selected distances
+    // stay what the graph shows.
+    void ApplyAxis();
+    void PostCursorAtMouseDistance();
     // The lap's value at a distance, less the reference's.
     float GetValueAt(cLap* lap, float dist) const;
     void Changed();
@@ -58,4 +79,5 @@ private:
     int m_WheelType = 0;
     cLap* m_DeltaLap = nullptr;
     bool m_DeltaEnabled = false;
+    bool m_TimeAxis = false;
 };

@@ -18,17 +18,22 @@ cGraphToolsY::cGraphToolsY(wxWindow* view, cGraphY* graph)
     m_DeltaCheck = new wxCheckBox(this, ID_DELTA, "Difference with");
     m_LapChoice = new wxChoice(this, ID_LAP, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                wxDefaultValidator, "choice");
+    const wxString axes[] = {"Distance", "Time"};
+    m_AxisChoice = new wxChoice(this, ID_AXIS, wxDefaultPosition, wxDefaultSize, 2, axes, 0,
+                                wxDefaultValidator, "choice");
     UpdateEnabling();
     m_Sizer->Insert(0, m_ChannelChoice, 0, wxALL, 4);
     m_Sizer->Insert(1, m_WheelText, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 8);
     m_Sizer->Insert(2, m_WheelChoice, 0, wxALL, 4);
     m_Sizer->Insert(3, m_DeltaCheck, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 8);
     m_Sizer->Insert(4, m_LapChoice, 0, wxTOP | wxBOTTOM, 4);
+    m_Sizer->Insert(5, m_AxisChoice, 0, wxALL, 4);
 
     Bind(wxEVT_CHOICE, &cGraphToolsY::OnChannel, this, ID_CHANNEL);
     Bind(wxEVT_CHOICE, &cGraphToolsY::OnChannel, this, ID_WHEEL);
     Bind(wxEVT_CHECKBOX, &cGraphToolsY::OnDelta, this, ID_DELTA);
     Bind(wxEVT_CHOICE, &cGraphToolsY::OnLap, this, ID_LAP);
+    Bind(wxEVT_CHOICE, &cGraphToolsY::OnAxis, this, ID_AXIS);
     UpdateFromGraph();
 }
 
@@ -41,6 +46,14 @@ void cGraphToolsY::EnableControls()
         m_DeltaCheck->SetValue(false);
     m_DeltaCheck->Enable(!m_LapChoice->IsEmpty());
     m_LapChoice->Enable(m_DeltaCheck->GetValue());
+    // Time against time says nothing: the choice shows what the graph draws and why.
+    const bool timeAllowed = cGraphY::CanShowAgainstTime(GetSelectedChannel(m_ChannelChoice));
+    m_AxisChoice->SetSelection(timeAllowed && m_GraphY->IsTimeAxisChosen() ? AXIS_TIME
+                                                                           : AXIS_DISTANCE);
+    m_AxisChoice->Enable(timeAllowed);
+    m_AxisChoice->SetToolTip(timeAllowed ? "The X axis: distance in the lap, or each lap's own "
+                                           "time in lap"
+                                         : "The time difference is always drawn against distance");
 }
 
 void cGraphToolsY::UpdateFromGraph()
@@ -88,6 +101,12 @@ void cGraphToolsY::OnDelta(wxCommandEvent& /*event*/)
     ApplyDelta();
     UpdateEnabling();
     m_GraphY->Fit();
+}
+
+void cGraphToolsY::OnAxis(wxCommandEvent& /*event*/)
+{
+    m_GraphY->SetTimeAxis(m_AxisChoice->GetSelection() == AXIS_TIME);
+    UpdateEnabling();
 }
 
 void cGraphToolsY::OnLap(wxCommandEvent& /*event*/)

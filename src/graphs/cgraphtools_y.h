@@ -6,7 +6,8 @@ class cGraphY;
 class wxCheckBox;
 class wxStaticText;
 
-// The distance graph's tool bar: channel, wheel, "Difference with" and the reference lap.
+// The distance graph's tool bar: channel, wheel, "Difference with", the reference lap and the X
+// axis, "Distance" or "Time".
 class cGraphToolsY : public cGraphTools
 {
 public:
@@ -19,6 +20,7 @@ public:
     wxChoice* GetWheelChoice() const { return m_WheelChoice; }
     wxCheckBox* GetDeltaCheck() const { return m_DeltaCheck; }
     wxChoice* GetLapChoice() const { return m_LapChoice; }
+    wxChoice* GetAxisChoice() const { return m_AxisChoice; }
 
     // Window ids of the controls.
     enum
@@ -26,7 +28,14 @@ public:
         ID_CHANNEL = 2,
         ID_WHEEL = 3,
         ID_DELTA = 4,
-        ID_LAP = 5
+        ID_LAP = 5,
+        ID_AXIS = 6
+    };
+    // The entries of the axis choice.
+    enum
+    {
+        AXIS_DISTANCE = 0,
+        AXIS_TIME = 1
     };
 
 private:
@@ -36,6 +45,7 @@ private:
     void OnChannel(wxCommandEvent& event);
     void OnDelta(wxCommandEvent& event);
     void OnLap(wxCommandEvent& event);
+    void OnAxis(wxCommandEvent& event);
 
     cGraphY* m_GraphY;
     wxChoice* m_ChannelChoice;
@@ -43,4 +53,5 @@ private:
     wxChoice* m_WheelChoice;
     wxCheckBox* m_DeltaCheck;
     wxChoice* m_LapChoice;
+    wxChoice* m_AxisChoice;
 };

@@ -100,6 +100,21 @@ wxString cPlotMath::FormatLabel(double value, int decimals)
     return wxString::Format("%.*f", std::clamp(decimals, 0, kMaxDecimals), value);
 }
 
+wxString cPlotMath::FormatTime(double seconds, int decimals)
+{
+    if (!std::isfinite(seconds))
+        return FormatLabel(seconds, 0);
+    const int places = std::clamp(decimals, 0, kMaxDecimals);
+    // Rounded once, to the decimals shown, so that 59.96 reads 1:00.0 and never 0:60.0.
+    const double scale = std::pow(10.0, places);
+    const double rounded = std::round(std::fabs(seconds) * scale) / scale;
+    const double minutes = std::floor(rounded / 60.0);
+    const double rest = rounded - minutes * 60.0;
+    const wxString sign = seconds < 0.0 && rounded > 0.0 ? "-" : "";
+    const int width = places > 0 ? places + 3 : 2;
+    return wxString::Format("%s%.0f:%0*.*f", sign, minutes, width, places, rest);
+}
+
 std::size_t cPlotMath::Stride(std::size_t samples, double start, double end, double span, int count)
 {
     // The share of the samples the range covers: never more than all of them, whatever the

@@ -27,6 +27,9 @@ public:
     // Enough decimals to tell labels a step apart, 0 to kMaxDecimals.
     static int LabelDecimals(float step);
     static wxString FormatLabel(double value, int decimals);
+    // A time in seconds as minutes and seconds, "1:05.3" for 65.3 with one decimal and "1:05"
+    // with none; the seconds carry the decimals.
+    static wxString FormatTime(double seconds, int decimals);
 
     // Every how many samples a curve visits to draw about count points over part of a lap:
     // samples over the whole lap of the given span, part the distances from start to end.

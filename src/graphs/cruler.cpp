@@ -104,6 +104,8 @@ void cRuler::DrawX(wxDC& dc, int w)
     const double step = m_Graph->GetTickStepX();
     const int subTicks = m_Graph->GetSubTicksX();
     const wxString format = LabelFormat(static_cast<float>(step));
+    const bool time = m_Graph->IsXTime();
+    const int decimals = cPlotMath::LabelDecimals(static_cast<float>(step));
     double v = cPlotMath::TickStart(m_Graph->PixelToX(0), step) - step;
     int p = 0;
     int last = 0;
@@ -111,7 +113,8 @@ void cRuler::DrawX(wxDC& dc, int w)
     {
         if (std::fabs(v) < kZeroTolerance)
             v = 0.0;
-        const wxString text = wxString::Format(format, v);
+        const wxString text =
+            time ? cPlotMath::FormatTime(v, decimals) : wxString::Format(format, v);
         const wxSize extent = dc.GetTextExtent(text);
         const int t = m_Graph->XToPixel(static_cast<float>(v)) + 1;
         p = t - extent.x / 2 + 1;

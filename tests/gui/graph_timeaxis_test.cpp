@@ -1,0 +1,343 @@
+// The distance graph against time: each lap drawn against its own time in lap, the track cursor
+// and the selection still distances shown at the axis lap's time, the choice kept in the
+// settings string, and the time difference always against distance.
+
+#include "graph_fixture.h"
+
+#include "graphs/cgraphtools_y.h"
+#include "graphs/cplotmath.h"
+#include "lapdata/ccarstate.h"
+#include "ui/event.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+
+#include <vector>
+
+using namespace graphtest;
+
+namespace
+{
+// The loader gives every sample after the first 10 ms more than the one before; a lap that
+// starts at distance 0 therefore reaches a distance at the time the fixture adds up below.
+constexpr double kSampleTime = 0.01;
+
+struct sStretch
+{
+    double until; // metres
+    double speed; // m/s
+};
+
+// A lap of 1000 m driven at the given speeds, one sample every 10 ms, with the throttle full
+// from stepUp to stepDown and closed elsewhere.
+cRafWriter DrivenLap(const std::vector<sStretch>& stretches, double stepUp, double stepDown)
+{
+    cRafWriter w;
+    w.trackLength = 1000.0f;
+    double d = 0.0;
+    for (const sStretch& stretch : stretches)
+        for (; d < stretch.until - 1e-9; d += stretch.speed * kSampleTime)
+        {
+            sRafSample s;
+            s.distance = static_cast<float>(d);
+            s.speed = static_cast<float>(stretch.speed);
+            s.y = s.distance;
+            s.throttle = d >= stepUp && d < stepDown ? 1.0f : 0.0f;
+            w.samples.push_back(s);
+        }
+    w.splits[0] = static_cast<int>(w.samples.size() * 10);
+    return w;
+}
+
+// 25 m/s all the way: 40 s, and time is distance / 25.
+const std::vector<sStretch> kSteady = {{1000.0, 25.0}};
+// 50 m/s but for 10 m/s from 400 m to 600 m: 8 s, then 20 s over the slow stretch, then 8 s.
+const std::vector<sStretch> kSlowStretch = {{400.0, 50.0}, {600.0, 10.0}, {1000.0, 50.0}};
+
+// The time the slow-stretch lap reaches a distance, by hand from its speeds.
+double SlowStretchTime(double d)
+{
+    if (d <= 400.0)
+        return d / 50.0;
+    if (d <= 600.0)
+        return 8.0 + (d - 400.0) / 10.0;
+    return 28.0 + (d - 600.0) / 50.0;
+}
+
+// The columns where the lap's line crosses the row halfway between closed and full throttle:
+// the throttle's steps. A step between two columns is a steep line, whose smoothed pixels are
+// tints of the lap's blue; the grid is grey.
+std::vector<int> StepColumns(cGraphY* graph, const cLap* lap)
+{
+    EXPECT_EQ(lap->GetColour(), *wxBLUE);
+    const wxImage image = Render(graph);
+    const int row = (graph->YToPixel(0.0f) + graph->YToPixel(100.0f)) / 2;
+    std::vector<int> columns;
+    for (int x = 0; x < image.GetWidth(); ++x)
+        if (image.GetBlue(x, row) - image.GetRed(x, row) > 60)
+            columns.push_back(x);
+    return columns;
+}
+
+class TimeAxis : public testing::Test
+{
+protected:
+    cLap* AddLap(const std::vector<sStretch>& stretches, double up, double down, const char* name)
+    {
+        cLap* lap = laps.Add(DrivenLap(stretches, up, down), name);
+        h.graph->AddLap(lap);
+        return lap;
+    }
+
+    cTestLaps laps;
+    cGraphHarness h{wxSize(400, 200)};
+};
+
+// Receives what the graph posts to the main frame, in its place.
+class cPosted
+{
+public:
+    explicit cPosted(wxWindow* window) : m_Window(window)
+    {
+        m_Window->Bind(EVT_TSC_SETTRACKCURSORPOS, &cPosted::OnCursor, this);
+        m_Window->Bind(EVT_TSC_SETTRACKSELECTION, &cPosted::OnSelection, this);
+        SetAppEventTarget(m_Window);
+    }
+    ~cPosted()
+    {
+        SetAppEventTarget(nullptr);
+        m_Window->Unbind(EVT_TSC_SETTRACKCURSORPOS, &cPosted::OnCursor, this);
+        m_Window->Unbind(EVT_TSC_SETTRACKSELECTION, &cPosted::OnSelection, this);
+    }
+    cPosted(const cPosted&) = delete;
+    cPosted& operator=(const cPosted&) = delete;
+
+    int cursors = 0;
+    float cursor = -1.0f;
+    int selections = 0;
+    float start = 0.0f;
+    float end = 0.0f;
+
+private:
+    void OnCursor(wxCommandEvent& event)
+    {
+        bool recentre = false;
+        GetSetTrackCursorPos(event, cursor, recentre);
+        ++cursors;
+    }
+    void OnSelection(wxCommandEvent& event)
+    {
+        GetSetTrackSelection(event, start, end);
+        ++selections;
+    }
+
+    wxWindow* m_Window;
+};
+} // namespace
+
+TEST(TimeAxisDrawing, EachLapIsDrawnAgainstItsOwnTimeInLap)
+{
+    struct
+    {
+        const char* name;
+        const std::vector<sStretch>& stretches;
+        bool time;
+        double up, down;         // metres
+        double upX, downX, maxX; // where the steps and the end of the lap lie on the axis
+    } const cases[] = {
+        {"steady, distance", kSteady, false, 300.0, 800.0, 300.0, 800.0, 1000.0},
+        {"steady, time", kSteady, true, 300.0, 800.0, 12.0, 32.0, 40.0},
+        // The slow stretch takes 20 of the 36 seconds: the step after it, at 80 % of the lap,
+        // lies at 89 % of the time.
+        {"slow stretch, distance", kSlowStretch, false, 300.0, 800.0, 300.0, 800.0, 1000.0},
+        {"slow stretch, time", kSlowStretch, true, 300.0, 800.0, SlowStretchTime(300.0),
+         SlowStretchTime(800.0), 36.0},
+    };
+    for (const auto& c : cases)
+    {
+        cTestLaps laps;
+        cGraphHarness h(wxSize(400, 200));
+        cLap* lap = laps.Add(DrivenLap(c.stretches, c.up, c.down), "lap");
+        h.graph->AddLap(lap);
+        h.graph->SetChannel(LOGTYPE_THROTTLE, WHEELTYPE_FL);
+        h.graph->SetTimeAxis(c.time);
+        EXPECT_EQ(h.graph->IsXTime(), c.time) << c.name;
+        // The whole lap fills the window: the last sample lies a sample short of the end.
+        EXPECT_NEAR(h.graph->PixelToX(h.graph->GetClientSize().x), c.maxX, c.maxX * 0.01) << c.name;
+        const std::vector<int> columns = StepColumns(h.graph, lap);
+        ASSERT_FALSE(columns.empty()) << c.name;
+        const int up = h.graph->XToPixel(static_cast<float>(c.upX));
+        const int down = h.graph->XToPixel(static_cast<float>(c.downX));
+        for (const int x : columns)
+            EXPECT_TRUE(std::abs(x - up) <= 1 || std::abs(x - down) <= 1)
+                << c.name << ": a step at column " << x << ", expected " << up << " and " << down;
+        EXPECT_LE(columns.front(), up + 1) << c.name;
+        EXPECT_GE(columns.back(), down - 1) << c.name;
+    }
+}
+
+TEST_F(TimeAxis, CursorAndSelectionAreDistancesShownAtTheAxisLapsTime)
+{
+    AddLap(kSlowStretch, 300.0, 800.0, "slow");
+    // A second lap, steady, is drawn but does not place the cursor: the first lap does.
+    AddLap(kSteady, 300.0, 800.0, "steady");
+    h.graph->SetTimeAxis(true);
+
+    // The selection of the slow stretch shows the 20 s it took.
+    h.graph->SetTrackSelection(400.0f, 600.0f);
+    EXPECT_NEAR(h.graph->GetShownStart(), 8.0f, 0.15f);
+    EXPECT_NEAR(h.graph->GetShownEnd(), 28.0f, 0.15f);
+    for (const float d : {0.0f, 200.0f, 450.0f, 599.0f, 900.0f})
+    {
+        EXPECT_NEAR(h.graph->DistanceToX(d), SlowStretchTime(d), 0.011) << d;
+        EXPECT_NEAR(h.graph->XToDistance(static_cast<float>(SlowStretchTime(d))), d, 0.5f) << d;
+    }
+
+    // The cursor's line stands at the slow lap's time at the cursor.
+    h.graph->SetTrackSelection(0.0f, 1000.0f);
+    h.graph->Refresh();
+    h.graph->Update();
+    const wxImage before = Capture(h.graph);
+    h.graph->SetCrossHair(true);
+    h.graph->SetTrackCursorPos(nullptr, 500.0f, false);
+    ASSERT_TRUE(h.graph->IsCrossHairDrawn());
+    const wxImage shown = Capture(h.graph);
+    const int expected = h.graph->XToPixel(18.0f);
+    std::vector<int> changed;
+    for (int x = 0; x < shown.GetWidth(); ++x)
+        if (shown.GetRed(x, 3) != before.GetRed(x, 3) ||
+            shown.GetGreen(x, 3) != before.GetGreen(x, 3))
+            changed.push_back(x);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_NEAR(changed[0], expected, 1);
+    h.graph->SetCrossHair(false);
+
+    // A click and a changed view publish distances.
+    cPosted posted(h.frame);
+    h.graph->OnClick(h.graph->XToPixel(18.0f), 50);
+    ASSERT_TRUE(RunUntil([&posted] { return posted.cursors > 0; }));
+    // What the idle time of that wait published is delivered and forgotten: the selection below
+    // is what counts.
+    wxTheApp->ProcessPendingEvents();
+    posted.selections = 0;
+    // A pixel is 0.09 s, 0.9 m on the slow stretch.
+    EXPECT_NEAR(posted.cursor, 500.0f, 1.0f);
+    h.graph->SetTrackSelection(400.0f, 600.0f);
+    h.graph->MarkViewChanged();
+    ASSERT_TRUE(RunUntil([&posted] { return posted.selections > 0; }));
+    EXPECT_NEAR(posted.start, 400.0f, 2.0f);
+    EXPECT_NEAR(posted.end, 600.0f, 2.0f);
+}
+
+TEST_F(TimeAxis, TheReferenceLapPlacesTheAxis)
+{
+    AddLap(kSlowStretch, 300.0, 800.0, "slow");
+    cLap* steady = AddLap(kSteady, 300.0, 800.0, "steady");
+    h.graph->SetTimeAxis(true);
+    EXPECT_NEAR(h.graph->DistanceToX(500.0f), 18.0f, 0.011f);
+    h.graph->SetDeltaLap(steady);
+    EXPECT_NEAR(h.graph->DistanceToX(500.0f), 20.0f, 0.011f);
+    h.graph->SetTrackSelection(400.0f, 600.0f);
+    EXPECT_NEAR(h.graph->GetShownStart(), 16.0f, 0.15f);
+    EXPECT_NEAR(h.graph->GetShownEnd(), 24.0f, 0.15f);
+}
+
+TEST_F(TimeAxis, SwitchingTheAxisKeepsTheSelectionAndRedrawsTheKeptPicture)
+{
+    AddLap(kSlowStretch, 300.0, 800.0, "slow");
+    h.graph->SetChannel(LOGTYPE_THROTTLE, WHEELTYPE_FL);
+    h.graph->SetTrackSelection(200.0f, 700.0f);
+    h.graph->Refresh();
+    h.graph->Update();
+    const int draws = h.graph->GetLayerDrawCount();
+    h.graph->SetTimeAxis(true);
+    EXPECT_NEAR(h.graph->GetShownStart(), SlowStretchTime(200.0), 0.15);
+    EXPECT_NEAR(h.graph->GetShownEnd(), SlowStretchTime(700.0), 0.15);
+    h.graph->Update();
+    EXPECT_GT(h.graph->GetLayerDrawCount(), draws);
+    EXPECT_TRUE(SamePixels(Capture(h.graph), Render(h.graph)));
+    // And back: the same distances.
+    h.graph->SetTimeAxis(false);
+    EXPECT_NEAR(h.graph->GetShownStart(), 200.0f, 3.0f);
+    EXPECT_NEAR(h.graph->GetShownEnd(), 700.0f, 3.0f);
+}
+
+TEST_F(TimeAxis, TheSettingsStringKeepsTheAxisAndOldStringsReadAsDistance)
+{
+    AddLap(kSteady, 300.0, 800.0, "steady");
+    EXPECT_EQ(h.graph->GetSettings(), "data=spd;wheel=fl;delta=-1;");
+    h.graph->SetTimeAxis(true);
+    const wxString settings = h.graph->GetSettings();
+    EXPECT_EQ(settings, "data=spd;wheel=fl;delta=-1;xaxis=time;");
+    struct
+    {
+        const char* text;
+        bool time;
+    } const cases[] = {
+        {"data=spd;wheel=fl;delta=-1;", false}, // written before the graph had a time axis
+        {"data=thr;xaxis=time;", true},
+        {"xaxis=distance;", false},
+        {"xaxis=time;", true},
+        {"xaxis=sideways;", false},
+    };
+    for (const auto& c : cases)
+    {
+        h.graph->SetSettings(c.text);
+        EXPECT_EQ(h.graph->IsTimeAxisChosen(), c.time) << c.text;
+        EXPECT_EQ(h.graph->IsXTime(), c.time) << c.text;
+    }
+    h.graph->SetSettings(settings);
+    EXPECT_EQ(h.graph->GetSettings(), settings);
+}
+
+TEST_F(TimeAxis, TheTimeDifferenceStaysOnDistanceAndTheToolBarSaysSo)
+{
+    AddLap(kSlowStretch, 300.0, 800.0, "slow");
+    AddLap(kSteady, 300.0, 800.0, "steady");
+    auto* tools = static_cast<cGraphToolsY*>(h.view->GetTools());
+    wxChoice* axis = tools->GetAxisChoice();
+    EXPECT_TRUE(axis->IsEnabled());
+    EXPECT_EQ(axis->GetSelection(), static_cast<int>(cGraphToolsY::AXIS_DISTANCE));
+
+    // The user chooses Time.
+    axis->SetSelection(cGraphToolsY::AXIS_TIME);
+    wxCommandEvent choose(wxEVT_CHOICE, cGraphToolsY::ID_AXIS);
+    choose.SetEventObject(axis);
+    choose.SetInt(cGraphToolsY::AXIS_TIME);
+    axis->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_TRUE(h.graph->IsXTime());
+    EXPECT_NEAR(h.graph->PixelToX(h.graph->GetClientSize().x), 40.0f, 0.5f);
+
+    // The channel Time goes back to distance.
+    h.graph->SetChannel(LOGTYPE_TIME, WHEELTYPE_FL);
+    tools->UpdateFromGraph();
+    EXPECT_FALSE(h.graph->IsXTime());
+    EXPECT_TRUE(h.graph->IsTimeAxisChosen());
+    EXPECT_NEAR(h.graph->PixelToX(h.graph->GetClientSize().x), 1000.0f, 10.0f);
+    EXPECT_FALSE(axis->IsEnabled());
+    EXPECT_EQ(axis->GetSelection(), static_cast<int>(cGraphToolsY::AXIS_DISTANCE));
+    EXPECT_EQ(axis->GetToolTipText(), "The time difference is always drawn against distance");
+
+    // Another channel: the choice the user made holds again.
+    h.graph->SetChannel(LOGTYPE_SPEED, WHEELTYPE_FL);
+    tools->UpdateFromGraph();
+    EXPECT_TRUE(h.graph->IsXTime());
+    EXPECT_TRUE(axis->IsEnabled());
+    EXPECT_EQ(axis->GetSelection(), static_cast<int>(cGraphToolsY::AXIS_TIME));
+}
+
+TEST(TimeLabels, MinutesAndSecondsRoundedOnce)
+{
+    struct
+    {
+        double seconds;
+        int decimals;
+        const char* text;
+    } const cases[] = {
+        {0.0, 0, "0:00"},     {65.3, 1, "1:05.3"},     {65.3, 0, "1:05"},      {59.96, 1, "1:00.0"},
+        {59.6, 0, "1:00"},    {98.912, 3, "1:38.912"}, {125.25, 2, "2:05.25"}, {-3.5, 1, "-0:03.5"},
+        {-0.01, 1, "0:00.0"}, {600.0, 1, "10:00.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cPlotMath::FormatTime(c.seconds, c.decimals), c.text) << c.seconds;
+}
