@@ -15,6 +15,7 @@
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphview.h"
 #include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "panes/cdrivingline.h"
 #include "panes/clegend.h"
@@ -170,6 +171,12 @@ void WholeWindow(benchmark::State& state)
     state.counters["rss_MB"] = ProcessMemory("VmRSS") / 1e6;
     state.counters["peak_MB"] = ProcessMemory("VmHWM") / 1e6;
     state.counters["files_MB"] = files / 1e6;
+    // The laps' samples alone, as the program holds them: the rest of the resident size is the
+    // views', the libraries' and the allocator's.
+    double sampleBytes = 0.0;
+    for (std::size_t n = 0; n < cMgr::GetMgr()->GetLapCount(); ++n)
+        sampleBytes += static_cast<double>(cMgr::GetMgr()->GetLap(n)->GetSampleBytes());
+    state.counters["samples_MB"] = sampleBytes / 1e6;
     state.counters["rss_per_file"] = ProcessMemory("VmRSS") / files;
     frame->CloseAll();
     frame->Close(true);
