@@ -2,7 +2,10 @@
 
 #include "crasterline.h"
 
-#include <algorithm>
+#include <cstring>
+
+// End reads eight bytes as one word, the first byte the lowest.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes are packed as stored");
 
 bool cLitMask::Begin(const wxSize& size)
 {
@@ -16,14 +19,18 @@ bool cLitMask::Begin(const wxSize& size)
 void cLitMask::End()
 {
     m_Words.assign((m_Bytes.size() + 63) / 64, 0);
-    for (std::size_t i = 0; i < m_Bytes.size(); i += 64)
+    const std::size_t whole = m_Bytes.size() / 8 * 8;
+    for (std::size_t i = 0; i < whole; i += 8)
     {
-        const std::size_t count = std::min<std::size_t>(64, m_Bytes.size() - i);
-        std::uint64_t word = 0;
-        for (std::size_t b = 0; b < count; ++b)
-            word |= static_cast<std::uint64_t>(m_Bytes[i + b] != 0) << b;
-        m_Words[i / 64] = word;
+        // Eight bytes of 0 or 1, the first the lowest: the product gathers byte k's bit at
+        // bit 56 + k, and no two of the partial products overlap there or carry into it.
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, m_Bytes.data() + i, sizeof eight);
+        const std::uint64_t bits = (eight * 0x0102040810204080ULL) >> 56;
+        m_Words[i / 64] |= bits << (i % 64);
     }
+    for (std::size_t i = whole; i < m_Bytes.size(); ++i)
+        m_Words[i / 64] |= static_cast<std::uint64_t>(m_Bytes[i]) << (i % 64);
     // Only the packed bits are kept: twenty laps of bytes would hold eight times the memory.
     m_Bytes.clear();
     m_Bytes.shrink_to_fit();
