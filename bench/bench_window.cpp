@@ -15,6 +15,7 @@
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphview.h"
 #include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "panes/cdrivingline.h"
 #include "panes/clegend.h"
@@ -24,7 +25,12 @@
 #include "ui/menuids.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace
 {
@@ -55,6 +61,23 @@ void Settle()
 {
     for (int n = 0; n < 20; ++n)
         wxYield();
+}
+
+// A size the kernel gives in /proc/self/status ("VmRSS", "VmHWM"), in bytes; 0 when it is not
+// there.
+double ProcessMemory(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+        {
+            std::istringstream in(line.substr(field.size() + 1));
+            double kilobytes = 0.0;
+            in >> kilobytes;
+            return kilobytes * 1024.0;
+        }
+    return 0.0;
 }
 
 int LayerDraws(cGraphContainer* graphs)
@@ -141,6 +164,20 @@ void WholeWindow(benchmark::State& state)
     benchsize::Expect(state, "the graphs drawn again", LayerDraws(graphs) - drawsBefore,
                       cursorOnly ? 0 : iterations * graphs->GetViewCount());
     state.counters["graphs"] = graphs->GetViewCount();
+    // What the program holds with every view open, against what the laps take on disk. The
+    // peak is the process's own: run this benchmark alone for the figure of this one.
+    const double files = static_cast<double>(benchlaps::kLaps) *
+                         wxFileName::GetSize(benchlaps::LapFile(samples)).ToDouble();
+    state.counters["rss_MB"] = ProcessMemory("VmRSS") / 1e6;
+    state.counters["peak_MB"] = ProcessMemory("VmHWM") / 1e6;
+    state.counters["files_MB"] = files / 1e6;
+    // The laps' samples alone, as the program holds them: the rest of the resident size is the
+    // views', the libraries' and the allocator's.
+    double sampleBytes = 0.0;
+    for (std::size_t n = 0; n < cMgr::GetMgr()->GetLapCount(); ++n)
+        sampleBytes += static_cast<double>(cMgr::GetMgr()->GetLap(n)->GetSampleBytes());
+    state.counters["samples_MB"] = sampleBytes / 1e6;
+    state.counters["rss_per_file"] = ProcessMemory("VmRSS") / files;
     frame->CloseAll();
     frame->Close(true);
     for (int n = 0; n < 10 && wxGetApp().GetMainFrame() != nullptr; ++n)

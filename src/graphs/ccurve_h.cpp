@@ -30,6 +30,7 @@ cCurveH::cCurveH(cLap* lap) : cCurve(lap)
 void cCurveH::UpdateBounds()
 {
     NoteRead();
+    m_CountedKey.clear();
     m_MinY = 0.0f;
     m_MaxY = 100.0f;
     float lo = 1e20f;
@@ -77,15 +78,35 @@ int cCurveH::NextFilledBin(int index) const
     return index;
 }
 
+std::vector<double> cCurveH::CountingKey(float start, float end) const
+{
+    return {start,
+            end,
+            m_BinStart,
+            m_BinEnd,
+            static_cast<double>(m_BinCount),
+            static_cast<double>(m_LogType),
+            static_cast<double>(m_WheelType),
+            cCarState::s_SpeedInMph ? 1.0 : 0.0,
+            static_cast<double>(m_Lap->GetMathStamp())};
+}
+
 void cCurveH::Begin(float start, float end, int /*count*/)
 {
     wxASSERT(end > start);
     wxASSERT(m_BinStart < m_BinEnd);
+    m_Phase = 0;
+    std::vector<double> key = CountingKey(start, end);
+    if (key == m_CountedKey)
+    {
+        m_Index = NextFilledBin(0);
+        return;
+    }
+    m_CountedKey = std::move(key);
     m_Bins.assign(static_cast<std::size_t>(m_BinCount), 0);
     m_Count = 0;
     m_Sum = 0.0;
     m_Index = m_BinCount;
-    m_Phase = 0;
     if (m_BinCount == 0 || !(m_BinStart < m_BinEnd))
         return;
     const float width = GetBinWidth();

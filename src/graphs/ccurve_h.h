@@ -5,8 +5,10 @@
 #include <vector>
 
 // The histogram of one lap's channel over a range of lap distances: for each bin of values the
-// share of the samples in the range, in percent. Counting happens in Begin, at every drawing;
-// Next then gives each non-empty bin as its top left and its bottom right corner.
+// share of the samples in the range, in percent. Counting happens in Begin, and is kept for the
+// drawings that follow until the range, the bins, the channel or the values read change: a
+// repaint of a long lap then costs its bins, not its samples. Next then gives each non-empty bin
+// as its top left and its bottom right corner.
 class cCurveH : public cCurve
 {
 public:
@@ -17,7 +19,7 @@ public:
     void SetChannel(int log, int wheel);
 
     // Counts the samples from start to end (those below start passed over, the walk ending at
-    // the first beyond end); count is ignored.
+    // the first beyond end), unless the counting before was of the same; count is ignored.
     void Begin(float start, float end, int count) override;
     bool Next(float& x, float& y) override;
     // Y 0 to 100; X the smallest and largest value of the lap. Values out of any physical range
@@ -38,6 +40,8 @@ public:
 
 private:
     float GetBinWidth() const;
+    // What a counting from start to end depends on.
+    std::vector<double> CountingKey(float start, float end) const;
     // From index on, the first bin with a count, or m_BinCount.
     int NextFilledBin(int index) const;
 
@@ -53,4 +57,6 @@ private:
     float m_Mean = 0.0f;
     int m_Index = 0;
     int m_Phase = 0;
+    // What the bins were counted for; empty when they must be counted again.
+    std::vector<double> m_CountedKey;
 };

@@ -1,5 +1,6 @@
 #include "ccurve_xy.h"
 
+#include "clitmask.h"
 #include "cpixelmap.h"
 #include "crasterimage.h"
 #include "lapdata/ccarstate.h"
@@ -62,7 +63,8 @@ void cCurveXY::SetChannels(int logX, int logY, int wheel)
     UpdateBounds();
 }
 
-void cCurveXY::Draw(cRasterImage& image, const cPixelMap& map, float start, float end,
+template <class tPicture>
+void cCurveXY::Draw(tPicture& image, const cPixelMap& map, float start, float end,
                     std::vector<wxPoint>& points) const
 {
     wxASSERT(m_Lap->m_PtrChecker.IsValid());
@@ -104,6 +106,11 @@ void cCurveXY::Draw(cRasterImage& image, const cPixelMap& map, float start, floa
     }
     flush();
 }
+
+template void cCurveXY::Draw(cRasterImage&, const cPixelMap&, float, float,
+                             std::vector<wxPoint>&) const;
+template void cCurveXY::Draw(cLitMask&, const cPixelMap&, float, float,
+                             std::vector<wxPoint>&) const;
 
 void cCurveXY::FindNearest(const cPixelMap& map, float selStart, float selEnd, int x, int y,
                            double& best, float& dist) const

@@ -7,7 +7,6 @@
 #include <vector>
 
 class cPixelMap;
-class cRasterImage;
 
 // One lap's channel against another channel, sample by sample, over a range of lap distances.
 // Every sample is visited: the points do not follow the X axis, so none can be skipped. The two
@@ -31,10 +30,12 @@ public:
     using cCurve::Draw;
     // Draws the samples Begin and Next would give into the picture, in the picture's colour: a
     // line from each point to the next, or each point but the first as a dot. It reads the curve
-    // and its lap only, so that two threads may draw one curve into two bands of a picture. Points
-    // on the pixel of the point before add nothing to the picture and are passed over. points is
-    // room for the pixels of a line, kept by the caller from one drawing to the next.
-    void Draw(cRasterImage& image, const cPixelMap& map, float start, float end,
+    // and its lap only, so that two threads may draw one curve into two bands of a picture, or
+    // two curves into two pictures. Points on the pixel of the point before add nothing to the
+    // picture and are passed over. points is room for the pixels of a line, kept by the caller
+    // from one drawing to the next. The picture is a cRasterImage or a cLitMask.
+    template <class tPicture>
+    void Draw(tPicture& image, const cPixelMap& map, float start, float end,
               std::vector<wxPoint>& points) const;
     // Among the samples from selStart to selEnd (those below selStart passed over, the walk
     // ending at the first beyond selEnd), the one whose pixel lies nearest to (x, y): when its

@@ -288,7 +288,7 @@ void cGraphXY::DrawCurves()
     for (std::size_t i = 0; i < m_Curves.GetCount() && i < m_LapPixels.size(); ++i)
     {
         m_Image.SetColour(m_Curves[i]->GetPen().GetColour());
-        m_Image.PlotIndices(m_LapPixels[i]);
+        m_Image.PlotLit(m_LapPixels[i]);
     }
 }
 
@@ -305,23 +305,16 @@ void cGraphXY::UpdateLapPixels()
         return;
     m_LapPixelsKey = std::move(key);
     const std::size_t count = m_Curves.GetCount();
-    m_LapPixels.assign(count, {});
-    // Made here: a colour shares its data, and copying one on two threads at once would count
-    // its references wrongly.
-    const wxColour unlit(0, 0, 0);
-    const wxColour lit(255, 255, 255);
-    // Each thread draws every step-th lap from first alone into a picture of its own and keeps
-    // the pixels it lit; the laps come together in their order when the picture is made.
+    m_LapPixels.resize(count);
+    // Each thread draws every step-th lap from first into that lap's own mask; the laps come
+    // together in their order when the picture is made.
     const auto draw = [&](std::size_t first, std::size_t step, std::vector<wxPoint>& line)
     {
-        cRasterImage scratch;
         for (std::size_t i = first; i < count; i += step)
         {
-            if (!scratch.Begin(size, unlit))
-                return;
-            scratch.SetColour(lit);
-            GetCurveXY(i)->Draw(scratch, map, m_SelStart, m_SelEnd, line);
-            scratch.GetLit(m_LapPixels[i]);
+            if (m_LapPixels[i].Begin(size))
+                GetCurveXY(i)->Draw(m_LapPixels[i], map, m_SelStart, m_SelEnd, line);
+            m_LapPixels[i].End();
         }
     };
     if (samples < kSamplesForTwoThreads || count < 2)

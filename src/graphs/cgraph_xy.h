@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cgraph.h"
+#include "clitmask.h"
 #include "crasterimage.h"
 
-#include <cstdint>
 #include <vector>
 
 class cCurveXY;
@@ -81,6 +81,6 @@ private:
     std::vector<wxPoint> m_HelperLine;
     // The pixels each lap lights, drawn once for a scale and kept for the paints that follow,
     // and what they were drawn for.
-    std::vector<std::vector<std::uint32_t>> m_LapPixels;
+    std::vector<cLitMask> m_LapPixels;
     std::vector<double> m_LapPixelsKey;
 };

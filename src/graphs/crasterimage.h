@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class cLitMask;
 class wxDC;
 
 // A picture a graph draws millions of points into itself and then hands to a device context in
@@ -46,15 +47,11 @@ public:
 
     const wxSize& GetSize() const { return m_Size; }
 
-    // The index (row by row) of every pixel whose colour is no longer the background's.
-    void GetLit(std::vector<std::uint32_t>& indices) const;
-    // Lights the pixels of those indices in the current colour; for a picture of the size they
-    // were taken at.
-    void PlotIndices(const std::vector<std::uint32_t>& indices);
+    // Lights the pixels the mask holds in the current colour; nothing for a mask of another
+    // size.
+    void PlotLit(const cLitMask& mask);
 
 private:
-    // The line along its longer axis u, with v across it; steep swaps the roles of x and y.
-    void Span(long long u0, long long v0, long long u1, long long v1, bool steep);
     // x and y in the band's own rows.
     void PlotInside(int x, int y)
     {

@@ -169,6 +169,50 @@ TEST_F(Histogram, TheLargestValueFallsIntoTheLastBinAndEverySampleCounts)
     EXPECT_NEAR(curve->GetMean(), (287 * 143.5 + 287.0) / 288.0, 1e-2);
 }
 
+// The counts are kept from one paint to the next: whatever they were counted for changing must
+// count them again.
+TEST_F(Histogram, KeptCountsFollowTheSelectionTheChannelAndTheSpeedUnit)
+{
+    // 0 to 100 km/h, 10 km/h a metre.
+    h.graph->AddLap(laps.Add(SpeedLap(Ramp(100.0f, 11)), "ramp"));
+    struct
+    {
+        float end;
+        int log;
+        int count;
+        double mean;
+    } const cases[] = {
+        {10.0f, LOGTYPE_SPEED, 11, 50.0}, {10.0f, LOGTYPE_SPEED, 11, 50.0}, // painted again
+        {4.5f, LOGTYPE_SPEED, 5, 20.0},   {4.5f, LOGTYPE_BRAKE, 5, 0.0},
+        {4.5f, LOGTYPE_SPEED, 5, 20.0},   {10.0f, LOGTYPE_SPEED, 11, 50.0},
+    };
+    for (const auto& c : cases)
+    {
+        h.graph->SetChannel(c.log, WHEELTYPE_FL);
+        h.graph->SetTrackSelection(0.0f, c.end);
+        Render(h.graph);
+        const cCurveH* curve = Shown(h.graph);
+        EXPECT_EQ(curve->GetCount(), c.count) << c.end << " " << c.log;
+        EXPECT_NEAR(curve->GetMean(), c.mean, 1e-3) << c.end << " " << c.log;
+    }
+
+    // The unit changes under counts kept in km/h: 0, 10, ... 100 km/h in mph fall into the
+    // bins of those speeds times 0.62150404.
+    cCurveH* curve = Shown(h.graph);
+    curve->Begin(0.0f, 10.0f, 0);
+    cCarState::s_SpeedInMph = true;
+    curve->Begin(0.0f, 10.0f, 0);
+    cCarState::s_SpeedInMph = false;
+    std::vector<int> expected(static_cast<std::size_t>(curve->GetBinCount()), 0);
+    const float width =
+        (curve->GetBinEnd() - curve->GetBinStart()) / static_cast<float>(curve->GetBinCount());
+    for (int m = 0; m <= 10; ++m)
+        ++expected[static_cast<std::size_t>(
+            cHistogramBins::BinOf(10.0f * static_cast<float>(m) * 0.62150404f, curve->GetBinStart(),
+                                  width, curve->GetBinCount()))];
+    EXPECT_EQ(curve->GetBins(), expected);
+}
+
 TEST_F(Histogram, ASelectionWithoutSamplesDrawsNoBarAndMarksTheMeanAtZero)
 {
     cLap* lap = laps.Add(SpeedLap(Ramp(100.0f, 11)), "ramp");
