@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 class cLap;
@@ -32,7 +34,31 @@ public:
     // Empty when corners were found; otherwise "No corners found: " and the reason, for the user.
     const wxString& GetStatus() const { return m_Status; }
 
+    // The samples the finder and the report read of a lap: distance, position, speed and pedals
+    // within any physical range. False for a lap holding any other value there: its corners
+    // would be made of damage.
+    static bool HasPhysicalSamples(const cLap& lap);
+    // Where the lap is slowest between two distances, the ends counting with the speed
+    // interpolated there: the distance and the speed (m/s). The lap must have samples.
+    static void FindSlowest(const cLap& lap, float start, float end, float& distance, float& speed);
+    // The lap's speed at a distance, interpolated between its samples (m/s).
+    static float SpeedAt(const cLap& lap, float distance);
+
 private:
+    // The lap resampled every kStep metres: position and speed.
+    struct sGrid
+    {
+        float m_First = 0.0f; // the distance of point 0
+        std::vector<double> m_X, m_Y, m_Speed;
+    };
+    static sGrid Resample(const cLap& lap);
+    // Signed curvature (1/m) at each point, from chords kChord metres long either side.
+    static std::vector<double> Curvature(const sGrid& grid);
+    // The runs of points bending tighter than kMaxRadius, as [first, last] index pairs, runs
+    // closer than kMergeGap joined.
+    static std::vector<std::pair<std::size_t, std::size_t>> Bends(const std::vector<double>& k);
+    void Find(const cLap& lap);
+
     std::vector<sTrackCorner> m_Corners;
     wxString m_Status;
 };
