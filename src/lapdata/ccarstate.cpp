@@ -103,12 +103,17 @@ float cCarState::GetSlipRatio(int wheel) const
                               1.0);
 }
 
+double cCarState::ToSpeedUnit(double metresPerSecond, bool mph)
+{
+    return mph ? metresPerSecond * 3.6 * kKmhToMph : metresPerSecond * 3.6;
+}
+
 float cCarState::GetWheelValue(int type, int wheel) const
 {
     switch (type)
     {
     case LOGTYPE_SPEED:
-        return static_cast<float>(s_SpeedInMph ? m_Speed * 3.6 * kKmhToMph : m_Speed * 3.6);
+        return static_cast<float>(ToSpeedUnit(m_Speed, s_SpeedInMph));
     case LOGTYPE_TIME:
         return m_TimeInLap;
     case LOGTYPE_RPM:

@@ -114,6 +114,9 @@ public:
     static bool HasZeroLine(int type);
     static bool IsStepped(int type);
 
+    // A speed in m/s in km/h, or in mph.
+    static double ToSpeedUnit(double metresPerSecond, bool mph);
+
     // Process-wide display option; read by the Speed channel only.
     static bool s_SpeedInMph;
 

@@ -1,18 +1,162 @@
 #include "ccornerreport.h"
 
+#include "ccarstate.h"
 #include "clap.h"
+#include "clapmatch.h"
 #include "csectortimes.h"
+#include "physicalrange.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace
+{
+// The reasons name a braking point that moved by at least this many metres, and a speed that
+// differs by at least one unit once rounded: anything less is the lap's own noise.
+constexpr double kMinBrakeShift = 2.0;
+constexpr double kMinSpeedShift = 1.0;
+// A loss below half a hundredth shows as 0.00 s: no loss to name.
+constexpr double kMinCoachLoss = 0.005;
+const wxString kMinus = wxString::FromUTF8("\xe2\x88\x92");
+
+// The lap's time in lap at a distance in whole milliseconds: the segments are cut from these,
+// so that their deltas add up to the lap's without a rounding's difference.
+long long MilliAt(const cLap& lap, float distance)
+{
+    return std::llround(cSectorTimes::TimeAt(lap, distance) * 1000.0);
+}
+
+// The first distance in (from, to] where the pedal (a fraction of full) reaches the threshold,
+// between the samples where it crosses; false when it stays below.
+bool FirstPress(const cLap& lap, float cCarState::*pedal, float threshold, float from, float to,
+                float& where)
+{
+    const std::size_t count = lap.GetStateCount();
+    for (std::size_t i = lap.FindStateIndex(from); i < count; ++i)
+    {
+        const cCarState& s = *lap.GetState(i);
+        if (s.m_Distance > to)
+            return false;
+        if (s.m_Distance <= from || s.*pedal < threshold)
+            continue;
+        where = s.m_Distance;
+        if (i == 0)
+            return true;
+        const cCarState& before = *lap.GetState(i - 1);
+        const double rise = static_cast<double>(s.*pedal) - before.*pedal;
+        if (before.m_Distance > from && rise > 0.0)
+            where = static_cast<float>(before.m_Distance + (s.m_Distance - before.m_Distance) *
+                                                               (threshold - before.*pedal) / rise);
+        return true;
+    }
+    return false;
+}
+
+// The population standard deviation: the spread of the laps shown, not an estimate of others.
+double Spread(const std::vector<double>& values)
+{
+    const double n = static_cast<double>(values.size());
+    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / n;
+    double squares = 0.0;
+    for (double v : values)
+        squares += (v - mean) * (v - mean);
+    return std::sqrt(squares / n);
+}
+
+wxString Seconds(double seconds)
+{
+    return wxString::Format("%.2f s", std::fabs(seconds));
+}
+} // namespace
 
 void cCornerReport::Compute(const cLap& reference, const std::vector<const cLap*>& laps)
 {
-    (void)laps;
-    const cCornerFinder finder(reference);
     m_Corners.clear();
     m_Laps.assign(1, &reference);
     m_LeftOut.clear();
     m_Cells.clear();
-    m_Finish.assign(1, sFinish());
+    m_Finish.clear();
+    m_Status.clear();
+    for (const cLap* lap : laps)
+    {
+        // The reference or a lap given again, even read from another copy of its file.
+        const auto same = [lap](const cLap* other)
+        {
+            return other == lap ||
+                   (other->IsLoaded() && lap->IsLoaded() && cLapMatch::IsSameLap(*other, *lap));
+        };
+        if (std::any_of(m_Laps.begin(), m_Laps.end(), same) ||
+            std::find(m_LeftOut.begin(), m_LeftOut.end(), lap) != m_LeftOut.end())
+            continue;
+        const bool measurable =
+            lap->IsLoaded() && lap->GetStateCount() > 0 && cCornerFinder::HasPhysicalSamples(*lap);
+        if (cLapMatch::OtherTrackRefusal(*lap, reference).empty() && measurable)
+            m_Laps.push_back(lap);
+        else
+            m_LeftOut.push_back(lap);
+    }
+
+    const cCornerFinder finder(reference);
     m_Status = finder.GetStatus();
+    m_Finish.assign(m_Laps.size(), sFinish());
+    if (finder.GetCorners().empty())
+        return;
+    m_Corners = finder.GetCorners();
+    m_Cells.resize(m_Corners.size() * m_Laps.size());
+    for (std::size_t lap = 0; lap < m_Laps.size(); ++lap)
+        Measure(lap);
+}
+
+void cCornerReport::Measure(std::size_t lap)
+{
+    const cLap& l = *m_Laps[lap];
+    // The finish line of the reference: its laps are the ones of its layout.
+    const float length = GetViewLength(*m_Laps.front());
+    long long previous = MilliAt(l, 0.0f);
+    const long long start = previous;
+    for (std::size_t c = 0; c < m_Corners.size(); ++c)
+    {
+        const sTrackCorner& corner = m_Corners[c];
+        sCornerLap& cell = Cell(c, lap);
+        cell.m_Start = corner.m_Start;
+        cell.m_End = corner.m_End;
+        cCornerFinder::FindSlowest(l, corner.m_Start, corner.m_End, cell.m_Apex, cell.m_MinSpeed);
+        cell.m_EntrySpeed = cCornerFinder::SpeedAt(l, corner.m_Start);
+        cell.m_ExitSpeed = cCornerFinder::SpeedAt(l, corner.m_End);
+        const float after = c == 0 ? 0.0f : m_Corners[c - 1].m_End;
+        cell.m_HasBrake =
+            FirstPress(l, &cCarState::m_Brake, kBrakeThreshold, after, cell.m_Apex, cell.m_Brake);
+        const float before = c + 1 < m_Corners.size() ? m_Corners[c + 1].m_Start : length;
+        // The pedal may already be down at the apex itself.
+        cell.m_HasThrottle =
+            FirstPress(l, &cCarState::m_Throttle, kThrottleThreshold,
+                       std::nextafter(cell.m_Apex, -1.0f), before, cell.m_Throttle);
+        const long long end = MilliAt(l, corner.m_End);
+        cell.m_Time = static_cast<double>(end - previous) / 1000.0;
+        cell.m_Delta =
+            lap == 0
+                ? 0.0
+                : static_cast<double>((end - previous) - std::llround(Cell(c, 0).m_Time * 1000.0)) /
+                      1000.0;
+        previous = end;
+    }
+    const long long line = MilliAt(l, length);
+    sFinish& finish = m_Finish[lap];
+    finish.m_Start = m_Corners.back().m_End;
+    finish.m_End = length;
+    finish.m_Time = static_cast<double>(line - previous) / 1000.0;
+    finish.m_Delta =
+        lap == 0
+            ? 0.0
+            : static_cast<double>((line - previous) - std::llround(m_Finish[0].m_Time * 1000.0)) /
+                  1000.0;
+    finish.m_LapTime = static_cast<double>(line - start) / 1000.0;
+}
+
+cCornerReport::sCornerLap& cCornerReport::Cell(std::size_t corner, std::size_t lap)
+{
+    return m_Cells[corner * m_Laps.size() + lap];
 }
 
 const cCornerReport::sCornerLap& cCornerReport::Get(std::size_t corner, std::size_t lap) const
@@ -22,52 +166,122 @@ const cCornerReport::sCornerLap& cCornerReport::Get(std::size_t corner, std::siz
 
 double cCornerReport::GetLapTime(std::size_t lap) const
 {
-    return m_Finish[lap].m_Time;
+    return m_Finish[lap].m_LapTime;
 }
 
 double cCornerReport::GetLapDelta(std::size_t lap) const
 {
-    return m_Finish[lap].m_Delta;
+    // Summed in milliseconds, as the segments were cut.
+    long long ms = std::llround(m_Finish[lap].m_Delta * 1000.0);
+    for (std::size_t c = 0; c < m_Corners.size(); ++c)
+        ms += std::llround(Get(c, lap).m_Delta * 1000.0);
+    return static_cast<double>(ms) / 1000.0;
 }
 
-bool cCornerReport::GetBrakeSpread(std::size_t, double& spread) const
+bool cCornerReport::GetBrakeSpread(std::size_t corner, double& spread) const
 {
-    spread = 0.0;
-    return false;
+    std::vector<double> points;
+    for (std::size_t lap = 0; lap < m_Laps.size(); ++lap)
+        if (Get(corner, lap).m_HasBrake)
+            points.push_back(Get(corner, lap).m_Brake);
+    spread = points.size() >= kMinLapsForSpread ? Spread(points) : 0.0;
+    return points.size() >= kMinLapsForSpread;
 }
 
-bool cCornerReport::GetMinSpeedSpread(std::size_t, double& spread) const
+bool cCornerReport::GetMinSpeedSpread(std::size_t corner, double& spread) const
 {
-    spread = 0.0;
-    return false;
+    std::vector<double> speeds;
+    for (std::size_t lap = 0; lap < m_Laps.size(); ++lap)
+        speeds.push_back(Get(corner, lap).m_MinSpeed);
+    spread = speeds.size() >= kMinLapsForSpread ? Spread(speeds) : 0.0;
+    return speeds.size() >= kMinLapsForSpread;
 }
 
-std::vector<std::size_t> cCornerReport::CornersByLoss(std::size_t) const
+std::vector<std::size_t> cCornerReport::CornersByLoss(std::size_t lap) const
 {
-    return {};
+    std::vector<std::size_t> order(m_Corners.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [this, lap](std::size_t a, std::size_t b)
+                     { return Get(a, lap).m_Delta > Get(b, lap).m_Delta; });
+    return order;
 }
 
-wxString cCornerReport::GetReason(std::size_t, std::size_t, bool) const
+wxString cCornerReport::GetReason(std::size_t corner, std::size_t lap, bool mph) const
 {
-    return {};
+    const sCornerLap& mine = Get(corner, lap);
+    const sCornerLap& ref = Get(corner, 0);
+    wxArrayString parts;
+    if (mine.m_HasBrake && ref.m_HasBrake)
+    {
+        const double shift = std::round(static_cast<double>(mine.m_Brake) - ref.m_Brake);
+        if (std::fabs(shift) >= kMinBrakeShift)
+            parts.push_back(wxString::Format("braked %.0f m %s", std::fabs(shift),
+                                             shift < 0.0 ? "earlier" : "later"));
+    }
+    else if (mine.m_HasBrake != ref.m_HasBrake)
+        parts.push_back(mine.m_HasBrake ? "braked where the reference did not"
+                                        : "did not brake where the reference did");
+    const wxString unit = mph ? "mph" : "km/h";
+    const auto speed = [&](float a, float b, const char* where)
+    {
+        const double diff =
+            std::round(cCarState::ToSpeedUnit(a, mph) - cCarState::ToSpeedUnit(b, mph));
+        if (std::fabs(diff) >= kMinSpeedShift)
+            parts.push_back(wxString::Format("%.0f %s %s %s", std::fabs(diff), unit,
+                                             diff < 0.0 ? "less" : "more", where));
+    };
+    speed(mine.m_MinSpeed, ref.m_MinSpeed, "at the apex");
+    speed(mine.m_ExitSpeed, ref.m_ExitSpeed, "at the exit");
+    wxString reason;
+    for (const wxString& part : parts)
+        reason += (reason.empty() ? "" : ", ") + part;
+    return reason;
 }
 
-wxString cCornerReport::GetCoachLine(std::size_t, bool) const
+wxString cCornerReport::GetCoachLine(std::size_t lap, bool mph) const
 {
-    return m_Status;
+    if (IsEmpty())
+        return m_Status;
+    if (lap == 0)
+        return "The reference lap: the others are measured against it.";
+    wxArrayString lines;
+    for (std::size_t corner : CornersByLoss(lap))
+    {
+        const double loss = Get(corner, lap).m_Delta;
+        if (lines.size() == kCoachCorners || loss < kMinCoachLoss)
+            break;
+        wxString line = m_Corners[corner].m_Name + " " + kMinus + Seconds(loss);
+        const wxString reason = GetReason(corner, lap, mph);
+        if (!reason.empty())
+            line += ": " + reason;
+        lines.push_back(line);
+    }
+    if (lines.empty())
+        return "This lap loses no time against the reference in any corner.";
+    wxString text;
+    for (const wxString& line : lines)
+        text += (text.empty() ? "" : "; ") + line;
+    return text;
 }
 
 std::size_t cCornerReport::GetSlowestLap() const
 {
-    return 0;
+    std::size_t slowest = 0;
+    for (std::size_t lap = 1; lap < m_Laps.size(); ++lap)
+        if (slowest == 0 || GetLapDelta(lap) > GetLapDelta(slowest))
+            slowest = lap;
+    return slowest;
 }
 
 double cCornerReport::DeltaAt(const cLap& lap, const cLap& reference, float distance)
 {
+    if (lap.GetStateCount() == 0 || reference.GetStateCount() == 0)
+        return 0.0;
     return cSectorTimes::TimeAt(lap, distance) - cSectorTimes::TimeAt(reference, distance);
 }
 
 double cCornerReport::ToSpeedUnit(double metresPerSecond, bool mph)
 {
-    return metresPerSecond * (mph ? 3600.0 / 1609.344 : 3.6);
+    return cCarState::ToSpeedUnit(metresPerSecond, mph);
 }

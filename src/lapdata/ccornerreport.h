@@ -45,8 +45,11 @@ public:
     struct sFinish
     {
         float m_Start = 0.0f;
+        float m_End = 0.0f; // the reference's track length
         double m_Time = 0.0;
         double m_Delta = 0.0;
+        // From the line to the line: the sum of the lap's segments.
+        double m_LapTime = 0.0;
     };
 
     // Fractions of full pedal.
@@ -57,10 +60,11 @@ public:
     // The coach's line names this many corners at most.
     static constexpr std::size_t kCoachCorners = 3;
 
-    // The reference first, then every other lap in the order given (the reference again, a lap
-    // given twice or a lap of another track are left out). The laps must be loaded with their
-    // samples and outlive the report. Never throws; with no corner the report is empty and
-    // GetStatus says why.
+    // The reference first, then every other lap in the order given (the reference again and a
+    // lap given twice, even from a copy of its file, are passed over; a lap of another track, or
+    // one without samples or with values out of any physical range, is left out). The laps must be
+    // loaded with their samples and outlive the report. Never throws; with no corner the report is
+    // empty and GetStatus says why.
     void Compute(const cLap& reference, const std::vector<const cLap*>& laps);
 
     // Empty when the report has corners; "No corners found: ..." otherwise.
@@ -72,7 +76,7 @@ public:
     // The reference at 0, then the other laps compared.
     const std::vector<const cLap*>& GetLaps() const { return m_Laps; }
     std::size_t GetLapCount() const { return m_Laps.size(); }
-    // The laps left out for being of another track than the reference, in the order given.
+    // The laps left out: of another track than the reference, or not measurable.
     const std::vector<const cLap*>& GetLeftOut() const { return m_LeftOut; }
 
     const sCornerLap& Get(std::size_t corner, std::size_t lap) const;
@@ -110,6 +114,9 @@ public:
     static double ToSpeedUnit(double metresPerSecond, bool mph);
 
 private:
+    void Measure(std::size_t lap);
+    sCornerLap& Cell(std::size_t corner, std::size_t lap);
+
     std::vector<sTrackCorner> m_Corners;
     std::vector<const cLap*> m_Laps;
     std::vector<const cLap*> m_LeftOut;

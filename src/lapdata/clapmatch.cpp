@@ -64,6 +64,13 @@ bool cLapMatch::HasCredibleLength(const cLap& lap)
     return true;
 }
 
+wxString cLapMatch::OtherTrackRefusal(const cLap& lap, const cLap& loaded)
+{
+    if (lap.GetTrackCode() == loaded.GetTrackCode())
+        return wxString();
+    return wxString::Format("File contains data from a different track (%s)", lap.GetTrackCode());
+}
+
 bool cLapMatch::IsSameLayout(const cLap& a, const cLap& b)
 {
     if (a.GetTrackCode() != b.GetTrackCode())

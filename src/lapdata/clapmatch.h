@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/string.h>
+
 class cLap;
 
 // Whether two loaded laps belong together: of one layout of a track, or one and the same lap read
@@ -19,6 +21,9 @@ public:
     // Same track code and track lengths within kLayoutTolerance. A length the lap itself
     // belies (out of any physical range, or one the car drove well past) is damage that tells
     // nothing of the layout, and is not compared.
+    // Why a lap may not join laps of another track, in the user's words; empty when the two
+    // are of one track.
+    static wxString OtherTrackRefusal(const cLap& lap, const cLap& loaded);
     static bool IsSameLayout(const cLap& a, const cLap& b);
     static bool HasCredibleLength(const cLap& lap);
     static bool IsSameLength(double a, double b);

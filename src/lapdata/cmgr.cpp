@@ -41,8 +41,10 @@ cMgr::~cMgr()
 void cMgr::AddLap(std::unique_ptr<cLap>&& lap)
 {
     wxASSERT(lap->IsLoaded());
-    if (!m_Laps.IsEmpty() && lap->GetTrackCode() != m_Laps.Item(0)->GetTrackCode())
-        throw cException("File contains data from a different track (%s)", lap->GetTrackCode());
+    const wxString refusal =
+        m_Laps.IsEmpty() ? wxString() : cLapMatch::OtherTrackRefusal(*lap, *m_Laps.Item(0));
+    if (!refusal.empty())
+        throw cException(refusal);
     const cLap* oldReference = GetMathReference();
     cLap* added = lap.get();
 

@@ -1,6 +1,7 @@
 #include "lapformats.h"
 
 #include "lapdata/catalogue.h"
+#include "lapdata/ccornerreport.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/ctrackpath.h"
@@ -123,4 +124,66 @@ void WriteTrackPath(const cTrackPath& path, std::FILE* out)
         std::fprintf(out, "%d,%s,%s,%s,%s\n", i, Num(path.GetLeftX()[i]).c_str(),
                      Num(path.GetLeftY()[i]).c_str(), Num(path.GetRightX()[i]).c_str(),
                      Num(path.GetRightY()[i]).c_str());
+}
+
+namespace
+{
+// A field as CSV reads it back: quoted, with its quotes doubled, when it holds a comma, a quote
+// or a line break (a lap named after its file may hold any of them).
+std::string CsvField(const wxString& text)
+{
+    const std::string utf8 = Utf8(text);
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos)
+        return utf8;
+    std::string quoted = "\"";
+    for (char c : utf8)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string Fixed(double value, int decimals)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return buf;
+}
+} // namespace
+
+void WriteCornerCsv(const cCornerReport& report, std::FILE* out, bool mph)
+{
+    std::fputs("corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,min_speed,exit_speed,time_s,"
+               "delta_s\n",
+               out);
+    if (report.IsEmpty())
+        return;
+    const auto speed = [mph](float metresPerSecond)
+    { return Fixed(cCarState::ToSpeedUnit(metresPerSecond, mph), 1); };
+    for (std::size_t c = 0; c < report.GetCornerCount(); ++c)
+        for (std::size_t lap = 0; lap < report.GetLapCount(); ++lap)
+        {
+            const cCornerReport::sCornerLap& cell = report.Get(c, lap);
+            const std::string fields[] = {Utf8(report.GetCorners()[c].m_Name),
+                                          CsvField(report.GetLaps()[lap]->GetName()),
+                                          Fixed(cell.m_Start, 1),
+                                          Fixed(cell.m_Apex, 1),
+                                          Fixed(cell.m_End, 1),
+                                          cell.m_HasBrake ? Fixed(cell.m_Brake, 1) : std::string(),
+                                          speed(cell.m_EntrySpeed),
+                                          speed(cell.m_MinSpeed),
+                                          speed(cell.m_ExitSpeed),
+                                          Fixed(cell.m_Time, 3),
+                                          Fixed(cell.m_Delta, 3)};
+            std::string line;
+            for (const std::string& field : fields)
+                line += (line.empty() ? "" : ",") + field;
+            std::fprintf(out, "%s\n", line.c_str());
+        }
+    for (std::size_t lap = 0; lap < report.GetLapCount(); ++lap)
+    {
+        const cCornerReport::sFinish& finish = report.GetFinish(lap);
+        std::fprintf(out, "finish,%s,%s,,%s,,,,,%s,%s\n",
+                     CsvField(report.GetLaps()[lap]->GetName()).c_str(),
+                     Fixed(finish.m_Start, 1).c_str(), Fixed(finish.m_End, 1).c_str(),
+                     Fixed(finish.m_Time, 3).c_str(), Fixed(finish.m_Delta, 3).c_str());
+    }
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+class cCornerReport;
 class cLap;
 class cTrackPath;
 
@@ -34,3 +35,10 @@ void WriteLapInfo(const cLap& lap, std::FILE* out);
 
 // The node count, the finish-line node and each node's two edge points.
 void WriteTrackPath(const cTrackPath& path, std::FILE* out);
+
+// The corner report: a header line, then one line per corner and lap in that order (the
+// reference first), then a "finish" line per lap for the stretch from the last corner to the
+// line (its start_m and end_m, time_s and delta_s only). Distances in metres and speeds (km/h, or
+// mph) to a tenth, times to the millisecond, as the report cut them; a lap that did not brake has
+// an empty brake_m. An empty report writes the header only.
+void WriteCornerCsv(const cCornerReport& report, std::FILE* out, bool mph);

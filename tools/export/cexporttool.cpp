@@ -1,7 +1,9 @@
 #include "cexporttool.h"
 
 #include "lapdata/ccarstate.h"
+#include "lapdata/ccornerreport.h"
 #include "lapdata/clap.h"
+#include "lapdata/clapmatch.h"
 #include "lapdata/ctrackpath.h"
 #include "lapdata/lapformats.h"
 #include "util/cassertreport.h"
@@ -19,10 +21,20 @@ const char* const kUsage =
     "                         LAP.raf\n"
     "       trackscope-export --info [-o FILE] LAP.raf...\n"
     "       trackscope-export --track-path [-o FILE] FILE.pth\n"
+    "       trackscope-export --corners [--mph] [-o FILE] REFERENCE.raf [LAP.raf...]\n"
     "\n"
     "Writes a lap's samples as CSV (one column per channel, in display units), the facts a lap\n"
-    "file records (--info), or the edge points of a track path (--track-path).\n"
+    "file records (--info), the edge points of a track path (--track-path), or where each lap\n"
+    "gains or loses time against the reference, corner by corner (--corners).\n"
     "\n"
+    "  --corners  the corners found on REFERENCE.raf, measured on it and on every LAP.raf of its\n"
+    "             track, as CSV: corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,\n"
+    "             min_speed,exit_speed,time_s,delta_s; one row per corner and lap (the\n"
+    "             reference first), then a row \"finish\" per lap for the stretch from the last\n"
+    "             corner to the line. time_s is the time from the previous corner's end to\n"
+    "             this corner's end; delta_s its difference to the reference, the deltas of a\n"
+    "             lap adding up to its lap-time difference. brake_m is empty where the car\n"
+    "             did not brake. A lap of another track is refused; the others are written\n"
     "  --mph      speeds in mph instead of km/h\n"
     "  --channel NAME=EXPR\n"
     "             add a math channel as a column NAME after the others; EXPR uses the CSV's\n"
@@ -65,6 +77,8 @@ int cExportTool::Run(int argc, char** argv)
         return ExportInfo();
     case eMode::TRACKPATH:
         return ExportTrackPath();
+    case eMode::CORNERS:
+        return ExportCorners();
     }
     return kUsageError;
 }
@@ -90,9 +104,11 @@ bool cExportTool::ParseArgs(int argc, char** argv)
             m_ReferencePath = argv[++i];
         else if (arg == "-o" && i + 1 < argc && m_OutputPath.empty())
             m_OutputPath = argv[++i];
-        else if ((arg == "--info" || arg == "--track-path") && !modeSet)
+        else if ((arg == "--info" || arg == "--track-path" || arg == "--corners") && !modeSet)
         {
-            m_Mode = arg == "--info" ? eMode::INFO : eMode::TRACKPATH;
+            m_Mode = arg == "--info"      ? eMode::INFO
+                     : arg == "--corners" ? eMode::CORNERS
+                                          : eMode::TRACKPATH;
             modeSet = true;
         }
         else
@@ -107,10 +123,12 @@ bool cExportTool::ParseArgs(int argc, char** argv)
                    stderr);
         return false;
     }
-    if (m_Files.empty() || (m_Mode != eMode::INFO && m_Files.size() > 1))
+    const bool manyFiles = m_Mode == eMode::INFO || m_Mode == eMode::CORNERS;
+    if (m_Files.empty() || (!manyFiles && m_Files.size() > 1))
     {
         std::fprintf(stderr, "trackscope-export: %s\n",
-                     m_Files.empty() ? "no file given" : "one file at a time, except with --info");
+                     m_Files.empty() ? "no file given"
+                                     : "one file at a time, except with --info and --corners");
         return false;
     }
     return true;
@@ -197,6 +215,42 @@ int cExportTool::ExportTrackPath()
         return Finish(kFileError);
     WriteTrackPath(trackPath, out);
     return Finish(0);
+}
+
+int cExportTool::ExportCorners()
+{
+    const std::unique_ptr<cLap> reference = LoadLap(m_Files.front(), cLap::eDetail::SAMPLES);
+    if (!reference)
+        return Finish(kFileError);
+    int status = 0;
+    std::vector<std::unique_ptr<cLap>> laps;
+    for (std::size_t f = 1; f < m_Files.size(); ++f)
+    {
+        std::unique_ptr<cLap> lap = LoadLap(m_Files[f], cLap::eDetail::SAMPLES);
+        const wxString refusal = lap ? cLapMatch::OtherTrackRefusal(*lap, *reference) : wxString();
+        if (!refusal.empty())
+            Error(m_Files[f], std::string(refusal.utf8_str()));
+        if (!lap || !refusal.empty())
+            status = kFileError;
+        else
+            laps.push_back(std::move(lap));
+    }
+    std::vector<const cLap*> compared;
+    for (const std::unique_ptr<cLap>& lap : laps)
+        compared.push_back(lap.get());
+    cCornerReport report;
+    report.Compute(*reference, compared);
+    // The status says why the table is empty; the file itself was read.
+    if (report.IsEmpty())
+        Error(m_Files.front(), std::string(report.GetStatus().utf8_str()));
+    for (const cLap* lap : report.GetLeftOut())
+        Error(std::string(lap->GetFileName().utf8_str()),
+              "left out of the report: no samples, or values out of any physical range");
+    std::FILE* out = Output();
+    if (!out)
+        return Finish(kFileError);
+    WriteCornerCsv(report, out, m_Mph);
+    return Finish(status);
 }
 
 std::unique_ptr<cLap> cExportTool::LoadLap(const std::string& path, cLap::eDetail detail)

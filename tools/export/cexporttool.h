@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// trackscope-export: a lap as CSV, facts about laps, or a track path's edges, on standard output
+// trackscope-export: a lap as CSV, facts about laps, a track path's edges, or the corner report
+// of laps, on standard output
 // or into a file. Exit status 0 when everything was written, 1 when a file could not be read or
 // written, 2 for a command line it does not understand.
 class cExportTool
@@ -21,7 +22,8 @@ private:
     {
         CSV,
         INFO,
-        TRACKPATH
+        TRACKPATH,
+        CORNERS
     };
 
     bool ParseArgs(int argc, char** argv);
@@ -31,6 +33,7 @@ private:
     int ExportCsv();
     int ExportInfo();
     int ExportTrackPath();
+    int ExportCorners();
 
     std::unique_ptr<cLap> LoadLap(const std::string& path, cLap::eDetail detail);
     // The output, opened at the first use so that a failed load leaves no empty file behind;
