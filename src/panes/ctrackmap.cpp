@@ -372,7 +372,10 @@ void cTrackMap::DrawCornerNames(wxDC& dc, const cLap& lap, const cLap& reference
         const wxSize text = dc.GetTextExtent(corner.m_Name);
         const int cx = static_cast<int>(std::lround(apex.x + dx * (kCornerNameGap + text.x * 0.5)));
         const int cy = static_cast<int>(std::lround(apex.y + dy * (kCornerNameGap + text.y * 0.5)));
-        dc.DrawText(corner.m_Name, cx - text.x / 2, cy - text.y / 2);
+        // Inside the pane, even beside an apex at its edge.
+        const int left = std::clamp(cx - text.x / 2, 0, std::max(0, client.x - text.x));
+        const int top = std::clamp(cy - text.y / 2, 0, std::max(0, client.y - text.y));
+        dc.DrawText(corner.m_Name, left, top);
     }
 }
 
