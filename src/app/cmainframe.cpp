@@ -18,6 +18,7 @@
 #include "lapdata/cmgr.h"
 #include "mainmenu.h"
 #include "ui/menuids.h"
+#include "panes/ccorners.h"
 #include "panes/cdrivingline.h"
 #include "panes/clegend.h"
 #include "panes/cproperties.h"
@@ -159,12 +160,15 @@ void cMainFrame::BindEvents()
 void cMainFrame::CreatePanes()
 {
     using eDock = cPaneTable::eDock;
+    // The panes that compare laps ask for the first distance graph before the graphs exist.
+    const auto firstDistanceGraph = [this]
+    { return m_Graphs != nullptr ? m_Graphs->GetFirstDistanceGraph() : nullptr; };
     m_PaneTable.Add({m_Legend = new cLegend(this), "legend", "Legend", kPrefixLegend, ID_LEGEND,
                      eDock::Right, 2, true});
     m_PaneTable.Add({m_Properties = new cProperties(this), "properties", "Properties", nullptr,
                      ID_PROPERTIES, eDock::Bottom, 0, false});
-    m_PaneTable.Add({m_TrackMap = new cTrackMap(this), "trackmap", "Track map", kPrefixTrackMap,
-                     ID_TRACKMAP, eDock::Right, 0, true});
+    m_PaneTable.Add({m_TrackMap = new cTrackMap(this, firstDistanceGraph), "trackmap", "Track map",
+                     kPrefixTrackMap, ID_TRACKMAP, eDock::Right, 0, true});
     m_PaneTable.Add({m_DrivingLine = new cDrivingLine(this), "drivingline", "Driving line",
                      kPrefixDrivingLine, ID_DRIVINGLINE, eDock::Right, 1, false});
     cPresets::sView view{[this] { return m_AuiMgr.SavePerspective(); },
@@ -174,11 +178,10 @@ void cMainFrame::CreatePanes()
                          [this] { UpdateAll(); }};
     m_PaneTable.Add({m_Presets = new cPresets(this, std::move(view)), "presets", wxString(),
                      kPrefixPresets, 0, eDock::TopToolbar, 0, false});
-    // The sector pane asks for the first distance graph before the graphs exist.
-    const auto firstDistanceGraph = [this]
-    { return m_Graphs != nullptr ? m_Graphs->GetFirstDistanceGraph() : nullptr; };
     m_PaneTable.Add({m_Sectors = new cSectors(this, firstDistanceGraph), "sectors", "Sectors",
                      kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
+    m_PaneTable.Add({new cCorners(this, firstDistanceGraph), "corners", "Corners", kPrefixCorners,
+                     ID_CORNERS, eDock::Bottom, 3, false});
     m_PaneTable.Add({m_Log = new cLog(this, m_PaneTable), "log", "Messages", nullptr, ID_MESSAGES,
                      eDock::Bottom, 1, false});
 }
@@ -402,7 +405,6 @@ void cMainFrame::BuildCommands()
         {ID_MANUAL, [this] { m_Help->ShowManual(); }},
         {ID_WEBPAGE, [this] { m_Help->ShowWebPage(); }},
         {ID_ABOUT, [this] { m_Help->ShowAbout(); }},
-        {ID_SECTORS, [this] { m_PaneTable.Toggle(m_Sectors); }},
         {ID_EXPORTIMAGE, [this] { m_Export->ExportGraph(m_Graphs->GetGraphToExport()); }},
         {ID_EXPORTCSV, [this] { m_Export->ExportLaps(GetSelStart(), GetSelEnd()); }},
         {ID_MATHCHANNELS, [this] { m_Stack->EditMathChannels(this, wxGetApp().GetConfig()); }},
@@ -419,13 +421,8 @@ void cMainFrame::OnCommand(wxCommandEvent& event)
         command->second();
         UpdateMenus();
     }
-    else if (inRange(ID_PANES_FIRST, ID_PANES_LAST))
-    {
-        cPane* window = m_PaneTable.FindByMenuId(id);
-        wxASSERT(window != 0);
-        if (window != nullptr)
-            m_PaneTable.Toggle(window);
-    }
+    else if (cPane* pane = m_PaneTable.FindByMenuId(id))
+        m_PaneTable.Toggle(pane);
     else if (inRange(ID_PRESET_FIRST, ID_PRESET_LAST))
         m_Presets->Apply(id - ID_PRESET_FIRST);
     else if (!inRange(ID_OPTIONS_FIRST, ID_OPTIONS_LAST))

@@ -40,6 +40,8 @@ wxMenu* CreatePanesMenu()
     menu->AppendCheckItem(ID_PROPERTIES, "&Properties\tF8", "Show or hide the properties pane");
     menu->AppendCheckItem(ID_SECTORS, "&Sectors\tShift+F5",
                           "Show or hide the sector times, mini-sectors and statistics");
+    menu->AppendCheckItem(ID_CORNERS, "&Corners\tShift+F6",
+                          "Show or hide where each lap gains or loses time, corner by corner");
     menu->AppendSeparator();
     menu->AppendCheckItem(ID_MESSAGES, "&Messages\tShift+F8", "Show or hide the messages log");
     return menu;

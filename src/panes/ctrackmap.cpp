@@ -4,6 +4,7 @@
 #include "ui/settingskeys.h"
 #include "ui/cinvertoverlay.h"
 #include "ui/graphpens.h"
+#include "lapdata/ccornerreport.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 
@@ -33,14 +34,35 @@ constexpr float kWheelStepMetres = 50.0f;
 constexpr float kMinSelection = 2e-6f;
 constexpr int kMinSize = 100;
 constexpr int kBestSize = 200;
+// The slope of the time difference is taken over this many metres either side of a point, so
+// that the jitter of the recorded times does not speckle the line.
+constexpr float kSlopeHalfWindow = 15.0f;
+// Below this gain or loss per metre at full scale (half a millisecond a metre, about 1 % at
+// 180 km/h) laps that are nearly the same are not painted in full red and green.
+constexpr double kMinSlopeScale = 0.0005;
+// The coloured line, thicker inside the track selection as the plain line is darker there.
+constexpr int kTimePenWidth = 2;
+constexpr int kTimeSelectedPenWidth = 4;
+// How far a corner's name stands from its apex, away from the middle of the map.
+constexpr double kCornerNameGap = 8.0;
+const wxColour kGainColour(0, 160, 0);
+const wxColour kEvenColour(230, 200, 0);
+const wxColour kLossColour(220, 0, 0);
+
+unsigned char Blend(unsigned char from, unsigned char to, double t)
+{
+    return static_cast<unsigned char>(std::lround(from + (to - from) * t));
+}
 } // namespace
 
-cTrackMap::cTrackMap(wxWindow* parent)
-    : cPane(parent), m_SelectedPen(GetMapSelectedPen()), m_UnselectedPen(GetMapUnselectedPen())
+cTrackMap::cTrackMap(wxWindow* parent, tFirstDistanceGraph firstGraph)
+    : cPane(parent), m_SelectedPen(GetMapSelectedPen()), m_UnselectedPen(GetMapUnselectedPen()),
+      m_FirstGraph(std::move(firstGraph))
 {
     SetBackgroundColour(*wxWHITE);
     m_Menu.Append(ID_RESETZOOM, "Reset zoom");
     m_Menu.AppendCheckItem(ID_SHOWDISTANCE, "Show cursor distance");
+    m_Menu.AppendCheckItem(ID_COLOURBYTIME, "Colour by time gained/lost");
 
     Bind(wxEVT_PAINT, &cTrackMap::OnPaint, this);
     Bind(wxEVT_SIZE, &cTrackMap::OnSize, this);
@@ -53,6 +75,7 @@ cTrackMap::cTrackMap(wxWindow* parent)
     Bind(wxEVT_MOUSEWHEEL, &cTrackMap::OnMouseWheel, this);
     Bind(wxEVT_MENU, &cTrackMap::OnMenu, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &cTrackMap::OnCaptureLost, this);
+    Bind(wxEVT_IDLE, &cTrackMap::OnIdle, this);
     FitMap();
 }
 
@@ -86,9 +109,19 @@ wxString cTrackMap::GetCaption()
 
 void cTrackMap::UpdatePane()
 {
+    // Laps came or went: a lap at the same address may be another one now.
+    m_CornerReference = nullptr;
+    m_Corners.clear();
     FitMap();
     SetMinSize(wxSize(kMinSize, kMinSize));
     Refresh();
+}
+
+void cTrackMap::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
+{
+    // The lap coloured by time is the first shown one.
+    if (m_ColourByTime)
+        Refresh();
 }
 
 void cTrackMap::SetTrackCursorPos(cGraphView* /*source*/, float distance, bool /*recentre*/)
@@ -123,11 +156,19 @@ void cTrackMap::SetTrackSelection(float start, float end)
 void cTrackMap::ReadSettings(wxConfigBase* config, const wxString& prefix)
 {
     config->Read(prefix + kSuffixShowDistance, &m_ShowDistance);
+    SetColouredByTime(config->ReadBool(prefix + kSuffixColourByTime, false));
 }
 
 void cTrackMap::WriteSettings(wxConfigBase* config, const wxString& prefix)
 {
     config->Write(prefix + kSuffixShowDistance, m_ShowDistance);
+    config->Write(prefix + kSuffixColourByTime, m_ColourByTime);
+}
+
+void cTrackMap::SetColouredByTime(bool colour)
+{
+    m_ColourByTime = colour;
+    Refresh();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -181,6 +222,7 @@ void cTrackMap::MoveCursorPoint(const cLap& lap, float distance)
 
 void cTrackMap::Draw(wxDC& dc)
 {
+    m_DrawnLap = m_DrawnReference = nullptr;
     if (GetMapLap() == nullptr || m_Points.empty())
         return;
     dc.SetLogicalFunction(wxCOPY);
@@ -213,6 +255,14 @@ void cTrackMap::Draw(wxDC& dc)
     if (run.size() > 1)
         drawRun(run, runSelected);
 
+    const cLap* timeLap = nullptr;
+    const cLap* reference = nullptr;
+    if (m_ColourByTime && GetTimeLaps(timeLap, reference))
+    {
+        DrawByTime(dc, *timeLap, *reference);
+        DrawCornerNames(dc, *timeLap, *reference);
+    }
+
     if (m_ShowDistance && m_CursorDist >= 0.0f)
     {
         dc.SetFont(*wxNORMAL_FONT);
@@ -220,6 +270,127 @@ void cTrackMap::Draw(wxDC& dc)
         const int width = dc.GetTextExtent(text).x;
         dc.DrawText(text, GetClientSize().x - width - kTextGap, m_TextY);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colouring by time
+
+bool cTrackMap::GetTimeLaps(const cLap*& lap, const cLap*& reference) const
+{
+    reference = FindCornerReference(m_FirstGraph);
+    const std::vector<const cLap*> shown = cMgr::GetMgr()->GetShownLaps();
+    if (reference == nullptr || shown.empty())
+        return false;
+    const auto other = std::find_if(shown.begin(), shown.end(),
+                                    [reference](const cLap* l) { return l != reference; });
+    lap = other != shown.end() ? *other : reference;
+    return lap->GetStateCount() > 1 && reference->GetStateCount() > 1;
+}
+
+wxColour cTrackMap::TimeSlopeColour(double slope, double fullScale)
+{
+    const double t =
+        fullScale > 0.0 && std::isfinite(slope) ? std::clamp(slope / fullScale, -1.0, 1.0) : 0.0;
+    const wxColour& to = t < 0.0 ? kGainColour : kLossColour;
+    const double f = std::fabs(t);
+    return wxColour(Blend(kEvenColour.Red(), to.Red(), f),
+                    Blend(kEvenColour.Green(), to.Green(), f),
+                    Blend(kEvenColour.Blue(), to.Blue(), f));
+}
+
+void cTrackMap::DrawByTime(wxDC& dc, const cLap& lap, const cLap& reference)
+{
+    m_DrawnLap = &lap;
+    m_DrawnReference = &reference;
+    const float length = cMgr::GetMgr()->GetTrackLength();
+    const std::size_t count = lap.GetStateCount();
+    const std::size_t step = count / kMaxSegments + 1;
+    struct sStretch
+    {
+        wxPoint m_Screen;
+        float m_Distance;
+        double m_Slope;
+    };
+    std::vector<sStretch> stretches;
+    stretches.reserve(count / step + 1);
+    double largest = 0.0;
+    for (std::size_t i = 0; i < count; i += step)
+    {
+        const cCarState* s = lap.GetState(i);
+        const float d = s->GetDistance();
+        if (!std::isfinite(d))
+            continue;
+        // The slope over a window inside the lap: d(time difference) / d(distance).
+        const float from = std::clamp(d - kSlopeHalfWindow, 0.0f, std::max(length, 0.0f));
+        const float to = std::clamp(d + kSlopeHalfWindow, 0.0f, std::max(length, 0.0f));
+        double slope = 0.0;
+        if (to - from > 1.0f)
+            slope = (cCornerReport::DeltaAt(lap, reference, to) -
+                     cCornerReport::DeltaAt(lap, reference, from)) /
+                    (to - from);
+        if (!std::isfinite(slope))
+            slope = 0.0;
+        largest = std::max(largest, std::fabs(slope));
+        stretches.push_back({m_Fit.ToScreen(s->GetX(), s->GetY()), d, slope});
+    }
+    const double scale = std::max(largest, kMinSlopeScale);
+    for (std::size_t i = 1; i < stretches.size(); ++i)
+    {
+        const sStretch& a = stretches[i - 1];
+        const sStretch& b = stretches[i];
+        const bool selected = m_SelStart <= b.m_Distance && b.m_Distance <= m_SelEnd;
+        dc.SetPen(wxPen(TimeSlopeColour((a.m_Slope + b.m_Slope) * 0.5, scale),
+                        selected ? kTimeSelectedPenWidth : kTimePenWidth));
+        dc.DrawLine(a.m_Screen, b.m_Screen);
+    }
+}
+
+void cTrackMap::DrawCornerNames(wxDC& dc, const cLap& lap, const cLap& reference)
+{
+    if (m_CornerReference != &reference)
+    {
+        m_Corners = cCornerFinder(reference).GetCorners();
+        m_CornerReference = &reference;
+    }
+    const wxSize client = GetClientSize();
+    const double midX = client.x * 0.5;
+    const double midY = client.y * 0.5;
+    dc.SetFont(*wxSMALL_FONT);
+    dc.SetTextForeground(*wxBLACK);
+    for (const sTrackCorner& corner : m_Corners)
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        lap.GetPositionAt(corner.m_Apex, x, y);
+        const wxPoint apex = m_Fit.ToScreen(x, y);
+        // Outwards from the middle of the map, where the line is not.
+        double dx = apex.x - midX;
+        double dy = apex.y - midY;
+        const double norm = std::hypot(dx, dy);
+        dx = norm > 0.0 ? dx / norm : 0.0;
+        dy = norm > 0.0 ? dy / norm : -1.0;
+        const wxSize text = dc.GetTextExtent(corner.m_Name);
+        const int cx = static_cast<int>(std::lround(apex.x + dx * (kCornerNameGap + text.x * 0.5)));
+        const int cy = static_cast<int>(std::lround(apex.y + dy * (kCornerNameGap + text.y * 0.5)));
+        // Inside the pane, even beside an apex at its edge.
+        const int left = std::clamp(cx - text.x / 2, 0, std::max(0, client.x - text.x));
+        const int top = std::clamp(cy - text.y / 2, 0, std::max(0, client.y - text.y));
+        dc.DrawText(corner.m_Name, left, top);
+    }
+}
+
+void cTrackMap::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_ColourByTime || !IsOnScreen())
+        return;
+    // The user may pick another reference in a graph at any time; the map follows at idle.
+    const cLap* lap = nullptr;
+    const cLap* reference = nullptr;
+    if (!GetTimeLaps(lap, reference))
+        lap = reference = nullptr;
+    if (lap != m_DrawnLap || reference != m_DrawnReference)
+        Refresh();
 }
 
 void cTrackMap::ShowSelection(float start, float end)
@@ -462,6 +633,7 @@ void cTrackMap::PrepareMenu()
     m_Menu.Enable(ID_RESETZOOM,
                   !mgr->IsEmpty() && (m_SelStart > 0.0f || (m_SelEnd > 0.0f && length > m_SelEnd)));
     m_Menu.Check(ID_SHOWDISTANCE, m_ShowDistance);
+    m_Menu.Check(ID_COLOURBYTIME, m_ColourByTime);
 }
 
 void cTrackMap::OnRightDown(wxMouseEvent& /*event*/)
@@ -482,6 +654,9 @@ void cTrackMap::OnMenu(wxCommandEvent& event)
     case ID_SHOWDISTANCE:
         m_ShowDistance = !m_ShowDistance;
         Refresh();
+        break;
+    case ID_COLOURBYTIME:
+        SetColouredByTime(!m_ColourByTime);
         break;
     default:
         wxFAIL;

@@ -2,6 +2,8 @@
 
 #include "ui/cpane.h"
 #include "ui/menuids.h"
+#include "lapdata/ccornerfinder.h"
+#include "cornerreference.h"
 #include "ctrackfit.h"
 
 #include <wx/menu.h>
@@ -17,13 +19,18 @@ class cLap;
 // the line selects that stretch, Shift-click extends the selection, the wheel slides it and a
 // double click selects the whole lap. It never changes them itself: it posts the change to the
 // main frame, which hands the new values back to every view.
+// Coloured by time, it draws the first shown lap compared (the first that is not the reference,
+// else the reference) in a green to red scale by how fast it gains or loses time against the
+// reference there, with the reference's corners named beside their apexes.
 class cTrackMap : public cPane
 {
 public:
-    explicit cTrackMap(wxWindow* parent);
+    // The first distance graph names the reference of the colouring by time.
+    explicit cTrackMap(wxWindow* parent, tFirstDistanceGraph firstGraph = {});
     ~cTrackMap() override;
 
     void UpdatePane() override;
+    void LapVisibilityChanged(cLap* lap, bool shown) override;
     void SetTrackCursorPos(cGraphView* source, float distance, bool recentre) override;
     void SetTrackSelection(float start, float end) override;
     void ReadSettings(wxConfigBase* config, const wxString& prefix) override;
@@ -47,6 +54,11 @@ public:
     bool IsCursorDrawn() const { return m_CursorDrawn; }
     wxPoint GetCursorPoint() const { return wxPoint(m_CursorX, m_CursorY); }
     bool IsShowingDistance() const { return m_ShowDistance; }
+    bool IsColouredByTime() const { return m_ColourByTime; }
+    void SetColouredByTime(bool colour);
+    // The colour of a gain (negative) or loss (positive) of time per metre, against the largest
+    // of the lap at full scale: green for a gain, red for a loss, yellow between.
+    static wxColour TimeSlopeColour(double slope, double fullScale);
     bool IsDragging() const { return m_Dragging; }
     wxMenu& GetMenu() { return m_Menu; }
 
@@ -54,7 +66,8 @@ public:
     enum
     {
         ID_RESETZOOM = ID_POPUP_TRACKMAP,
-        ID_SHOWDISTANCE
+        ID_SHOWDISTANCE,
+        ID_COLOURBYTIME
     };
 
 protected:
@@ -81,6 +94,12 @@ private:
     void ShowSelection(float start, float end);
     void ResetZoom();
     void EndDrag();
+    // The laps the colouring by time compares: the first shown lap that is not the reference, and
+    // the reference; false when there is nothing to compare.
+    bool GetTimeLaps(const cLap*& lap, const cLap*& reference) const;
+    void DrawByTime(wxDC& dc, const cLap& lap, const cLap& reference);
+    void DrawCornerNames(wxDC& dc, const cLap& lap, const cLap& reference);
+    void OnIdle(wxIdleEvent& event);
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -124,4 +143,12 @@ private:
     // Whether the mouse pointer is the hand shown over the line.
     bool m_HandCursor = false;
     bool m_Painted = false;
+    tFirstDistanceGraph m_FirstGraph;
+    bool m_ColourByTime = false;
+    // The laps the last coloured drawing compared: another pair repaints the map.
+    const cLap* m_DrawnLap = nullptr;
+    const cLap* m_DrawnReference = nullptr;
+    // The corners of the reference they were found for; found again when the laps change.
+    const cLap* m_CornerReference = nullptr;
+    std::vector<sTrackCorner> m_Corners;
 };

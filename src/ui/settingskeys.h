@@ -49,12 +49,14 @@ constexpr const char* kPrefixLegend = "/panes/legend";
 constexpr const char* kPrefixTrackMap = "/panes/trackmap";
 constexpr const char* kPrefixDrivingLine = "/panes/drivingline";
 constexpr const char* kPrefixSectors = "/panes/sectors";
+constexpr const char* kPrefixCorners = "/panes/corners";
 constexpr const char* kPrefixPresets = "/presets";
 constexpr const char* kPrefixFileDialog = "/windows/file_dialog";
 
 // Pane suffixes, for the panes that keep settings of their own.
 constexpr const char* kSuffixDashboard = "/dashboard";
 constexpr const char* kSuffixShowDistance = "/showdistance";
+constexpr const char* kSuffixColourByTime = "/colour_by_time";
 constexpr const char* kSuffixAutoScroll = "/autoscroll";
 constexpr const char* kSuffixZoom = "/zoom";
 constexpr const char* kSuffixCarFilter = "/car_filter";
@@ -62,6 +64,8 @@ constexpr const char* kSuffixTrackFilter = "/track_filter";
 constexpr const char* kSuffixHiddenFolders = "/hidden_folders";
 constexpr const char* kSuffixMiniSectors = "/minisectors";
 constexpr const char* kSuffixMiniLosses = "/minisector_losses";
+// 0: the corners in track order; n: by the time the report's lap n loses in them.
+constexpr const char* kSuffixCornerSort = "/sort_by_lap";
 constexpr const char* kSuffixSizeX = "/size/x";
 constexpr const char* kSuffixSizeY = "/size/y";
 // Formatted as prefix + "/preset%d" + one of the three below.

@@ -18,6 +18,7 @@ expected=(
     share/doc/trackscope/docs/screenshot.png
     share/doc/trackscope/docs/manual-graphs.png
     share/doc/trackscope/docs/xyhist.png
+    share/doc/trackscope/docs/corners.png
     share/icons/hicolor/256x256/apps/trackscope.png
     share/icons/hicolor/48x48/apps/trackscope.png
     share/icons/hicolor/scalable/apps/trackscope.svg

@@ -1,0 +1,426 @@
+#include "ccorners.h"
+
+#include "ui/creportgrid.h"
+#include "ui/event.h"
+#include "ui/settingskeys.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmgr.h"
+
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using sCell = cReportGrid::sCell;
+using sCornerLap = cCornerReport::sCornerLap;
+
+// Each lap has these columns, after the corner's name and apex.
+constexpr int kFirstLapColumn = 2;
+constexpr int kColumnsPerLap = 4;
+// The largest gain or loss of the table tints its cell at full strength.
+constexpr int kMaxTint = 110;
+// Gains and losses below half a thousandth read as nothing, and are not tinted.
+constexpr double kNoDelta = 0.0005;
+// The pane asks for room for this many corners when it has none yet.
+constexpr std::size_t kBestSizeCorners = 10;
+constexpr int kBestWidth = 1000;
+
+const char* const kNoLap = "No corners found: no lap is shown.";
+
+// A figure, or nothing when it is no number: a damaged lap must not show "nan" or "inf".
+wxString Fixed(const char* format, double value)
+{
+    return std::isfinite(value) ? wxString::Format(format, value) : wxString();
+}
+
+sCell TextCell(const wxString& text, bool right = true, bool bold = false)
+{
+    sCell cell;
+    cell.m_Text = text;
+    cell.m_Right = right;
+    cell.m_Bold = bold;
+    return cell;
+}
+
+// A lap's gain (green) or loss (red) against the reference, the stronger the larger.
+sCell DeltaCell(double delta, double largest)
+{
+    sCell cell = TextCell(Fixed("%+.3f", delta));
+    if (!std::isfinite(delta) || std::fabs(delta) < kNoDelta || largest <= 0.0)
+        return cell;
+    const auto tint = static_cast<unsigned char>(
+        std::lround(kMaxTint * std::min(1.0, std::fabs(delta) / largest)));
+    const auto rest = static_cast<unsigned char>(255 - tint);
+    cell.m_Background = delta > 0.0 ? wxColour(255, rest, rest) : wxColour(rest, 255, rest);
+    return cell;
+}
+
+// Where the lap brakes against where the reference does, as a driver says it.
+wxString BrakeDifference(const sCornerLap& lap, const sCornerLap& reference)
+{
+    if (!lap.m_HasBrake)
+        return reference.m_HasBrake ? "no braking" : "";
+    if (!reference.m_HasBrake)
+        return Fixed("brakes at %.0f m", lap.m_Brake);
+    const double metres = static_cast<double>(lap.m_Brake) - reference.m_Brake;
+    if (!std::isfinite(metres))
+        return wxString();
+    const long rounded = std::lround(std::fabs(metres));
+    if (rounded == 0)
+        return "same";
+    return wxString::Format("%ld m %s", rounded, metres < 0.0 ? "earlier" : "later");
+}
+
+wxString SpeedUnit(bool mph)
+{
+    return mph ? "mph" : "km/h";
+}
+} // namespace
+
+cCorners::cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph)
+    : cPane(parent), m_FirstGraph(std::move(firstGraph))
+{
+    m_Grid = new cReportGrid(this);
+    m_CoachChoice = new wxChoice(this, wxID_ANY);
+    m_Coach = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    auto* coachBar = new wxBoxSizer(wxHORIZONTAL);
+    coachBar->Add(new wxStaticText(this, wxID_ANY, "Coach for"), 0,
+                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    coachBar->Add(m_CoachChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    coachBar->Add(m_Coach, 1, wxALIGN_CENTER_VERTICAL);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(coachBar, 0, wxEXPAND | wxALL, 4);
+    top->Add(m_Grid, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    SetSizer(top);
+    SetMinSize(wxSize(300, 150));
+
+    Bind(wxEVT_IDLE, &cCorners::OnIdle, this);
+    m_CoachChoice->Bind(wxEVT_CHOICE, &cCorners::OnCoachChoice, this);
+    m_Grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &cCorners::OnCellClick, this);
+    m_Grid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &cCorners::OnLabelClick, this);
+}
+
+wxSize cCorners::DoGetBestSize() const
+{
+    const std::size_t corners = m_Report.IsEmpty() ? kBestSizeCorners : m_Report.GetCornerCount();
+    const int row = m_Grid->GetDefaultRowSize();
+    // The corners, the finish and the lap, the two lines of column labels, the coach's line and
+    // the margins.
+    return wxSize(kBestWidth, (static_cast<int>(corners) + 6) * row + 20);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the frame tells every pane: only marks; the report is made at idle time.
+
+void cCorners::UpdatePane()
+{
+    m_Dirty = true;
+}
+
+void cCorners::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
+{
+    m_Dirty = true;
+}
+
+void cCorners::ReadSettings(wxConfigBase* config, const wxString& prefix)
+{
+    const long lap = config->ReadLong(prefix + kSuffixCornerSort, 0);
+    // A file edited by hand may hold anything; a lap it names that is not compared sorts by
+    // track order until it is.
+    SortBy(lap > 0 ? static_cast<std::size_t>(lap) : 0);
+}
+
+void cCorners::WriteSettings(wxConfigBase* config, const wxString& prefix)
+{
+    config->Write(prefix + kSuffixCornerSort, static_cast<long>(m_SortLap));
+}
+
+wxString cCorners::GetCoachText() const
+{
+    return m_Coach->GetLabel();
+}
+
+std::size_t cCorners::GetCoachLap() const
+{
+    const int item = m_CoachChoice->GetSelection();
+    if (m_Report.GetLapCount() < 2 || item == wxNOT_FOUND)
+        return 0;
+    return std::min(static_cast<std::size_t>(item) + 1, m_Report.GetLapCount() - 1);
+}
+
+void cCorners::PickCoachLap(std::size_t lap)
+{
+    if (lap == 0 || lap >= m_Report.GetLapCount())
+        return;
+    m_CoachChoice->SetSelection(static_cast<int>(lap - 1));
+    m_CoachPick = m_Report.GetLaps()[lap];
+    FillCoach();
+}
+
+void cCorners::SortBy(std::size_t lap)
+{
+    m_SortLap = lap;
+    m_TableDirty = true;
+}
+
+std::size_t cCorners::GetRowCorner(int row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < m_RowCorners.size()
+               ? m_RowCorners[static_cast<std::size_t>(row)]
+               : kNoCorner;
+}
+
+int cCorners::GetLapColumn(std::size_t lap) const
+{
+    if (m_Report.IsEmpty() || lap >= m_Report.GetLapCount())
+        return -1;
+    return kFirstLapColumn + kColumnsPerLap * static_cast<int>(lap);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filling the pane
+
+cCorners::sKey cCorners::MakeKey() const
+{
+    sKey key;
+    key.m_Reference = FindCornerReference(m_FirstGraph);
+    key.m_Shown = cMgr::GetMgr()->GetShownLaps();
+    key.m_Mph = cCarState::s_SpeedInMph;
+    return key;
+}
+
+void cCorners::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    // A hidden pane does no work; it catches up when it is shown again.
+    if (!IsShownOnScreen())
+        return;
+    if (!(MakeKey() == m_Key))
+        m_Dirty = true;
+    if (m_Dirty)
+        UpdateNow();
+    else if (m_TableDirty)
+    {
+        FillTable();
+        m_TableDirty = false;
+    }
+}
+
+void cCorners::UpdateNow()
+{
+    m_Key = MakeKey();
+    m_Report = cCornerReport();
+    if (m_Key.m_Reference != nullptr)
+        m_Report.Compute(*m_Key.m_Reference, m_Key.m_Shown);
+    FillChoice();
+    FillTable();
+    FillCoach();
+    m_Dirty = m_TableDirty = false;
+    Layout();
+}
+
+void cCorners::FillChoice()
+{
+    const auto& laps = m_Report.GetLaps();
+    m_CoachChoice->Clear();
+    if (m_Report.IsEmpty() || laps.size() < 2)
+    {
+        m_CoachChoice->Disable();
+        return;
+    }
+    m_CoachChoice->Enable();
+    std::size_t pick = m_Report.GetSlowestLap();
+    for (std::size_t n = 1; n < laps.size(); ++n)
+    {
+        m_CoachChoice->Append(laps[n]->GetName());
+        if (laps[n] == m_CoachPick)
+            pick = n;
+    }
+    m_CoachChoice->SetSelection(static_cast<int>(std::max<std::size_t>(pick, 1) - 1));
+}
+
+void cCorners::FillCoach()
+{
+    wxString text;
+    if (m_Key.m_Reference == nullptr)
+        text = kNoLap;
+    else if (m_Report.IsEmpty())
+        text = m_Report.GetStatus();
+    else
+        text = m_Report.GetCoachLine(GetCoachLap(), m_Key.m_Mph);
+    m_Coach->SetLabel(text);
+}
+
+std::vector<std::size_t> cCorners::SortedCorners() const
+{
+    if (m_SortLap > 0 && m_SortLap < m_Report.GetLapCount())
+        return m_Report.CornersByLoss(m_SortLap);
+    std::vector<std::size_t> corners(m_Report.GetCornerCount());
+    for (std::size_t c = 0; c < corners.size(); ++c)
+        corners[c] = c;
+    return corners;
+}
+
+void cCorners::FillTable()
+{
+    const bool mph = m_Key.m_Mph;
+    const std::size_t laps = m_Report.IsEmpty() ? 0 : m_Report.GetLapCount();
+    const bool byLoss = m_SortLap > 0 && m_SortLap < laps;
+    const wxString mark = wxString::FromUTF8(" \u25BC");
+    const wxString unit = SpeedUnit(mph);
+    wxArrayString columns;
+    columns.Add(byLoss ? wxString("Corner") : "Corner" + mark);
+    columns.Add("Apex");
+    for (std::size_t n = 0; n < laps; ++n)
+    {
+        const wxString name = m_Report.GetLaps()[n]->GetName();
+        if (n == 0)
+        {
+            const wxString ref = name + " (reference)\n";
+            columns.Add(ref + "Time (s)");
+            columns.Add(ref + "Brakes at");
+            columns.Add(ref + "Min speed (" + unit + ")");
+            columns.Add(ref + "Exit speed (" + unit + ")");
+            continue;
+        }
+        columns.Add(name + "\nTime (s)" + (byLoss && n == m_SortLap ? mark : wxString()));
+        columns.Add(name + "\nBraking");
+        columns.Add(name + "\nMin speed (" + unit + ")");
+        columns.Add(name + "\nExit speed (" + unit + ")");
+    }
+    const bool spreads = laps >= cCornerReport::kMinLapsForSpread;
+    if (spreads)
+    {
+        columns.Add("Braking point\nspread (m)");
+        columns.Add("Min speed\nspread (" + unit + ")");
+    }
+
+    m_RowCorners = SortedCorners();
+    if (laps == 0)
+        m_RowCorners.clear();
+    const std::size_t cornerRows = m_RowCorners.size();
+    // Below the corners, the stretch from the last one to the line and the whole lap: the
+    // corners' gains and losses and the finish's add up to the lap's.
+    m_RowCorners.push_back(kNoCorner);
+    m_RowCorners.push_back(kNoCorner);
+    m_Grid->Reset(laps == 0 ? 0 : static_cast<int>(cornerRows + 2), columns);
+    if (laps == 0)
+    {
+        m_RowCorners.clear();
+        m_Grid->Finish();
+        return;
+    }
+
+    double largest = 0.0;
+    for (std::size_t c = 0; c < m_Report.GetCornerCount(); ++c)
+        for (std::size_t n = 1; n < laps; ++n)
+            if (std::isfinite(m_Report.Get(c, n).m_Delta))
+                largest = std::max(largest, std::fabs(m_Report.Get(c, n).m_Delta));
+    const auto speed = [mph](double metresPerSecond, const char* format)
+    { return Fixed(format, cCornerReport::ToSpeedUnit(metresPerSecond, mph)); };
+
+    for (std::size_t r = 0; r < cornerRows; ++r)
+    {
+        const int row = static_cast<int>(r);
+        const std::size_t c = m_RowCorners[r];
+        const sTrackCorner& corner = m_Report.GetCorners()[c];
+        m_Grid->SetCell(row, 0, TextCell(corner.m_Name, false, true));
+        m_Grid->SetCell(row, 1, TextCell(Fixed("%.0f m", corner.m_Apex)));
+        const sCornerLap& ref = m_Report.Get(c, 0);
+        m_Grid->SetCell(row, kFirstLapColumn, TextCell(Fixed("%.3f", ref.m_Time)));
+        m_Grid->SetCell(row, kFirstLapColumn + 1,
+                        TextCell(ref.m_HasBrake ? Fixed("%.0f m", ref.m_Brake) : wxString()));
+        m_Grid->SetCell(row, kFirstLapColumn + 2, TextCell(speed(ref.m_MinSpeed, "%.1f")));
+        m_Grid->SetCell(row, kFirstLapColumn + 3, TextCell(speed(ref.m_ExitSpeed, "%.1f")));
+        for (std::size_t n = 1; n < laps; ++n)
+        {
+            const sCornerLap& lap = m_Report.Get(c, n);
+            const int col = GetLapColumn(n);
+            m_Grid->SetCell(row, col, DeltaCell(lap.m_Delta, largest));
+            m_Grid->SetCell(row, col + 1, TextCell(BrakeDifference(lap, ref)));
+            m_Grid->SetCell(
+                row, col + 2,
+                TextCell(speed(static_cast<double>(lap.m_MinSpeed) - ref.m_MinSpeed, "%+.1f")));
+            m_Grid->SetCell(
+                row, col + 3,
+                TextCell(speed(static_cast<double>(lap.m_ExitSpeed) - ref.m_ExitSpeed, "%+.1f")));
+        }
+        if (spreads)
+        {
+            const int col = GetLapColumn(laps - 1) + kColumnsPerLap;
+            double spread = 0.0;
+            m_Grid->SetCell(
+                row, col,
+                TextCell(m_Report.GetBrakeSpread(c, spread) ? Fixed("%.1f", spread) : wxString()));
+            m_Grid->SetCell(row, col + 1,
+                            TextCell(m_Report.GetMinSpeedSpread(c, spread) ? speed(spread, "%.1f")
+                                                                           : wxString()));
+        }
+    }
+
+    const int finishRow = static_cast<int>(cornerRows);
+    const int lapRow = finishRow + 1;
+    m_Grid->SetCell(finishRow, 0, TextCell("Finish", false, true));
+    m_Grid->SetCell(finishRow, 1, TextCell(Fixed("from %.0f m", m_Report.GetFinish(0).m_Start)));
+    m_Grid->SetCell(lapRow, 0, TextCell("Lap", false, true));
+    m_Grid->SetCell(finishRow, kFirstLapColumn,
+                    TextCell(Fixed("%.3f", m_Report.GetFinish(0).m_Time)));
+    m_Grid->SetCell(lapRow, kFirstLapColumn,
+                    TextCell(Fixed("%.3f", m_Report.GetLapTime(0)), true, true));
+    for (std::size_t n = 1; n < laps; ++n)
+    {
+        m_Grid->SetCell(finishRow, GetLapColumn(n),
+                        DeltaCell(m_Report.GetFinish(n).m_Delta, largest));
+        sCell total = DeltaCell(m_Report.GetLapDelta(n), 0.0);
+        total.m_Bold = true;
+        m_Grid->SetCell(lapRow, GetLapColumn(n), total);
+    }
+    m_Grid->Finish();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The user's own controls
+
+void cCorners::OnCoachChoice(wxCommandEvent& /*event*/)
+{
+    PickCoachLap(GetCoachLap());
+}
+
+void cCorners::OnCellClick(wxGridEvent& event)
+{
+    const int row = event.GetRow();
+    const float length = cMgr::GetMgr()->GetTrackLength();
+    const std::size_t corner = GetRowCorner(row);
+    if (corner != kNoCorner)
+    {
+        const sTrackCorner& c = m_Report.GetCorners()[corner];
+        PostSetTrackSelection(std::max(0.0f, c.m_Start - kSelectionMargin),
+                              std::min(length, c.m_End + kSelectionMargin));
+    }
+    // The finish: from the last corner to the line.
+    else if (!m_Report.IsEmpty() && row == static_cast<int>(m_Report.GetCornerCount()))
+        PostSetTrackSelection(m_Report.GetFinish(0).m_Start, length);
+}
+
+void cCorners::OnLabelClick(wxGridEvent& event)
+{
+    const int col = event.GetCol();
+    if (event.GetRow() != -1 || col < 0 || m_Report.IsEmpty())
+        return;
+    if (col < kFirstLapColumn + kColumnsPerLap)
+    {
+        // The corner's name, its apex or the reference: the track's own order.
+        SortBy(0);
+        return;
+    }
+    const auto lap = static_cast<std::size_t>((col - kFirstLapColumn) / kColumnsPerLap);
+    // The spreads' columns sort nothing.
+    if (lap < m_Report.GetLapCount())
+        SortBy(lap);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ui/cpane.h"
+#include "lapdata/ccornerreport.h"
+#include "cornerreference.h"
+
+#include <cstddef>
+#include <vector>
+
+class cReportGrid;
+class wxChoice;
+class wxGridEvent;
+class wxStaticText;
+
+// Where the time goes, corner by corner: one row per corner of the track (found on the
+// reference lap) with its apex, and for every shown lap the time it loses or gains there
+// against the reference, where it brakes and how fast it is at the apex and the exit, compared
+// with the reference; the spreads of the braking point and the minimum speed when three or more
+// laps are compared. A click on a column header sorts by track order or by a lap's loss; a click
+// on a corner selects it in every view. The coach's line on top names, for the lap picked, the
+// corners where it loses most and why.
+class cCorners : public cPane
+{
+public:
+    explicit cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph = {});
+
+    void UpdatePane() override;
+    void LapVisibilityChanged(cLap* lap, bool shown) override;
+    void ReadSettings(wxConfigBase* config, const wxString& prefix) override;
+    void WriteSettings(wxConfigBase* config, const wxString& prefix) override;
+
+    // The table and the report it shows, brought up to date at idle time while the pane is on
+    // the screen.
+    cReportGrid* GetGrid() const { return m_Grid; }
+    const cCornerReport& GetReport() const { return m_Report; }
+    bool IsUpToDate() const { return !m_Dirty && !m_TableDirty; }
+    // The coach's line, or the report's status when it has no corner.
+    wxString GetCoachText() const;
+    // The laps the coach can speak of, as the choice lists them, and the one picked.
+    wxChoice* GetCoachChoice() const { return m_CoachChoice; }
+    // The report's lap the coach speaks of; 0 (the reference) when there is no other.
+    std::size_t GetCoachLap() const;
+    // Picks the report's lap n for the coach.
+    void PickCoachLap(std::size_t lap);
+
+    // 0: track order; n: by the time the report's lap n loses in each corner, the most first.
+    std::size_t GetSortLap() const { return m_SortLap; }
+    void SortBy(std::size_t lap);
+    // The report's corner a row of the table shows; kNoCorner for the rows below the corners.
+    static constexpr std::size_t kNoCorner = static_cast<std::size_t>(-1);
+    std::size_t GetRowCorner(int row) const;
+    // The column of the report's lap's figures: its time (the first of its four), or -1.
+    int GetLapColumn(std::size_t lap) const;
+
+    // Around a corner clicked, this much of the track either side is selected with it.
+    static constexpr float kSelectionMargin = 30.0f;
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    // What the report was last made of; a change of any part makes it again.
+    struct sKey
+    {
+        const cLap* m_Reference = nullptr;
+        std::vector<const cLap*> m_Shown;
+        bool m_Mph = false;
+        bool operator==(const sKey& other) const
+        {
+            return m_Reference == other.m_Reference && m_Shown == other.m_Shown &&
+                   m_Mph == other.m_Mph;
+        }
+    };
+
+    sKey MakeKey() const;
+    void UpdateNow();
+    void FillChoice();
+    void FillTable();
+    void FillCoach();
+    // The corners in the order the table shows them.
+    std::vector<std::size_t> SortedCorners() const;
+
+    void OnIdle(wxIdleEvent& event);
+    void OnCoachChoice(wxCommandEvent& event);
+    void OnCellClick(wxGridEvent& event);
+    void OnLabelClick(wxGridEvent& event);
+
+    tFirstDistanceGraph m_FirstGraph;
+    cCornerReport m_Report;
+    sKey m_Key;
+    cReportGrid* m_Grid = nullptr;
+    wxChoice* m_CoachChoice = nullptr;
+    wxStaticText* m_Coach = nullptr;
+    // The lap the user picked for the coach; null for the default, the slowest.
+    const cLap* m_CoachPick = nullptr;
+    std::size_t m_SortLap = 0;
+    std::vector<std::size_t> m_RowCorners;
+    bool m_Dirty = true;
+    // Only the table's order changed: no new report.
+    bool m_TableDirty = false;
+};

@@ -1,0 +1,519 @@
+// The corners pane in the main window and the track map coloured by time: laps driven round a
+// stadium-shaped circuit of two hairpins whose braking points and apex speeds are known by hand,
+// the table and the coach's line they give, the sort and its setting, a corner's click as the
+// track selection of every view, and the map's colours where a lap gains and where it loses.
+
+#include "graph_fixture.h"
+#include "pane_fixture.h"
+
+#include "../model/lapfixture.h"
+
+#include "ui/creportgrid.h"
+#include "ui/menuids.h"
+#include "graphs/cgraphcontainer.h"
+#include "panes/ccorners.h"
+#include "panes/ctrackmap.h"
+
+#include <wx/aui/aui.h>
+#include <wx/choice.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace graphtest;
+
+namespace
+{
+
+// Two straights of 400 m joined by hairpins of 40 m radius; the line lies halfway down the
+// first straight, so that the car is at full speed on it at both ends of the lap:
+//   0 m .. 200 m      straight, north             at 50 m/s
+//   200 m .. 325.7 m  T1, a left hairpin          apex at 262.8 m
+//   325.7 m .. 725.7 m straight, south
+//   725.7 m .. 851.3 m T2, a left hairpin         apex at 788.5 m
+//   851.3 m .. 1051.3 m straight, north to the line
+// Into each bend the car brakes from 50 m/s at a braking point down to 8 m/s above its apex
+// speed at the bend's start, slows evenly to the apex speed at its middle, gains the 8 m/s back
+// by the bend's end and takes 150 m more to reach 50 m/s again. Brake fully from the braking
+// point to the apex, throttle fully elsewhere. One sample every 10 ms.
+struct sBend
+{
+    double brakeBefore; // metres before the bend's start
+    double apexSpeed;   // m/s
+};
+
+constexpr double kStraight = 400.0;
+constexpr double kRadius = 40.0;
+constexpr double kTop = 50.0;
+constexpr double kBendLength = lapfixture::kPi * kRadius;
+constexpr double kBend1 = 200.0;
+constexpr double kBend2 = kBend1 + kBendLength + kStraight;
+constexpr double kLength = 2.0 * kStraight + 2.0 * kBendLength;
+
+double BendStart(int bend)
+{
+    return bend == 0 ? kBend1 : kBend2;
+}
+
+double Apex(int bend)
+{
+    return BendStart(bend) + kBendLength / 2.0;
+}
+
+// Where the car is at a distance from the line.
+void Position(double d, double& x, double& y, double& hx, double& hy)
+{
+    const double s = std::fmod(d + 200.0, kLength); // from the first straight's start at (0, 0)
+    if (s < kStraight)
+    {
+        x = 0.0, y = s, hx = 0.0, hy = 1.0;
+        return;
+    }
+    if (s < kStraight + kBendLength)
+    {
+        const double a = (s - kStraight) / kRadius;
+        x = -kRadius + kRadius * std::cos(a), y = kStraight + kRadius * std::sin(a);
+        hx = -std::sin(a), hy = std::cos(a);
+        return;
+    }
+    if (s < 2.0 * kStraight + kBendLength)
+    {
+        x = -2.0 * kRadius, y = kStraight - (s - kStraight - kBendLength), hx = 0.0, hy = -1.0;
+        return;
+    }
+    const double a = lapfixture::kPi + (s - 2.0 * kStraight - kBendLength) / kRadius;
+    x = -kRadius + kRadius * std::cos(a), y = kRadius * std::sin(a);
+    hx = -std::sin(a), hy = std::cos(a);
+}
+
+double Speed(double d, const sBend (&bends)[2], bool& braking)
+{
+    braking = false;
+    for (int b = 0; b < 2; ++b)
+    {
+        const double start = BendStart(b), end = start + kBendLength, mid = Apex(b);
+        const double brake = start - bends[b].brakeBefore, apex = bends[b].apexSpeed;
+        if (d >= brake && d < start)
+        {
+            braking = true;
+            return kTop + (apex + 8.0 - kTop) * (d - brake) / (start - brake);
+        }
+        if (d >= start && d <= end)
+        {
+            braking = d < mid;
+            return apex + 8.0 * std::fabs(d - mid) / (kBendLength / 2.0);
+        }
+        if (d > end && d < end + 150.0)
+            return apex + 8.0 + (kTop - apex - 8.0) * (d - end) / 150.0;
+    }
+    return kTop;
+}
+
+cRafWriter Stadium(const sBend (&bends)[2])
+{
+    cRafWriter w;
+    w.trackLength = static_cast<float>(kLength);
+    double d = 0.0;
+    while (d < kLength)
+    {
+        bool braking = false;
+        const double v = Speed(d, bends, braking);
+        double x = 0, y = 0, hx = 0, hy = 0;
+        Position(d, x, y, hx, hy);
+        sRafSample s;
+        s.distance = static_cast<float>(d);
+        s.speed = static_cast<float>(v);
+        s.x = static_cast<float>(x);
+        s.y = static_cast<float>(y);
+        s.fwd[0] = static_cast<float>(hx);
+        s.fwd[1] = static_cast<float>(hy);
+        s.right[0] = static_cast<float>(hy);
+        s.right[1] = static_cast<float>(-hx);
+        s.brake = braking ? 1.0f : 0.0f;
+        s.throttle = braking ? 0.0f : 1.0f;
+        s.gear = 3;
+        for (auto& wheel : s.wheels)
+            wheel.angularSpeed = s.speed / 0.3f;
+        w.samples.push_back(s);
+        d += v * 0.01;
+    }
+    w.splits[0] = static_cast<int>(w.samples.size()) * 10;
+    return w;
+}
+
+// The reference: braking 80 m before both bends, 20 m/s at both apexes.
+const sBend kSteady[2] = {{80.0, 20.0}, {80.0, 20.0}};
+// Gains in T1 (brakes 10 m later, 3 m/s more at the apex) and loses more in T2 (brakes 20 m
+// earlier, 5 m/s less at the apex): slower over the lap.
+const sBend kMixed[2] = {{70.0, 23.0}, {100.0, 15.0}};
+// A third lap for the spreads, a little off the reference in both bends.
+const sBend kThird[2] = {{90.0, 19.0}, {76.0, 21.0}};
+
+void Command(wxWindow* target, int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(target);
+    target->ProcessWindowEvent(command);
+}
+
+double Number(const wxString& text)
+{
+    double value = NAN;
+    EXPECT_TRUE(text.ToCDouble(&value)) << text;
+    return value;
+}
+
+template <class tPane> tPane* FindPane(cMainFrame* frame)
+{
+    for (cPane* pane : frame->GetPanes())
+        if (auto* found = dynamic_cast<tPane*>(pane))
+            return found;
+    return nullptr;
+}
+
+class CornerPane : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RemoveConfigFile();
+        Open();
+    }
+    void TearDown() override
+    {
+        frame->CloseAll();
+        CloseMainFrame();
+    }
+    void Open()
+    {
+        frame = OpenMainFrame();
+        ASSERT_NE(frame, nullptr);
+        pane = FindPane<cCorners>(frame);
+        ASSERT_NE(pane, nullptr);
+    }
+
+    cLap* AddLap(const cRafWriter& w, const wxString& name)
+    {
+        cLap* lap = laps.Add(w, name);
+        lap->SetVisible(true);
+        frame->GetGraphs()->ForEachView([lap](cGraphView& view) { view.AddLap(lap); });
+        if (cMgr::GetMgr()->GetLapCount() == 1)
+            frame->SetTrackSelection(0.0f, static_cast<float>(kLength));
+        frame->UpdateAll();
+        return lap;
+    }
+    void ShowPane()
+    {
+        if (!frame->GetAuiMgr().GetPane(pane).IsShown())
+            Command(frame, ID_CORNERS);
+        WaitUpToDate();
+    }
+    void WaitUpToDate()
+    {
+        ASSERT_TRUE(RunUntil([this] { return pane->IsUpToDate(); }));
+    }
+    const cCornerReport& Report() const { return pane->GetReport(); }
+    wxString Cell(int row, int col) const { return pane->GetGrid()->GetCellValue(row, col); }
+
+    cMainFrame* frame = nullptr;
+    cCorners* pane = nullptr;
+    cTestLaps laps;
+};
+} // namespace
+
+TEST_F(CornerPane, ShowsFromThePanesMenuAndIsTickedThere)
+{
+    EXPECT_FALSE(frame->GetAuiMgr().GetPane(pane).IsShown());
+    Command(frame, ID_CORNERS);
+    EXPECT_TRUE(frame->GetAuiMgr().GetPane(pane).IsShown());
+    EXPECT_EQ(frame->GetAuiMgr().GetPane(pane).caption, "Corners");
+    frame->UpdateMenus();
+    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(ID_CORNERS));
+    Command(frame, ID_CORNERS);
+    EXPECT_FALSE(frame->GetAuiMgr().GetPane(pane).IsShown());
+}
+
+TEST_F(CornerPane, ListsEachCornerWithEachLapsFiguresAgainstTheReference)
+{
+    AddLap(Stadium(kSteady), "steady");
+    cLap* mixedLap = AddLap(Stadium(kMixed), "mixed");
+    ShowPane();
+    const cReportGrid* grid = pane->GetGrid();
+    ASSERT_EQ(Report().GetCornerCount(), 2u);
+    ASSERT_EQ(Report().GetLaps().front()->GetName(), "steady");
+    // Two corners, the finish and the lap; the corner and apex, four columns a lap, no spreads
+    // with two laps.
+    ASSERT_EQ(grid->GetNumberRows(), 4);
+    EXPECT_EQ(grid->GetNumberCols(), 2 + 4 * 2);
+    EXPECT_EQ(Cell(0, 0), "T1");
+    EXPECT_EQ(Cell(1, 0), "T2");
+    EXPECT_EQ(Cell(2, 0), "Finish");
+    EXPECT_EQ(Cell(3, 0), "Lap");
+    for (int c = 0; c < 2; ++c)
+    {
+        const double apex = Number(Cell(c, 1).BeforeFirst(' '));
+        EXPECT_NEAR(apex, Apex(c), 5.0);
+        EXPECT_EQ(Cell(c, 1), wxString::Format("%.0f m", Report().GetCorners()[c].m_Apex));
+    }
+
+    const int mixed = pane->GetLapColumn(1);
+    ASSERT_EQ(mixed, 6);
+    EXPECT_EQ(grid->GetColLabelValue(mixed), "mixed\nTime (s)");
+    // T1 gained, in green; T2 lost, in red; each as the report has it.
+    EXPECT_EQ(Cell(0, mixed), wxString::Format("%+.3f", Report().Get(0, 1).m_Delta));
+    EXPECT_EQ(Cell(1, mixed), wxString::Format("%+.3f", Report().Get(1, 1).m_Delta));
+    EXPECT_LT(Number(Cell(0, mixed)), 0.0);
+    EXPECT_GT(Number(Cell(1, mixed)), 0.0);
+    const wxColour gain = grid->GetCellBackgroundColour(0, mixed);
+    const wxColour loss = grid->GetCellBackgroundColour(1, mixed);
+    EXPECT_TRUE(gain.Green() == 255 && gain.Red() < 255) << gain.GetAsString();
+    EXPECT_TRUE(loss.Red() == 255 && loss.Green() < 255) << loss.GetAsString();
+    // The larger of the two is the stronger.
+    EXPECT_EQ(std::fabs(Number(Cell(1, mixed))) > std::fabs(Number(Cell(0, mixed))),
+              loss.Green() < gain.Red());
+
+    // Braking 10 m later into T1 and 20 m earlier into T2, a metre either way for the samples.
+    const auto metres = [](const wxString& text) { return Number(text.BeforeFirst(' ')); };
+    EXPECT_TRUE(Cell(0, mixed + 1).EndsWith(" m later")) << Cell(0, mixed + 1);
+    EXPECT_NEAR(metres(Cell(0, mixed + 1)), 10.0, 1.0);
+    EXPECT_TRUE(Cell(1, mixed + 1).EndsWith(" m earlier")) << Cell(1, mixed + 1);
+    EXPECT_NEAR(metres(Cell(1, mixed + 1)), 20.0, 1.0);
+    // 3 m/s more at T1's apex and 5 m/s less at T2's, in km/h; and the same at the exits.
+    EXPECT_NEAR(Number(Cell(0, mixed + 2)), 3.0 * 3.6, 0.2);
+    EXPECT_NEAR(Number(Cell(1, mixed + 2)), -5.0 * 3.6, 0.2);
+    // At each corner's end, wherever the report puts it, what the fixture's speeds give there.
+    for (int c = 0; c < 2; ++c)
+    {
+        bool braking = false;
+        const double end = Report().GetCorners()[c].m_End;
+        const double exit = Speed(end, kMixed, braking) - Speed(end, kSteady, braking);
+        EXPECT_NEAR(Number(Cell(c, mixed + 3)), exit * 3.6, 0.3) << "T" << c + 1;
+    }
+    // The reference's own figures: its apex speed in km/h.
+    EXPECT_NEAR(Number(Cell(1, 4)), 20.0 * 3.6, 0.2);
+
+    // The lap row: the laps' own difference, which the corners and the finish add up to.
+    const double lapDelta = (Stadium(kMixed).splits[0] - Stadium(kSteady).splits[0]) / 1000.0;
+    EXPECT_NEAR(Number(Cell(3, mixed)), lapDelta, 0.011);
+    EXPECT_NEAR(Number(Cell(0, mixed)) + Number(Cell(1, mixed)) + Number(Cell(2, mixed)),
+                Number(Cell(3, mixed)), 0.0015);
+
+    // The coach speaks of the slower lap, the only other, and of T2 first.
+    EXPECT_EQ(pane->GetCoachLap(), 1u);
+    EXPECT_EQ(pane->GetCoachText(), Report().GetCoachLine(1, false));
+    EXPECT_TRUE(pane->GetCoachText().StartsWith("T2")) << pane->GetCoachText();
+
+    // The first distance graph's "Difference with" lap is the reference once it names one.
+    auto* first = static_cast<cGraphY*>(frame->GetGraphs()->GetView(0)->GetGraph());
+    first->SetDeltaLap(mixedLap);
+    EXPECT_TRUE(RunUntil([&] { return Report().GetLaps().front() == mixedLap; }));
+    WaitUpToDate();
+    EXPECT_EQ(grid->GetColLabelValue(2), "mixed (reference)\nTime (s)");
+    first->SetDeltaLap(nullptr);
+    EXPECT_TRUE(RunUntil([&] { return Report().GetLaps().front() != mixedLap; }));
+}
+
+TEST_F(CornerPane, ThreeLapsBringTheSpreadsAndTheCoachDefaultsToTheSlowest)
+{
+    AddLap(Stadium(kSteady), "a-steady");
+    AddLap(Stadium(kThird), "b-third");
+    AddLap(Stadium(kMixed), "c-mixed");
+    ShowPane();
+    ASSERT_EQ(Report().GetLapCount(), 3u);
+    const cReportGrid* grid = pane->GetGrid();
+    ASSERT_EQ(grid->GetNumberCols(), 2 + 4 * 3 + 2);
+    const int spread = 2 + 4 * 3;
+    for (int c = 0; c < 2; ++c)
+    {
+        double brake = 0.0, speed = 0.0;
+        ASSERT_TRUE(Report().GetBrakeSpread(c, brake));
+        ASSERT_TRUE(Report().GetMinSpeedSpread(c, speed));
+        EXPECT_EQ(Cell(c, spread), wxString::Format("%.1f", brake));
+        EXPECT_EQ(Cell(c, spread + 1),
+                  wxString::Format("%.1f", cCornerReport::ToSpeedUnit(speed, false)));
+    }
+    // By hand: the braking points of T1 lie 80, 90 and 70 m before the bend: a population
+    // deviation of 8.2 m, a sample one of 10 m.
+    const double t1 = Number(Cell(0, spread));
+    EXPECT_TRUE(std::fabs(t1 - 8.2) < 1.0 || std::fabs(t1 - 10.0) < 1.0) << t1;
+
+    // The slowest lap is the mixed one, the report's third.
+    EXPECT_EQ(pane->GetCoachLap(), 2u);
+    EXPECT_EQ(pane->GetCoachChoice()->GetStringSelection(), "c-mixed");
+    pane->PickCoachLap(1);
+    EXPECT_EQ(pane->GetCoachText(), Report().GetCoachLine(1, false));
+    // A refill keeps the user's pick.
+    frame->UpdateAll();
+    WaitUpToDate();
+    EXPECT_EQ(pane->GetCoachChoice()->GetStringSelection(), "b-third");
+}
+
+TEST_F(CornerPane, AHeaderClickSortsByALapsLossAndTheOrderIsKept)
+{
+    AddLap(Stadium(kSteady), "steady");
+    AddLap(Stadium(kMixed), "mixed");
+    ShowPane();
+    ASSERT_EQ(Cell(0, 0), "T1");
+    cReportGrid* grid = pane->GetGrid();
+    wxGridEvent header(grid->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, grid, -1,
+                       pane->GetLapColumn(1) + 2);
+    grid->GetEventHandler()->ProcessEvent(header);
+    WaitUpToDate();
+    EXPECT_EQ(pane->GetSortLap(), 1u);
+    // T2 loses, T1 gains: T2 first; the finish and the lap stay last.
+    EXPECT_EQ(Cell(0, 0), "T2");
+    EXPECT_EQ(Cell(1, 0), "T1");
+    EXPECT_EQ(Cell(3, 0), "Lap");
+    EXPECT_EQ(pane->GetRowCorner(0), 1u);
+
+    CloseMainFrame();
+    const wxString config = ReadConfigFile();
+    EXPECT_NE(config.Find("[panes/corners]\nsort_by_lap=1"), wxNOT_FOUND) << config;
+    Open();
+    EXPECT_EQ(pane->GetSortLap(), 1u);
+    // The laps outlive the window: the new pane reads them in the remembered order.
+    ShowPane();
+    EXPECT_EQ(Cell(0, 0), "T2");
+    wxGridEvent name(pane->GetGrid()->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, pane->GetGrid(), -1, 0);
+    pane->GetGrid()->GetEventHandler()->ProcessEvent(name);
+    WaitUpToDate();
+    EXPECT_EQ(pane->GetSortLap(), 0u);
+    EXPECT_EQ(Cell(0, 0), "T1");
+}
+
+TEST_F(CornerPane, AClickOnACornerSelectsItInEveryView)
+{
+    AddLap(Stadium(kSteady), "steady");
+    AddLap(Stadium(kMixed), "mixed");
+    ShowPane();
+    frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    Flush();
+    ASSERT_EQ(Cell(1, 0), "T2");
+    const sTrackCorner t2 = Report().GetCorners()[1];
+    cReportGrid* grid = pane->GetGrid();
+    wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, 1, 3);
+    grid->GetEventHandler()->ProcessEvent(click);
+    const float start = t2.m_Start - cCorners::kSelectionMargin;
+    const float end = t2.m_End + cCorners::kSelectionMargin;
+    ASSERT_TRUE(RunUntil([&] { return frame->GetSelStart() == start; })) << frame->GetSelStart();
+    EXPECT_FLOAT_EQ(frame->GetSelEnd(), end);
+    // The bend lies inside, with its margin.
+    EXPECT_LT(start, BendStart(1));
+    EXPECT_GT(end, BendStart(1) + kBendLength);
+    frame->GetGraphs()->ForEachView(
+        [&](cGraphView& view)
+        {
+            EXPECT_NEAR(view.GetGraph()->GetShownStart(), start, 2.0f);
+            EXPECT_NEAR(view.GetGraph()->GetShownEnd(), end, 2.0f);
+        });
+    const cTrackMap* map = FindPane<cTrackMap>(frame);
+    ASSERT_NE(map, nullptr);
+    EXPECT_FLOAT_EQ(map->GetSelStart(), start);
+    EXPECT_FLOAT_EQ(map->GetSelEnd(), end);
+}
+
+// No corner on a drag strip, a lap of a few samples or one standing still: the report's status
+// line, an empty table, and no number that is not one.
+TEST_F(CornerPane, LapsWithoutCornersShowTheStatusAndNoNumber)
+{
+    ShowPane();
+    EXPECT_EQ(pane->GetCoachText(), "No corners found: no lap is shown.");
+    EXPECT_EQ(pane->GetGrid()->GetNumberRows(), 0);
+
+    AddLap(lapfixture::Paced({{1000, 20}}), "strip");
+    WaitUpToDate();
+    EXPECT_EQ(pane->GetGrid()->GetNumberRows(), 0);
+    EXPECT_TRUE(pane->GetCoachText().StartsWith("No corners found: ")) << pane->GetCoachText();
+    EXPECT_EQ(pane->GetCoachText(), Report().GetStatus());
+    EXPECT_FALSE(pane->GetCoachChoice()->IsEnabled());
+    for (const char* bad : {"nan", "inf"})
+        EXPECT_EQ(pane->GetCoachText().Lower().Find(bad), wxNOT_FOUND);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The track map coloured by time
+
+namespace
+{
+// Pixels of the map in the green or the red of the scale: nearer either than the yellow between,
+// and none of the grey line or the black text.
+bool IsGreen(const wxColour& c)
+{
+    return c.Green() > c.Red() + 30 && c.Blue() < 90;
+}
+
+bool IsRed(const wxColour& c)
+{
+    return c.Red() > c.Green() + 100 && c.Blue() < 90;
+}
+
+// How many pixels of the colour lie above and below the row.
+std::pair<int, int> Count(const wxImage& image, bool (*is)(const wxColour&), int row)
+{
+    int above = 0, below = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (is(panetest::At(image, wxPoint(x, y))))
+                ++(y < row ? above : below);
+    return {above, below};
+}
+} // namespace
+
+TEST(TrackMapByTime, GreenWhereTheLapGainsRedWhereItLosesAndOffByDefault)
+{
+    cTestLaps laps;
+    laps.Add(Stadium(kSteady), "steady")->SetVisible(true);
+    laps.Add(Stadium(kMixed), "mixed")->SetVisible(true);
+    panetest::cPaneHarness<cTrackMap> map(wxSize(300, 400));
+    map.pane->UpdatePane();
+    EXPECT_FALSE(map.pane->IsColouredByTime());
+    const wxImage plain = map.Render();
+    // The mixed lap gains from its braking point into T1 to the end of its acceleration out of
+    // it, all at least 50 m north of the line (y = 200 m), and loses from its braking point into
+    // T2 to the end of its acceleration out of it, all at least 50 m south of it.
+    const int row = map.pane->GetFit().ToScreen(0.0f, 200.0f).y;
+    const auto plainGreen = Count(plain, IsGreen, row);
+    const auto plainRed = Count(plain, IsRed, row);
+    EXPECT_EQ(plainGreen.first + plainGreen.second + plainRed.first + plainRed.second, 0);
+
+    map.Command(cTrackMap::ID_COLOURBYTIME);
+    EXPECT_TRUE(map.pane->IsColouredByTime());
+    const wxImage coloured = map.Render();
+    const auto green = Count(coloured, IsGreen, row);
+    const auto red = Count(coloured, IsRed, row);
+    EXPECT_GT(green.first, 50);
+    EXPECT_EQ(green.second, 0);
+    EXPECT_GT(red.second, 50);
+    EXPECT_EQ(red.first, 0);
+
+    // The reference's corner names beside their apexes: the only black the map draws.
+    const auto dark = [](const wxColour& c)
+    { return c.Red() < 60 && c.Green() < 60 && c.Blue() < 60; };
+    int darkPixels = 0;
+    for (int y = 0; y < coloured.GetHeight(); ++y)
+        for (int x = 0; x < coloured.GetWidth(); ++x)
+            darkPixels += dark(panetest::At(coloured, wxPoint(x, y))) ? 1 : 0;
+    EXPECT_GT(darkPixels, 10);
+}
+
+TEST_F(CornerPane, TheMapsColouringIsKeptInTheSettings)
+{
+    cTrackMap* map = FindPane<cTrackMap>(frame);
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->IsColouredByTime());
+    map->PrepareMenu();
+    EXPECT_FALSE(map->GetMenu().IsChecked(cTrackMap::ID_COLOURBYTIME));
+    EXPECT_EQ(map->GetMenu().GetLabelText(cTrackMap::ID_COLOURBYTIME),
+              "Colour by time gained/lost");
+    Command(map, cTrackMap::ID_COLOURBYTIME);
+    EXPECT_TRUE(map->IsColouredByTime());
+    CloseMainFrame();
+    EXPECT_NE(ReadConfigFile().Find("colour_by_time=1"), wxNOT_FOUND) << ReadConfigFile();
+    Open();
+    map = FindPane<cTrackMap>(frame);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->IsColouredByTime());
+    map->PrepareMenu();
+    EXPECT_TRUE(map->GetMenu().IsChecked(cTrackMap::ID_COLOURBYTIME));
+}
