@@ -18,7 +18,6 @@ constexpr double kMinBrakeShift = 2.0;
 constexpr double kMinSpeedShift = 1.0;
 // A loss below half a hundredth shows as 0.00 s: no loss to name.
 constexpr double kMinCoachLoss = 0.005;
-const wxString kMinus = wxString::FromUTF8("\xe2\x88\x92");
 
 // The lap's time in lap at a distance in whole milliseconds: the segments are cut from these,
 // so that their deltas add up to the lap's without a rounding's difference.
@@ -273,7 +272,9 @@ wxString cCornerReport::GetCoachLine(std::size_t lap, bool mph) const
         const double loss = Get(corner, lap).m_Delta;
         if (lines.size() == kCoachCorners || loss < kMinCoachLoss)
             break;
-        wxString line = m_Corners[corner].m_Name + " " + kMinus + Seconds(loss);
+        // Said in words: the table writes a loss as a positive time, and a sign here would read as
+        // the opposite of it.
+        wxString line = m_Corners[corner].m_Name + " loses " + Seconds(loss);
         const wxString reason = GetReason(corner, lap, mph);
         if (!reason.empty())
             line += ": " + reason;

@@ -198,12 +198,11 @@ TEST_F(CornerTest, SegmentDeltasAddUpToTheLapTimeDifferenceAndTheCoachNamesTheSl
     const double end = report.Get(1, 1).m_End;
     const double exitKmh = (fast.SpeedAt(end) - slower.SpeedAt(end)) * 3.6;
     ASSERT_GE(std::round(exitKmh), 1.0);
-    const wxString minus = wxString::FromUTF8("\xe2\x88\x92");
     // T3's segment carries the rest of that slow exit, with no reason of its own.
     EXPECT_EQ(report.GetCoachLine(1, false),
-              wxString::Format("T2 %s%.2f s: braked 20 m earlier, 7 km/h less at the apex, %.0f "
-                               "km/h less at the exit; T3 %s%.2f s",
-                               minus, report.Get(1, 1).m_Delta, std::round(exitKmh), minus,
+              wxString::Format("T2 loses %.2f s: braked 20 m earlier, 7 km/h less at the apex, "
+                               "%.0f km/h less at the exit; T3 loses %.2f s",
+                               report.Get(1, 1).m_Delta, std::round(exitKmh),
                                report.Get(2, 1).m_Delta));
     EXPECT_TRUE(
         report.GetReason(1, 1, true).StartsWith("braked 20 m earlier, 4 mph less at the apex"))
