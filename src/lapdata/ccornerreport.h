@@ -99,9 +99,9 @@ public:
     // "braked 14 m earlier, 6 km/h less at the apex"; empty when nothing differs enough to name.
     wxString GetReason(std::size_t corner, std::size_t lap, bool mph) const;
     // The lap's kCoachCorners corners where it loses most, each with its reason, e.g.
-    // "T3 loses 0.41 s: braked 14 m earlier, 6 km/h less at the apex"; corners where it loses nothing
-    // are left out. The status for an empty report; for the reference, a line saying it is the
-    // reference.
+    // "T3 loses 0.41 s: braked 14 m earlier, 6 km/h less at the apex"; corners where it loses
+    // nothing are left out. The status for an empty report; for the reference, a line saying it
+    // is the reference.
     wxString GetCoachLine(std::size_t lap, bool mph) const;
     // The slowest lap against the reference (the coach's default), 0 when there is only the
     // reference.
