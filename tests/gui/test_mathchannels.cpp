@@ -103,6 +103,10 @@ TEST_F(cMathChannelsTest, TheEditorChecksAsTheUserTypesAndKeepsOkOffUntilTheChan
     EXPECT_FALSE(ok->IsEnabled());
     fields[0]->SetValue("rpm");
     EXPECT_EQ(message(), "The name 'rpm' is taken by a built-in channel or function");
+    // A built-in channel's name as the channel lists show it.
+    fields[0]->SetValue("Speed");
+    EXPECT_EQ(message(), "The name 'Speed' is taken by the built-in channel Speed (spd)");
+    EXPECT_FALSE(ok->IsEnabled());
     fields[0]->SetValue("grip");
     EXPECT_TRUE(ok->IsEnabled());
     EXPECT_EQ(edit.GetChannel(), cMathChannel("grip", "g", "spd + slip && thr > 5"));
