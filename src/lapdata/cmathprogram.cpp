@@ -24,43 +24,45 @@ bool IsBinary(mu::ECmdCode cmd)
     return cmd >= mu::cmLE && cmd <= mu::cmLOR;
 }
 
-template <typename Op> void Binary(double* a, const double* b, std::size_t n, Op op)
+// out may be a itself, never b.
+template <typename Op>
+void Binary(double* out, const double* a, const double* b, std::size_t n, Op op)
 {
     for (std::size_t i = 0; i < n; ++i)
-        a[i] = op(a[i], b[i]);
+        out[i] = op(a[i], b[i]);
 }
 
 // Each operator as muParser computes it, a sample at a time.
-void RunBinary(mu::ECmdCode cmd, double* a, const double* b, std::size_t n)
+void RunBinary(mu::ECmdCode cmd, double* out, const double* a, const double* b, std::size_t n)
 {
     switch (cmd)
     {
     case mu::cmLE:
-        return Binary(a, b, n, [](double x, double y) { return double(x <= y); });
+        return Binary(out, a, b, n, [](double x, double y) { return double(x <= y); });
     case mu::cmGE:
-        return Binary(a, b, n, [](double x, double y) { return double(x >= y); });
+        return Binary(out, a, b, n, [](double x, double y) { return double(x >= y); });
     case mu::cmNEQ:
-        return Binary(a, b, n, [](double x, double y) { return double(x != y); });
+        return Binary(out, a, b, n, [](double x, double y) { return double(x != y); });
     case mu::cmEQ:
-        return Binary(a, b, n, [](double x, double y) { return double(x == y); });
+        return Binary(out, a, b, n, [](double x, double y) { return double(x == y); });
     case mu::cmLT:
-        return Binary(a, b, n, [](double x, double y) { return double(x < y); });
+        return Binary(out, a, b, n, [](double x, double y) { return double(x < y); });
     case mu::cmGT:
-        return Binary(a, b, n, [](double x, double y) { return double(x > y); });
+        return Binary(out, a, b, n, [](double x, double y) { return double(x > y); });
     case mu::cmADD:
-        return Binary(a, b, n, [](double x, double y) { return x + y; });
+        return Binary(out, a, b, n, [](double x, double y) { return x + y; });
     case mu::cmSUB:
-        return Binary(a, b, n, [](double x, double y) { return x - y; });
+        return Binary(out, a, b, n, [](double x, double y) { return x - y; });
     case mu::cmMUL:
-        return Binary(a, b, n, [](double x, double y) { return x * y; });
+        return Binary(out, a, b, n, [](double x, double y) { return x * y; });
     case mu::cmDIV:
-        return Binary(a, b, n, [](double x, double y) { return x / y; });
+        return Binary(out, a, b, n, [](double x, double y) { return x / y; });
     case mu::cmPOW:
-        return Binary(a, b, n, [](double x, double y) { return std::pow(x, y); });
+        return Binary(out, a, b, n, [](double x, double y) { return std::pow(x, y); });
     case mu::cmLAND:
-        return Binary(a, b, n, [](double x, double y) { return double(x && y); });
+        return Binary(out, a, b, n, [](double x, double y) { return double(x && y); });
     case mu::cmLOR:
-        return Binary(a, b, n, [](double x, double y) { return double(x || y); });
+        return Binary(out, a, b, n, [](double x, double y) { return double(x || y); });
     default:
         return;
     }
@@ -82,6 +84,7 @@ bool cMathProgram::Load(const mu::ParserByteCode& code)
     if (deepest < 1 || end != 1)
         return false;
     m_Stack.assign(static_cast<std::size_t>(deepest) * kBlock, 0.0);
+    m_Values.assign(static_cast<std::size_t>(deepest), nullptr);
     return true;
 }
 
@@ -145,39 +148,44 @@ int cMathProgram::Depth(std::size_t from, std::size_t to, int& depth) const
 
 int cMathProgram::Exec(std::size_t from, std::size_t to, std::size_t offset, std::size_t n, int top)
 {
+    // A value on the stack is read from m_Values: a variable's own series where it is one, so
+    // that no variable is copied, else its slot.
+    const auto push = [this, &top](const double* values) { m_Values[top++] = values; };
     for (std::size_t k = from; k < to; ++k)
     {
         const mu::SToken& step = m_Code[k];
         switch (step.Cmd)
         {
         case mu::cmVAR:
-            std::copy(step.Val.ptr + offset, step.Val.ptr + offset + n, Slot(top++));
+            push(step.Val.ptr + offset);
             break;
         case mu::cmVAL:
             std::fill(Slot(top), Slot(top) + n, step.Val.data2);
-            ++top;
+            push(Slot(top));
             break;
         case mu::cmVARPOW2:
         case mu::cmVARPOW3:
         case mu::cmVARPOW4:
         {
             const double* x = step.Val.ptr + offset;
-            double* out = Slot(top++);
+            double* out = Slot(top);
             const int power = 2 + (step.Cmd - mu::cmVARPOW2);
             for (std::size_t i = 0; i < n; ++i)
                 out[i] = power == 2   ? x[i] * x[i]
                          : power == 3 ? x[i] * x[i] * x[i]
                                       : x[i] * x[i] * x[i] * x[i];
+            push(out);
             break;
         }
         case mu::cmVARMUL:
         {
             const double* x = step.Val.ptr + offset;
-            double* out = Slot(top++);
+            double* out = Slot(top);
             const double factor = step.Val.data;
             const double add = step.Val.data2;
             for (std::size_t i = 0; i < n; ++i)
                 out[i] = x[i] * factor + add;
+            push(out);
             break;
         }
         case mu::cmFUNC:
@@ -186,36 +194,38 @@ int cMathProgram::Exec(std::size_t from, std::size_t to, std::size_t offset, std
             const int argc = step.Fun.argc;
             if (argc == 0)
             {
-                double* out = Slot(top++);
+                double* out = Slot(top);
                 for (std::size_t i = 0; i < n; ++i)
                     out[i] = f.call_fun<0>();
+                push(out);
                 break;
             }
             const int taken = argc > 0 ? argc : -argc;
             top -= taken;
-            double* a = Slot(top);
-            const double* b = Slot(top + 1);
-            const double* c = Slot(top + 2);
+            double* out = Slot(top);
+            const double* a = m_Values[top];
+            const double* b = taken > 1 ? m_Values[top + 1] : nullptr;
+            const double* c = taken > 2 ? m_Values[top + 2] : nullptr;
             if (argc == 1)
                 for (std::size_t i = 0; i < n; ++i)
-                    a[i] = f.call_fun<1>(a[i]);
+                    out[i] = f.call_fun<1>(a[i]);
             else if (argc == 2)
                 for (std::size_t i = 0; i < n; ++i)
-                    a[i] = f.call_fun<2>(a[i], b[i]);
+                    out[i] = f.call_fun<2>(a[i], b[i]);
             else if (argc == 3)
                 for (std::size_t i = 0; i < n; ++i)
-                    a[i] = f.call_fun<3>(a[i], b[i], c[i]);
+                    out[i] = f.call_fun<3>(a[i], b[i], c[i]);
             else
             {
                 std::vector<double> args(static_cast<std::size_t>(taken));
                 for (std::size_t i = 0; i < n; ++i)
                 {
                     for (int j = 0; j < taken; ++j)
-                        args[static_cast<std::size_t>(j)] = Slot(top + j)[i];
-                    a[i] = f.call_multfun(args.data(), taken);
+                        args[static_cast<std::size_t>(j)] = m_Values[top + j][i];
+                    out[i] = f.call_multfun(args.data(), taken);
                 }
             }
-            ++top;
+            push(out);
             break;
         }
         case mu::cmIF:
@@ -225,18 +235,24 @@ int cMathProgram::Exec(std::size_t from, std::size_t to, std::size_t offset, std
                 otherwise + static_cast<std::size_t>(m_Code[otherwise].Oprt.offset);
             Exec(k + 1, otherwise, offset, n, top);
             Exec(otherwise + 1, endif, offset, n, top + 1);
-            double* condition = Slot(top - 1);
-            const double* yes = Slot(top);
-            const double* no = Slot(top + 1);
+            const double* condition = m_Values[top - 1];
+            const double* yes = m_Values[top];
+            const double* no = m_Values[top + 1];
+            double* out = Slot(top - 1);
             for (std::size_t i = 0; i < n; ++i)
-                condition[i] = condition[i] == 0.0 ? no[i] : yes[i];
+                out[i] = condition[i] == 0.0 ? no[i] : yes[i];
+            m_Values[top - 1] = out;
             k = endif;
             break;
         }
         default:
+        {
             --top;
-            RunBinary(step.Cmd, Slot(top - 1), Slot(top), n);
+            double* out = Slot(top - 1);
+            RunBinary(step.Cmd, out, m_Values[top - 1], m_Values[top], n);
+            m_Values[top - 1] = out;
             break;
+        }
         }
     }
     return top;
@@ -248,6 +264,6 @@ void cMathProgram::Run(double* result, std::size_t count)
     {
         const std::size_t n = std::min(kBlock, count - offset);
         Exec(0, m_End, offset, n, 0);
-        std::copy(Slot(0), Slot(0) + n, result + offset);
+        std::copy(m_Values[0], m_Values[0] + n, result + offset);
     }
 }

@@ -43,4 +43,6 @@ private:
     const mu::SToken* m_Code = nullptr;
     std::size_t m_End = 0; // the steps before muParser's end mark
     std::vector<double> m_Stack;
+    // Where each value on the stack is read: its slot, or a variable's series.
+    std::vector<const double*> m_Values;
 };
