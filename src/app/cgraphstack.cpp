@@ -20,6 +20,21 @@ cGraphStack::cGraphStack(cGraphContainer& graphs, cFrameSettings& settings, cVie
     : m_Graphs(graphs), m_Settings(settings), m_ViewState(viewState),
       m_Relayout(std::move(relayout))
 {
+    // Called on the worker: only queued, to run on the main thread. The container outlives the
+    // stack, and the worker stops before the stack goes.
+    cMgr::GetMgr()->SetMathNotify([this] { m_Graphs.CallAfter([this] { OnMathValues(); }); });
+}
+
+cGraphStack::~cGraphStack()
+{
+    cMgr::GetMgr()->SetMathNotify(nullptr);
+}
+
+void cGraphStack::OnMathValues()
+{
+    // The relayout has every view and pane read the values again.
+    if (cMgr::GetMgr()->ApplyMathValues())
+        m_Relayout();
 }
 
 cGraphView* cGraphStack::AddGraph(int kind, int size)

@@ -22,8 +22,14 @@ class wxCommandEvent;
 class cGraphStack
 {
 public:
+    // From now on the laps' math values are computed on the manager's worker, and every view
+    // shows them again as they arrive.
     cGraphStack(cGraphContainer& graphs, cFrameSettings& settings, cViewState& viewState,
                 std::function<void()> relayout);
+    // The worker is stopped: its notifications name this stack.
+    ~cGraphStack();
+    cGraphStack(const cGraphStack&) = delete;
+    cGraphStack& operator=(const cGraphStack&) = delete;
 
     // A new view with the shared options, the laps loaded, the selection and the cursor.
     cGraphView* AddGraph(int kind, int size);
@@ -36,9 +42,9 @@ public:
     void ZoomAll(bool fit);
     // Speeds are drawn again in the unit now chosen.
     void SpeedUnitChanged();
-    // The library becomes the active one and every lap's math values are computed again; each
-    // view keeps the channels it shows by name, and one whose channel is gone shows Speed. Then
-    // the relayout runs, so that every pane shows the new values.
+    // The library becomes the active one and every lap's math values are computed again, on the
+    // worker; each view keeps the channels it shows by name, and one whose channel is gone shows
+    // Speed. Then the relayout runs, and again when the values have arrived.
     void SetMathChannels(const cMathLibrary& library);
     // "Math channels…": the dialog over the library in the settings, whose changes are stored
     // and take effect at once.
@@ -66,6 +72,8 @@ public:
 private:
     // With the last lap gone, the cursor, the selection and the zoom start over.
     void StartOver();
+    // The worker has math values ready: the laps take them and every view shows them.
+    void OnMathValues();
 
     cGraphContainer& m_Graphs;
     cFrameSettings& m_Settings;

@@ -192,7 +192,14 @@ void cMathChannelsDlg::ExportFile(const wxString& path) const
 
 cMathLibrary cMathChannelsDlg::ReadLibrary(const wxConfigBase* config)
 {
-    return cMathLibrary::FromText(config->Read(kKeyMathChannels, wxString()));
+    // Settings written before a name was refused (one a built-in channel has, say) still load:
+    // such a channel is left out, and the user told once per reading which and why.
+    cMathLibrary library;
+    const wxArrayString skipped = library.Import(config->Read(kKeyMathChannels, wxString()));
+    if (!skipped.empty())
+        wxLogWarning("Math channels in the settings were left out:\n%s",
+                     wxJoin(skipped, '\n', '\0'));
+    return library;
 }
 
 void cMathChannelsDlg::WriteLibrary(wxConfigBase* config, const cMathLibrary& library)

@@ -87,6 +87,9 @@ public:
     virtual void SyncWith(cGraph* other);
     // The value of the lap under the mouse, for the legend.
     virtual wxString GetValueText(cLap* lap) = 0;
+    // The unit of the values along the axis on side (wxBOTTOM or wxLEFT), which its ruler shows;
+    // empty for none.
+    virtual wxString GetAxisUnit(int /*side*/) const { return wxString(); }
 
     // While one lives, the graph takes the mouse to stay where it was when it was made: a reader
     // that asks for the value under the mouse of many laps in a row (the legend's dashboard)

@@ -271,3 +271,9 @@ void cGraphH::OnPaint(wxPaintEvent& /*event*/)
     wxPaintDC dc(this);
     PaintFromLayer(dc);
 }
+
+wxString cGraphH::GetAxisUnit(int side) const
+{
+    // Up the Y axis goes each bin's share of the samples.
+    return side == wxBOTTOM ? cCarState::GetLogUnit(m_LogType) : wxString("%");
+}

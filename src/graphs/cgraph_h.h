@@ -31,6 +31,7 @@ public:
     // bins it: both end with the same bins.
     void SyncWith(cGraph* other) override;
     wxString GetValueText(cLap* lap) override;
+    wxString GetAxisUnit(int side) const override;
     wxString GetSettings() override;
     void SetSettings(const wxString& settings) override;
 

@@ -332,3 +332,8 @@ void cGraphXY::OnPaint(wxPaintEvent& /*event*/)
     wxPaintDC dc(this);
     PaintFromLayer(dc);
 }
+
+wxString cGraphXY::GetAxisUnit(int side) const
+{
+    return cCarState::GetLogUnit(side == wxLEFT ? m_LogTypeY : m_LogTypeX);
+}

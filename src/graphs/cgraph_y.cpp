@@ -367,3 +367,9 @@ void cGraphY::OnSize(wxSizeEvent& event)
         PostNoCursor();
     event.Skip();
 }
+
+wxString cGraphY::GetAxisUnit(int side) const
+{
+    // Along X lies the distance, whose ruler says metres by its values alone.
+    return side == wxLEFT ? cCarState::GetLogUnit(m_LogType) : wxString();
+}

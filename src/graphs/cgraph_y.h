@@ -33,6 +33,7 @@ public:
     void SetTrackCursorPos(cGraphView* source, float dist, bool recentre) override;
     void SetTrackSelection(float start, float end) override;
     wxString GetValueText(cLap* lap) override;
+    wxString GetAxisUnit(int side) const override;
     wxString GetSettings() override;
     void SetSettings(const wxString& settings) override;
 

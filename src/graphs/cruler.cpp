@@ -8,6 +8,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -101,6 +102,15 @@ void cRuler::Draw(wxDC& dc)
 
 void cRuler::DrawX(wxDC& dc, int w)
 {
+    // The unit at the right end; the value labels keep clear of it.
+    const wxString unit = m_Graph->GetAxisUnit(wxBOTTOM);
+    const int tickEnd = w;
+    if (!unit.empty())
+    {
+        const int unitWidth = dc.GetTextExtent(unit).x;
+        dc.DrawText(unit, w - unitWidth, kMajorTick);
+        w = std::max(0, w - unitWidth - kLabelGap);
+    }
     const double step = m_Graph->GetTickStepX();
     const int subTicks = m_Graph->GetSubTicksX();
     const wxString format = LabelFormat(static_cast<float>(step));
@@ -109,7 +119,7 @@ void cRuler::DrawX(wxDC& dc, int w)
     double v = cPlotMath::TickStart(m_Graph->PixelToX(0), step) - step;
     int p = 0;
     int last = 0;
-    for (int n = 0; n < kMaxSteps && p <= w; ++n)
+    for (int n = 0; n < kMaxSteps && p <= tickEnd; ++n)
     {
         if (std::fabs(v) < kZeroTolerance)
             v = 0.0;
@@ -141,6 +151,14 @@ void cRuler::DrawY(wxDC& dc, int h)
     double v = cPlotMath::TickStart(m_Graph->PixelToY(0), step) + step;
     int p = 0;
     int last = 0;
+    // The unit at the top, where the value labels then begin below it.
+    const wxString unit = m_Graph->GetAxisUnit(wxLEFT);
+    if (!unit.empty())
+    {
+        const wxSize extent = dc.GetTextExtent(unit);
+        dc.DrawText(unit, std::max(0, w - extent.x - kLabelGap), 0);
+        last = extent.y;
+    }
     for (int n = 0; n < kMaxSteps && p <= h; ++n)
     {
         if (std::fabs(v) < kZeroTolerance)

@@ -304,7 +304,9 @@ wxString cCarState::GetLogName(int type)
 
 wxString cCarState::GetLogUnit(int type)
 {
-    wxASSERT(type < LOGTYPE_LAST);
+    wxASSERT(type < GetLogCount());
+    if (IsMath(type))
+        return cMathLibrary::GetActive().GetChannels()[type - LOGTYPE_MATH].GetUnit();
     if (type == LOGTYPE_SPEED && s_SpeedInMph)
         return "mph";
     return ValidType(type) ? wxString::FromUTF8(kChannels[type].unit) : wxString();

@@ -98,7 +98,7 @@ public:
     static wxString GetLogName(int type);
     static wxString GetLogCode(int type);
     // The unit of the values GetValue gives: "km/h" or "mph", "s", "%" ...; empty for numbers
-    // without one (gear, slip ratio).
+    // without one (gear, slip ratio). A math channel's is the one its user gave.
     static wxString GetLogUnit(int type);
     static wxString GetWheelName(int type);
     static wxString GetWheelCode(int type);

@@ -517,6 +517,11 @@ float cLap::GetSampleValue(std::size_t index, int type, int wheel) const
     return std::numeric_limits<float>::quiet_NaN();
 }
 
+std::vector<float> cLap::GetMathValues(std::size_t channel) const
+{
+    return channel < m_MathValues.size() ? m_MathValues[channel] : std::vector<float>();
+}
+
 void cLap::SetMathValues(std::vector<std::vector<float>>&& values)
 {
     m_MathValues = std::move(values);

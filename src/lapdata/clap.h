@@ -92,6 +92,8 @@ public:
     // one value a sample. Every call counts in GetMathStamp, so that a view that read them knows
     // to read them again.
     void SetMathValues(std::vector<std::vector<float>>&& values);
+    // One channel's values, by its place in the library; none when the lap holds none for it.
+    std::vector<float> GetMathValues(std::size_t channel) const;
     unsigned GetMathStamp() const { return m_MathStamp; }
 
     cObjChecker m_PtrChecker;

@@ -1,5 +1,6 @@
 #include "cmathchannel.h"
 
+#include "ccarstate.h"
 #include "cmathexpr.h"
 
 namespace
@@ -7,6 +8,18 @@ namespace
 bool IsNameChar(wxUniChar c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The built-in channel whose name or code the name is, in any case, or -1. The channel lists
+// and stored layouts find built-in channels first and by either, without regard to case, so a
+// math channel of such a name could never be chosen.
+int ClashingBuiltIn(const wxString& name)
+{
+    for (int type = LOGTYPE_FIRST; type < LOGTYPE_LAST; ++type)
+        if (name.CmpNoCase(cCarState::GetLogName(type)) == 0 ||
+            name.CmpNoCase(cCarState::GetLogCode(type)) == 0)
+            return type;
+    return -1;
 }
 } // namespace
 
@@ -66,6 +79,10 @@ wxString cMathChannel::CheckName(const wxString& name)
             return wxString::Format("The name '%s' may hold only letters, digits and '_'", name);
     if (cMathExpr::IsReservedName(name))
         return wxString::Format("The name '%s' is taken by a built-in channel or function", name);
+    const int builtIn = ClashingBuiltIn(name);
+    if (builtIn >= 0)
+        return wxString::Format("The name '%s' is taken by the built-in channel %s (%s)", name,
+                                cCarState::GetLogName(builtIn), cCarState::GetLogCode(builtIn));
     return wxString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ccarstate.h"
 #include "clap.h"
+#include "cmathprogram.h"
 #include "mathseries.h"
 #include "util/cexception.h"
 
@@ -437,16 +438,32 @@ std::unique_ptr<cMathExpr::sNode> Compile(const std::string& text, std::size_t o
     return node;
 }
 
-std::vector<double> Column(const cLap& lap, int type, int wheel)
+double Read(const cCarState& s, const sVariable& v)
+{
+    return v.type == kDistance ? s.GetDistance() : s.GetValue(v.type, v.wheel);
+}
+
+// The variables' series, read in one pass over the lap's samples: a sample is far larger than
+// the values taken from it, so one pass a variable would read the whole lap from memory again
+// for each.
+std::vector<std::vector<double>> Columns(const cLap& lap,
+                                         const std::vector<const sVariable*>& variables)
 {
     const std::size_t n = lap.GetStateCount();
-    std::vector<double> values(n);
+    std::vector<std::vector<double>> columns(variables.size(), std::vector<double>(n));
     for (std::size_t i = 0; i < n; ++i)
     {
         const cCarState& s = *lap.GetState(i);
-        values[i] = type == kDistance ? s.GetDistance() : s.GetValue(type, wheel);
+        for (std::size_t v = 0; v < variables.size(); ++v)
+            columns[v][i] = Read(s, *variables[v]);
     }
-    return values;
+    return columns;
+}
+
+std::vector<double> Column(const cLap& lap, int type, int wheel)
+{
+    const sVariable variable{std::string(), type, wheel};
+    return std::move(Columns(lap, {&variable}).front());
 }
 
 std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference);
@@ -482,23 +499,26 @@ std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLa
     std::vector<double> result(n, kNaN);
     if (n == 0 || n > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return result;
-    std::vector<std::vector<double>> inputs;
+    std::vector<std::vector<double>> inputs = Columns(lap, node.variables);
     inputs.reserve(node.variables.size() + node.calls.size());
     try
     {
         mu::Parser parser;
-        for (const sVariable* v : node.variables)
-        {
-            inputs.push_back(Column(lap, v->type, v->wheel));
-            parser.DefineVar(v->name, inputs.back().data());
-        }
+        for (std::size_t v = 0; v < node.variables.size(); ++v)
+            parser.DefineVar(node.variables[v]->name, inputs[v].data());
         for (const sCall& call : node.calls)
         {
             inputs.push_back(RunCall(call, lap, reference));
             parser.DefineVar(call.variable, inputs.back().data());
         }
         parser.SetExpr(node.text);
-        parser.Eval(result.data(), static_cast<int>(n));
+        // One evaluation has muParser compile the text; its program then runs over the series.
+        parser.Eval();
+        cMathProgram program;
+        if (program.Load(parser.GetByteCode()))
+            program.Run(result.data(), n);
+        else
+            parser.Eval(result.data(), static_cast<int>(n));
     }
     catch (const mu::ParserError&)
     {

@@ -1,6 +1,7 @@
 #include "cmgr.h"
 #include "clapmatch.h"
 #include "cmathlibrary.h"
+#include "cmathworker.h"
 #include "ctrackpathfit.h"
 #include "physicalrange.h"
 
@@ -26,7 +27,7 @@ void cMgr::DeleteMgr()
     delete s_Mgr;
 }
 
-cMgr::cMgr()
+cMgr::cMgr() : m_MathLibrary(std::make_shared<const cMathLibrary>(cMathLibrary::GetActive()))
 {
     Clear();
 }
@@ -74,15 +75,79 @@ const cLap* cMgr::GetMathReference() const
     return fastest;
 }
 
+namespace
+{
+// The values of the channels that are still the same in the new library, in its order; none for
+// the others, which the worker computes.
+std::vector<std::vector<float>> KeepUnchanged(const cLap& lap, const cMathLibrary& before,
+                                              const cMathLibrary& after)
+{
+    const auto& old = before.GetChannels();
+    std::vector<std::vector<float>> values(after.GetChannels().size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        const auto it = std::find(old.begin(), old.end(), after.GetChannels()[i]);
+        if (it != old.end())
+            values[i] = lap.GetMathValues(static_cast<std::size_t>(it - old.begin()));
+    }
+    return values;
+}
+} // namespace
+
 void cMgr::SetMathLibrary(const cMathLibrary& library)
 {
+    const cMathLibrary before = cMathLibrary::GetActive();
     cMathLibrary::SetActive(library);
+    m_MathLibrary = std::make_shared<const cMathLibrary>(library);
+    // A channel changed or removed must not show under another's name until the worker is done.
+    if (m_MathWorker)
+        for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)
+            m_Laps.Item(n)->SetMathValues(KeepUnchanged(*m_Laps.Item(n), before, library));
     ComputeAllMath();
+}
+
+void cMgr::SetMathNotify(std::function<void()> notify)
+{
+    m_MathWorker.reset();
+    if (notify)
+        m_MathWorker = std::make_unique<cMathWorker>(std::move(notify));
+}
+
+bool cMgr::ApplyMathValues()
+{
+    if (!m_MathWorker)
+        return false;
+    bool applied = false;
+    for (cMathWorker::sResult& result : m_MathWorker->TakeResults())
+    {
+        const int index = m_Laps.Index(result.m_Lap);
+        if (index < 0)
+            continue;
+        m_Laps.Item(static_cast<std::size_t>(index))->SetMathValues(std::move(result.m_Values));
+        applied = true;
+    }
+    return applied;
+}
+
+bool cMgr::IsComputingMath() const
+{
+    return m_MathWorker && m_MathWorker->IsBusy();
 }
 
 void cMgr::ComputeMath(cLap& lap) const
 {
-    lap.SetMathValues(cMathLibrary::GetActive().Evaluate(lap, GetMathReference()));
+    if (!m_MathLibrary)
+        return;
+    if (m_MathWorker)
+        m_MathWorker->Queue(&lap, GetMathReference(), m_MathLibrary);
+    else
+        lap.SetMathValues(m_MathLibrary->Evaluate(lap, GetMathReference()));
+}
+
+void cMgr::ForgetMath(const cLap* lap)
+{
+    if (m_MathWorker)
+        m_MathWorker->Forget(lap);
 }
 
 void cMgr::ComputeAllMath()
@@ -171,6 +236,7 @@ void cMgr::RemoveLap(cLap* lap)
     if (index < 0)
         return;
     const cLap* oldReference = GetMathReference();
+    ForgetMath(lap);
     m_LoadOrder.erase(std::remove(m_LoadOrder.begin(), m_LoadOrder.end(), lap), m_LoadOrder.end());
     m_Laps.RemoveAt(static_cast<std::size_t>(index));
     if (m_Laps.IsEmpty())
@@ -181,6 +247,8 @@ void cMgr::RemoveLap(cLap* lap)
 
 void cMgr::Clear()
 {
+    if (m_MathWorker)
+        m_MathWorker->ForgetAll();
     m_LoadOrder.clear();
     m_Laps.Clear();
     m_TrackPath.reset();

@@ -4,12 +4,15 @@
 #include "ctrackpath.h"
 #include "util/cobjref.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class cMathLibrary;
+class cMathWorker;
+
 // Holds every lap the user has opened, all of one track configuration and sorted by name, and
 // the track path of that configuration. Main thread only.
-class cMathLibrary;
 
 class cMgr
 {
@@ -61,6 +64,15 @@ public:
     // every lap's values are computed again when another lap becomes the fastest.
     void SetMathLibrary(const cMathLibrary& library);
     const cLap* GetMathReference() const;
+    // With a notification, the values are computed on a worker thread from now on, which calls
+    // it whenever values are ready for ApplyMathValues; it must only queue that call for the main
+    // thread. Without one (the default), they are computed at once, on the caller's thread.
+    // Until its new values arrive, a lap keeps those of the channels that did not change.
+    void SetMathNotify(std::function<void()> notify);
+    // Hands the values the worker computed to their laps still loaded; whether there were any.
+    bool ApplyMathValues();
+    // Whether the worker has values to compute still.
+    bool IsComputingMath() const;
 
     wxString GetSmxFolder() const { return m_SmxFolder; }
     void SetSmxFolder(const wxString& folder) { m_SmxFolder = folder; }
@@ -70,6 +82,8 @@ private:
     void LoadTrackPath(const cLap& lap);
     void ComputeMath(cLap& lap) const;
     void ComputeAllMath();
+    // No job of the worker reads the lap any more, so that it may be deleted.
+    void ForgetMath(const cLap* lap);
 
     static cMgr* s_Mgr;
 
@@ -78,4 +92,8 @@ private:
     wxString m_SmxFolder;
     std::unique_ptr<cTrackPath> m_TrackPath;
     wxString m_TrackPathNotice;
+    // The library the laps' values are computed by, shared with the worker's jobs.
+    std::shared_ptr<const cMathLibrary> m_MathLibrary;
+    // Declared after the laps, so that it stops before they go.
+    std::unique_ptr<cMathWorker> m_MathWorker;
 };

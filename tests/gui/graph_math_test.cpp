@@ -9,10 +9,12 @@
 #include "graphs/cgraphtools_h.h"
 #include "graphs/cgraphtools_xy.h"
 #include "graphs/cgraphtools_y.h"
+#include "graphs/cruler.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/cmathlibrary.h"
 
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 
 #include <vector>
 
@@ -167,4 +169,75 @@ TEST(GraphMath, SettingsNamingAChannelThatIsGoneFallBackToSpeed)
     EXPECT_EQ(histogram.graph->GetLogType(), LOGTYPE_SPEED);
     auto* tools = static_cast<cGraphToolsY*>(y.view->GetTools());
     EXPECT_EQ(tools->GetChannelChoice()->GetStringSelection(), "Speed");
+}
+
+namespace
+{
+wxImage RenderRuler(cRuler* ruler)
+{
+    wxBitmap bitmap(ruler->GetClientSize());
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        ruler->Draw(memory);
+    }
+    return bitmap.ConvertToImage();
+}
+} // namespace
+
+TEST(GraphMath, EachAxisShowsTheUnitOfItsChannelOnItsRuler)
+{
+    cNoMathAfter clean;
+    cTestLaps laps;
+    SetLibrary("accel [m/s2] = ddt(spd / 3.6)\nplain = spd * 2\n");
+    cLap* lap = laps.Add(WaveLap(2000, kLength, 30.0f), "wave");
+    cGraphHarness y;
+    cKindHarness<cGraphXY> xy(GRAPHTYPE_XY, wxSize(300, 300));
+    cKindHarness<cGraphH> histogram(GRAPHTYPE_H, wxSize(300, 300));
+    for (cGraph* graph : std::vector<cGraph*>{y.graph, xy.graph, histogram.graph})
+        graph->AddLap(lap);
+
+    y.view->SetSettings("data=accel;");
+    xy.view->SetSettings("data_x=thr;data_y=accel;");
+    histogram.view->SetSettings("data=accel;");
+    const struct
+    {
+        cGraph* graph;
+        int side;
+        const char* unit;
+    } cases[] = {
+        {y.graph, wxLEFT, "m/s2"},           {y.graph, wxBOTTOM, ""},
+        {xy.graph, wxLEFT, "m/s2"},          {xy.graph, wxBOTTOM, "%"},
+        {histogram.graph, wxBOTTOM, "m/s2"}, {histogram.graph, wxLEFT, "%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.graph->GetAxisUnit(c.side), wxString::FromUTF8(c.unit))
+            << c.graph->GetSettings() << " side " << c.side;
+
+    // Built-in channels' units as the rest of the program writes them, the speed's in the unit
+    // chosen.
+    y.view->SetSettings("data=spd;");
+    EXPECT_EQ(y.graph->GetAxisUnit(wxLEFT), "km/h");
+    cCarState::s_SpeedInMph = true;
+    EXPECT_EQ(y.graph->GetAxisUnit(wxLEFT), "mph");
+    cCarState::s_SpeedInMph = false;
+
+    // The ruler draws the unit: the same values without one draw otherwise.
+    y.view->SetSettings("data=accel;");
+    Flush();
+    const wxImage withUnit = RenderRuler(y.view->GetRulerY());
+    SetLibrary("accel = ddt(spd / 3.6)\nplain = spd * 2\n");
+    y.view->UpdatePane();
+    ASSERT_EQ(y.graph->GetAxisUnit(wxLEFT), "");
+    Flush();
+    const wxImage without = RenderRuler(y.view->GetRulerY());
+    EXPECT_FALSE(SamePixels(withUnit, without));
+    // Only the top of the ruler, where the unit stands, differs.
+    const int textHeight = y.view->GetRulerY()->GetTextExtent("m/s2").y;
+    const wxImage lower = withUnit.GetSubImage(
+        wxRect(0, 2 * textHeight, withUnit.GetWidth(), withUnit.GetHeight() - 2 * textHeight));
+    EXPECT_TRUE(
+        SamePixels(lower, without.GetSubImage(wxRect(0, 2 * textHeight, without.GetWidth(),
+                                                     without.GetHeight() - 2 * textHeight))));
 }

@@ -5,7 +5,13 @@
 #include "app/cmathchanneledit.h"
 #include "app/cmathchannelsdlg.h"
 #include "app/cpresets.h"
+#include "graphs/ccurve.h"
+#include "graphs/cgraph_y.h"
+#include "graphs/cgraphcontainer.h"
+#include "graphs/cgraphview.h"
 #include "guitestenv.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
 #include "lapdata/cmgr.h"
 #include "lapfiles.h"
 #include "ui/menuids.h"
@@ -19,6 +25,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -103,6 +111,10 @@ TEST_F(cMathChannelsTest, TheEditorChecksAsTheUserTypesAndKeepsOkOffUntilTheChan
     EXPECT_FALSE(ok->IsEnabled());
     fields[0]->SetValue("rpm");
     EXPECT_EQ(message(), "The name 'rpm' is taken by a built-in channel or function");
+    // A built-in channel's name as the channel lists show it.
+    fields[0]->SetValue("Speed");
+    EXPECT_EQ(message(), "The name 'Speed' is taken by the built-in channel Speed (spd)");
+    EXPECT_FALSE(ok->IsEnabled());
     fields[0]->SetValue("grip");
     EXPECT_TRUE(ok->IsEnabled());
     EXPECT_EQ(edit.GetChannel(), cMathChannel("grip", "g", "spd + slip && thr > 5"));
@@ -166,6 +178,56 @@ TEST_F(cMathChannelsTest, TheLibrarySurvivesARestartAndCancelKeepsItAsItWas)
     answer.act = [&](cMathChannelsDlg& dialog) { seen = dialog.GetLibrary(); };
     Command(ID_MATHCHANNELS);
     EXPECT_EQ(seen.GetChannels().size(), 2u); // the cancelled import left nothing behind
+}
+
+// The values are computed on a worker: the window handles its events meanwhile, and the graph
+// showing the channel draws the values once they arrive.
+TEST_F(cMathChannelsTest, ValuesComputedOnTheWorkerReachTheGraphWhileTheWindowKeepsAnswering)
+{
+    m_Frame->QueueFile(lapfiles::Good("long_lap", 100000));
+    ASSERT_TRUE(WaitForLoads());
+    const cLap* lap = cMgr::GetMgr()->GetLap(0);
+    float maxSpeed = 0.0f;
+    for (std::size_t i = 0; i < lap->GetStateCount(); ++i)
+        maxSpeed = std::max(maxSpeed, lap->GetSampleValue(i, LOGTYPE_SPEED, WHEELTYPE_FL));
+    ASSERT_GT(maxSpeed, 0.0f);
+    m_Frame->SetGraphsLayout("format2|type=1;data=spd;|");
+
+    // Channels that take a while on a long lap, and the one the graph shows.
+    wxString library = "twice [km/h] = spd * 2\n";
+    for (int n = 0; n < 8; ++n)
+        library += wxString::Format(
+            "heavy%d = smooth(ddt(sin(spd) * cos(rpm) + sqrt(abs(thr))), %d) + ref(spd)\n", n,
+            100 + n);
+    const wxString path = WriteFile("heavy.txt", library);
+    cLibraryAnswer answer;
+    answer.act = [&](cMathChannelsDlg& dialog) { EXPECT_EQ(dialog.ImportFile(path), ""); };
+    Command(ID_MATHCHANNELS);
+    ASSERT_EQ(answer.shown, 1);
+    ASSERT_TRUE(cMgr::GetMgr()->IsComputingMath());
+    m_Frame->SetGraphsLayout("format2|type=1;data=twice;|");
+    auto* graph = static_cast<cGraphY*>(m_Frame->GetGraphs()->GetView(0)->GetGraph());
+    ASSERT_EQ(graph->GetLogType(), cCarState::FindLogName("twice"));
+
+    bool handled = false;
+    bool computingWhenHandled = false;
+    m_Frame->CallAfter(
+        [&]
+        {
+            handled = true;
+            computingWhenHandled = cMgr::GetMgr()->IsComputingMath();
+        });
+    ASSERT_TRUE(RunUntil([&] { return handled; }));
+    EXPECT_TRUE(computingWhenHandled);
+
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            const cCurve* curve = graph->GetCurve(0);
+            return curve && std::fabs(curve->GetMaxY() - 2.0f * maxSpeed) < 0.01f;
+        }))
+        << graph->GetCurve(0)->GetMaxY() << " instead of " << 2.0f * maxSpeed;
+    EXPECT_FALSE(cMgr::GetMgr()->IsComputingMath());
 }
 
 // A graph showing a math channel keeps showing it after a restart and in a preset, and shows

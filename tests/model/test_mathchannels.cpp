@@ -226,6 +226,14 @@ TEST(MathLibrary, NamesClashWithNothing)
         {"dist", "The name 'dist' is taken by a built-in channel or function"},
         {"sin", "The name 'sin' is taken by a built-in channel or function"},
         {"smooth", "The name 'smooth' is taken by a built-in channel or function"},
+        // The channel lists find built-in channels by display name or code, in any case, before
+        // math channels: a math channel of such a name could never be chosen.
+        {"Speed", "The name 'Speed' is taken by the built-in channel Speed (spd)"},
+        {"SPD", "The name 'SPD' is taken by the built-in channel Speed (spd)"},
+        {"gear", "The name 'gear' is taken by the built-in channel Gear (ger)"},
+        {"Clutch", "The name 'Clutch' is taken by the built-in channel Clutch (clu)"},
+        {"slr", "The name 'slr' is taken by the built-in channel Slip ratio (slr)"},
+        {"Speed2", ""},
         {"slip", "There is a math channel 'slip' already"},
         {"2fast", "The name '2fast' must begin with a letter"},
         {"_x", "The name '_x' must begin with a letter"},
@@ -242,6 +250,20 @@ TEST(MathLibrary, NamesClashWithNothing)
     EXPECT_EQ(library.Check(cMathChannel("slip", "%", "slip2 / 2"), "slip"),
               "In math channel 'slip2': Math channels use each other in a cycle: slip -> slip2 "
               "-> slip");
+}
+
+// A library stored before built-in names were refused loads without the channel that would be
+// shadowed; the channels that do not use it stay.
+TEST(MathLibrary, StoredChannelNamedLikeBuiltInIsSkipped)
+{
+    cMathLibrary library;
+    const wxArrayString skipped =
+        library.Import("Speed [m/s] = spd / 3.6\nrpmk = rpm / 1000\nuses = Speed * 2\n");
+    ASSERT_EQ(skipped.size(), 2u);
+    EXPECT_EQ(skipped[0], "line 1: The name 'Speed' is taken by the built-in channel Speed (spd)");
+    EXPECT_EQ(skipped[1], "line 3: Unknown variable 'Speed' at position 1");
+    ASSERT_EQ(library.GetChannels().size(), 1u);
+    EXPECT_EQ(library.GetChannels()[0], cMathChannel("rpmk", "", "rpm / 1000"));
 }
 
 TEST(MathLibrary, TextRoundTripsAndImportSkipsBadLines)

@@ -1,0 +1,162 @@
+// Math channels computed on the manager's worker thread: the values arrive with a notification
+// from the worker, the main thread hands them to the laps, and laps may be closed while the
+// worker reads them.
+
+#include "ctempdir.h"
+#include "lapfixture.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/cmathlibrary.h"
+#include "lapdata/cmgr.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace
+{
+struct MathWorkerTest : testing::Test
+{
+    MathWorkerTest()
+    {
+        mgr.SetMathNotify(
+            [this]
+            {
+                std::lock_guard<std::mutex> lock(m_Lock);
+                ++m_Notified;
+                m_NotifiedOn = std::this_thread::get_id();
+                m_Wake.notify_all();
+            });
+    }
+    ~MathWorkerTest() override
+    {
+        cMgr::DeleteMgr();
+        cMathLibrary::SetActive(cMathLibrary());
+    }
+
+    // A lap of Straight(samples, speed) whose lap time tells the reference.
+    cLap* Add(const std::string& name, float speed, int lapTime, int samples = 20)
+    {
+        cRafWriter w = lapfixture::Straight(samples, speed);
+        w.player = name;
+        w.splits[0] = lapTime;
+        const wxString path = dir.File(name + ".raf");
+        EXPECT_TRUE(w.Write(path));
+        auto lap = std::make_unique<cLap>(name);
+        lap->Load(path);
+        EXPECT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+        cLap* added = lap.get();
+        mgr.AddLap(std::move(lap));
+        return added;
+    }
+
+    // Waits until the worker has said it has values and has nothing left to do.
+    bool WaitUntilComputed()
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        const bool done =
+            m_Wake.wait_for(lock, std::chrono::seconds(60),
+                            [this] { return m_Notified > 0 && !mgr.IsComputingMath(); });
+        m_Notified = 0;
+        return done;
+    }
+
+    static void SetLibrary(const char* text) { cMgr::GetMgr()->SetMathLibrary(Library(text)); }
+    static cMathLibrary Library(const char* text) { return cMathLibrary::FromText(text); }
+    static int Type(const char* name) { return cCarState::FindLogCode(name); }
+    static float Value(const cLap* lap, const char* channel, std::size_t index = 3)
+    {
+        return lap->GetSampleValue(index, Type(channel), WHEELTYPE_FL);
+    }
+
+    cMgr& mgr = *cMgr::GetMgr();
+    cTempDir dir;
+    std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    int m_Notified = 0;
+    std::thread::id m_NotifiedOn;
+};
+} // namespace
+
+TEST_F(MathWorkerTest, ValuesComputedOnTheWorkerReachTheLapsWhenTaken)
+{
+    constexpr float kmh = 3.6f;
+    SetLibrary("double = spd * 2\nbehind = ref(spd) - spd\n");
+    cLap* slow = Add("slow", 10.0f, 70000);
+    cLap* fast = Add("fast", 20.0f, 60000);
+    ASSERT_TRUE(WaitUntilComputed());
+    EXPECT_NE(m_NotifiedOn, std::this_thread::get_id());
+    // Nothing reaches a lap until the main thread takes it.
+    EXPECT_TRUE(std::isnan(Value(slow, "double")));
+    const unsigned stamp = slow->GetMathStamp();
+    EXPECT_TRUE(mgr.ApplyMathValues());
+    EXPECT_NE(slow->GetMathStamp(), stamp);
+    EXPECT_NEAR(Value(slow, "double"), 20.0f * kmh, 1e-3f);
+    EXPECT_NEAR(Value(fast, "double"), 40.0f * kmh, 1e-3f);
+    // The faster lap came second: the slow lap's values were computed again against it.
+    EXPECT_NEAR(Value(slow, "behind"), 10.0f * kmh, 1e-3f);
+    EXPECT_NEAR(Value(fast, "behind"), 0.0f, 1e-3f);
+    EXPECT_FALSE(mgr.ApplyMathValues());
+}
+
+TEST_F(MathWorkerTest, UntilNewValuesArriveALapKeepsOnlyTheChannelsThatDidNotChange)
+{
+    SetLibrary("double = spd * 2\ntriple = spd * 3\n");
+    cLap* lap = Add("lap", 10.0f, 60000);
+    ASSERT_TRUE(WaitUntilComputed());
+    mgr.ApplyMathValues();
+    ASSERT_NEAR(Value(lap, "triple"), 108.0f, 1e-3f);
+
+    // "double" gone, "triple" one place up, "double" back at the end with another expression.
+    SetLibrary("triple = spd * 3\ndouble = thr\n");
+    EXPECT_NEAR(Value(lap, "triple"), 108.0f, 1e-3f);
+    EXPECT_TRUE(std::isnan(Value(lap, "double")));
+    ASSERT_TRUE(WaitUntilComputed());
+    mgr.ApplyMathValues();
+    EXPECT_NEAR(Value(lap, "triple"), 108.0f, 1e-3f);
+    EXPECT_NEAR(Value(lap, "double"), 0.0f, 1e-6f);
+}
+
+// Run it under the sanitizers: a lap deleted while the worker reads it, as the lap or as the
+// reference, is a use after free.
+TEST_F(MathWorkerTest, LapsClosedWhileTheirChannelsComputeAreNeitherReadNorGivenValues)
+{
+    // Long laps and a channel that takes a while, so that the closing meets the worker busy.
+    constexpr int kSamples = 40000;
+    SetLibrary("heavy = smooth(ddt(sin(spd) * cos(thr) + sqrt(abs(rpm))), 50) + ref(spd)\n");
+    cLap* fast = Add("fast", 20.0f, 60000, kSamples);
+    cLap* slow = Add("slow", 10.0f, 70000, kSamples);
+    cLap* other = Add("other", 12.0f, 65000, kSamples);
+    EXPECT_TRUE(mgr.IsComputingMath());
+    // The reference first: every lap's values are asked for again against the next fastest.
+    mgr.RemoveLap(fast);
+    mgr.RemoveLap(slow);
+    ASSERT_TRUE(WaitUntilComputed());
+    mgr.ApplyMathValues();
+    ASSERT_EQ(mgr.GetLapCount(), 1u);
+    EXPECT_EQ(mgr.GetMathReference(), other);
+    EXPECT_TRUE(std::isfinite(Value(other, "heavy", kSamples / 2)));
+
+    // All closed at once while the worker is busy.
+    Add("again", 20.0f, 60000, kSamples);
+    SetLibrary("heavy = smooth(ddt(sin(spd) * cos(thr)), 50)\n");
+    EXPECT_TRUE(mgr.IsComputingMath());
+    mgr.Clear();
+    EXPECT_FALSE(mgr.IsComputingMath());
+    EXPECT_FALSE(mgr.ApplyMathValues());
+}
+
+TEST_F(MathWorkerTest, WithoutANotificationValuesAreComputedAtOnce)
+{
+    mgr.SetMathNotify(nullptr);
+    SetLibrary("double = spd * 2\n");
+    cLap* lap = Add("lap", 10.0f, 60000);
+    EXPECT_FALSE(mgr.IsComputingMath());
+    EXPECT_NEAR(Value(lap, "double"), 72.0f, 1e-3f);
+}
