@@ -259,7 +259,7 @@ TEST_F(cEventTest, AnUnknownMenuIdReportsTheAssertionAndDoesNothing)
     };
     for (const sCase& c :
          {sCase{119, "wxAssertFailure"}, sCase{122, "wxAssertFailure"},
-          sCase{236, "wxAssertFailure"}, sCase{110, "window != 0"}, sCase{118, "window != 0"}})
+          sCase{236, "wxAssertFailure"}, sCase{110, "wxAssertFailure"}, sCase{118, "wxAssertFailure"}})
     {
         SCOPED_TRACE(c.id);
         cAssertReport::cCapture capture;

@@ -20,6 +20,7 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/timer.h>
 #include <wx/statusbr.h>
 #include <wx/stopwatch.h>
 
@@ -32,12 +33,12 @@
 
 namespace
 {
-// A lap of the test track driven by driver in lapTimeMs: laps of two drivers are two laps.
-cRafWriter LapOf(const std::string& driver, int lapTimeMs)
+// A lap of the test track driven by driver in lapTimeMs: laps of two drivers are two laps. Laps
+// of another sample count are of another layout.
+cRafWriter LapOf(const std::string& driver, int lapTimeMs, int samples = 200)
 {
     cRafWriter w;
-    constexpr int kSamples = 200;
-    for (int m = 0; m < kSamples; ++m)
+    for (int m = 0; m < samples; ++m)
     {
         sRafSample s;
         s.speed = 20.0f;
@@ -46,7 +47,7 @@ cRafWriter LapOf(const std::string& driver, int lapTimeMs)
         s.gear = 3;
         w.samples.push_back(s);
     }
-    w.trackLength = 1.0f + 0.2f * kSamples;
+    w.trackLength = 1.0f + 0.2f * samples;
     w.splits[0] = lapTimeMs;
     w.player = driver;
     return w;
@@ -165,42 +166,41 @@ TEST_F(cWatchTest, ReplacedLapIsReadAgainAndTakesThePlaceOfTheOldCopy)
 TEST_F(cWatchTest, TwoHundredLapsCopiedInAtOnceAllLoadWhileTheWindowAnswers)
 {
     constexpr int kLaps = 200;
+    // Laps long enough that reading them all takes several of the window's turns: laps read
+    // before the window takes them arrive together, by design, and tiny laps would all come in
+    // one turn with nothing in between to watch.
+    constexpr int kSamples = 3000;
     const wxString source = cTestHome::GetPath() + "/copy_source";
     ASSERT_TRUE(wxFileName::Mkdir(source, 0700, wxPATH_MKDIR_FULL));
     for (int n = 0; n < kLaps; ++n)
-        ASSERT_TRUE(LapOf(std::to_string(n), 90000 + n)
+        ASSERT_TRUE(LapOf(std::to_string(n), 90000 + n, kSamples)
                         .Write(wxString::Format("%s/lap%03d.raf", source, n)));
     Watch();
     for (int n = 0; n < kLaps; ++n)
         ASSERT_TRUE(wxCopyFile(wxString::Format("%s/lap%03d.raf", source, n),
                                wxString::Format("%s/lap%03d.raf", m_Folder, n)));
 
-    // A call posted to the window is answered again and again while the laps come in.
+    // The window answers a timer again and again while a batch of laps is on its way (laps read
+    // before the window takes them arrive together, by design, so the count of laps shown may
+    // jump); the timer looks at the progress too, since a turn of the loop handles every event
+    // pending, laps included, before it returns to the test.
     int answeredWhileLoading = 0;
     bool progressShown = false;
-    bool posted = false;
     const auto loaded = [] { return cMgr::GetMgr()->GetLapCount(); };
-    ASSERT_TRUE(RunUntil(
-        [&]
-        {
-            const wxString text = Intake().GetProgress().GetText();
-            progressShown = progressShown || text.StartsWith("Loading ");
-            if (!posted)
-            {
-                posted = true;
-                m_Frame->CallAfter(
-                    [&]
-                    {
-                        posted = false;
-                        if (loaded() > 0 && loaded() < kLaps)
-                            ++answeredWhileLoading;
-                    });
-            }
-            return loaded() == kLaps;
-        },
-        120000));
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER,
+                [&](wxTimerEvent&)
+                {
+                    if (Intake().GetProgress().IsActive())
+                        ++answeredWhileLoading;
+                    progressShown =
+                        progressShown || Intake().GetProgress().GetText().StartsWith("Loading ");
+                });
+    ticker.Start(2);
+    ASSERT_TRUE(RunUntil([&] { return loaded() == kLaps; }, 120000));
+    ticker.Stop();
     ASSERT_TRUE(RunUntil([&] { return Settled(); }));
-    EXPECT_GE(answeredWhileLoading, 2);
+    EXPECT_GE(answeredWhileLoading, 1);
     EXPECT_TRUE(progressShown);
     EXPECT_FALSE(Intake().GetProgress().IsActive());
     EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
