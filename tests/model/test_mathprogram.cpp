@@ -3,13 +3,7 @@
 
 #include "lapdata/cmathprogram.h"
 
-#pragma push_macro("_UNICODE")
-#pragma push_macro("_T")
-#undef _UNICODE
-#undef _T
-#include <muParser.h>
-#pragma pop_macro("_T")
-#pragma pop_macro("_UNICODE")
+#include "lapdata/muparserheader.h"
 
 #include <gtest/gtest.h>
 
