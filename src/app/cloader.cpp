@@ -2,7 +2,6 @@
 
 #include "lapdata/clap.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
