@@ -45,7 +45,10 @@ void cLoadProgress::Show(const wxString& reading)
     const std::size_t current = std::min(m_Total, m_Done + 1);
     m_Text = wxString::Format("Loading %zu of %zu: %s", current, m_Total, m_Reading);
     wxStatusBar* bar = m_Frame->GetStatusBar();
-    if (bar == nullptr)
+    // A status bar not on the screen yet (a session restored while the window is built) has no
+    // size, and the toolkit would draw the text over a negative area and say so on standard
+    // error: the line waits for a later step.
+    if (bar == nullptr || !bar->IsShownOnScreen())
         return;
     bar->SetStatusText(m_Text);
     if (wxGauge* gauge = Gauge())
@@ -74,12 +77,23 @@ wxGauge* cLoadProgress::Gauge()
     if (bar == nullptr)
         return nullptr;
     if (!m_Gauge || m_Gauge->GetParent() != bar)
+    {
         m_Gauge = new wxGauge(bar, wxID_ANY, 1, wxDefaultPosition, wxDefaultSize,
                               wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "load_progress");
-    // Placed at every step, so that it follows a window resized while files load.
+        m_Gauge->Hide();
+    }
+    // Placed at every step, so that it follows a window resized while files load. A progress
+    // bar given less than its least size would be drawn over a negative area too: without room
+    // the text shows alone.
     const wxSize size = bar->GetClientSize();
-    const int height = std::max(4, size.y - 6);
-    m_Gauge->SetSize(std::max(0, size.x - kGaugeWidth - kGripWidth), (size.y - height) / 2,
-                     kGaugeWidth, height);
+    const int least = m_Gauge->GetBestSize().y;
+    if (size.y < least || size.x < kGaugeWidth + kGripWidth)
+    {
+        m_Gauge->Hide();
+        return nullptr;
+    }
+    const int height = std::max(least, size.y - 6);
+    m_Gauge->SetSize(size.x - kGaugeWidth - kGripWidth, (size.y - height) / 2, kGaugeWidth,
+                     height);
     return m_Gauge;
 }
