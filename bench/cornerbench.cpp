@@ -51,12 +51,7 @@ std::unique_ptr<cLap> MakeLap(int n)
     {
         sRafSample& s = raf.samples[static_cast<std::size_t>(m)];
         const double hx = std::cos(heading), hy = std::sin(heading);
-        s.x = static_cast<float>(x);
-        s.y = static_cast<float>(y);
-        s.fwd[0] = static_cast<float>(hx);
-        s.fwd[1] = static_cast<float>(hy);
-        s.right[0] = static_cast<float>(hy);
-        s.right[1] = static_cast<float>(-hx);
+        s.SetPose(x, y, hx, hy);
         s.distance = static_cast<float>(d);
         s.speed = static_cast<float>(LoopSpeed(d, pace));
         const double next = LoopSpeed(d + s.speed * 0.01, pace);

@@ -124,12 +124,7 @@ cRafWriter Stadium(const sBend (&bends)[2])
         sRafSample s;
         s.distance = static_cast<float>(d);
         s.speed = static_cast<float>(v);
-        s.x = static_cast<float>(x);
-        s.y = static_cast<float>(y);
-        s.fwd[0] = static_cast<float>(hx);
-        s.fwd[1] = static_cast<float>(hy);
-        s.right[0] = static_cast<float>(hy);
-        s.right[1] = static_cast<float>(-hx);
+        s.SetPose(x, y, hx, hy);
         s.brake = braking ? 1.0f : 0.0f;
         s.throttle = braking ? 0.0f : 1.0f;
         s.gear = 3;

@@ -117,12 +117,7 @@ struct sCourse
             sRafSample s;
             double hx = 0.0, hy = 0.0, x = 0.0, y = 0.0;
             PositionAt(d, x, y, hx, hy);
-            s.x = static_cast<float>(x);
-            s.y = static_cast<float>(y);
-            s.fwd[0] = static_cast<float>(hx);
-            s.fwd[1] = static_cast<float>(hy);
-            s.right[0] = static_cast<float>(hy);
-            s.right[1] = static_cast<float>(-hx);
+            s.SetPose(x, y, hx, hy);
             s.distance = static_cast<float>(d);
             s.speed = static_cast<float>(v);
             s.brake = Braking(d) ? 0.8f : 0.0f;

@@ -50,13 +50,8 @@ inline cRafWriter Circle(int samples, float radius, bool left, float speed = 20.
         s.speed = speed;
         s.distance = static_cast<float>(1.0 + travelled);
         // Starts at (radius, 0); counter-clockwise heads along +y, clockwise along -y.
-        s.x = static_cast<float>(radius * std::cos(a));
-        s.y = static_cast<float>(radius * std::sin(a));
-        const double hx = -std::sin(a) * sign, hy = std::cos(a) * sign;
-        s.fwd[0] = static_cast<float>(hx);
-        s.fwd[1] = static_cast<float>(hy);
-        s.right[0] = static_cast<float>(hy);
-        s.right[1] = static_cast<float>(-hx);
+        s.SetPose(radius * std::cos(a), radius * std::sin(a), -std::sin(a) * sign,
+                  std::cos(a) * sign);
         w.samples.push_back(s);
     }
     return w;

@@ -130,3 +130,13 @@ bool cRafWriter::Write(const wxString& path) const
 {
     return cByteSink::WriteFile(path, Build());
 }
+
+void sRafSample::SetPose(double px, double py, double hx, double hy)
+{
+    x = static_cast<float>(px);
+    y = static_cast<float>(py);
+    fwd[0] = static_cast<float>(hx);
+    fwd[1] = static_cast<float>(hy);
+    right[0] = static_cast<float>(hy);
+    right[1] = static_cast<float>(-hx);
+}

@@ -48,6 +48,10 @@ struct sRafSample
     float right[3] = {1.0f, 0.0f, 0.0f}; // stored in units of 1/32767
     float fwd[3] = {0.0f, 1.0f, 0.0f};
     sRafWheelSample wheels[4]; // in the file's wheel order, like the wheel headers
+
+    // The car at (px, py) on level ground facing the unit heading (hx, hy); its right is the
+    // heading turned clockwise.
+    void SetPose(double px, double py, double hx, double hy);
 };
 
 class cRafWriter
