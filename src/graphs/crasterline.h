@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 // The pixels a one pixel wide line lights in a picture of width × height pixels, stored row by
@@ -31,6 +33,30 @@ public:
             Span(ay, ax, by, bx, true, width, height, set);
     }
 
+    // The pixels Draw lights, handed over a run at a time in a picture whose first row is row 0:
+    // row(y, xFirst, xLast) for the pixels xFirst to xLast of row y, column(x, yFirst, yLast)
+    // for those of column x. A line lights one run in each row it crosses when it is wider than
+    // high, one in each column when higher than wide: far fewer runs than pixels. Every run lies
+    // inside the picture and holds a pixel at least; no pixel is handed over twice.
+    template <class tRow, class tColumn>
+    static void Runs(int x0, int y0, int x1, int y1, int width, int height, tRow row,
+                     tColumn column)
+    {
+        const long long ax = HoldCoord(x0);
+        const long long ay = HoldCoord(y0);
+        const long long bx = HoldCoord(x1);
+        const long long by = HoldCoord(y1);
+        if (ax == bx && ay == by)
+        {
+            if (ax >= 0 && ay >= 0 && ax < width && ay < height)
+                row(ay, ax, ax);
+        }
+        else if (std::llabs(bx - ax) >= std::llabs(by - ay))
+            RunSpan(ax, ay, bx, by, width, height, row);
+        else
+            RunSpan(ay, ax, by, bx, height, width, column);
+    }
+
 private:
     // Pixel positions are held to this range before a line is drawn, so that the products of
     // the line arithmetic fit 64 bits. Only damaged values reach it: a graph zoomed as far as
@@ -47,6 +73,116 @@ private:
     {
         const long long q = a / b;
         return (a % b != 0 && a < 0) ? q - 1 : q;
+    }
+
+    static long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
+
+    // The largest whole number whose square is below square, which is positive.
+    static long long RootBelow(long long square)
+    {
+        long long root = static_cast<long long>(std::sqrt(static_cast<double>(square - 1)));
+        while (root > 0 && root * root >= square)
+            --root;
+        while ((root + 1) * (root + 1) < square)
+            ++root;
+        return root;
+    }
+
+    // The runs of a line along its longer axis u, one for each v it crosses: emit(v, uFirst,
+    // uLast).
+    template <class tEmit>
+    static void RunSpan(long long u0, long long v0, long long u1, long long v1, long long limitU,
+                        long long limitV, tEmit emit)
+    {
+        if (u1 < u0)
+        {
+            std::swap(u0, u1);
+            std::swap(v0, v1);
+        }
+        const long long lowV = std::min(v0, v1);
+        const long long highV = std::max(v0, v1);
+        if (highV < 0 || lowV >= limitV)
+            return;
+        const long long first = std::max(u0, 0LL);
+        const long long last = std::min(u1, limitU - 1);
+        if (first > last)
+            return;
+        const long long du = u1 - u0;
+        const long long dv = v1 - v0;
+        if (dv == 0)
+        {
+            emit(v0, first, last);
+            return;
+        }
+        // Seen with v growing (a mirror changes no distance): the w-th row from the first end is
+        // v0 + w, or v0 - w. The pixel t along and w across from the first end's centre lies
+        // |2 du w - 2 rise t| / (2 length) from the line: lit when below half a pixel, which for
+        // whole numbers is |2 du w - 2 rise t| <= reach, the largest whole number below the
+        // length. Draw lights the same: the nearest pixel of each u, and the one beside it when
+        // it is that close. So with n = 2 du w - reach, the run of row w is t from
+        // ceil(n / (2 rise)) to floor((n + 2 reach) / (2 rise)). n / (2 rise) is kept as a whole
+        // part q and a remainder r within [0, 2 rise); it grows du / rise a row. Held positions
+        // keep du, rise and reach below 2^26, so that divisions of those alone fit 32 bits.
+        const long long rise = dv > 0 ? dv : -dv;
+        const long long reach = RootBelow(du * du + rise * rise);
+        const long long across = 2 * rise;
+        const long long tFirst = first - u0;
+        const long long tLast = last - u0;
+        // Only the rows between the two ends have lit pixels (a row beyond an end lies a whole
+        // pixel or more from the line).
+        long long wFirst = 0;
+        long long wLast = rise;
+        const auto half = static_cast<long long>(static_cast<std::uint32_t>(reach) /
+                                                 static_cast<std::uint32_t>(across));
+        const long long halfRest = reach - half * across;
+        long long q = 0;
+        long long r = 0;
+        if (lowV >= 0 && highV < limitV && tFirst == 0 && tLast == du)
+        {
+            // The whole line is inside: its runs start at row 0, where n = -reach.
+            q = halfRest == 0 ? -half : -half - 1;
+            r = halfRest == 0 ? 0 : across - halfRest;
+        }
+        else
+        {
+            // The rows in the picture whose run reaches the columns first to last.
+            const long long along = 2 * du;
+            wFirst = dv > 0 ? std::max(0LL, -v0) : std::max(0LL, v0 - limitV + 1);
+            wLast = dv > 0 ? std::min(rise, limitV - 1 - v0) : std::min(rise, v0);
+            if (tFirst > 0)
+                wFirst = std::max(wFirst, CeilDiv(across * tFirst - reach, along));
+            if (tLast < du)
+                wLast = std::min(wLast, FloorDiv(across * tLast + reach, along));
+            if (wFirst > wLast)
+                return;
+            const long long n = along * wFirst - reach;
+            q = FloorDiv(n, across);
+            r = n - q * across;
+        }
+        // 2 reach / (2 rise) as a whole part and a remainder: the run's far end is q + width,
+        // and one more when r and that remainder together reach 2 rise.
+        const long long twiceRest = 2 * halfRest;
+        const long long width = 2 * half + (twiceRest >= across ? 1 : 0);
+        const long long widthRest = twiceRest >= across ? twiceRest - across : twiceRest;
+        const auto stepWhole = static_cast<long long>(static_cast<std::uint32_t>(du) /
+                                                      static_cast<std::uint32_t>(rise));
+        const long long stepRest = 2 * (du - stepWhole * rise);
+        const long long vStep = dv > 0 ? 1 : -1;
+        long long v = v0 + vStep * wFirst;
+        // The carry is a mask of all ones or none: a compiler turns a choice between two values
+        // into a branch as it likes, and this one is taken at random.
+        for (long long w = wFirst; w <= wLast; ++w, v += vStep)
+        {
+            const long long a = std::max(q + static_cast<long long>(r != 0), tFirst);
+            const long long b =
+                std::min(q + width + static_cast<long long>(r + widthRest >= across), tLast);
+            if (a <= b)
+                emit(v, u0 + a, u0 + b);
+            r += stepRest;
+            const long long carry = -static_cast<long long>(r >= across);
+            r -= across & carry;
+            q += stepWhole - carry;
+        }
     }
 
     // The line along its longer axis u, with v across it; steep swaps the roles of x and y.
