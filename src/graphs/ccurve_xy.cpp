@@ -93,12 +93,16 @@ void cCurveXY::Draw(tPicture& image, const cPixelMap& map, float start, float en
             flush();
         else
         {
-            const wxPoint pixel(map.X(point.x), map.Y(point.y));
+            // Two plain numbers, not a point built in memory: reading a point back whole just
+            // after writing its halves stalls the processor, at every one of millions of samples.
+            const int x = map.X(point.x);
+            const int y = map.Y(point.y);
+            const bool moved = points.empty() || x != points.back().x || y != points.back().y;
             // Every dot but the first point's, the one on the first point's pixel included.
-            if (!m_Connect && given > 0 && (pixel != points.back() || given == 1))
-                image.Plot(pixel.x, pixel.y);
-            if (points.empty() || pixel != points.back())
-                points.push_back(pixel);
+            if (!m_Connect && given > 0 && (moved || given == 1))
+                image.Plot(x, y);
+            if (moved)
+                points.emplace_back(x, y);
             ++given;
         }
         if (point.dist > end)
