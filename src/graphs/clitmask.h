@@ -29,18 +29,31 @@ public:
 
     const wxSize& GetSize() const { return m_Size; }
 
-    // Hands the index (row by row) of every pixel lit by the drawing that ended, in that order,
-    // to lit.
-    template <class tLit> void ForEachLit(tLit lit) const
+    // Hands every word of the drawing that ended with a pixel lit, row by row, to word(index,
+    // bits): bit k stands for the pixel of index index + k (counted row by row), and no bit for
+    // a pixel beyond the row's end is set. A word of all ones is 64 pixels of the row.
+    template <class tWord> void ForEachWord(tWord word) const
     {
         for (int y = 0; y < m_Size.y; ++y)
         {
             const std::uint64_t* const row = m_Words.data() + y * m_Stride;
             const std::size_t start = static_cast<std::size_t>(y) * m_Size.x;
             for (std::size_t w = 0; w < m_Stride; ++w)
-                for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1)
-                    lit(start + w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+                if (row[w] != 0)
+                    word(start + w * 64, row[w]);
         }
+    }
+
+    // Hands the index (row by row) of every pixel lit by the drawing that ended, in that order,
+    // to lit.
+    template <class tLit> void ForEachLit(tLit lit) const
+    {
+        ForEachWord(
+            [&lit](std::size_t first, std::uint64_t bits)
+            {
+                for (; bits != 0; bits &= bits - 1)
+                    lit(first + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            });
     }
 
 private:

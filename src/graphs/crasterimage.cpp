@@ -47,7 +47,17 @@ void cRasterImage::PlotLit(const cLitMask& mask)
         return;
     std::uint32_t* const data = m_Data;
     const std::uint32_t colour = m_Colour;
-    mask.ForEachLit([data, colour](std::size_t i) { data[i] = colour; });
+    // Inside a lap's lines most words are whole: they are filled at once.
+    mask.ForEachWord(
+        [data, colour](std::size_t first, std::uint64_t bits)
+        {
+            std::uint32_t* const pixels = data + first;
+            if (bits == ~0ULL)
+                std::fill(pixels, pixels + 64, colour);
+            else
+                for (; bits != 0; bits &= bits - 1)
+                    pixels[__builtin_ctzll(bits)] = colour;
+        });
 }
 
 void cRasterImage::End(wxDC& dc)
