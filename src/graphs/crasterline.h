@@ -128,8 +128,8 @@ private:
         const long long across = 2 * rise;
         const long long tFirst = first - u0;
         const long long tLast = last - u0;
-        // Only the rows between the two ends have lit pixels (a row beyond an end lies a whole
-        // pixel or more from the line).
+        // Only the rows between the two ends have lit pixels: a pixel of a row beyond an end, t
+        // from 0 to du, lies du / length or more from the line, over 0.7 of a pixel.
         long long wFirst = 0;
         long long wLast = rise;
         const auto half = static_cast<long long>(static_cast<std::uint32_t>(reach) /
