@@ -134,6 +134,11 @@ bool cMgr::IsComputingMath() const
     return m_MathWorker && m_MathWorker->IsBusy();
 }
 
+void cMgr::SpeedUnitChanged()
+{
+    ComputeAllMath();
+}
+
 void cMgr::ComputeMath(cLap& lap) const
 {
     if (!m_MathLibrary)
