@@ -275,14 +275,20 @@ float cCarState::GetValue(int type, int wheel, bool speedInMph) const
 void cCarState::GetValues(int type, int wheel, bool speedInMph, const cCarState* const* samples,
                           std::size_t count, double* out)
 {
-    const bool known =
-        ValidWheel(wheel) &&
-        WithType(type,
-                 [&](auto t)
-                 {
-                     for (std::size_t i = 0; i < count; ++i)
-                         out[i] = samples[i]->Value<decltype(t)::value>(wheel, speedInMph);
-                 });
+    const bool known = ValidWheel(wheel) &&
+                       WithType(type,
+                                [&](auto t)
+                                {
+                                    constexpr int kType = decltype(t)::value;
+                                    // One wheel's value, the common case, in a loop of its own.
+                                    if (wheel < 4)
+                                        for (std::size_t i = 0; i < count; ++i)
+                                            out[i] =
+                                                samples[i]->WheelValue<kType>(wheel, speedInMph);
+                                    else
+                                        for (std::size_t i = 0; i < count; ++i)
+                                            out[i] = samples[i]->Value<kType>(wheel, speedInMph);
+                                });
     if (!known)
     {
         wxFAIL;

@@ -434,10 +434,10 @@ std::unique_ptr<cMathExpr::sNode> Compile(const std::string& text, std::size_t o
 
 // Samples read and computed at once: few enough that a part's series stay in the processor's
 // cache between reading the samples and running the program over them.
-constexpr std::size_t kPart = 4096;
-// A lap shorter than this is computed on one thread: a second would cost more to start than it
-// saves.
-constexpr std::size_t kMinSplit = 2 * kPart;
+constexpr std::size_t kPart = 1024;
+// A lap shorter than this is computed on one thread: a second would cost about as much to start
+// as it saves.
+constexpr std::size_t kMinSplit = 8192;
 
 // The lap's samples [begin, begin + count), into samples.
 void FindSamples(const cLap& lap, std::size_t begin, std::size_t count, const cCarState** samples)
