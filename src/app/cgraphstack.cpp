@@ -91,6 +91,7 @@ void cGraphStack::ZoomAll(bool fit)
 
 void cGraphStack::SpeedUnitChanged()
 {
+    cMgr::GetMgr()->SpeedUnitChanged();
     m_Graphs.ForEachView([](cGraphView& view) { view.UpdatePane(); });
 }
 

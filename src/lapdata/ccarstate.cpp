@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 bool cCarState::s_SpeedInMph = false;
 
@@ -108,73 +109,69 @@ double cCarState::ToSpeedUnit(double metresPerSecond, bool mph)
     return mph ? metresPerSecond * 3.6 * kKmhToMph : metresPerSecond * 3.6;
 }
 
-float cCarState::GetWheelValue(int type, int wheel) const
+namespace
+{
+template <int kType> using tType = std::integral_constant<int, kType>;
+
+// Calls f with the built-in channel's type as a constant, f(tType<type>()), so that the channel
+// is chosen once for as many samples as f reads; false for a type that is not a built-in channel.
+template <typename F> bool WithType(int type, F&& f)
 {
     switch (type)
     {
     case LOGTYPE_SPEED:
-        return static_cast<float>(ToSpeedUnit(m_Speed, s_SpeedInMph));
+        return f(tType<LOGTYPE_SPEED>()), true;
     case LOGTYPE_TIME:
-        return m_TimeInLap;
+        return f(tType<LOGTYPE_TIME>()), true;
     case LOGTYPE_RPM:
-        return static_cast<float>(m_EngineSpeed * kRadPerSecToRpm);
+        return f(tType<LOGTYPE_RPM>()), true;
     case LOGTYPE_GEAR:
-        return static_cast<float>(m_Gear - 1);
+        return f(tType<LOGTYPE_GEAR>()), true;
     case LOGTYPE_STEER:
-        return static_cast<float>(m_Steer * kRadToDeg);
+        return f(tType<LOGTYPE_STEER>()), true;
     case LOGTYPE_THROTTLE:
-        return m_Throttle * 100.0f;
+        return f(tType<LOGTYPE_THROTTLE>()), true;
     case LOGTYPE_BRAKE:
-        return m_Brake * 100.0f;
+        return f(tType<LOGTYPE_BRAKE>()), true;
     case LOGTYPE_SLIPRATIO:
-        return GetSlipRatio(wheel);
+        return f(tType<LOGTYPE_SLIPRATIO>()), true;
     case LOGTYPE_CAMBER:
-        return static_cast<float>(m_Camber[wheel] * kRadToDeg);
+        return f(tType<LOGTYPE_CAMBER>()), true;
     case LOGTYPE_SUSPTRAVEL:
-        return static_cast<float>(
-            (static_cast<double>(m_Car->m_SuspRefLength[wheel]) - m_SuspDeflection[wheel]) *
-            1000.0);
+        return f(tType<LOGTYPE_SUSPTRAVEL>()), true;
     case LOGTYPE_LONGFORCE:
-        return m_LongForce[wheel];
+        return f(tType<LOGTYPE_LONGFORCE>()), true;
     case LOGTYPE_LATFORCE:
-        return m_LatForce[wheel];
+        return f(tType<LOGTYPE_LATFORCE>()), true;
     case LOGTYPE_TYRELOAD:
-        return m_TyreLoad[wheel];
+        return f(tType<LOGTYPE_TYRELOAD>()), true;
     case LOGTYPE_LONGG:
-        return static_cast<float>(m_LongAccel * kToG);
+        return f(tType<LOGTYPE_LONGG>()), true;
     case LOGTYPE_LATG:
-        return static_cast<float>(m_LatAccel * kToG);
+        return f(tType<LOGTYPE_LATG>()), true;
     case LOGTYPE_TOTALG:
-        return static_cast<float>(std::sqrt(static_cast<double>(m_LongAccel) * m_LongAccel +
-                                            static_cast<double>(m_LatAccel) * m_LatAccel) *
-                                  kToG);
+        return f(tType<LOGTYPE_TOTALG>()), true;
     case LOGTYPE_WHEELANGLE:
-        return static_cast<float>(m_WheelAngle[wheel] * kRadToDeg);
+        return f(tType<LOGTYPE_WHEELANGLE>()), true;
     case LOGTYPE_SLIPANGLE:
-        return static_cast<float>(m_SlipAngle * kRadToDeg);
+        return f(tType<LOGTYPE_SLIPANGLE>()), true;
     case LOGTYPE_CLUTCH:
-        return m_Clutch * 100.0f;
+        return f(tType<LOGTYPE_CLUTCH>()), true;
     case LOGTYPE_VERTSPEED:
-        return m_VertSpeed[wheel] * 1000.0f;
+        return f(tType<LOGTYPE_VERTSPEED>()), true;
     default:
-        wxFAIL;
-        return 0.0f;
+        return false;
     }
 }
 
-float cCarState::GetValue(int type, int wheel) const
+bool ValidWheel(int wheel)
 {
-    if (wheel >= 0 && wheel < 4)
-        return GetWheelValue(type, wheel);
-    if (wheel < 0 || wheel >= WHEELTYPE_LAST)
-    {
-        wxFAIL;
-        return 0.0f;
-    }
+    return wheel >= 0 && wheel < WHEELTYPE_LAST;
+}
 
-    float w[4];
-    for (int i = 0; i < 4; ++i)
-        w[i] = GetWheelValue(type, i);
+// A combination of the four wheels' values (WHEELTYPE_AV and after).
+float Combine(int wheel, const float (&w)[4])
+{
     switch (wheel)
     {
     case WHEELTYPE_AV:
@@ -195,6 +192,107 @@ float cCarState::GetValue(int type, int wheel) const
         return std::max(w[0], w[1]);
     default: // WHEELTYPE_MAR
         return std::max(w[2], w[3]);
+    }
+}
+} // namespace
+
+template <int kType> float cCarState::WheelValue(int wheel, bool mph) const
+{
+    if constexpr (kType == LOGTYPE_SPEED)
+        return static_cast<float>(ToSpeedUnit(m_Speed, mph));
+    else if constexpr (kType == LOGTYPE_TIME)
+        return m_TimeInLap;
+    else if constexpr (kType == LOGTYPE_RPM)
+        return static_cast<float>(m_EngineSpeed * kRadPerSecToRpm);
+    else if constexpr (kType == LOGTYPE_GEAR)
+        return static_cast<float>(m_Gear - 1);
+    else if constexpr (kType == LOGTYPE_STEER)
+        return static_cast<float>(m_Steer * kRadToDeg);
+    else if constexpr (kType == LOGTYPE_THROTTLE)
+        return m_Throttle * 100.0f;
+    else if constexpr (kType == LOGTYPE_BRAKE)
+        return m_Brake * 100.0f;
+    else if constexpr (kType == LOGTYPE_SLIPRATIO)
+        return GetSlipRatio(wheel);
+    else if constexpr (kType == LOGTYPE_CAMBER)
+        return static_cast<float>(m_Camber[wheel] * kRadToDeg);
+    else if constexpr (kType == LOGTYPE_SUSPTRAVEL)
+        return static_cast<float>(
+            (static_cast<double>(m_Car->m_SuspRefLength[wheel]) - m_SuspDeflection[wheel]) *
+            1000.0);
+    else if constexpr (kType == LOGTYPE_LONGFORCE)
+        return m_LongForce[wheel];
+    else if constexpr (kType == LOGTYPE_LATFORCE)
+        return m_LatForce[wheel];
+    else if constexpr (kType == LOGTYPE_TYRELOAD)
+        return m_TyreLoad[wheel];
+    else if constexpr (kType == LOGTYPE_LONGG)
+        return static_cast<float>(m_LongAccel * kToG);
+    else if constexpr (kType == LOGTYPE_LATG)
+        return static_cast<float>(m_LatAccel * kToG);
+    else if constexpr (kType == LOGTYPE_TOTALG)
+        return static_cast<float>(std::sqrt(static_cast<double>(m_LongAccel) * m_LongAccel +
+                                            static_cast<double>(m_LatAccel) * m_LatAccel) *
+                                  kToG);
+    else if constexpr (kType == LOGTYPE_WHEELANGLE)
+        return static_cast<float>(m_WheelAngle[wheel] * kRadToDeg);
+    else if constexpr (kType == LOGTYPE_SLIPANGLE)
+        return static_cast<float>(m_SlipAngle * kRadToDeg);
+    else if constexpr (kType == LOGTYPE_CLUTCH)
+        return m_Clutch * 100.0f;
+    else
+    {
+        static_assert(kType == LOGTYPE_VERTSPEED, "every channel has its value");
+        return m_VertSpeed[wheel] * 1000.0f;
+    }
+}
+
+template <int kType> float cCarState::Value(int wheel, bool mph) const
+{
+    if (wheel < 4)
+        return WheelValue<kType>(wheel, mph);
+    const float w[4] = {WheelValue<kType>(0, mph), WheelValue<kType>(1, mph),
+                        WheelValue<kType>(2, mph), WheelValue<kType>(3, mph)};
+    return Combine(wheel, w);
+}
+
+float cCarState::GetValue(int type, int wheel) const
+{
+    return GetValue(type, wheel, s_SpeedInMph);
+}
+
+float cCarState::GetValue(int type, int wheel, bool speedInMph) const
+{
+    float value = 0.0f;
+    const bool known =
+        ValidWheel(wheel) &&
+        WithType(type, [&](auto t) { value = Value<decltype(t)::value>(wheel, speedInMph); });
+    if (!known)
+        wxFAIL;
+    return value;
+}
+
+void cCarState::GetValues(int type, int wheel, bool speedInMph, const cCarState* const* samples,
+                          std::size_t count, double* out)
+{
+    const bool known = ValidWheel(wheel) &&
+                       WithType(type,
+                                [&](auto t)
+                                {
+                                    constexpr int kType = decltype(t)::value;
+                                    // One wheel's value, the common case, in a loop of its own.
+                                    if (wheel < 4)
+                                        for (std::size_t i = 0; i < count; ++i)
+                                            out[i] =
+                                                samples[i]->WheelValue<kType>(wheel, speedInMph);
+                                    else
+                                        for (std::size_t i = 0; i < count; ++i)
+                                            out[i] = samples[i]->Value<kType>(wheel, speedInMph);
+                                });
+    if (!known)
+    {
+        wxFAIL;
+        std::fill(out, out + count, 0.0);
     }
 }
 

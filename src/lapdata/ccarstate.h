@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+
 class cCar;
 
 // Telemetry channels, in the order every menu and settings string uses.
@@ -56,7 +58,7 @@ enum
 };
 
 // One sample of a lap, in SI units as read; conversion to display units happens only in
-// GetValue.
+// GetValue and GetValues, which share one rule for each channel.
 class cCarState
 {
 public:
@@ -65,6 +67,13 @@ public:
 
     // The channel in display units. A per-wheel channel takes wheel 0..3 or a combination.
     float GetValue(int type, int wheel) const;
+    // The same, with speed in mph or km/h as asked rather than as the display option says: for
+    // threads other than the main one, where the option may change at any time.
+    float GetValue(int type, int wheel, bool speedInMph) const;
+    // One channel of count samples, as GetValue gives it: samples[i]'s value in out[i]. The
+    // channel is resolved once for all of them, not once a sample.
+    static void GetValues(int type, int wheel, bool speedInMph, const cCarState* const* samples,
+                          std::size_t count, double* out);
 
     float GetX() const { return m_Position.x; }
     float GetY() const { return m_Position.y; }
@@ -117,7 +126,8 @@ public:
     // A speed in m/s in km/h, or in mph.
     static double ToSpeedUnit(double metresPerSecond, bool mph);
 
-    // Process-wide display option; read by the Speed channel only.
+    // Process-wide display option, read and written on the main thread only (other threads are
+    // given the unit); read by the Speed channel only.
     static bool s_SpeedInMph;
 
     const cCar* m_Car;
@@ -152,6 +162,9 @@ public:
 private:
     static int FindMath(const wxString& name);
     template <bool kReport> unsigned DeriveValues(const cCarState& prev, const cCarState& next);
-    float GetWheelValue(int type, int wheel) const;
+    // A built-in channel at one wheel (which the channels of the whole car ignore).
+    template <int kType> float WheelValue(int wheel, bool mph) const;
+    // The same at a wheel or at a combination of the wheels.
+    template <int kType> float Value(int wheel, bool mph) const;
     float GetSlipRatio(int wheel) const;
 };

@@ -12,8 +12,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <regex>
+#include <thread>
 
 namespace
 {
@@ -430,93 +432,172 @@ std::unique_ptr<cMathExpr::sNode> Compile(const std::string& text, std::size_t o
     return node;
 }
 
-double Read(const cCarState& s, const sVariable& v)
+// Samples read and computed at once: few enough that a part's series stay in the processor's
+// cache between reading the samples and running the program over them.
+constexpr std::size_t kPart = 1024;
+// A lap shorter than this is computed on one thread: a second would cost about as much to start
+// as it saves.
+constexpr std::size_t kMinSplit = 8192;
+
+// The lap's samples [begin, begin + count), into samples.
+void FindSamples(const cLap& lap, std::size_t begin, std::size_t count, const cCarState** samples)
 {
-    return v.type == kDistance ? s.GetDistance() : s.GetValue(v.type, v.wheel);
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = lap.GetState(begin + i);
 }
 
-// The variables' series, read in one pass over the lap's samples: a sample is far larger than
-// the values taken from it, so one pass a variable would read the whole lap from memory again
-// for each.
-std::vector<std::vector<double>> Columns(const cLap& lap,
-                                         const std::vector<const sVariable*>& variables)
+// A variable's values at count samples, into out.
+void ReadColumn(const sVariable& v, bool mph, const cCarState* const* samples, std::size_t count,
+                double* out)
 {
-    const std::size_t n = lap.GetStateCount();
-    std::vector<std::vector<double>> columns(variables.size(), std::vector<double>(n));
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const cCarState& s = *lap.GetState(i);
-        for (std::size_t v = 0; v < variables.size(); ++v)
-            columns[v][i] = Read(s, *variables[v]);
-    }
-    return columns;
+    if (v.type == kDistance)
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = samples[i]->GetDistance();
+    else
+        cCarState::GetValues(v.type, v.wheel, mph, samples, count, out);
 }
 
-std::vector<double> Column(const cLap& lap, int type, int wheel)
+std::vector<double> Column(const cLap& lap, int type, int wheel, bool mph)
 {
     const sVariable variable{std::string(), type, wheel};
-    return std::move(Columns(lap, {&variable}).front());
+    const std::size_t n = lap.GetStateCount();
+    std::vector<double> column(n);
+    std::vector<const cCarState*> samples(std::min(n, kPart));
+    for (std::size_t begin = 0; begin < n; begin += kPart)
+    {
+        const std::size_t count = std::min(kPart, n - begin);
+        FindSamples(lap, begin, count, samples.data());
+        ReadColumn(variable, mph, samples.data(), count, column.data() + begin);
+    }
+    return column;
 }
 
-std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference);
+std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference,
+                        bool mph);
 
-std::vector<double> RunCall(const sCall& call, const cLap& lap, const cLap* reference)
+std::vector<double> RunCall(const sCall& call, const cLap& lap, const cLap* reference, bool mph)
 {
     switch (call.function)
     {
     case eFunction::CHANNEL:
-        return Run(*call.argument, lap, reference);
+        return Run(*call.argument, lap, reference, mph);
     case eFunction::DDT:
-        return mathseries::Derivative(Run(*call.argument, lap, reference),
-                                      Column(lap, LOGTYPE_TIME, 0));
+        return mathseries::Derivative(Run(*call.argument, lap, reference, mph),
+                                      Column(lap, LOGTYPE_TIME, 0, mph));
     case eFunction::DDIST:
-        return mathseries::Derivative(Run(*call.argument, lap, reference),
-                                      Column(lap, kDistance, 0));
+        return mathseries::Derivative(Run(*call.argument, lap, reference, mph),
+                                      Column(lap, kDistance, 0, mph));
     case eFunction::SMOOTH:
-        return mathseries::Smooth(Run(*call.argument, lap, reference), Column(lap, kDistance, 0),
-                                  call.metres);
+        return mathseries::Smooth(Run(*call.argument, lap, reference, mph),
+                                  Column(lap, kDistance, 0, mph), call.metres);
     case eFunction::REF:
         if (!reference)
             return std::vector<double>(lap.GetStateCount(), kNaN);
-        return mathseries::AtDistances(Column(*reference, kDistance, 0),
-                                       Run(*call.argument, *reference, nullptr),
-                                       Column(lap, kDistance, 0));
+        return mathseries::AtDistances(Column(*reference, kDistance, 0, mph),
+                                       Run(*call.argument, *reference, nullptr, mph),
+                                       Column(lap, kDistance, 0, mph));
     }
     return {};
 }
 
-std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference)
+// The node's value at the samples [begin, end) into result, given the series of its lap
+// functions whole: part by part, each part's variables read into buffers of this call's own, which
+// the program then runs over. Every value depends on its own sample only, so that any range may
+// be computed apart from the rest.
+void RunRange(const cMathExpr::sNode& node, const cLap& lap,
+              const std::vector<std::vector<double>>& calls, bool mph, std::size_t begin,
+              std::size_t end, double* result)
 {
-    const std::size_t n = lap.GetStateCount();
-    std::vector<double> result(n, kNaN);
-    if (n == 0 || n > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return result;
-    std::vector<std::vector<double>> inputs = Columns(lap, node.variables);
-    inputs.reserve(node.variables.size() + node.calls.size());
+    const std::size_t variables = node.variables.size();
+    std::vector<std::vector<double>> buffers(variables + calls.size(), std::vector<double>(kPart));
+    std::vector<const cCarState*> samples(kPart);
     try
     {
+        // The parser's program reads the variables at the buffers' addresses.
         mu::Parser parser;
-        for (std::size_t v = 0; v < node.variables.size(); ++v)
-            parser.DefineVar(node.variables[v]->name, inputs[v].data());
-        for (const sCall& call : node.calls)
-        {
-            inputs.push_back(RunCall(call, lap, reference));
-            parser.DefineVar(call.variable, inputs.back().data());
-        }
+        for (std::size_t v = 0; v < variables; ++v)
+            parser.DefineVar(node.variables[v]->name, buffers[v].data());
+        for (std::size_t c = 0; c < calls.size(); ++c)
+            parser.DefineVar(node.calls[c].variable, buffers[variables + c].data());
         parser.SetExpr(node.text);
         // One evaluation has muParser compile the text; its program then runs over the series.
         parser.Eval();
         cMathProgram program;
-        if (program.Load(parser.GetByteCode()))
-            program.Run(result.data(), n);
-        else
-            parser.Eval(result.data(), static_cast<int>(n));
+        const bool loaded = program.Load(parser.GetByteCode());
+        for (std::size_t part = begin; part < end; part += kPart)
+        {
+            const std::size_t count = std::min(kPart, end - part);
+            if (variables > 0)
+                FindSamples(lap, part, count, samples.data());
+            for (std::size_t v = 0; v < variables; ++v)
+                ReadColumn(*node.variables[v], mph, samples.data(), count, buffers[v].data());
+            for (std::size_t c = 0; c < calls.size(); ++c)
+                std::copy_n(calls[c].data() + part, count, buffers[variables + c].data());
+            if (loaded)
+                program.Run(result + part, count);
+            else
+                parser.Eval(result + part, static_cast<int>(count));
+        }
     }
     catch (const mu::ParserError&)
     {
         // The text compiled once already; a lap cannot make it fail.
-        std::fill(result.begin(), result.end(), kNaN);
+        std::fill(result + begin, result + end, kNaN);
     }
+}
+
+// RunRange over [0, count), its halves on two threads when the machine has two cores.
+void RunSplit(const cMathExpr::sNode& node, const cLap& lap,
+              const std::vector<std::vector<double>>& calls, bool mph, std::size_t count,
+              double* result)
+{
+    if (count < kMinSplit || std::thread::hardware_concurrency() < 2)
+    {
+        RunRange(node, lap, calls, mph, 0, count, result);
+        return;
+    }
+    const std::size_t half = count / 2;
+    std::exception_ptr failure;
+    std::thread second(
+        [&]
+        {
+            try
+            {
+                RunRange(node, lap, calls, mph, half, count, result);
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+        });
+    try
+    {
+        RunRange(node, lap, calls, mph, 0, half, result);
+    }
+    catch (...)
+    {
+        second.join();
+        throw;
+    }
+    second.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference,
+                        bool mph)
+{
+    const std::size_t n = lap.GetStateCount();
+    if (n == 0 || n > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return std::vector<double>(n, kNaN);
+    // The lap functions need their arguments' whole series; the rest is computed sample by
+    // sample.
+    std::vector<std::vector<double>> calls;
+    calls.reserve(node.calls.size());
+    for (const sCall& call : node.calls)
+        calls.push_back(RunCall(call, lap, reference, mph));
+    std::vector<double> result(n);
+    RunSplit(node, lap, calls, mph, n, result.data());
     return result;
 }
 } // namespace
@@ -534,9 +615,10 @@ cMathExpr::cMathExpr(const wxString& expression, const Lookup& lookup, const wxS
 
 cMathExpr::~cMathExpr() = default;
 
-std::vector<float> cMathExpr::Evaluate(const cLap& lap, const cLap* reference) const
+std::vector<float> cMathExpr::Evaluate(const cLap& lap, const cLap* reference,
+                                       bool speedInMph) const
 {
-    const std::vector<double> values = Run(*m_Root, lap, reference);
+    const std::vector<double> values = Run(*m_Root, lap, reference, speedInMph);
     std::vector<float> out(values.size());
     // Beyond float's range a value is infinite, as the arithmetic would have made it.
     constexpr double kMax = std::numeric_limits<float>::max();

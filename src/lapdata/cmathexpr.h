@@ -33,9 +33,11 @@ public:
     cMathExpr(const cMathExpr&) = delete;
     cMathExpr& operator=(const cMathExpr&) = delete;
 
-    // The value at every sample of the lap; ref(x) reads the reference lap, and is NaN without
-    // one. Bad arithmetic gives NaN or infinite values, never an exception.
-    std::vector<float> Evaluate(const cLap& lap, const cLap* reference = nullptr) const;
+    // The value at every sample of the lap, spd in km/h or in mph; ref(x) reads the reference
+    // lap, and is NaN without one. Bad arithmetic gives NaN or infinite values, never an
+    // exception. A long lap is computed on two threads, in halves.
+    std::vector<float> Evaluate(const cLap& lap, const cLap* reference = nullptr,
+                                bool speedInMph = false) const;
 
     // A name the expressions know already: a channel code, dist, t, a function or a constant.
     static bool IsReservedName(const wxString& name);

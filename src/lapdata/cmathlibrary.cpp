@@ -29,14 +29,15 @@ void cMathLibrary::SetActive(const cMathLibrary& library)
     Active() = library;
 }
 
-std::vector<std::vector<float>> cMathLibrary::Evaluate(const cLap& lap, const cLap* reference) const
+std::vector<std::vector<float>> cMathLibrary::Evaluate(const cLap& lap, const cLap* reference,
+                                                       bool speedInMph) const
 {
     std::vector<std::vector<float>> values(m_Channels.size());
     for (std::size_t i = 0; i < m_Channels.size(); ++i)
     {
         try
         {
-            values[i] = Compile(m_Channels[i])->Evaluate(lap, reference);
+            values[i] = Compile(m_Channels[i])->Evaluate(lap, reference, speedInMph);
         }
         catch (const cException&)
         {

@@ -41,8 +41,9 @@ public:
     static cMathLibrary FromText(const wxString& text);
 
     // Every channel's values at every sample of the lap, in the library's order; empty for a
-    // channel that does not compile. ref() reads the reference lap.
-    std::vector<std::vector<float>> Evaluate(const cLap& lap, const cLap* reference) const;
+    // channel that does not compile. ref() reads the reference lap; spd is in km/h or in mph.
+    std::vector<std::vector<float>> Evaluate(const cLap& lap, const cLap* reference,
+                                             bool speedInMph) const;
 
     // The library the views offer and the laps hold values of. Main thread only.
     static const cMathLibrary& GetActive();

@@ -25,14 +25,14 @@ cMathWorker::~cMathWorker()
 }
 
 void cMathWorker::Queue(const cLap* lap, const cLap* reference,
-                        std::shared_ptr<const cMathLibrary> library)
+                        std::shared_ptr<const cMathLibrary> library, bool speedInMph)
 {
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Queue.erase(std::remove_if(m_Queue.begin(), m_Queue.end(),
                                      [lap](const sJob& job) { return job.m_Lap == lap; }),
                       m_Queue.end());
-        m_Queue.push_back({lap, reference, std::move(library)});
+        m_Queue.push_back({lap, reference, std::move(library), speedInMph});
     }
     m_Wake.notify_all();
 }
@@ -90,8 +90,8 @@ void cMathWorker::Run()
         sResult result{m_Current->m_Lap, {}};
         try
         {
-            result.m_Values =
-                m_Current->m_Library->Evaluate(*m_Current->m_Lap, m_Current->m_Reference);
+            result.m_Values = m_Current->m_Library->Evaluate(
+                *m_Current->m_Lap, m_Current->m_Reference, m_Current->m_SpeedInMph);
         }
         catch (const std::exception&)
         {

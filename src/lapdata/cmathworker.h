@@ -29,9 +29,11 @@ public:
     cMathWorker(const cMathWorker&) = delete;
     cMathWorker& operator=(const cMathWorker&) = delete;
 
-    // Asks for the lap's values of every channel of the library; ref() reads reference. A job
-    // for the lap still queued is dropped: only the latest counts.
-    void Queue(const cLap* lap, const cLap* reference, std::shared_ptr<const cMathLibrary> library);
+    // Asks for the lap's values of every channel of the library; ref() reads reference, spd is
+    // in mph or km/h as speedInMph says (the display option, read by the caller on the main
+    // thread). A job for the lap still queued is dropped: only the latest counts.
+    void Queue(const cLap* lap, const cLap* reference, std::shared_ptr<const cMathLibrary> library,
+               bool speedInMph);
     // After this no job reads the lap, as itself or as a reference, and no result names it.
     void Forget(const cLap* lap);
     void ForgetAll();
@@ -52,6 +54,7 @@ private:
         const cLap* m_Lap;
         const cLap* m_Reference;
         std::shared_ptr<const cMathLibrary> m_Library;
+        bool m_SpeedInMph;
     };
 
     void Run();

@@ -134,14 +134,20 @@ bool cMgr::IsComputingMath() const
     return m_MathWorker && m_MathWorker->IsBusy();
 }
 
+void cMgr::SpeedUnitChanged()
+{
+    ComputeAllMath();
+}
+
 void cMgr::ComputeMath(cLap& lap) const
 {
     if (!m_MathLibrary)
         return;
     if (m_MathWorker)
-        m_MathWorker->Queue(&lap, GetMathReference(), m_MathLibrary);
+        m_MathWorker->Queue(&lap, GetMathReference(), m_MathLibrary, cCarState::s_SpeedInMph);
     else
-        lap.SetMathValues(m_MathLibrary->Evaluate(lap, GetMathReference()));
+        lap.SetMathValues(
+            m_MathLibrary->Evaluate(lap, GetMathReference(), cCarState::s_SpeedInMph));
 }
 
 void cMgr::ForgetMath(const cLap* lap)

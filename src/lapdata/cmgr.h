@@ -73,6 +73,9 @@ public:
     bool ApplyMathValues();
     // Whether the worker has values to compute still.
     bool IsComputingMath() const;
+    // Computes every lap's values again, for the speed unit cCarState::s_SpeedInMph now names;
+    // until they arrive, a lap keeps those in the unit before.
+    void SpeedUnitChanged();
 
     wxString GetSmxFolder() const { return m_SmxFolder; }
     void SetSmxFolder(const wxString& folder) { m_SmxFolder = folder; }

@@ -193,9 +193,10 @@ TEST_F(cMathChannelsTest, ValuesComputedOnTheWorkerReachTheGraphWhileTheWindowKe
     ASSERT_GT(maxSpeed, 0.0f);
     m_Frame->SetGraphsLayout("format2|type=1;data=spd;|");
 
-    // Channels that take a while on a long lap, and the one the graph shows.
+    // Channels that take a while on a long lap, even computed on two threads, and the one the
+    // graph shows.
     wxString library = "twice [km/h] = spd * 2\n";
-    for (int n = 0; n < 8; ++n)
+    for (int n = 0; n < 16; ++n)
         library += wxString::Format(
             "heavy%d = smooth(ddt(sin(spd) * cos(rpm) + sqrt(abs(thr))), %d) + ref(spd)\n", n,
             100 + n);

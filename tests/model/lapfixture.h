@@ -57,6 +57,38 @@ inline cRafWriter Circle(int samples, float radius, bool left, float speed = 20.
     return w;
 }
 
+// A car on a left-hand circle of 150 m whose every channel changes from sample to sample, each
+// wheel's apart from the others', one sample every 10 ms: for comparing ways of reading channels.
+inline cRafWriter Varied(int samples, float speed = 30.0f)
+{
+    cRafWriter w = Circle(samples, 150.0f, true, speed);
+    for (int m = 0; m < samples; ++m)
+    {
+        sRafSample& s = w.samples[static_cast<std::size_t>(m)];
+        const double phase = 0.013 * m;
+        s.speed = static_cast<float>(speed + 5.0 * std::sin(phase));
+        s.throttle = static_cast<float>(0.5 + 0.5 * std::sin(phase * 1.7));
+        s.brake = static_cast<float>(0.5 + 0.5 * std::cos(phase * 0.9));
+        s.steer = static_cast<float>(0.2 * std::sin(phase * 2.3));
+        s.clutch = static_cast<float>(m % 3) / 2.0f;
+        s.gear = static_cast<signed char>(1 + m % 7);
+        s.engineSpeed = static_cast<float>(600.0 + 200.0 * std::sin(phase * 0.7));
+        for (int k = 0; k < 4; ++k)
+        {
+            sRafWheelSample& wheel = s.wheels[k];
+            const double p = phase + k * 0.8;
+            wheel.suspDeflection = static_cast<float>(0.05 + 0.03 * std::sin(p * 3.1));
+            wheel.wheelAngle = static_cast<float>(0.1 * std::sin(p));
+            wheel.latForce = static_cast<float>(3000.0 * std::sin(p * 1.3));
+            wheel.longForce = static_cast<float>(2000.0 * std::cos(p * 0.6));
+            wheel.load = static_cast<float>(3000.0 + 1000.0 * std::sin(p * 0.4));
+            wheel.angularSpeed = static_cast<float>(s.speed / 0.3 * (1.0 + 0.05 * std::sin(p)));
+            wheel.camber = static_cast<float>(-0.03 + 0.01 * std::cos(p * 2.0));
+        }
+    }
+    return w;
+}
+
 // One leg of a paced lap: the car holds the speed (m/s) until the distance (m).
 struct sLeg
 {

@@ -1,13 +1,17 @@
+#include "ctempdir.h"
+#include "lapfixture.h"
 #include "lapdata/cblockpool.h"
 #include "lapdata/ccar.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/ccarstatearray.h"
+#include "lapdata/clap.h"
 #include "util/cassertreport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -111,8 +115,8 @@ TEST_F(CarStateTest, CombinesWheelsAsTheSelectorSays)
         int selector;
         float value;
     } cases[] = {
-        {WHEELTYPE_FL, 1000}, {WHEELTYPE_FR, 3000}, {WHEELTYPE_RL, 2000}, {WHEELTYPE_RR, 6000},
-        {WHEELTYPE_AV, 3000}, {WHEELTYPE_AVF, 2000}, {WHEELTYPE_AVR, 4000}, {WHEELTYPE_MIN, 1000},
+        {WHEELTYPE_FL, 1000},  {WHEELTYPE_FR, 3000},  {WHEELTYPE_RL, 2000},  {WHEELTYPE_RR, 6000},
+        {WHEELTYPE_AV, 3000},  {WHEELTYPE_AVF, 2000}, {WHEELTYPE_AVR, 4000}, {WHEELTYPE_MIN, 1000},
         {WHEELTYPE_MIF, 1000}, {WHEELTYPE_MIR, 2000}, {WHEELTYPE_MAX, 6000}, {WHEELTYPE_MAF, 3000},
         {WHEELTYPE_MAR, 6000},
     };
@@ -124,6 +128,48 @@ TEST_F(CarStateTest, CombinesWheelsAsTheSelectorSays)
     EXPECT_FLOAT_EQ(s.GetValue(LOGTYPE_THROTTLE, WHEELTYPE_MIF), 40.0f);
 }
 
+// Many samples of one channel read at once are what GetValue gives sample by sample, bit for bit:
+// every channel at every wheel and combination of wheels, in either speed unit, on a lap whose
+// channels all change from sample to sample.
+TEST(CarStateSeries, ReadingManySamplesGivesWhatGetValueGivesForEveryChannelAndWheel)
+{
+    cTempDir dir;
+    const wxString path = dir.File("varied.raf");
+    ASSERT_TRUE(lapfixture::Varied(300).Write(path));
+    cLap lap("varied");
+    lap.Load(path);
+    ASSERT_TRUE(lap.IsLoaded()) << lap.GetLoadError();
+    std::vector<const cCarState*> samples;
+    for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+        samples.push_back(lap.GetState(i));
+    std::vector<double> values(samples.size());
+    for (const bool mph : {false, true})
+    {
+        cCarState::s_SpeedInMph = mph;
+        for (int type = LOGTYPE_FIRST; type < LOGTYPE_LAST; ++type)
+            for (int wheel = 0; wheel < WHEELTYPE_LAST; ++wheel)
+            {
+                cCarState::GetValues(type, wheel, mph, samples.data(), samples.size(),
+                                     values.data());
+                std::set<float> distinct;
+                for (std::size_t i = 0; i < samples.size(); ++i)
+                {
+                    const float one = samples[i]->GetValue(type, wheel);
+                    const float many = static_cast<float>(values[i]);
+                    ASSERT_EQ(std::memcmp(&one, &many, sizeof one), 0)
+                        << cCarState::GetLogCode(type) << "_" << cCarState::GetWheelCode(wheel)
+                        << (mph ? " mph" : " km/h") << " sample " << i << ": " << one
+                        << " one at a time, " << many << " at once";
+                    EXPECT_EQ(samples[i]->GetValue(type, wheel, mph), one);
+                    distinct.insert(one);
+                }
+                // A channel that stayed the same would prove nothing.
+                EXPECT_GT(distinct.size(), 2u) << cCarState::GetLogCode(type);
+            }
+    }
+    cCarState::s_SpeedInMph = false;
+}
+
 TEST_F(CarStateTest, OutOfRangeChannelOrSelectorAssertsAndGivesZero)
 {
     cCarState s(&car);
@@ -132,6 +178,13 @@ TEST_F(CarStateTest, OutOfRangeChannelOrSelectorAssertsAndGivesZero)
     EXPECT_TRUE(capture.Fired("wxAssertFailure"));
     capture.Clear();
     EXPECT_EQ(s.GetValue(LOGTYPE_SPEED, WHEELTYPE_LAST), 0.0f);
+    EXPECT_TRUE(capture.Fired("wxAssertFailure"));
+    capture.Clear();
+    const cCarState* const samples[] = {&s, &s};
+    double values[] = {1.0, 1.0};
+    cCarState::GetValues(LOGTYPE_LAST, 0, false, samples, 2, values);
+    EXPECT_EQ(values[0], 0.0);
+    EXPECT_EQ(values[1], 0.0);
     EXPECT_TRUE(capture.Fired("wxAssertFailure"));
     capture.Clear();
     EXPECT_EQ(cCarState::GetLogName(LOGTYPE_LAST), "");
@@ -190,8 +243,8 @@ TEST_F(CarStateTest, RadiusIsNegativeInALeftBendAndPositiveInARightBend)
         auto on = [&](double a, float time)
         {
             return At(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)),
-                      static_cast<float>(-std::sin(a) * sign), static_cast<float>(std::cos(a) * sign),
-                      time, 20.0f);
+                      static_cast<float>(-std::sin(a) * sign),
+                      static_cast<float>(std::cos(a) * sign), time, 20.0f);
         };
         const cCarState prev = on(-sign * 0.1, 0.0f);
         cCarState self = on(0.0, 0.25f);
@@ -224,7 +277,8 @@ TEST_F(CarStateTest, SlipAngleWrapsOnceIntoTheHalfOpenRange)
     };
     for (const auto& c : cases)
     {
-        const float dx = static_cast<float>(std::cos(c.travel)), dy = static_cast<float>(std::sin(c.travel));
+        const float dx = static_cast<float>(std::cos(c.travel)),
+                    dy = static_cast<float>(std::sin(c.travel));
         const cCarState prev = At(0, 0, 1, 0, 0.0f, 10.0f);
         cCarState self = At(dx, dy, static_cast<float>(std::cos(c.heading)),
                             static_cast<float>(std::sin(c.heading)), 0.05f, 10.0f);
@@ -254,8 +308,8 @@ TEST_F(CarStateTest, NeighboursAtTheSameTimeLeaveTheDerivedValuesZero)
     cAssertReport::cCapture capture;
     self.ComputeDerived(prev, next);
     EXPECT_TRUE(capture.Fired("next.m_TimeInLap - prev.m_TimeInLap > 2.0e-6"));
-    for (const float v : {self.m_Radius, self.m_LongAccel, self.m_LatAccel, self.m_SlipAngle,
-                          self.m_VertSpeed[0]})
+    for (const float v :
+         {self.m_Radius, self.m_LongAccel, self.m_LatAccel, self.m_SlipAngle, self.m_VertSpeed[0]})
         EXPECT_EQ(v, 0.0f);
 }
 

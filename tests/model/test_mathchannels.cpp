@@ -1,16 +1,21 @@
 #include "ctempdir.h"
 #include "lapfixture.h"
+#include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/cmathexpr.h"
 #include "lapdata/cmathlibrary.h"
+#include "lapdata/mathseries.h"
+#include "lapdata/muparserheader.h"
 #include "util/cexception.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -132,6 +137,91 @@ TEST_F(MathTest, ExpressionsGiveTheValuesComputedByHand)
     {
         const cMathExpr expr(c.expression);
         ExpectValues(expr.Evaluate(*lap, reference.get()), c.expected, c.expression);
+    }
+}
+
+// A lap's series of a variable, read one sample at a time: "dist", "t" or a channel's code, with
+// its wheel's after a '_' ("slr_fl").
+std::vector<double> OneByOne(const cLap& lap, const std::string& name)
+{
+    std::vector<double> series;
+    const std::size_t wheelAt = name.find('_');
+    const int type = name == "t" ? LOGTYPE_TIME : cCarState::FindLogCode(name.substr(0, wheelAt));
+    const int wheel =
+        wheelAt == std::string::npos ? 0 : cCarState::FindWheelCode(name.substr(wheelAt + 1));
+    for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+        series.push_back(name == "dist" ? lap.GetState(i)->GetDistance()
+                                        : lap.GetState(i)->GetValue(type, wheel));
+    return series;
+}
+
+// muParser's value of the expression at each sample on its own, the variables given as series.
+std::vector<double> OneByOne(const std::string& expression,
+                             const std::vector<std::pair<std::string, std::vector<double>>>& series)
+{
+    std::vector<double> slots(series.size());
+    mu::Parser parser;
+    for (std::size_t k = 0; k < series.size(); ++k)
+        parser.DefineVar(series[k].first, &slots[k]);
+    parser.SetExpr(expression);
+    std::vector<double> values(series.front().second.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        for (std::size_t k = 0; k < series.size(); ++k)
+            slots[k] = series[k].second[i];
+        values[i] = parser.Eval();
+    }
+    return values;
+}
+
+// A long lap is computed in parts, its halves on two threads: every value is the one muParser
+// gives for its sample alone, at the borders of the parts and halves too, and the lap functions
+// see their arguments' whole series.
+TEST_F(MathTest, LongLapsGiveTheValuesOfOneSampleAtATime)
+{
+    // Odd, and long enough to be split.
+    const auto longLap = Load(lapfixture::Varied(20011), "long");
+    const auto longReference = Load(lapfixture::Varied(9000, 25.0f), "long reference");
+    ASSERT_EQ(longLap->GetStateCount(), 20011u);
+    const auto variables = [&longLap](std::vector<std::string> names)
+    {
+        std::vector<std::pair<std::string, std::vector<double>>> series;
+        for (const std::string& name : names)
+            series.emplace_back(name, OneByOne(*longLap, name));
+        return series;
+    };
+    const std::vector<double> dist = OneByOne(*longLap, "dist");
+    const std::vector<double> lapFunctions =
+        OneByOne("a + b * c - d",
+                 {{"a", mathseries::Derivative(OneByOne(*longLap, "spd"), OneByOne(*longLap, "t"))},
+                  {"b", mathseries::Smooth(OneByOne(*longLap, "thr"), dist, 20.0)},
+                  {"c", mathseries::AtDistances(OneByOne(*longReference, "dist"),
+                                                OneByOne(*longReference, "brk"), dist)},
+                  {"d", mathseries::Derivative(OneByOne(*longLap, "t"), dist)}});
+    const struct
+    {
+        const char* expression;
+        std::vector<double> expected;
+    } cases[] = {
+        {"spd / 3.6 * thr / 100 - brk * 0.5 + rpm / 1000 * str - t + 1",
+         OneByOne("spd / 3.6 * thr / 100 - brk * 0.5 + rpm / 1000 * str - t + 1",
+                  variables({"spd", "thr", "brk", "rpm", "str", "t"}))},
+        {"slr_fl * tld_rr - cmb_fr + (ger > 3 ? vws_rl : san) + dist",
+         OneByOne("slr_fl * tld_rr - cmb_fr + (ger > 3 ? vws_rl : san) + dist",
+                  variables({"slr_fl", "tld_rr", "cmb_fr", "ger", "vws_rl", "san", "dist"}))},
+        {"ddt(spd) + smooth(thr, 20) * ref(brk) - ddist(t)", lapFunctions},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<float> got =
+            cMathExpr(c.expression).Evaluate(*longLap, longReference.get());
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+        {
+            const float expected = static_cast<float>(c.expected[i]);
+            ASSERT_TRUE(std::memcmp(&got[i], &expected, sizeof expected) == 0)
+                << c.expression << " sample " << i << ": " << got[i] << ", one by one " << expected;
+        }
     }
 }
 

@@ -36,6 +36,7 @@ struct MathWorkerTest : testing::Test
     }
     ~MathWorkerTest() override
     {
+        cCarState::s_SpeedInMph = false;
         cMgr::DeleteMgr();
         cMathLibrary::SetActive(cMathLibrary());
     }
@@ -150,6 +151,38 @@ TEST_F(MathWorkerTest, LapsClosedWhileTheirChannelsComputeAreNeitherReadNorGiven
     mgr.Clear();
     EXPECT_FALSE(mgr.IsComputingMath());
     EXPECT_FALSE(mgr.ApplyMathValues());
+}
+
+// The unit is read on the main thread when a job is queued, and a change of unit has every lap
+// computed again; the values computed before stay until the new ones arrive.
+TEST_F(MathWorkerTest, ValuesFollowTheSpeedUnit)
+{
+    constexpr float kMph = 3.6f * 0.6215040397762585f;
+    SetLibrary("double = spd * 2\n");
+    cLap* lap = Add("lap", 10.0f, 60000);
+    ASSERT_TRUE(WaitUntilComputed());
+    mgr.ApplyMathValues();
+    ASSERT_NEAR(Value(lap, "double"), 72.0f, 1e-3f);
+
+    cCarState::s_SpeedInMph = true;
+    mgr.SpeedUnitChanged();
+    EXPECT_NEAR(Value(lap, "double"), 72.0f, 1e-3f);
+    ASSERT_TRUE(WaitUntilComputed());
+    EXPECT_TRUE(mgr.ApplyMathValues());
+    EXPECT_NEAR(Value(lap, "double"), 20.0f * kMph, 1e-3f);
+
+    // A lap added meanwhile is computed in the unit of the moment too.
+    cLap* another = Add("another", 20.0f, 50000);
+    ASSERT_TRUE(WaitUntilComputed());
+    mgr.ApplyMathValues();
+    EXPECT_NEAR(Value(another, "double"), 40.0f * kMph, 1e-3f);
+
+    cCarState::s_SpeedInMph = false;
+    mgr.SpeedUnitChanged();
+    ASSERT_TRUE(WaitUntilComputed());
+    mgr.ApplyMathValues();
+    EXPECT_NEAR(Value(lap, "double"), 72.0f, 1e-3f);
+    EXPECT_NEAR(Value(another, "double"), 144.0f, 1e-3f);
 }
 
 TEST_F(MathWorkerTest, WithoutANotificationValuesAreComputedAtOnce)

@@ -167,8 +167,8 @@ int cExportTool::ExportCsv()
         return Finish(kFileError);
     std::vector<sCsvColumn> columns;
     for (const cMathChannel& channel : m_Channels.GetChannels())
-        columns.push_back(
-            {channel.GetName(), m_Channels.Compile(channel)->Evaluate(*lap, reference.get())});
+        columns.push_back({channel.GetName(),
+                           m_Channels.Compile(channel)->Evaluate(*lap, reference.get(), m_Mph)});
     std::FILE* out = Output();
     if (!out)
         return Finish(kFileError);
