@@ -10,7 +10,6 @@
 #include <wx/debug.h>
 
 #include <algorithm>
-#include <limits>
 
 cDistanceSeries::cDistanceSeries(const cLap* lap) : m_Lap(lap), m_Length(GetViewLength(*lap))
 {
@@ -37,7 +36,7 @@ void cDistanceSeries::SetDeltaLap(const cLap* lap)
 void cDistanceSeries::Read()
 {
     const std::size_t count = m_Lap->GetStateCount();
-    m_Values.resize(count);
+    std::vector<float> values(count);
     for (std::size_t i = 0; i < count; ++i)
     {
         const cCarState* state = m_Lap->GetState(i);
@@ -46,8 +45,9 @@ void cDistanceSeries::Read()
             y = 0.0f;
         else if (m_DeltaLap != nullptr)
             y -= m_DeltaLap->GetValueAt(state->GetDistance(), m_LogType, m_WheelType);
-        m_Values[i] = y;
+        values[i] = y;
     }
+    m_Values.Assign(std::move(values));
     ReadAxis();
 }
 
@@ -164,15 +164,22 @@ std::size_t cDistanceSeries::FindLastIndex(float end) const
     return last;
 }
 
-std::size_t cDistanceSeries::FindColumnEnd(const cPixelMap& map, std::size_t from,
-                                           std::size_t last) const
+std::size_t cDistanceSeries::FindColumnEnd(const cPixelMap& map, std::size_t from, std::size_t last,
+                                           std::size_t guess) const
 {
     const int column = map.X(m_X[from]);
     const auto inColumn = [&](std::size_t i) { return map.X(m_X[i]) <= column; };
     // in is known to lie in the column; out is the first sample known not to, or last + 1.
     std::size_t in = from;
     std::size_t out = last + 1;
-    for (std::size_t step = 1; in + step <= last; step *= 2)
+    if (guess > 1 && from + guess - 1 <= last)
+    {
+        if (inColumn(from + guess - 1))
+            in = from + guess - 1;
+        else
+            out = from + guess - 1;
+    }
+    for (std::size_t step = 1; in + step < out; step *= 2)
     {
         if (!inColumn(in + step))
         {
@@ -216,20 +223,17 @@ void cDistanceSeries::Columns(const cPixelMap& map, float start, float end,
     };
     const std::size_t last = FindLastIndex(end);
     std::size_t i = FindIndex(start);
+    std::size_t guess = 1;
     while (i <= last)
     {
-        const std::size_t next = FindColumnEnd(map, i, last);
+        const std::size_t next = FindColumnEnd(map, i, last, guess);
+        guess = next - i;
         const int x = map.X(m_X[i]);
         // A value that is no number has no place between the others; it still lands where the
         // conversion puts it when it is the first or the last of its column.
-        float low = std::numeric_limits<float>::infinity();
-        float high = -low;
-        for (std::size_t k = i; k < next; ++k)
-        {
-            const float v = m_Values[k];
-            low = v < low ? v : low;
-            high = v > high ? v : high;
-        }
+        float low = 0.0f;
+        float high = 0.0f;
+        m_Values.Find(i, next, low, high);
         add(x, map.Y(m_Values[i]));
         if (low <= high)
         {

@@ -1,0 +1,73 @@
+#include "cminmaxarray.h"
+
+#include <algorithm>
+#include <limits>
+
+void cMinMaxArray::Assign(std::vector<float>&& values)
+{
+    m_Values = std::move(values);
+    m_Levels.clear();
+    // A level is worth its memory only while a run can hold two of its blocks and more.
+    if (m_Values.size() <= 2 * kFan)
+        return;
+    m_Levels.push_back(Blocks(m_Values));
+    while (m_Levels.back().size() > 2 * kFan)
+        m_Levels.push_back(Blocks(m_Levels.back()));
+}
+
+template <class tItem>
+std::vector<cMinMaxArray::sExtent> cMinMaxArray::Blocks(const std::vector<tItem>& items)
+{
+    std::vector<sExtent> blocks((items.size() + kFan - 1) / kFan);
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+    {
+        float low = std::numeric_limits<float>::infinity();
+        float high = -low;
+        Scan(items, b * kFan, std::min(items.size(), (b + 1) * kFan), low, high);
+        blocks[b] = sExtent{low, high};
+    }
+    return blocks;
+}
+
+void cMinMaxArray::Find(std::size_t first, std::size_t last, float& low, float& high) const
+{
+    low = std::numeric_limits<float>::infinity();
+    high = -low;
+    if (last > m_Values.size())
+        last = m_Values.size();
+    if (first >= last)
+        return;
+    if (last - first <= 2 * kFan || m_Levels.empty())
+    {
+        Scan(m_Values, first, last, low, high);
+        return;
+    }
+    // The values before the first whole block and after the last, then the same a level up
+    // over the blocks between, until a level's run is short enough to read whole. A block of a
+    // level lies within a run of that level whenever its index does, the last block included,
+    // which may hold fewer items than the others.
+    std::size_t a = (first + kFan - 1) / kFan;
+    std::size_t b = last / kFan;
+    Scan(m_Values, first, a * kFan, low, high);
+    Scan(m_Values, b * kFan, last, low, high);
+    std::size_t level = 0;
+    while (b - a > 2 * kFan && level + 1 < m_Levels.size())
+    {
+        const std::size_t upA = (a + kFan - 1) / kFan;
+        const std::size_t upB = b / kFan;
+        Scan(m_Levels[level], a, upA * kFan, low, high);
+        Scan(m_Levels[level], upB * kFan, b, low, high);
+        a = upA;
+        b = upB;
+        ++level;
+    }
+    Scan(m_Levels[level], a, b, low, high);
+}
+
+std::size_t cMinMaxArray::GetBytes() const
+{
+    std::size_t bytes = m_Values.capacity() * sizeof(float);
+    for (const auto& level : m_Levels)
+        bytes += level.capacity() * sizeof(sExtent);
+    return bytes;
+}
