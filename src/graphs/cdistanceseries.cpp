@@ -11,6 +11,14 @@
 
 #include <algorithm>
 
+namespace
+{
+// How many columns ahead of the one worked out their samples are fetched from memory.
+constexpr std::size_t kPrefetchColumns = 4;
+// Half a block of the extremes' values: what lies either side of a column's end.
+constexpr std::size_t kPrefetchSpan = 8;
+} // namespace
+
 cDistanceSeries::cDistanceSeries(const cLap* lap) : m_Lap(lap), m_Length(GetViewLength(*lap))
 {
     Read();
@@ -226,6 +234,13 @@ void cDistanceSeries::Columns(const cPixelMap& map, float start, float end,
     std::size_t guess = 1;
     while (i <= last)
     {
+        // The columns of a pass lie far apart in memory and each reads little of it: what the
+        // column a few ahead reads is fetched while this one is worked out.
+        // A column's first and last samples come with up to a block of values either side.
+        const std::size_t ahead = std::min(i + kPrefetchColumns * guess, last);
+        __builtin_prefetch(m_X.data() + ahead);
+        m_Values.Prefetch(ahead - std::min(ahead, kPrefetchSpan));
+        m_Values.Prefetch(std::min(ahead + kPrefetchSpan, last));
         const std::size_t next = FindColumnEnd(map, i, last, guess);
         guess = next - i;
         const int x = map.X(m_X[i]);

@@ -29,39 +29,39 @@ std::vector<cMinMaxArray::sExtent> cMinMaxArray::Blocks(const std::vector<tItem>
     return blocks;
 }
 
-void cMinMaxArray::Find(std::size_t first, std::size_t last, float& low, float& high) const
+void cMinMaxArray::Find(std::size_t first, std::size_t last, float& lowest, float& highest) const
 {
-    low = std::numeric_limits<float>::infinity();
-    high = -low;
-    if (last > m_Values.size())
-        last = m_Values.size();
-    if (first >= last)
-        return;
-    if (last - first <= 2 * kFan || m_Levels.empty())
-    {
+    // Kept apart from the caller's variables, which the compiler would otherwise write back for
+    // every value in case they were among the values.
+    float low = std::numeric_limits<float>::infinity();
+    float high = -low;
+    last = std::min(last, m_Values.size());
+    if (first < last && (last - first <= 2 * kFan || m_Levels.empty()))
         Scan(m_Values, first, last, low, high);
-        return;
-    }
-    // The values before the first whole block and after the last, then the same a level up
-    // over the blocks between, until a level's run is short enough to read whole. A block of a
-    // level lies within a run of that level whenever its index does, the last block included,
-    // which may hold fewer items than the others.
-    std::size_t a = (first + kFan - 1) / kFan;
-    std::size_t b = last / kFan;
-    Scan(m_Values, first, a * kFan, low, high);
-    Scan(m_Values, b * kFan, last, low, high);
-    std::size_t level = 0;
-    while (b - a > 2 * kFan && level + 1 < m_Levels.size())
+    else if (first < last)
     {
-        const std::size_t upA = (a + kFan - 1) / kFan;
-        const std::size_t upB = b / kFan;
-        Scan(m_Levels[level], a, upA * kFan, low, high);
-        Scan(m_Levels[level], upB * kFan, b, low, high);
-        a = upA;
-        b = upB;
-        ++level;
+        // The values before the first whole block and after the last, then the same a level up
+        // over the blocks between, until a level's run is short enough to read whole. A block of
+        // a level lies within a run of that level whenever its index does.
+        std::size_t a = (first + kFan - 1) / kFan;
+        std::size_t b = last / kFan;
+        Scan(m_Values, first, a * kFan, low, high);
+        Scan(m_Values, b * kFan, last, low, high);
+        std::size_t level = 0;
+        while (b - a > 2 * kFan && level + 1 < m_Levels.size())
+        {
+            const std::size_t upA = (a + kFan - 1) / kFan;
+            const std::size_t upB = b / kFan;
+            Scan(m_Levels[level], a, upA * kFan, low, high);
+            Scan(m_Levels[level], upB * kFan, b, low, high);
+            a = upA;
+            b = upB;
+            ++level;
+        }
+        Scan(m_Levels[level], a, b, low, high);
     }
-    Scan(m_Levels[level], a, b, low, high);
+    lowest = low;
+    highest = high;
 }
 
 std::size_t cMinMaxArray::GetBytes() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     // no number left out as a plain comparison leaves it out; infinities count. With no value
     // left, low is +infinity and high −infinity, so low > high.
     void Find(std::size_t first, std::size_t last, float& low, float& high) const;
+
+    // Asks the processor to fetch the value at i, which must lie in the array, for a caller that
+    // will come there soon: the runs of a pass along the array lie far apart in memory and each
+    // reads little, so that waiting for memory would cost more than reading it.
+    void Prefetch(std::size_t i) const { __builtin_prefetch(m_Values.data() + i); }
 
     // The memory the values and the blocks take.
     std::size_t GetBytes() const;
