@@ -43,19 +43,17 @@ void cDistanceSeries::SetDeltaLap(const cLap* lap)
 
 void cDistanceSeries::Read()
 {
-    const std::size_t count = m_Lap->GetStateCount();
-    std::vector<float> values(count);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const cCarState* state = m_Lap->GetState(i);
-        float y = m_Lap->GetSampleValue(i, m_LogType, m_WheelType);
-        if (m_DeltaLap == m_Lap)
-            y = 0.0f;
-        else if (m_DeltaLap != nullptr)
-            y -= m_DeltaLap->GetValueAt(state->GetDistance(), m_LogType, m_WheelType);
-        values[i] = y;
-    }
-    m_Values.Assign(std::move(values));
+    m_Values.Read(m_Lap->GetStateCount(),
+                  [this](std::size_t i)
+                  {
+                      const float y = m_Lap->GetSampleValue(i, m_LogType, m_WheelType);
+                      if (m_DeltaLap == m_Lap)
+                          return 0.0f;
+                      if (m_DeltaLap == nullptr)
+                          return y;
+                      return y - m_DeltaLap->GetValueAt(m_Lap->GetState(i)->GetDistance(),
+                                                        m_LogType, m_WheelType);
+                  });
     ReadAxis();
 }
 

@@ -3,22 +3,26 @@
 #include <algorithm>
 #include <limits>
 
-void cMinMaxArray::Assign(std::vector<float>&& values)
+void cMinMaxArray::MakeBlocks()
 {
-    m_Values = std::move(values);
-    m_Levels.clear();
     // A level is worth its memory only while a run can hold two of its blocks and more.
-    if (m_Values.size() <= 2 * kFan)
-        return;
-    m_Levels.push_back(Blocks(m_Values));
-    while (m_Levels.back().size() > 2 * kFan)
-        m_Levels.push_back(Blocks(m_Levels.back()));
+    std::size_t levels = 0;
+    for (std::size_t n = m_Values.size(); n > 2 * kFan; n = (n + kFan - 1) / kFan)
+        ++levels;
+    m_Levels.resize(levels);
+    for (std::size_t level = 0; level < levels; ++level)
+    {
+        if (level == 0)
+            Blocks(m_Values, m_Levels[0]);
+        else
+            Blocks(m_Levels[level - 1], m_Levels[level]);
+    }
 }
 
 template <class tItem>
-std::vector<cMinMaxArray::sExtent> cMinMaxArray::Blocks(const std::vector<tItem>& items)
+void cMinMaxArray::Blocks(const std::vector<tItem>& items, std::vector<sExtent>& blocks)
 {
-    std::vector<sExtent> blocks((items.size() + kFan - 1) / kFan);
+    blocks.resize((items.size() + kFan - 1) / kFan);
     for (std::size_t b = 0; b < blocks.size(); ++b)
     {
         float low = std::numeric_limits<float>::infinity();
@@ -26,7 +30,6 @@ std::vector<cMinMaxArray::sExtent> cMinMaxArray::Blocks(const std::vector<tItem>
         Scan(items, b * kFan, std::min(items.size(), (b + 1) * kFan), low, high);
         blocks[b] = sExtent{low, high};
     }
-    return blocks;
 }
 
 void cMinMaxArray::Find(std::size_t first, std::size_t last, float& lowest, float& highest) const

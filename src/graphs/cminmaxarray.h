@@ -13,8 +13,15 @@
 class cMinMaxArray
 {
 public:
-    // Takes the values and makes the blocks over them.
-    void Assign(std::vector<float>&& values);
+    // Takes count values, valueOf(i) for each index i, and makes the blocks over them. The memory
+    // of the values before is used again, so that reading a series again takes no more.
+    template <class tValueOf> void Read(std::size_t count, tValueOf valueOf)
+    {
+        m_Values.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            m_Values[i] = valueOf(i);
+        MakeBlocks();
+    }
 
     std::size_t size() const { return m_Values.size(); }
     bool empty() const { return m_Values.empty(); }
@@ -58,8 +65,11 @@ private:
         for (std::size_t i = first; i < last; ++i)
             Take(items[i], low, high);
     }
-    // The extremes of every kFan neighbouring items, the last block holding what is left.
-    template <class tItem> static std::vector<sExtent> Blocks(const std::vector<tItem>& items);
+    void MakeBlocks();
+    // The extremes of every kFan neighbouring items into blocks, the last block holding what is
+    // left.
+    template <class tItem>
+    static void Blocks(const std::vector<tItem>& items, std::vector<sExtent>& blocks);
 
     std::vector<float> m_Values;
     // m_Levels[0] holds the extremes of blocks of kFan values, m_Levels[n] those of kFan blocks

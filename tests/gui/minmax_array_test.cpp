@@ -75,11 +75,13 @@ TEST(MinMaxArray, EveryRunOfASmallArrayGivesTheExtremesOfItsValues)
 {
     // Every run of arrays one block of blocks long, give or take, so that every combination of
     // partial blocks at both ends and the partial last block is met.
-    for (const std::size_t count : {0u, 1u, 16u, 33u, 255u, 256u, 257u, 600u})
+    // One array read again for each, longer and shorter than before: nothing of an earlier
+    // reading may stay in its blocks.
+    cMinMaxArray array;
+    for (const std::size_t count : {600u, 33u, 257u, 0u, 256u, 1u, 16u, 255u, 5000u, 300u})
     {
         const std::vector<float> values = Hostile(count);
-        cMinMaxArray array;
-        array.Assign(std::vector<float>(values));
+        array.Read(values.size(), [&values](std::size_t i) { return values[i]; });
         ASSERT_EQ(array.size(), count);
         for (std::size_t first = 0; first <= count; ++first)
             for (std::size_t last = first; last <= count; ++last)
@@ -92,7 +94,7 @@ TEST(MinMaxArray, RunsOfALongArrayGiveTheExtremesOfTheirValues)
     // 180001 values: four levels of blocks, the last block of each partial.
     const std::vector<float> values = Hostile(180001);
     cMinMaxArray array;
-    array.Assign(std::vector<float>(values));
+    array.Read(values.size(), [&values](std::size_t i) { return values[i]; });
     // Runs between points at and around the block ends of every level, and the array's ends.
     std::vector<std::size_t> ends = {0, values.size() - 1, values.size()};
     for (const std::size_t block : {16u, 256u, 4096u, 65536u})
@@ -136,7 +138,7 @@ TEST(MinMaxArray, RunsOfALongArrayGiveTheExtremesOfTheirValues)
 TEST(MinMaxArray, ARunOfNothingButNaNHasNoExtremes)
 {
     cMinMaxArray array;
-    array.Assign(std::vector<float>(5000, std::nanf("")));
+    array.Read(5000, [](std::size_t) { return std::nanf(""); });
     for (const auto& [first, last] :
          {std::pair<std::size_t, std::size_t>{0, 5000}, {3, 7}, {17, 4001}})
     {
@@ -150,7 +152,11 @@ TEST(MinMaxArray, ARunOfNothingButNaNHasNoExtremes)
 TEST(MinMaxArray, TheBlocksCostAboutAnEighthOfTheValues)
 {
     cMinMaxArray array;
-    array.Assign(std::vector<float>(180000, 1.0f));
+    array.Read(180000, [](std::size_t) { return 1.0f; });
     const double values = 180000.0 * sizeof(float);
     EXPECT_LE(static_cast<double>(array.GetBytes()), values * 1.14);
+    // Reading the values again, as a change of channel does, takes no more.
+    const std::size_t bytes = array.GetBytes();
+    array.Read(180000, [](std::size_t i) { return static_cast<float>(i); });
+    EXPECT_EQ(array.GetBytes(), bytes);
 }
