@@ -10,7 +10,14 @@
 #include <wx/debug.h>
 
 #include <algorithm>
-#include <limits>
+
+namespace
+{
+// How many columns ahead of the one worked out their samples are fetched from memory.
+constexpr std::size_t kPrefetchColumns = 4;
+// Half a block of the extremes' values: what lies either side of a column's end.
+constexpr std::size_t kPrefetchSpan = 8;
+} // namespace
 
 cDistanceSeries::cDistanceSeries(const cLap* lap) : m_Lap(lap), m_Length(GetViewLength(*lap))
 {
@@ -36,18 +43,17 @@ void cDistanceSeries::SetDeltaLap(const cLap* lap)
 
 void cDistanceSeries::Read()
 {
-    const std::size_t count = m_Lap->GetStateCount();
-    m_Values.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const cCarState* state = m_Lap->GetState(i);
-        float y = m_Lap->GetSampleValue(i, m_LogType, m_WheelType);
-        if (m_DeltaLap == m_Lap)
-            y = 0.0f;
-        else if (m_DeltaLap != nullptr)
-            y -= m_DeltaLap->GetValueAt(state->GetDistance(), m_LogType, m_WheelType);
-        m_Values[i] = y;
-    }
+    m_Values.Read(m_Lap->GetStateCount(),
+                  [this](std::size_t i)
+                  {
+                      const float y = m_Lap->GetSampleValue(i, m_LogType, m_WheelType);
+                      if (m_DeltaLap == m_Lap)
+                          return 0.0f;
+                      if (m_DeltaLap == nullptr)
+                          return y;
+                      return y - m_DeltaLap->GetValueAt(m_Lap->GetState(i)->GetDistance(),
+                                                        m_LogType, m_WheelType);
+                  });
     ReadAxis();
 }
 
@@ -164,15 +170,22 @@ std::size_t cDistanceSeries::FindLastIndex(float end) const
     return last;
 }
 
-std::size_t cDistanceSeries::FindColumnEnd(const cPixelMap& map, std::size_t from,
-                                           std::size_t last) const
+std::size_t cDistanceSeries::FindColumnEnd(const cPixelMap& map, std::size_t from, std::size_t last,
+                                           std::size_t guess) const
 {
     const int column = map.X(m_X[from]);
     const auto inColumn = [&](std::size_t i) { return map.X(m_X[i]) <= column; };
     // in is known to lie in the column; out is the first sample known not to, or last + 1.
     std::size_t in = from;
     std::size_t out = last + 1;
-    for (std::size_t step = 1; in + step <= last; step *= 2)
+    if (guess > 1 && from + guess - 1 <= last)
+    {
+        if (inColumn(from + guess - 1))
+            in = from + guess - 1;
+        else
+            out = from + guess - 1;
+    }
+    for (std::size_t step = 1; in + step < out; step *= 2)
     {
         if (!inColumn(in + step))
         {
@@ -216,20 +229,24 @@ void cDistanceSeries::Columns(const cPixelMap& map, float start, float end,
     };
     const std::size_t last = FindLastIndex(end);
     std::size_t i = FindIndex(start);
+    std::size_t guess = 1;
     while (i <= last)
     {
-        const std::size_t next = FindColumnEnd(map, i, last);
+        // The columns of a pass lie far apart in memory and each reads little of it: what the
+        // column a few ahead reads is fetched while this one is worked out.
+        // A column's first and last samples come with up to a block of values either side.
+        const std::size_t ahead = std::min(i + kPrefetchColumns * guess, last);
+        __builtin_prefetch(m_X.data() + ahead);
+        m_Values.Prefetch(ahead - std::min(ahead, kPrefetchSpan));
+        m_Values.Prefetch(std::min(ahead + kPrefetchSpan, last));
+        const std::size_t next = FindColumnEnd(map, i, last, guess);
+        guess = next - i;
         const int x = map.X(m_X[i]);
         // A value that is no number has no place between the others; it still lands where the
         // conversion puts it when it is the first or the last of its column.
-        float low = std::numeric_limits<float>::infinity();
-        float high = -low;
-        for (std::size_t k = i; k < next; ++k)
-        {
-            const float v = m_Values[k];
-            low = v < low ? v : low;
-            high = v > high ? v : high;
-        }
+        float low = 0.0f;
+        float high = 0.0f;
+        m_Values.Find(i, next, low, high);
         add(x, map.Y(m_Values[i]));
         if (low <= high)
         {

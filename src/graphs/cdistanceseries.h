@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cminmaxarray.h"
+
 #include <wx/gdicmn.h>
 
 #include <cstddef>
@@ -13,9 +15,9 @@ class cPlotBounds;
 // the same distance: the points a distance curve draws, walked without a window. X is the
 // distance in the lap, or on a time axis the lap's own time in lap at that distance; the X range
 // is 0 to the lap's view length (or the time at it), whatever the samples cover. Ranges given to
-// the walks are in X. The value of every sample is
-// read once, when the channel or the reference is chosen, and kept: a paint then reads a plain
-// array, never the lap's samples one by one.
+// the walks are in X. The value of every sample is read once, when the channel or the reference
+// is chosen, and kept with the extremes of its blocks: a paint then reads a plain array, never the
+// lap's samples one by one, and a pixel column's span without reading each of its samples.
 class cDistanceSeries
 {
 public:
@@ -50,7 +52,7 @@ public:
     // its last, a point equal to the one before or lying between its neighbours on the column
     // left out. A column then shows the whole span of its samples, whatever their number, and
     // the lines between columns are those between neighbouring samples. Its cost follows the
-    // columns, not the samples, but for the min and max over the kept values.
+    // columns, not the samples.
     void Columns(const cPixelMap& map, float start, float end, std::vector<wxPoint>& points) const;
 
 private:
@@ -61,8 +63,11 @@ private:
     // The first sample beyond end, or the last sample.
     std::size_t FindLastIndex(float end) const;
     // The first sample after from, up to last + 1, that does not lie in the pixel column from
-    // lies in; distances only grow, so a search that widens its steps finds it.
-    std::size_t FindColumnEnd(const cPixelMap& map, std::size_t from, std::size_t last) const;
+    // lies in; distances only grow, so a search that widens its steps finds it. Columns of
+    // evenly spread samples hold about as many as their neighbours: the search looks first at
+    // the end that many samples give.
+    std::size_t FindColumnEnd(const cPixelMap& map, std::size_t from, std::size_t last,
+                              std::size_t guess) const;
 
     const cLap* m_Lap;
     const cLap* m_DeltaLap = nullptr;
@@ -70,7 +75,7 @@ private:
     int m_LogType = 0;
     int m_WheelType = 0;
     bool m_TimeAxis = false;
-    std::vector<float> m_Values;
+    cMinMaxArray m_Values;
     std::vector<float> m_X;
     std::size_t m_Index = 0;
     float m_End = 0.0f;

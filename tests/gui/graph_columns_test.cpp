@@ -11,6 +11,8 @@
 #include "lapdata/ccarstate.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -198,6 +200,125 @@ TEST_F(DistanceColumns, EveryColumnSpansItsSamplesAndJoinsItsNeighboursAsEverySa
         // Bound by the pixels: at most four points a column.
         EXPECT_LE(points.size(), 4 * expected.size()) << pixelsPerMetre;
         // The columns come in order, so that the line joins each to the next.
+        EXPECT_TRUE(std::is_sorted(points.begin(), points.end(),
+                                   [](const wxPoint& a, const wxPoint& b) { return a.x < b.x; }));
+    }
+}
+
+namespace
+{
+// Per pixel column, the first and last row of the points and the lowest and highest between.
+struct sColumnSpan
+{
+    int first, last, low, high;
+    bool operator==(const sColumnSpan& o) const
+    {
+        return first == o.first && last == o.last && low == o.low && high == o.high;
+    }
+};
+
+void Extend(std::map<int, sColumnSpan>& spans, int x, int y)
+{
+    auto found = spans.find(x);
+    if (found == spans.end())
+        spans[x] = sColumnSpan{y, y, y, y};
+    else
+        found->second = sColumnSpan{found->second.first, y, std::min(found->second.low, y),
+                                    std::max(found->second.high, y)};
+}
+} // namespace
+
+TEST_F(DistanceColumns, ColumnsOfHostileValuesMatchAPlainReadingOfEverySampleAtEveryScale)
+{
+    // Window-free: single-sample spikes, values that are no number alone and in runs longer than
+    // a block, infinities of both signs, on a lap whose sample count leaves the last blocks
+    // partial; ranges that begin and end inside blocks, at scales from several columns a sample
+    // through one sample a column to thousands of samples a column.
+    const auto speed = [](double d, int m)
+    {
+        if (m % 997 == 5 || (m >= 30000 && m < 30000 + 700))
+            return std::nan("");
+        if (m % 1499 == 3)
+            return std::numeric_limits<double>::infinity();
+        if (m % 2003 == 11)
+            return -std::numeric_limits<double>::infinity();
+        return 80.0 + 9.0 * std::sin(2.0 * kPi * d / 2.3) + (m % 4999 == 0 ? 60.0 : 0.0);
+    };
+    constexpr int kSamples = 60003;
+    cLap* lap = laps.Add(LongLap(speed, kSamples), "hostile");
+    ASSERT_EQ(lap->GetStateCount(), static_cast<std::size_t>(kSamples));
+    cDistanceSeries series(lap);
+    series.SetChannel(LOGTYPE_SPEED, 0);
+    // Samples lie 0.05 m apart.
+    const double kPerSample = kTrack / kSamples;
+    struct sCase
+    {
+        double pixelsPerMetre;
+        float start;
+        float end;
+    };
+    const std::vector<sCase> cases = {
+        {40.0 / kPerSample, 1234.567f, 1234.567f + 300.0f * 0.05f / 40.0f}, // 40 columns a sample
+        {1.0 / kPerSample, 1234.567f, 1234.567f + 300.0f * 0.05f},          // one sample a column
+        {1.0 / kPerSample, 1499.9f, 1499.9f + 400.0f * 0.05f},              // through the NaN run
+        {0.4, 1234.567f, 1234.567f + 300.0f / 0.4f},                        // 50 samples a column
+        {0.4, 0.0f, kTrack},                                                // the whole lap
+        {0.005, 0.0f, kTrack},                                              // 4000 samples a column
+        {0.0007, 733.3f, kTrack - 11.1f}, // 28500 samples a column
+    };
+    for (const sCase& c : cases)
+    {
+        const cPixelMap map(c.pixelsPerMetre, c.start, 7, 2.0, 140.0f, 5);
+        // Every sample from the one at or before start to the first beyond end.
+        std::map<int, sColumnSpan> expected;
+        std::map<int, std::pair<int, int>> numbers; // the rows of the values that are numbers
+        for (std::size_t i = lap->FindStateIndex(c.start); i < lap->GetStateCount(); ++i)
+        {
+            const cCarState* state = lap->GetState(i);
+            const float value = state->GetValue(LOGTYPE_SPEED, 0);
+            const int x = map.X(state->GetDistance());
+            Extend(expected, x, map.Y(value));
+            if (!std::isnan(value))
+            {
+                const int y = map.Y(value);
+                auto found = numbers.find(x);
+                if (found == numbers.end())
+                    numbers[x] = {y, y};
+                else
+                    found->second = {std::min(found->second.first, y),
+                                     std::max(found->second.second, y)};
+            }
+            if (state->GetDistance() > c.end)
+                break;
+        }
+        // A value that is no number counts as the first or last of its column, where the
+        // conversion puts it, but not between.
+        for (auto& [x, span] : expected)
+        {
+            span.low = std::min(span.first, span.last);
+            span.high = std::max(span.first, span.last);
+            const auto found = numbers.find(x);
+            if (found != numbers.end())
+            {
+                span.low = std::min(span.low, found->second.first);
+                span.high = std::max(span.high, found->second.second);
+            }
+        }
+        std::vector<wxPoint> points;
+        series.Columns(map, c.start, c.end, points);
+        std::map<int, sColumnSpan> got;
+        for (const wxPoint& p : points)
+            Extend(got, p.x, p.y);
+        ASSERT_EQ(got.size(), expected.size()) << c.pixelsPerMetre << " px/m from " << c.start;
+        int wrong = 0;
+        for (const auto& [x, span] : expected)
+            if (!(got[x] == span) && ++wrong < 5)
+                ADD_FAILURE() << c.pixelsPerMetre << " px/m from " << c.start << ", column " << x
+                              << ": " << got[x].first << " " << got[x].low << " " << got[x].high
+                              << " " << got[x].last << " for " << span.first << " " << span.low
+                              << " " << span.high << " " << span.last;
+        EXPECT_EQ(wrong, 0);
+        EXPECT_LE(points.size(), 4 * expected.size());
         EXPECT_TRUE(std::is_sorted(points.begin(), points.end(),
                                    [](const wxPoint& a, const wxPoint& b) { return a.x < b.x; }));
     }
