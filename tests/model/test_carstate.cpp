@@ -6,11 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -321,6 +329,31 @@ TEST(BlockPool, KeepsGivenBlocksUpToItsLimitAndHandsThemOutAgain)
     for (void* block : again)
         pool.Give(block); // the pool frees what it keeps when it ends
 }
+
+#ifdef __linux__
+// A lap closed while the pool is full must give its memory back, not leave it with the heap.
+TEST(BlockPool, ABlockFreedOverTheLimitIsNoLongerTheProcesss)
+{
+    const std::size_t kBytes = cCarStateArray::kBlockBytes;
+    const long page = sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> resident(kBytes / static_cast<std::size_t>(page));
+    // Once a large buffer has been freed, the heap serves allocations of up to its size from its
+    // own pages instead of mapping them apart, as it does in the program after a lap's load.
+    void* const buffer = std::malloc(8 * kBytes);
+    ASSERT_NE(buffer, nullptr);
+    static_cast<volatile char*>(buffer)[0] = 1;
+    std::free(buffer);
+    cBlockPool pool(kBytes, 0);
+    void* const block = pool.Take();
+    std::memset(block, 1, kBytes);
+    ASSERT_EQ(mincore(block, kBytes, resident.data()), 0);
+    pool.Give(block);
+    // mincore fails with ENOMEM on a range that is not mapped.
+    errno = 0;
+    EXPECT_EQ(mincore(block, kBytes, resident.data()), -1);
+    EXPECT_EQ(errno, ENOMEM);
+}
+#endif
 
 TEST(CarStateArray, ClearedArrayLeavesItsFullBlocksToTheNextLap)
 {
