@@ -61,7 +61,6 @@ class cCarState
 {
 public:
     explicit cCarState(const cCar* car) : m_Car(car) {}
-    virtual ~cCarState() = default;
 
     // The channel in display units. A per-wheel channel takes wheel 0..3 or a combination.
     float GetValue(int type, int wheel) const;
