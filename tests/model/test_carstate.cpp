@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -279,6 +280,44 @@ TEST_F(CarStateTest, VerticalWheelSpeedIsTheRateOfDeflection)
     EXPECT_NEAR(self.GetValue(LOGTYPE_VERTSPEED, WHEELTYPE_RL), 20.0f, 1e-2);
 }
 
+// A sample finds its car through the car's number: each car its own, a copy a new one, and the
+// number of a car that has ended is no longer that car's.
+TEST(Car, SamplesFindTheirOwnCarThroughItsNumber)
+{
+    cCar first;
+    first.m_TyreRadius[0] = 0.3f;
+    first.m_SuspRefLength[0] = 0.2f;
+    auto second = std::make_unique<cCar>(first);
+    second->m_TyreRadius[0] = 0.25f;
+    second->m_SuspRefLength[0] = 0.1f;
+    EXPECT_NE(first.GetSlot(), second->GetSlot());
+    const std::uint16_t firstSlot = first.GetSlot();
+    first = *second; // the set-up is copied, the number stays
+    EXPECT_EQ(first.GetSlot(), firstSlot);
+    first.m_TyreRadius[0] = 0.3f;
+    first.m_SuspRefLength[0] = 0.2f;
+
+    cCarState a(&first), b(second.get());
+    for (cCarState* s : {&a, &b})
+    {
+        s->m_Speed = 10.0f;
+        s->m_AngularSpeed[0] = 40.0f;
+        s->m_SuspDeflection[0] = 0.05f;
+    }
+    EXPECT_EQ(a.GetCar(), &first);
+    EXPECT_EQ(b.GetCar(), second.get());
+    // Slip ratio and suspension travel read the car's tyre radius and reference length.
+    EXPECT_NEAR(a.GetValue(LOGTYPE_SLIPRATIO, 0), 40.0f * 0.3f / 10.0f - 1.0f, 1e-5);
+    EXPECT_NEAR(b.GetValue(LOGTYPE_SLIPRATIO, 0), 40.0f * 0.25f / 10.0f - 1.0f, 1e-5);
+    EXPECT_NE(a.GetValue(LOGTYPE_SUSPTRAVEL, 0), b.GetValue(LOGTYPE_SUSPTRAVEL, 0));
+    const std::uint16_t secondSlot = second->GetSlot();
+    second.reset();
+    EXPECT_EQ(cCar::FromSlot(secondSlot), nullptr);
+    EXPECT_EQ(cCar::FromSlot(firstSlot), &first);
+    // Every sample of every lap pays for each byte here: 20 laps of 180000 samples, 3.6 MB a byte.
+    EXPECT_LE(sizeof(cCarState), 216u);
+}
+
 TEST(CarStateArray, ReservedArrayHoldsItsSamplesInPlaceAndRefusesMore)
 {
     // More than two blocks' worth, so that the last block is a short one.
@@ -299,7 +338,7 @@ TEST(CarStateArray, ReservedArrayHoldsItsSamplesInPlaceAndRefusesMore)
     {
         ASSERT_EQ(states.Item(i), where[i]) << i; // no sample moved
         ASSERT_EQ(states.Item(i)->m_Distance, static_cast<float>(i)) << i;
-        ASSERT_EQ(states.Item(i)->m_Car, &car);
+        ASSERT_EQ(states.Item(i)->GetCar(), &car);
     }
     // Cleared, the array grows without a limit again.
     states.Clear();
