@@ -1,11 +1,58 @@
 #include "cblockpool.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
-#ifdef __linux__
+#ifdef __unix__
 #include <sys/mman.h>
 #endif
+
+namespace
+{
+#ifdef __unix__
+// A block is mapped on its own rather than taken from the heap: freed, it goes back to the system
+// at once. Taken from the heap, a lap's blocks left holes that the heap kept, and the pages of a
+// hole that had been asked for as huge pages stayed resident however little of them was in use.
+void* MapBlock(std::size_t bytes)
+{
+    // Twice the size, to cut out a range aligned to the size, then give back the ends.
+    void* const mapped =
+        mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    char* const start = static_cast<char*>(mapped);
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(start);
+    char* const block = start + ((bytes - address % bytes) % bytes);
+    if (block != start)
+        munmap(start, static_cast<std::size_t>(block - start));
+    munmap(block + bytes, static_cast<std::size_t>(start + 2 * bytes - (block + bytes)));
+#ifdef MADV_HUGEPAGE
+    // One fault per huge page costs far less than one per page.
+    madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void UnmapBlock(void* block, std::size_t bytes)
+{
+    munmap(block, bytes);
+}
+#else
+void* MapBlock(std::size_t bytes)
+{
+    void* const block = std::aligned_alloc(bytes, bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void UnmapBlock(void* block, std::size_t)
+{
+    std::free(block);
+}
+#endif
+} // namespace
 
 cBlockPool::cBlockPool(std::size_t blockBytes, std::size_t limit)
     : m_BlockBytes(blockBytes), m_Limit(limit)
@@ -16,7 +63,7 @@ cBlockPool::cBlockPool(std::size_t blockBytes, std::size_t limit)
 cBlockPool::~cBlockPool()
 {
     for (void* block : m_Kept)
-        std::free(block);
+        UnmapBlock(block, m_BlockBytes);
 }
 
 void* cBlockPool::Take()
@@ -30,14 +77,7 @@ void* cBlockPool::Take()
             return block;
         }
     }
-    void* const block = std::aligned_alloc(m_BlockBytes, m_BlockBytes);
-    if (!block)
-        throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    // One fault per huge page costs far less than one per page.
-    madvise(block, m_BlockBytes, MADV_HUGEPAGE);
-#endif
-    return block;
+    return MapBlock(m_BlockBytes);
 }
 
 void cBlockPool::Give(void* block)
@@ -50,7 +90,7 @@ void cBlockPool::Give(void* block)
             return;
         }
     }
-    std::free(block);
+    UnmapBlock(block, m_BlockBytes);
 }
 
 std::size_t cBlockPool::GetKept() const

@@ -21,7 +21,8 @@ public:
 
     // A kept block, or a new one; throws std::bad_alloc.
     void* Take();
-    // Keeps the block for the next Take, or frees it when limit blocks are kept already.
+    // Keeps the block for the next Take, or returns it to the system when limit blocks are kept
+    // already.
     void Give(void* block);
     std::size_t GetKept() const;
 

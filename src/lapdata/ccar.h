@@ -2,13 +2,24 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
+
 // The car of one lap and its set-up, as the lap file's header gives them. Every per-wheel array
 // is indexed by wheel: 0 front left, 1 front right, 2 rear left, 3 rear right.
 class cCar
 {
 public:
     cCar() = default;
+    cCar(const cCar& other) { *this = other; }
+    cCar& operator=(const cCar&) = default;
     virtual ~cCar() = default;
+
+    // The car's number among the cars that exist, which each sample of a lap keeps in place of a
+    // pointer to its car: two bytes instead of eight in every sample. A copy of a car has a number
+    // of its own; a car's number is free again once the car has ended.
+    std::uint16_t GetSlot() const { return m_Slot.m_Number; }
+    // The car of that number.
+    static const cCar* FromSlot(std::uint16_t slot);
 
     wxString m_Name;
     float m_FrontAntiRoll = 0.0f;
@@ -26,4 +37,17 @@ public:
     float m_BumpDamping[4] = {};
     float m_ReboundDamping[4] = {};
     float m_BrakeStrength[4] = {};
+
+private:
+    // Takes a free number for the car it is part of, and frees it when the car ends; assigning
+    // one car to another copies the set-up and leaves each car its number.
+    struct sSlot
+    {
+        explicit sSlot(const cCar* car);
+        sSlot(const sSlot&) = delete;
+        sSlot& operator=(const sSlot&) { return *this; }
+        ~sSlot();
+        const std::uint16_t m_Number;
+    };
+    sSlot m_Slot{this};
 };

@@ -91,16 +91,23 @@ double HeadingToTravel(const cVector& heading, const cVector& travel)
 }
 } // namespace
 
+cCarState::cCarState(const cCar* car) : m_CarSlot(car->GetSlot()) {}
+
+const cCar* cCarState::GetCar() const
+{
+    return cCar::FromSlot(m_CarSlot);
+}
+
 float cCarState::GetSlipRatio(int wheel) const
 {
     double factor = 1.0;
     if (std::fabs(m_Radius) > kTiny)
-        factor = 1.0 - static_cast<double>(m_Car->m_WheelLatPos[wheel]) / m_Radius;
+        factor = 1.0 - static_cast<double>(GetCar()->m_WheelLatPos[wheel]) / m_Radius;
     const float groundSpeed = static_cast<float>(m_Speed * factor);
     if (groundSpeed < kTiny)
         return 0.0f;
     return static_cast<float>(static_cast<double>(m_AngularSpeed[wheel]) *
-                                  m_Car->m_TyreRadius[wheel] / groundSpeed -
+                                  GetCar()->m_TyreRadius[wheel] / groundSpeed -
                               1.0);
 }
 
@@ -218,7 +225,7 @@ template <int kType> float cCarState::WheelValue(int wheel, bool mph) const
         return static_cast<float>(m_Camber[wheel] * kRadToDeg);
     else if constexpr (kType == LOGTYPE_SUSPTRAVEL)
         return static_cast<float>(
-            (static_cast<double>(m_Car->m_SuspRefLength[wheel]) - m_SuspDeflection[wheel]) *
+            (static_cast<double>(GetCar()->m_SuspRefLength[wheel]) - m_SuspDeflection[wheel]) *
             1000.0);
     else if constexpr (kType == LOGTYPE_LONGFORCE)
         return m_LongForce[wheel];

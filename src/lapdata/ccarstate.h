@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 
 class cCar;
 
@@ -62,8 +63,7 @@ enum
 class cCarState
 {
 public:
-    explicit cCarState(const cCar* car) : m_Car(car) {}
-    virtual ~cCarState() = default;
+    explicit cCarState(const cCar* car);
 
     // The channel in display units. A per-wheel channel takes wheel 0..3 or a combination.
     float GetValue(int type, int wheel) const;
@@ -74,6 +74,9 @@ public:
     // channel is resolved once for all of them, not once a sample.
     static void GetValues(int type, int wheel, bool speedInMph, const cCarState* const* samples,
                           std::size_t count, double* out);
+
+    // The car the sample was recorded with.
+    const cCar* GetCar() const;
 
     float GetX() const { return m_Position.x; }
     float GetY() const { return m_Position.y; }
@@ -130,12 +133,14 @@ public:
     // given the unit); read by the Speed channel only.
     static bool s_SpeedInMph;
 
-    const cCar* m_Car;
     cVector m_Position;
     float m_Speed = 0.0f; // m/s
     float m_TimeInLap = 0.0f;
     float m_EngineSpeed = 0.0f; // rad/s
     signed char m_Gear = 0;     // 0 reverse, 1 neutral, 2 first ...
+    // The car's number (cCar::GetSlot), which fills the room after the gear; a pointer would add
+    // eight bytes to every sample.
+    std::uint16_t m_CarSlot;
     float m_Steer = 0.0f;
     float m_Throttle = 0.0f;
     float m_Brake = 0.0f;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 
 namespace
 {
@@ -64,9 +65,9 @@ std::size_t cCarStateArray::GetBytes() const
 
 void cCarStateArray::Clear()
 {
-    // The samples are exactly cCarState, so no virtual call is needed to end them.
-    for (std::size_t i = 0; i < m_Count; ++i)
-        Item(i)->cCarState::~cCarState();
+    // A sample has no table of virtual functions and owns nothing: its block goes as it is.
+    static_assert(std::is_trivially_destructible<cCarState>::value,
+                  "samples are released with their blocks, without a destructor call each");
     m_Blocks.clear();
     m_Count = 0;
     m_Capacity = 0;

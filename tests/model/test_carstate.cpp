@@ -9,12 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -325,6 +333,44 @@ TEST_F(CarStateTest, VerticalWheelSpeedIsTheRateOfDeflection)
     EXPECT_NEAR(self.GetValue(LOGTYPE_VERTSPEED, WHEELTYPE_RL), 20.0f, 1e-2);
 }
 
+// A sample finds its car through the car's number: each car its own, a copy a new one, and the
+// number of a car that has ended is no longer that car's.
+TEST(Car, SamplesFindTheirOwnCarThroughItsNumber)
+{
+    cCar first;
+    first.m_TyreRadius[0] = 0.3f;
+    first.m_SuspRefLength[0] = 0.2f;
+    auto second = std::make_unique<cCar>(first);
+    second->m_TyreRadius[0] = 0.25f;
+    second->m_SuspRefLength[0] = 0.1f;
+    EXPECT_NE(first.GetSlot(), second->GetSlot());
+    const std::uint16_t firstSlot = first.GetSlot();
+    first = *second; // the set-up is copied, the number stays
+    EXPECT_EQ(first.GetSlot(), firstSlot);
+    first.m_TyreRadius[0] = 0.3f;
+    first.m_SuspRefLength[0] = 0.2f;
+
+    cCarState a(&first), b(second.get());
+    for (cCarState* s : {&a, &b})
+    {
+        s->m_Speed = 10.0f;
+        s->m_AngularSpeed[0] = 40.0f;
+        s->m_SuspDeflection[0] = 0.05f;
+    }
+    EXPECT_EQ(a.GetCar(), &first);
+    EXPECT_EQ(b.GetCar(), second.get());
+    // Slip ratio and suspension travel read the car's tyre radius and reference length.
+    EXPECT_NEAR(a.GetValue(LOGTYPE_SLIPRATIO, 0), 40.0f * 0.3f / 10.0f - 1.0f, 1e-5);
+    EXPECT_NEAR(b.GetValue(LOGTYPE_SLIPRATIO, 0), 40.0f * 0.25f / 10.0f - 1.0f, 1e-5);
+    EXPECT_NE(a.GetValue(LOGTYPE_SUSPTRAVEL, 0), b.GetValue(LOGTYPE_SUSPTRAVEL, 0));
+    const std::uint16_t secondSlot = second->GetSlot();
+    second.reset();
+    EXPECT_EQ(cCar::FromSlot(secondSlot), nullptr);
+    EXPECT_EQ(cCar::FromSlot(firstSlot), &first);
+    // Every sample of every lap pays for each byte here: 20 laps of 180000 samples, 3.6 MB a byte.
+    EXPECT_LE(sizeof(cCarState), 216u);
+}
+
 TEST(CarStateArray, ReservedArrayHoldsItsSamplesInPlaceAndRefusesMore)
 {
     // More than two blocks' worth, so that the last block is a short one.
@@ -345,7 +391,7 @@ TEST(CarStateArray, ReservedArrayHoldsItsSamplesInPlaceAndRefusesMore)
     {
         ASSERT_EQ(states.Item(i), where[i]) << i; // no sample moved
         ASSERT_EQ(states.Item(i)->m_Distance, static_cast<float>(i)) << i;
-        ASSERT_EQ(states.Item(i)->m_Car, &car);
+        ASSERT_EQ(states.Item(i)->GetCar(), &car);
     }
     // Cleared, the array grows without a limit again.
     states.Clear();
@@ -375,6 +421,31 @@ TEST(BlockPool, KeepsGivenBlocksUpToItsLimitAndHandsThemOutAgain)
     for (void* block : again)
         pool.Give(block); // the pool frees what it keeps when it ends
 }
+
+#ifdef __linux__
+// A lap closed while the pool is full must give its memory back, not leave it with the heap.
+TEST(BlockPool, ABlockFreedOverTheLimitIsNoLongerTheProcesss)
+{
+    const std::size_t kBytes = cCarStateArray::kBlockBytes;
+    const long page = sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> resident(kBytes / static_cast<std::size_t>(page));
+    // Once a large buffer has been freed, the heap serves allocations of up to its size from its
+    // own pages instead of mapping them apart, as it does in the program after a lap's load.
+    void* const buffer = std::malloc(8 * kBytes);
+    ASSERT_NE(buffer, nullptr);
+    static_cast<volatile char*>(buffer)[0] = 1;
+    std::free(buffer);
+    cBlockPool pool(kBytes, 0);
+    void* const block = pool.Take();
+    std::memset(block, 1, kBytes);
+    ASSERT_EQ(mincore(block, kBytes, resident.data()), 0);
+    pool.Give(block);
+    // mincore fails with ENOMEM on a range that is not mapped.
+    errno = 0;
+    EXPECT_EQ(mincore(block, kBytes, resident.data()), -1);
+    EXPECT_EQ(errno, ENOMEM);
+}
+#endif
 
 TEST(CarStateArray, ClearedArrayLeavesItsFullBlocksToTheNextLap)
 {
