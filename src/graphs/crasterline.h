@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 // The pixels a one pixel wide line lights in a picture of width × height pixels, stored row by
 // row: a pixel is lit when its centre lies closer than half a pixel to the segment between the
@@ -88,25 +89,37 @@ private:
         return root;
     }
 
-    // The runs of a line along its longer axis u, one for each v it crosses: emit(v, uFirst,
-    // uLast).
-    template <class tEmit>
-    static void RunSpan(long long u0, long long v0, long long u1, long long v1, long long limitU,
-                        long long limitV, tEmit emit)
+    // Puts the ends of a line along its longer axis u in the order of u, and gives the part of
+    // u inside the picture, first to last; false when the line lights no pixel of the picture.
+    // Every lit pixel lies between the two ends across the line as well, since they are pixel
+    // centres and the line is thinner than a pixel.
+    static bool Order(long long& u0, long long& v0, long long& u1, long long& v1, long long limitU,
+                      long long limitV, long long& first, long long& last)
     {
         if (u1 < u0)
         {
             std::swap(u0, u1);
             std::swap(v0, v1);
         }
+        if (std::max(v0, v1) < 0 || std::min(v0, v1) >= limitV)
+            return false;
+        first = std::max(u0, 0LL);
+        last = std::min(u1, limitU - 1);
+        return first <= last;
+    }
+
+    // The runs of a line along its longer axis u, one for each v it crosses: emit(v, uFirst,
+    // uLast).
+    template <class tEmit>
+    static void RunSpan(long long u0, long long v0, long long u1, long long v1, long long limitU,
+                        long long limitV, tEmit emit)
+    {
+        long long first = 0;
+        long long last = 0;
+        if (!Order(u0, v0, u1, v1, limitU, limitV, first, last))
+            return;
         const long long lowV = std::min(v0, v1);
         const long long highV = std::max(v0, v1);
-        if (highV < 0 || lowV >= limitV)
-            return;
-        const long long first = std::max(u0, 0LL);
-        const long long last = std::min(u1, limitU - 1);
-        if (first > last)
-            return;
         const long long du = u1 - u0;
         const long long dv = v1 - v0;
         if (dv == 0)
@@ -190,23 +203,14 @@ private:
     static void Span(long long u0, long long v0, long long u1, long long v1, bool steep, int width,
                      int height, tSet& set)
     {
-        if (u1 < u0)
-        {
-            std::swap(u0, u1);
-            std::swap(v0, v1);
-        }
         const long long limitU = steep ? height : width;
         const long long limitV = steep ? width : height;
-        // Every lit pixel lies between the two ends across the line as well, since they are
-        // pixel centres and the line is thinner than a pixel.
+        long long first = 0;
+        long long last = 0;
+        if (!Order(u0, v0, u1, v1, limitU, limitV, first, last))
+            return;
         const long long lowV = std::min(v0, v1);
         const long long highV = std::max(v0, v1);
-        if (highV < 0 || lowV >= limitV)
-            return;
-        const long long first = std::max(u0, 0LL);
-        const long long last = std::min(u1, limitU - 1);
-        if (first > last)
-            return;
         const long long du = u1 - u0;
         const long long dv = v1 - v0;
         // At u the line crosses v = num / du. j is the nearest whole v, and e twice the distance
