@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 
 #include <fstream>
 #include <sstream>
@@ -123,11 +124,17 @@ void WholeWindow(benchmark::State& state)
     Show(frame, FindPane<cSectors>(frame), ID_SECTORS);
     frame->SetCrosshair(true);
     frame->SetTrackSelection(0.0f, benchlaps::kTrackLength);
+    // The first full paint, which a repaint after a cursor move is held against: every view
+    // drawn for the first time, with whatever it works out for its picture. Measured once, so
+    // it varies more between runs than the repeated figures.
+    const wxStopWatch firstPaint;
     frame->UpdateAll();
     // The frame takes its first size when it is shown, which may come after the first fit.
     benchsize::FitFrame(frame, kFrameSize);
     frame->Update();
     Settle();
+    state.counters["first_paint_ms"] =
+        static_cast<double>(firstPaint.TimeInMicro().ToDouble()) / 1e3;
 
     benchsize::Expect(state, "the main frame", frame->GetSize(), kFrameSize);
     benchsize::Expect(state, "the number of graphs", graphs->GetViewCount(), 5);

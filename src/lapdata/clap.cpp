@@ -524,6 +524,10 @@ std::vector<float> cLap::GetMathValues(std::size_t channel) const
 
 void cLap::SetMathValues(std::vector<std::vector<float>>&& values)
 {
+    // Without math channels every lap still hears from the worker once; counting that would
+    // have every view of the lap read its built-in channels again for nothing.
+    if (values.empty() && m_MathValues.empty())
+        return;
     m_MathValues = std::move(values);
     ++m_MathStamp;
 }

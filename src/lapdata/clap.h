@@ -89,8 +89,8 @@ public:
     float GetSampleValue(std::size_t index, int type, int wheel) const;
 
     // The values of the active math library's channels, one series a channel in its order, each
-    // one value a sample. Every call counts in GetMathStamp, so that a view that read them knows
-    // to read them again.
+    // one value a sample. Every call that may change them counts in GetMathStamp, so that a view
+    // that read them knows to read them again; none given to a lap that holds none is no change.
     void SetMathValues(std::vector<std::vector<float>>&& values);
     // One channel's values, by its place in the library; none when the lap holds none for it.
     std::vector<float> GetMathValues(std::size_t channel) const;

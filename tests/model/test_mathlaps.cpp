@@ -128,6 +128,14 @@ TEST_F(MathLapsTest, ANewLibraryIsComputedForTheLapsLoaded)
     mgr.SetMathLibrary(Library("bad = sqrt(-spd)\n"));
     EXPECT_TRUE(std::isnan(lap->GetSampleValue(0, Type("bad"), WHEELTYPE_FL)));
     EXPECT_TRUE(std::isnan(lap->GetValueAt(1.5f, Type("bad"), WHEELTYPE_FL)));
+    // A library without channels takes the lap's values away, which its views must hear of; a
+    // second one changes nothing they would read again.
+    const unsigned withValues = lap->GetMathStamp();
+    mgr.SetMathLibrary(Library(""));
+    const unsigned emptied = lap->GetMathStamp();
+    EXPECT_NE(emptied, withValues);
+    mgr.SetMathLibrary(Library("# none\n"));
+    EXPECT_EQ(lap->GetMathStamp(), emptied);
 }
 
 TEST_F(MathLapsTest, SelectionStatisticsAndCsvExportTakeMathChannels)
