@@ -74,7 +74,8 @@ std::vector<float> Hostile(std::size_t count)
 TEST(MinMaxArray, EveryRunOfASmallArrayGivesTheExtremesOfItsValues)
 {
     // Every run of arrays one block of blocks long, give or take, so that every combination of
-    // partial blocks at both ends and the partial last block is met.
+    // partial blocks at both ends and the partial last block is met; in the longest, which has a
+    // third level, runs whose ends step by 37 values, a step that meets every place in a block.
     // One array read again for each, longer and shorter than before: nothing of an earlier
     // reading may stay in its blocks.
     cMinMaxArray array;
@@ -83,9 +84,11 @@ TEST(MinMaxArray, EveryRunOfASmallArrayGivesTheExtremesOfItsValues)
         const std::vector<float> values = Hostile(count);
         array.Read(values.size(), [&values](std::size_t i) { return values[i]; });
         ASSERT_EQ(array.size(), count);
-        for (std::size_t first = 0; first <= count; ++first)
-            for (std::size_t last = first; last <= count; ++last)
+        const std::size_t step = count > 600 ? 37 : 1;
+        for (std::size_t first = 0; first <= count; first += step)
+            for (std::size_t last = first; last <= count; last += step)
                 ASSERT_TRUE(SameExtremes(array, values, first, last)) << count << " values";
+        ASSERT_TRUE(SameExtremes(array, values, 0, count)) << count << " values";
     }
 }
 
