@@ -105,9 +105,12 @@ void WholeWindow(benchmark::State& state)
         frame->AddGraph(GRAPHTYPE_Y, 10000, false);
     frame->AddGraph(GRAPHTYPE_XY, 10000, false);
     frame->AddGraph(GRAPHTYPE_H, 10000, false);
+    // Views made after the laps came hold them already; only the first one, made before, is
+    // given them here: a lap added twice would be drawn and kept twice.
     for (int i = 0; i < graphs->GetViewCount(); ++i)
-        for (std::size_t n = 0; n < cMgr::GetMgr()->GetLapCount(); ++n)
-            graphs->GetView(i)->AddLap(cMgr::GetMgr()->GetLap(n));
+        if (graphs->GetView(i)->GetGraph()->GetCurveCount() == 0)
+            for (std::size_t n = 0; n < cMgr::GetMgr()->GetLapCount(); ++n)
+                graphs->GetView(i)->AddLap(cMgr::GetMgr()->GetLap(n));
     // The G-G diagram, the XY plot's most common use.
     static_cast<cGraphXY*>(graphs->GetView(3)->GetGraph())
         ->SetChannels(LOGTYPE_LATG, LOGTYPE_LONGG, WHEELTYPE_FL);
@@ -138,6 +141,9 @@ void WholeWindow(benchmark::State& state)
 
     benchsize::Expect(state, "the main frame", frame->GetSize(), kFrameSize);
     benchsize::Expect(state, "the number of graphs", graphs->GetViewCount(), 5);
+    for (int i = 0; i < graphs->GetViewCount(); ++i)
+        benchsize::Expect(state, "the curves of a graph",
+                          graphs->GetView(i)->GetGraph()->GetCurveCount(), benchlaps::kLaps);
     int shown = 0;
     for (cPane* pane : frame->GetPanes())
         shown +=
