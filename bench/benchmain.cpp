@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     // The program's configuration and instance lock go to a folder of their own.
     setenv("HOME", pattern, 1);
     setenv("XDG_RUNTIME_DIR", pattern, 1);
+    cApp::PrepareToolkit();
     wxApp::SetInstance(new cApp);
     if (!wxEntryStart(argc, argv))
         return 2;

@@ -26,10 +26,7 @@ int main(int argc, char** argv)
     // as text in the locale's encoding; the application reads its file argument itself, so until
     // it starts only errors (no display, say) are let through.
     wxLog::SetLogLevel(wxLOG_Error);
-    // The toolkit's overlay scroll bars show only while the pointer moves over a table, so a
-    // table cut by its pane looked complete. Classic bars show that there is more, unless the
-    // user asked for overlays.
-    setenv("GTK_OVERLAY_SCROLLING", "0", 0);
+    cApp::PrepareToolkit();
     wxApp::SetInstance(new cApp(std::vector<std::string>(argv, argv + argc)));
     return wxEntry(argc, argv);
 }
