@@ -125,6 +125,8 @@ public:
     int GetSubTicksX() const { return m_SubTicksX; }
     int GetSubTicksY() const { return m_SubTicksY; }
     int GetCurveCount() const { return static_cast<int>(m_Curves.GetCount()); }
+    // The index of the lap's curve, -1 when the graph has none.
+    int FindCurve(const cLap* lap) const;
     // Null for an index outside the curves.
     cCurve* GetCurve(int index) const;
     float GetZoomX() const { return m_ZoomX; }
@@ -199,8 +201,6 @@ protected:
     // screen is put back over the fresh pixels.
     void FinishDrawing(wxDC& dc);
     wxPoint GetMouseInClient() const;
-    // The index of the lap's curve, -1 when the graph has none.
-    int FindCurve(const cLap* lap) const;
     // For kinds whose crosshair follows the mouse rather than the track cursor: it is drawn
     // where the mouse moves and taken away when the mouse leaves. The events go on afterwards.
     void FollowMouseWithCrossHair();

@@ -112,8 +112,11 @@ cGraph* cGraphView::GetGraph() const
 void cGraphView::AddLap(cLap* lap)
 {
     wxASSERT(this->m_PtrChecker.IsValid());
-    if (m_Graph != nullptr)
-        m_Graph->AddLap(lap);
+    if (m_Graph == nullptr)
+        return;
+    // A lap added twice would be kept and drawn twice.
+    wxCHECK_RET(m_Graph->FindCurve(lap) < 0, "the graph shows this lap already");
+    m_Graph->AddLap(lap);
 }
 
 void cGraphView::RemoveLap(cLap* lap)

@@ -4,6 +4,7 @@
 
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cruler.h"
+#include "util/cassertreport.h"
 
 using namespace graphtest;
 
@@ -130,6 +131,12 @@ TEST_F(ViewCoordination, NewViewShowsTheLoadedLapsOnceEachInManagerOrder)
     ASSERT_EQ(g->GetCurveCount(), 2);
     EXPECT_EQ(g->GetCurve(0)->GetLap(), lap);
     EXPECT_EQ(g->GetCurve(1)->GetLap(), second);
+
+    // Given again, a lap it shows is refused with a report, not kept and drawn twice.
+    cAssertReport::cCapture capture;
+    added->AddLap(second);
+    EXPECT_EQ(capture.Count(), 1u);
+    EXPECT_EQ(g->GetCurveCount(), 2);
 }
 
 TEST_F(ViewCoordination, XRulersOptionHidesTheRulerAndTheGraphTakesItsRow)
