@@ -306,15 +306,18 @@ void cCarState::GetValues(int type, int wheel, bool speedInMph, const cCarState*
 template <bool kReport>
 unsigned cCarState::DeriveValues(const cCarState& prev, const cCarState& next)
 {
+    // Each direction's unit vector once: the sample reads it several times below.
+    const cVector fwd = m_Fwd.Unit();
+    const cVector right = m_Right.Unit();
     unsigned failed = 0;
     if (kReport)
     {
         wxASSERT(next.m_TimeInLap - prev.m_TimeInLap > 2.0e-6);
-        wxASSERT(fabs(1.0f - m_Fwd.Length()) < 2.0e-6);
-        wxASSERT(fabs(1.0f - m_Right.Length()) < 2.0e-6);
-        if (!(fabs(1.0f - m_Fwd.Length()) < 2.0e-6))
+        wxASSERT(fabs(1.0f - fwd.Length()) < 2.0e-6);
+        wxASSERT(fabs(1.0f - right.Length()) < 2.0e-6);
+        if (!(fabs(1.0f - fwd.Length()) < 2.0e-6))
             failed |= CHECK_FWD;
-        if (!(fabs(1.0f - m_Right.Length()) < 2.0e-6))
+        if (!(fabs(1.0f - right.Length()) < 2.0e-6))
             failed |= CHECK_RIGHT;
     }
 
@@ -344,18 +347,18 @@ unsigned cCarState::DeriveValues(const cCarState& prev, const cCarState& next)
             ac = static_cast<float>(static_cast<double>(m_Speed) * m_Speed / m_Radius);
     }
 
-    const float nRight = n.Dot(m_Right);
-    m_LongAccel = static_cast<float>(static_cast<double>(d.Dot(m_Fwd)) * at +
-                                     static_cast<double>(n.Dot(m_Fwd)) * ac);
-    m_LatAccel = static_cast<float>(static_cast<double>(d.Dot(m_Right)) * at +
+    const float nRight = n.Dot(right);
+    m_LongAccel = static_cast<float>(static_cast<double>(d.Dot(fwd)) * at +
+                                     static_cast<double>(n.Dot(fwd)) * ac);
+    m_LatAccel = static_cast<float>(static_cast<double>(d.Dot(right)) * at +
                                     static_cast<double>(nRight) * ac);
     if (nRight < 0)
         m_Radius = -m_Radius;
 
     const bool moved = std::fabs(d.x) > kTiny || std::fabs(d.y) > kTiny;
-    const bool headed = std::fabs(m_Fwd.x) > kTiny || std::fabs(m_Fwd.y) > kTiny;
+    const bool headed = std::fabs(fwd.x) > kTiny || std::fabs(fwd.y) > kTiny;
     if (moved && headed)
-        m_SlipAngle = static_cast<float>(HeadingToTravel(m_Fwd, d));
+        m_SlipAngle = static_cast<float>(HeadingToTravel(fwd, d));
 
     for (int w = 0; w < 4; ++w)
         m_VertSpeed[w] = static_cast<float>(
@@ -363,18 +366,12 @@ unsigned cCarState::DeriveValues(const cCarState& prev, const cCarState& next)
     return failed;
 }
 
-unsigned cCarState::NormaliseDirections()
+unsigned cCarState::CheckDirections() const
 {
-    // A vector shorter than 2e-6 cannot be normalised: the file gave no direction. Every other
-    // vector comes out of unit length.
     unsigned failed = 0;
-    const float right = m_Right.Length();
-    m_Right.Normalise(right);
-    if (!(right >= 2.0e-6f))
+    if (!m_Right.IsGiven())
         failed |= CHECK_RIGHT;
-    const float fwd = m_Fwd.Length();
-    m_Fwd.Normalise(fwd);
-    if (!(fwd >= 2.0e-6f))
+    if (!m_Fwd.IsGiven())
         failed |= CHECK_FWD;
     return failed;
 }

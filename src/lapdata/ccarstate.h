@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cfiledirection.h"
 #include "util/cvector.h"
 
 #include <wx/string.h>
@@ -92,14 +93,14 @@ public:
         CHECK_RADIUS = 8, // a bend's radius is not vanishingly small
     };
 
-    // Normalises the right and forward vectors as read from the file; returns CHECK_RIGHT and
-    // CHECK_FWD for a vector too short to normalise, which fails the unit-length check.
-    unsigned NormaliseDirections();
+    // CHECK_RIGHT and CHECK_FWD for a direction the file did not give (three zeros), which has
+    // no unit vector and so fails the unit-length check.
+    unsigned CheckDirections() const;
     // Fills the derived values from the neighbours on either side and reports each failed check
     // through the assertion handler; returns the failed checks.
     unsigned ComputeDerived(const cCarState& prev, const cCarState& next);
     // The same values without reporting anything, for a caller that counts the failures of a
-    // whole lap; returns CHECK_TIME and CHECK_RADIUS only, since NormaliseDirections has checked
+    // whole lap; returns CHECK_TIME and CHECK_RADIUS only, since CheckDirections has checked
     // the directions.
     unsigned Derive(const cCarState& prev, const cCarState& next);
 
@@ -146,8 +147,9 @@ public:
     float m_Brake = 0.0f;
     float m_Clutch = 0.0f;
     float m_Distance = 0.0f;
-    cVector m_Right;
-    cVector m_Fwd;
+    // As the file gives them; Unit() gives the unit vectors.
+    cFileDirection m_Right;
+    cFileDirection m_Fwd;
 
     // Derived from the neighbours once the lap is complete.
     float m_Radius = 0.0f; // positive when the centre lies to the car's right, 0 on a straight

@@ -109,7 +109,7 @@ cDerivedPass::sFailures cDerivedPass::DerivePiece(std::size_t piece)
     for (std::size_t i = begin; i < end; ++i)
     {
         cCarState& state = *m_States.Item(i);
-        unsigned checks = state.NormaliseDirections();
+        unsigned checks = state.CheckDirections();
         // Samples 1 … count−2 get derived values and are checked; the first and the last keep
         // zeros.
         if (i == 0 || i + 1 == m_Count)

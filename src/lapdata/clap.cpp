@@ -81,12 +81,10 @@ float Coordinate(const char* p)
     return static_cast<float>(Get<std::int32_t>(p) / 65536.0);
 }
 
-// A direction, stored as three int16 in units of 1/32767; the derived pass normalises it.
-cVector Direction(const char* p)
+// A direction, stored as three int16 in units of 1/32767; the sample keeps them as they are.
+cFileDirection Direction(const char* p)
 {
-    return cVector(static_cast<float>(Get<std::int16_t>(p) * (1.0 / 32767)),
-                   static_cast<float>(Get<std::int16_t>(p + 2) * (1.0 / 32767)),
-                   static_cast<float>(Get<std::int16_t>(p + 4) * (1.0 / 32767)));
+    return cFileDirection(Get<std::int16_t>(p), Get<std::int16_t>(p + 2), Get<std::int16_t>(p + 4));
 }
 
 // The fields of a data block's main part that the sample keeps (all but the time in lap).

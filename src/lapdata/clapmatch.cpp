@@ -23,7 +23,8 @@ bool SameVector(const cVector& a, const cVector& b)
     return SameBits(va, vb, 3);
 }
 
-// The values a sample was read with; the derived ones follow from them.
+// The values a sample was read with; the derived ones follow from them. Directions by their unit
+// vectors, all that a lap shows of them: triplets of different lengths along one line match.
 bool SameSample(const cCarState& a, const cCarState& b)
 {
     const float fa[] = {a.m_Speed,    a.m_TimeInLap, a.m_EngineSpeed, a.m_Steer,
@@ -31,8 +32,9 @@ bool SameSample(const cCarState& a, const cCarState& b)
     const float fb[] = {b.m_Speed,    b.m_TimeInLap, b.m_EngineSpeed, b.m_Steer,
                         b.m_Throttle, b.m_Brake,     b.m_Clutch,      b.m_Distance};
     if (a.m_Gear != b.m_Gear || !SameBits(fa, fb, std::size(fa)) ||
-        !SameVector(a.m_Position, b.m_Position) || !SameVector(a.m_Right, b.m_Right) ||
-        !SameVector(a.m_Fwd, b.m_Fwd))
+        !SameVector(a.m_Position, b.m_Position) ||
+        !SameVector(a.m_Right.Unit(), b.m_Right.Unit()) ||
+        !SameVector(a.m_Fwd.Unit(), b.m_Fwd.Unit()))
         return false;
     return SameBits(a.m_SuspDeflection, b.m_SuspDeflection, 4) &&
            SameBits(a.m_LatForce, b.m_LatForce, 4) && SameBits(a.m_LongForce, b.m_LongForce, 4) &&

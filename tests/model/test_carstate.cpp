@@ -41,14 +41,17 @@ struct CarStateTest : testing::Test
     }
     ~CarStateTest() override { cCarState::s_SpeedInMph = false; }
 
-    // A sample at (x, y) heading along (hx, hy) at the given time and speed.
+    // A sample at (x, y) heading along (hx, hy) at the given time and speed. The heading and its
+    // right, the heading turned clockwise, are unit vectors in a file's units of 1/32767.
     cCarState At(float x, float y, float hx, float hy, float time, float speed) const
     {
         cCarState s(&car);
         s.m_Position = cVector(x, y, 0);
-        s.m_Fwd = cVector(hx, hy, 0);
-        s.m_Fwd.Normalise();
-        s.m_Right = cVector(s.m_Fwd.y, -s.m_Fwd.x, 0);
+        const double length = std::hypot(hx, hy);
+        const auto unit = [&](double c)
+        { return static_cast<std::int16_t>(std::lround(c / length * 32767)); };
+        s.m_Fwd = cFileDirection(unit(hx), unit(hy), 0);
+        s.m_Right = cFileDirection(unit(hy), unit(-hx), 0);
         s.m_TimeInLap = time;
         s.m_Speed = speed;
         return s;
@@ -368,7 +371,7 @@ TEST(Car, SamplesFindTheirOwnCarThroughItsNumber)
     EXPECT_EQ(cCar::FromSlot(secondSlot), nullptr);
     EXPECT_EQ(cCar::FromSlot(firstSlot), &first);
     // Every sample of every lap pays for each byte here: 20 laps of 180000 samples, 3.6 MB a byte.
-    EXPECT_LE(sizeof(cCarState), 216u);
+    EXPECT_LE(sizeof(cCarState), 204u);
 }
 
 TEST(CarStateArray, ReservedArrayHoldsItsSamplesInPlaceAndRefusesMore)
