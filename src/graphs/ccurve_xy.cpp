@@ -6,6 +6,7 @@
 #include "lapdata/clap.h"
 #include "lapdata/physicalrange.h"
 
+#include <algorithm>
 #include <cmath>
 
 cCurveXY::cCurveXY(cLap* lap) : cCurve(lap)
@@ -46,8 +47,15 @@ void cCurveXY::UpdateBounds()
     const std::size_t count = m_Lap->GetStateCount();
     m_X.resize(count);
     m_Y.resize(count);
-    m_Lap->GetSampleValues(m_LogTypeX, m_WheelType, m_X.data());
-    m_Lap->GetSampleValues(m_LogTypeY, m_WheelType, m_Y.data());
+    // Both channels of a run of samples, while the run's samples are still in the cache: a
+    // sample is far larger than the two values read of it.
+    constexpr std::size_t kRun = 1024;
+    for (std::size_t first = 0; first < count; first += kRun)
+    {
+        const std::size_t n = std::min(kRun, count - first);
+        m_Lap->GetSampleValues(first, n, m_LogTypeX, m_WheelType, m_X.data() + first);
+        m_Lap->GetSampleValues(first, n, m_LogTypeY, m_WheelType, m_Y.data() + first);
+    }
     cCurve::UpdateBounds();
 }
 

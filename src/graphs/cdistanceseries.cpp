@@ -52,7 +52,7 @@ void cDistanceSeries::Read()
                              std::fill(values, values + count, 0.0f);
                              return;
                          }
-                         m_Lap->GetSampleValues(m_LogType, m_WheelType, values);
+                         m_Lap->GetSampleValues(0, count, m_LogType, m_WheelType, values);
                          if (m_DeltaLap == nullptr)
                              return;
                          const std::vector<float>& distances = m_Lap->GetDistances();
@@ -70,7 +70,7 @@ void cDistanceSeries::SetTimeAxis(bool time)
     if (time)
     {
         m_Times.resize(m_Lap->GetStateCount());
-        m_Lap->GetSampleValues(LOGTYPE_TIME, 0, m_Times.data());
+        m_Lap->GetSampleValues(0, m_Times.size(), LOGTYPE_TIME, 0, m_Times.data());
     }
     else
         // The distances are the lap's: the times' memory goes back, not only their count.

@@ -531,13 +531,14 @@ float cLap::GetSampleValue(std::size_t index, int type, int wheel) const
     return std::numeric_limits<float>::quiet_NaN();
 }
 
-void cLap::GetSampleValues(int type, int wheel, float* out) const
+void cLap::GetSampleValues(std::size_t first, std::size_t count, int type, int wheel,
+                           float* out) const
 {
-    const std::size_t count = m_States.GetCount();
+    wxASSERT(first + count <= m_States.GetCount());
     if (type >= LOGTYPE_MATH)
     {
         for (std::size_t i = 0; i < count; ++i)
-            out[i] = GetSampleValue(i, type, wheel);
+            out[i] = GetSampleValue(first + i, type, wheel);
         return;
     }
     // The samples go to the channel's reader a run at a time, through a table of their addresses
@@ -545,15 +546,15 @@ void cLap::GetSampleValues(int type, int wheel, float* out) const
     constexpr std::size_t kRun = 256;
     const cCarState* samples[kRun];
     double values[kRun];
-    for (std::size_t first = 0; first < count; first += kRun)
+    for (std::size_t done = 0; done < count; done += kRun)
     {
-        const std::size_t n = std::min(kRun, count - first);
+        const std::size_t n = std::min(kRun, count - done);
         for (std::size_t i = 0; i < n; ++i)
-            samples[i] = m_States.Item(first + i);
+            samples[i] = m_States.Item(first + done + i);
         cCarState::GetValues(type, wheel, cCarState::s_SpeedInMph, samples, n, values);
         // Each value is a float's value: the conversion loses nothing.
         for (std::size_t i = 0; i < n; ++i)
-            out[first + i] = static_cast<float>(values[i]);
+            out[done + i] = static_cast<float>(values[i]);
     }
 }
 

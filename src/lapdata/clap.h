@@ -91,9 +91,10 @@ public:
     // A built-in channel's value at sample index, or a math channel's kept value (NaN when the
     // lap holds none for it).
     float GetSampleValue(std::size_t index, int type, int wheel) const;
-    // GetSampleValue of every sample, in out (room for GetStateCount values), a built-in channel
-    // resolved once for all of them rather than once a sample.
-    void GetSampleValues(int type, int wheel, float* out) const;
+    // GetSampleValue of the count samples from first, in out, a built-in channel resolved once
+    // for all of them rather than once a sample.
+    void GetSampleValues(std::size_t first, std::size_t count, int type, int wheel,
+                         float* out) const;
 
     // The values of the active math library's channels, one series a channel in its order, each
     // one value a sample. Every call that may change them counts in GetMathStamp, so that a view

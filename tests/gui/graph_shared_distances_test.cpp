@@ -127,8 +127,8 @@ TEST(SharedDistances, SwitchingTheAxisBackAndForthGivesWhatASeriesMadeOnThatAxis
         switched.SetTimeAxis(time);
         EXPECT_EQ(switched.IsTimeAxis(), time);
         EXPECT_EQ(Describe(switched), time ? onTime : onDistance) << (time ? "time" : "distance");
-        EXPECT_EQ(Describe(beside), onDistance) << "beside, after a switch to "
-                                                << (time ? "time" : "distance");
+        EXPECT_EQ(Describe(beside), onDistance)
+            << "beside, after a switch to " << (time ? "time" : "distance");
         // Values read again keep the axis.
         switched.Read();
         EXPECT_EQ(Describe(switched), time ? onTime : onDistance) << "read again";

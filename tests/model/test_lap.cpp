@@ -413,15 +413,25 @@ TEST_F(LapTest, ReadingEverySampleAtOnceGivesWhatReadingOneAtATimeGives)
         for (int type = LOGTYPE_FIRST; type < LOGTYPE_MATH + 3; ++type)
             for (int wheel = 0; wheel < WHEELTYPE_LAST; ++wheel)
             {
-                std::fill(values.begin(), values.end(), 12345.0f);
-                lap->GetSampleValues(type, wheel, values.data());
-                for (std::size_t i = 0; i < count; ++i)
+                // The whole lap, and a part beginning and ending inside runs.
+                for (const std::size_t first : {std::size_t{0}, std::size_t{37}})
                 {
-                    const float one = lap->GetSampleValue(i, type, wheel);
-                    ASSERT_EQ(std::memcmp(&one, &values[i], sizeof one), 0)
-                        << "channel " << type << " wheel " << wheel << (mph ? " mph" : " km/h")
-                        << " sample " << i << ": " << one << " one at a time, " << values[i]
-                        << " at once";
+                    const std::size_t n = first == 0 ? count : count - 2 * first;
+                    std::fill(values.begin(), values.end(), 12345.0f);
+                    lap->GetSampleValues(first, n, type, wheel, values.data());
+                    for (std::size_t i = 0; i < n; ++i)
+                    {
+                        const float one = lap->GetSampleValue(first + i, type, wheel);
+                        ASSERT_EQ(std::memcmp(&one, &values[i], sizeof one), 0)
+                            << "channel " << type << " wheel " << wheel << (mph ? " mph" : " km/h")
+                            << " sample " << first + i << ": " << one << " one at a time, "
+                            << values[i] << " at once";
+                    }
+                    // Nothing is written past the part.
+                    if (n < count)
+                    {
+                        EXPECT_EQ(values[n], 12345.0f);
+                    }
                 }
             }
     }
