@@ -1,15 +1,18 @@
-// What painting a distance graph and moving the track cursor cost. Painting samples about one
-// point every two pixels, so 20 laps of 180000 samples should cost about what 20 laps of 6000
-// cost; a cursor move through the main frame, with the crosshair on, must stay well within a
-// frame of the screen. Needs a display (xvfb-run); benchmain.cpp starts the application.
+// What painting a distance graph, giving a graph its laps and moving the track cursor cost.
+// Painting samples about one point every two pixels, so 20 laps of 180000 samples should cost
+// about what 20 laps of 6000 cost; a cursor move through the main frame, with the crosshair on,
+// must stay well within a frame of the screen. Needs a display (xvfb-run); benchmain.cpp starts
+// the application.
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
 #include "cbenchlaps.h"
 #include "cbenchsize.h"
+#include "graphs/cgraph_xy.h"
 #include "graphs/cgraph_y.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphview.h"
+#include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +67,32 @@ void PaintGraphTimeAxis(benchmark::State& state)
     Paint(state, true);
 }
 BENCHMARK(PaintGraphTimeAxis)->Arg(6000)->Arg(180000)->Unit(benchmark::kMillisecond);
+
+// What giving a graph its laps costs: every sample's values read and kept, for the 20 laps of
+// 180000 samples, into a distance graph (range(0) 0) or the XY plot of lateral against
+// longitudinal G (1). Taking the laps away again is not counted.
+void AddLaps(benchmark::State& state)
+{
+    const auto laps = LoadLaps(180000);
+    const int type = state.range(0) == 0 ? GRAPHTYPE_Y : GRAPHTYPE_XY;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1900, 700));
+    auto* view = new cGraphView(frame, type);
+    cGraph* graph = view->GetGraph();
+    if (type == GRAPHTYPE_XY)
+        static_cast<cGraphXY*>(graph)->SetChannels(LOGTYPE_LATG, LOGTYPE_LONGG, WHEELTYPE_FL);
+    frame->Show();
+    for (auto _ : state)
+    {
+        for (const auto& lap : laps)
+            graph->AddLap(lap.get());
+        state.PauseTiming();
+        graph->RemoveAllLaps();
+        state.ResumeTiming();
+    }
+    state.counters["laps"] = static_cast<double>(laps.size());
+    delete frame;
+}
+BENCHMARK(AddLaps)->ArgName("xy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One cursor move handed by the main frame to every view, with the crosshair on: each distance
 // graph takes its old crosshair away and draws the new one.

@@ -3,10 +3,10 @@
 #include "clitmask.h"
 #include "cpixelmap.h"
 #include "crasterimage.h"
-#include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/physicalrange.h"
 
+#include <algorithm>
 #include <cmath>
 
 cCurveXY::cCurveXY(cLap* lap) : cCurve(lap)
@@ -24,14 +24,14 @@ void cCurveXY::Begin(float start, float end, int /*count*/)
 
 bool cCurveXY::Next(float& x, float& y)
 {
-    if (m_Done || m_Index >= m_Points.size())
+    if (m_Done || m_Index >= m_X.size())
         return false;
-    const sPoint& point = m_Points[m_Index++];
+    const std::size_t i = m_Index++;
     // The first sample beyond the end is still given, so that a line reaches it.
-    if (point.dist > m_End)
+    if (m_Lap->GetDistances()[i] > m_End)
         m_Done = true;
-    x = point.x;
-    y = point.y;
+    x = m_X[i];
+    y = m_Y[i];
     return true;
 }
 
@@ -45,12 +45,16 @@ bool cCurveXY::GetPointAt(float dist, float& x, float& y)
 void cCurveXY::UpdateBounds()
 {
     const std::size_t count = m_Lap->GetStateCount();
-    m_Points.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
+    m_X.resize(count);
+    m_Y.resize(count);
+    // Both channels of a run of samples, while the run's samples are still in the cache: a
+    // sample is far larger than the two values read of it.
+    constexpr std::size_t kRun = 1024;
+    for (std::size_t first = 0; first < count; first += kRun)
     {
-        const cCarState* state = m_Lap->GetState(i);
-        m_Points[i] = {m_Lap->GetSampleValue(i, m_LogTypeX, m_WheelType),
-                       m_Lap->GetSampleValue(i, m_LogTypeY, m_WheelType), state->GetDistance()};
+        const std::size_t n = std::min(kRun, count - first);
+        m_Lap->GetSampleValues(first, n, m_LogTypeX, m_WheelType, m_X.data() + first);
+        m_Lap->GetSampleValues(first, n, m_LogTypeY, m_WheelType, m_Y.data() + first);
     }
     cCurve::UpdateBounds();
 }
@@ -84,10 +88,13 @@ void cCurveXY::Draw(tPicture& image, const cPixelMap& map, float start, float en
         points.clear();
         given = 0;
     };
-    for (std::size_t i = m_Lap->FindStateIndex(start); i < m_Points.size(); ++i)
+    const float* const distances = m_Lap->GetDistances().data();
+    const std::size_t count = m_X.size();
+    for (std::size_t i = m_Lap->FindStateIndex(start); i < count; ++i)
     {
-        const sPoint& point = m_Points[i];
-        if (!IsPhysical(point.x) || !IsPhysical(point.y))
+        const float valueX = m_X[i];
+        const float valueY = m_Y[i];
+        if (!IsPhysical(valueX) || !IsPhysical(valueY))
             // A value of a damaged lap out of any physical range breaks the line: it has no
             // place on the graph's scales.
             flush();
@@ -95,8 +102,8 @@ void cCurveXY::Draw(tPicture& image, const cPixelMap& map, float start, float en
         {
             // Two plain numbers, not a point built in memory: reading a point back whole just
             // after writing its halves stalls the processor, at every one of millions of samples.
-            const int x = map.X(point.x);
-            const int y = map.Y(point.y);
+            const int x = map.X(valueX);
+            const int y = map.Y(valueY);
             const bool moved = points.empty() || x != points.back().x || y != points.back().y;
             // Every dot but the first point's, the one on the first point's pixel included.
             if (!m_Connect && given > 0 && (moved || given == 1))
@@ -105,7 +112,7 @@ void cCurveXY::Draw(tPicture& image, const cPixelMap& map, float start, float en
                 points.emplace_back(x, y);
             ++given;
         }
-        if (point.dist > end)
+        if (distances[i] > end)
             break;
     }
     flush();
@@ -119,21 +126,23 @@ template void cCurveXY::Draw(cLitMask&, const cPixelMap&, float, float,
 void cCurveXY::FindNearest(const cPixelMap& map, float selStart, float selEnd, int x, int y,
                            double& best, float& dist) const
 {
-    for (const sPoint& point : m_Points)
+    const float* const distances = m_Lap->GetDistances().data();
+    const std::size_t count = m_X.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (point.dist < selStart)
+        if (distances[i] < selStart)
             continue;
-        if (point.dist > selEnd)
+        if (distances[i] > selEnd)
             break;
-        if (!IsPhysical(point.x) || !IsPhysical(point.y))
+        if (!IsPhysical(m_X[i]) || !IsPhysical(m_Y[i]))
             continue;
-        const double dx = static_cast<double>(map.X(point.x)) - x;
-        const double dy = static_cast<double>(map.Y(point.y)) - y;
+        const double dx = static_cast<double>(map.X(m_X[i])) - x;
+        const double dy = static_cast<double>(map.Y(m_Y[i])) - y;
         const double d = dx * dx + dy * dy;
         if (d < best)
         {
             best = d;
-            dist = point.dist;
+            dist = distances[i];
         }
     }
 }

@@ -10,8 +10,9 @@ class cPixelMap;
 
 // One lap's channel against another channel, sample by sample, over a range of lap distances.
 // Every sample is visited: the points do not follow the X axis, so none can be skipped. The two
-// values and the distance of every sample are read once, when the channels are chosen, and kept:
-// a paint or a click walks them all.
+// values of every sample are read once, when the channels are chosen, and kept, one array a
+// channel, the sample's place in them that in the lap's array of distances: a paint or a click
+// walks them all.
 class cCurveXY : public cCurve
 {
 public:
@@ -45,18 +46,13 @@ public:
                      float& dist) const;
 
 private:
-    struct sPoint
-    {
-        float x;
-        float y;
-        float dist;
-    };
-
     int m_LogTypeX = 0;
     int m_LogTypeY = 0;
     int m_WheelType = 0;
     std::size_t m_Index = 0;
     float m_End = 0.0f;
     bool m_Done = true;
-    std::vector<sPoint> m_Points;
+    // The two channels' values, one a sample.
+    std::vector<float> m_X;
+    std::vector<float> m_Y;
 };

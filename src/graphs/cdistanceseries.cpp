@@ -43,18 +43,23 @@ void cDistanceSeries::SetDeltaLap(const cLap* lap)
 
 void cDistanceSeries::Read()
 {
-    m_Values.Read(m_Lap->GetStateCount(),
-                  [this](std::size_t i)
-                  {
-                      const float y = m_Lap->GetSampleValue(i, m_LogType, m_WheelType);
-                      if (m_DeltaLap == m_Lap)
-                          return 0.0f;
-                      if (m_DeltaLap == nullptr)
-                          return y;
-                      return y - m_DeltaLap->GetValueAt(m_Lap->GetState(i)->GetDistance(),
-                                                        m_LogType, m_WheelType);
-                  });
-    ReadAxis();
+    const std::size_t count = m_Lap->GetStateCount();
+    m_Values.ReadAll(count,
+                     [this, count](float* values)
+                     {
+                         if (m_DeltaLap == m_Lap)
+                         {
+                             std::fill(values, values + count, 0.0f);
+                             return;
+                         }
+                         m_Lap->GetSampleValues(0, count, m_LogType, m_WheelType, values);
+                         if (m_DeltaLap == nullptr)
+                             return;
+                         const std::vector<float>& distances = m_Lap->GetDistances();
+                         for (std::size_t i = 0; i < count; ++i)
+                             values[i] -=
+                                 m_DeltaLap->GetValueAt(distances[i], m_LogType, m_WheelType);
+                     });
 }
 
 void cDistanceSeries::SetTimeAxis(bool time)
@@ -62,18 +67,24 @@ void cDistanceSeries::SetTimeAxis(bool time)
     if (time == m_TimeAxis)
         return;
     m_TimeAxis = time;
-    ReadAxis();
+    if (time)
+    {
+        m_Times.resize(m_Lap->GetStateCount());
+        m_Lap->GetSampleValues(0, m_Times.size(), LOGTYPE_TIME, 0, m_Times.data());
+    }
+    else
+        // The distances are the lap's: the times' memory goes back, not only their count.
+        std::vector<float>().swap(m_Times);
 }
 
-void cDistanceSeries::ReadAxis()
+const float* cDistanceSeries::X() const
 {
-    const std::size_t count = m_Lap->GetStateCount();
-    m_X.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const cCarState* state = m_Lap->GetState(i);
-        m_X[i] = m_TimeAxis ? state->m_TimeInLap : state->GetDistance();
-    }
+    return m_TimeAxis ? m_Times.data() : m_Lap->GetDistances().data();
+}
+
+std::size_t cDistanceSeries::XCount() const
+{
+    return m_TimeAxis ? m_Times.size() : m_Lap->GetDistances().size();
 }
 
 float cDistanceSeries::GetLength() const
@@ -83,41 +94,43 @@ float cDistanceSeries::GetLength() const
 
 float cDistanceSeries::ToAxis(float dist) const
 {
-    if (!m_TimeAxis || m_X.empty())
+    if (!m_TimeAxis || m_Times.empty())
         return dist;
     return m_Lap->GetValueAt(dist, LOGTYPE_TIME, 0);
 }
 
 float cDistanceSeries::ToDistance(float x) const
 {
-    if (!m_TimeAxis || m_X.empty())
+    if (!m_TimeAxis || m_Times.empty())
         return x;
+    const std::vector<float>& distances = m_Lap->GetDistances();
     const std::size_t i = FindIndex(x);
-    const float d0 = m_Lap->GetState(i)->GetDistance();
-    if (i + 1 >= m_X.size())
+    const float d0 = distances[i];
+    if (i + 1 >= m_Times.size())
         return d0;
-    const double span = static_cast<double>(m_X[i + 1]) - m_X[i];
-    const double f = span > 0.0 ? std::clamp((x - m_X[i]) / span, 0.0, 1.0) : 0.0;
-    const float d1 = m_Lap->GetState(i + 1)->GetDistance();
+    const double span = static_cast<double>(m_Times[i + 1]) - m_Times[i];
+    const double f = span > 0.0 ? std::clamp((x - m_Times[i]) / span, 0.0, 1.0) : 0.0;
+    const float d1 = distances[i + 1];
     return static_cast<float>(d0 + (static_cast<double>(d1) - d0) * f);
 }
 
 std::size_t cDistanceSeries::FindIndex(float x) const
 {
-    // The lap's own search by distance, over the kept X so that a time is found the same way.
-    const std::size_t count = m_X.size();
+    // The lap's own search by distance, over X so that a time is found the same way.
+    const float* const axis = X();
+    const std::size_t count = XCount();
     if (count == 0)
         return 0;
     std::size_t lo = 0;
     std::size_t hi = count - 1;
-    if (m_X[lo] >= x)
+    if (axis[lo] >= x)
         return 0;
-    if (m_X[hi] <= x)
+    if (axis[hi] <= x)
         return hi;
     while (hi - lo >= 2)
     {
         const std::size_t mid = (lo + hi) / 2;
-        if (m_X[mid] >= x)
+        if (axis[mid] >= x)
             hi = mid;
         else
             lo = mid;
@@ -144,7 +157,7 @@ bool cDistanceSeries::Next(float& x, float& y)
         m_Index = count - 1;
         m_Done = true;
     }
-    x = m_X[m_Index];
+    x = X()[m_Index];
     if (x > m_End)
         m_Done = true;
     y = m_Values[m_Index];
@@ -156,16 +169,18 @@ void cDistanceSeries::AddBounds(float start, float end, cPlotBounds& bounds) con
 {
     if (m_Values.empty() || !(end > start))
         return;
+    const float* const x = X();
     const std::size_t last = FindLastIndex(end);
     for (std::size_t i = FindIndex(start); i <= last; ++i)
-        bounds.Add(m_X[i], m_Values[i]);
+        bounds.Add(x[i], m_Values[i]);
 }
 
 std::size_t cDistanceSeries::FindLastIndex(float end) const
 {
+    const float* const x = X();
     const std::size_t count = m_Values.size();
     std::size_t last = FindIndex(end);
-    while (last + 1 < count && !(m_X[last] > end))
+    while (last + 1 < count && !(x[last] > end))
         ++last;
     return last;
 }
@@ -173,8 +188,9 @@ std::size_t cDistanceSeries::FindLastIndex(float end) const
 std::size_t cDistanceSeries::FindColumnEnd(const cPixelMap& map, std::size_t from, std::size_t last,
                                            std::size_t guess) const
 {
-    const int column = map.X(m_X[from]);
-    const auto inColumn = [&](std::size_t i) { return map.X(m_X[i]) <= column; };
+    const float* const x = X();
+    const int column = map.X(x[from]);
+    const auto inColumn = [&](std::size_t i) { return map.X(x[i]) <= column; };
     // in is known to lie in the column; out is the first sample known not to, or last + 1.
     std::size_t in = from;
     std::size_t out = last + 1;
@@ -227,6 +243,7 @@ void cDistanceSeries::Columns(const cPixelMap& map, float start, float end,
         }
         points.emplace_back(x, y);
     };
+    const float* const axis = X();
     const std::size_t last = FindLastIndex(end);
     std::size_t i = FindIndex(start);
     std::size_t guess = 1;
@@ -236,12 +253,12 @@ void cDistanceSeries::Columns(const cPixelMap& map, float start, float end,
         // column a few ahead reads is fetched while this one is worked out.
         // A column's first and last samples come with up to a block of values either side.
         const std::size_t ahead = std::min(i + kPrefetchColumns * guess, last);
-        __builtin_prefetch(m_X.data() + ahead);
+        __builtin_prefetch(axis + ahead);
         m_Values.Prefetch(ahead - std::min(ahead, kPrefetchSpan));
         m_Values.Prefetch(std::min(ahead + kPrefetchSpan, last));
         const std::size_t next = FindColumnEnd(map, i, last, guess);
         guess = next - i;
-        const int x = map.X(m_X[i]);
+        const int x = map.X(axis[i]);
         // A value that is no number has no place between the others; it still lands where the
         // conversion puts it when it is the first or the last of its column.
         float low = 0.0f;

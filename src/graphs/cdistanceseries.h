@@ -17,7 +17,9 @@ class cPlotBounds;
 // is 0 to the lap's view length (or the time at it), whatever the samples cover. Ranges given to
 // the walks are in X. The value of every sample is read once, when the channel or the reference
 // is chosen, and kept with the extremes of its blocks: a paint then reads a plain array, never the
-// lap's samples one by one, and a pixel column's span without reading each of its samples.
+// lap's samples one by one, and a pixel column's span without reading each of its samples. The
+// distances are the lap's own array, which every view of the lap shares; only a time axis keeps
+// an array of X of its own.
 class cDistanceSeries
 {
 public:
@@ -56,8 +58,9 @@ public:
     void Columns(const cPixelMap& map, float start, float end, std::vector<wxPoint>& points) const;
 
 private:
-    // Every sample's X, read again whenever the values are.
-    void ReadAxis();
+    // Every sample's X: the lap's distances, or the times kept for a time axis.
+    const float* X() const;
+    std::size_t XCount() const;
     // The sample at or before x, the first for an x before it, the last for one beyond it.
     std::size_t FindIndex(float x) const;
     // The first sample beyond end, or the last sample.
@@ -76,7 +79,8 @@ private:
     int m_WheelType = 0;
     bool m_TimeAxis = false;
     cMinMaxArray m_Values;
-    std::vector<float> m_X;
+    // Every sample's time in lap while X is the time, none otherwise.
+    std::vector<float> m_Times;
     std::size_t m_Index = 0;
     float m_End = 0.0f;
     std::size_t m_Stride = 1;

@@ -23,6 +23,14 @@ public:
         MakeBlocks();
     }
 
+    // The same for values written all at once: fill(values) writes the count of them.
+    template <class tFill> void ReadAll(std::size_t count, tFill fill)
+    {
+        m_Values.resize(count);
+        fill(m_Values.data());
+        MakeBlocks();
+    }
+
     std::size_t size() const { return m_Values.size(); }
     bool empty() const { return m_Values.empty(); }
     float operator[](std::size_t i) const { return m_Values[i]; }

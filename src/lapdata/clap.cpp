@@ -266,7 +266,10 @@ void cLap::DoLoad(eDetail detail)
     for (float& t : m_AvgTyreTemp)
         t /= static_cast<float>(m_BlockCount);
     if (derived)
+    {
         ReportInconsistent(derived->Finish(), m_BlockCount);
+        KeepDistances();
+    }
 
     m_LoadStatus = true;
     m_Visible = true;
@@ -433,23 +436,34 @@ bool cLap::ReadSamples(cDerivedPass* derived)
     return firstDistance < lastDistance;
 }
 
+void cLap::KeepDistances()
+{
+    const std::size_t count = m_States.GetCount();
+    m_Distances.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_Distances[i] = m_States.Item(i)->GetDistance();
+}
+
 std::size_t cLap::FindStateIndex(float distance) const
 {
     wxASSERT(m_LoadStatus);
-    const std::size_t count = m_States.GetCount();
+    // The search reads the distances' own array: a sample holds far more than its distance, so
+    // that each step of the search on the samples would read memory of its own.
+    const std::vector<float>& d = m_Distances;
+    const std::size_t count = d.size();
     if (count == 0)
         return 0;
     std::size_t lo = 0;
     std::size_t hi = count - 1;
-    if (GetState(lo)->GetDistance() >= distance)
+    if (d[lo] >= distance)
         return 0;
-    if (GetState(hi)->GetDistance() <= distance)
+    if (d[hi] <= distance)
         return hi;
-    wxASSERT(GetState(lo)->GetDistance() <= GetState(hi)->GetDistance());
+    wxASSERT(d[lo] <= d[hi]);
     while (hi - lo >= 2)
     {
         const std::size_t mid = (lo + hi) / 2;
-        if (GetState(mid)->GetDistance() >= distance)
+        if (d[mid] >= distance)
             hi = mid;
         else
             lo = mid;
@@ -513,6 +527,33 @@ float cLap::GetSampleValue(std::size_t index, int type, int wheel) const
     if (math < m_MathValues.size() && index < m_MathValues[math].size())
         return m_MathValues[math][index];
     return std::numeric_limits<float>::quiet_NaN();
+}
+
+void cLap::GetSampleValues(std::size_t first, std::size_t count, int type, int wheel,
+                           float* out) const
+{
+    wxASSERT(first + count <= m_States.GetCount());
+    if (type >= LOGTYPE_MATH)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = GetSampleValue(first + i, type, wheel);
+        return;
+    }
+    // The samples go to the channel's reader a run at a time, through a table of their addresses
+    // small enough to stay in the cache with the run's values.
+    constexpr std::size_t kRun = 256;
+    const cCarState* samples[kRun];
+    double values[kRun];
+    for (std::size_t done = 0; done < count; done += kRun)
+    {
+        const std::size_t n = std::min(kRun, count - done);
+        for (std::size_t i = 0; i < n; ++i)
+            samples[i] = m_States.Item(first + done + i);
+        cCarState::GetValues(type, wheel, cCarState::s_SpeedInMph, samples, n, values);
+        // Each value is a float's value: the conversion loses nothing.
+        for (std::size_t i = 0; i < n; ++i)
+            out[done + i] = static_cast<float>(values[i]);
+    }
 }
 
 std::vector<float> cLap::GetMathValues(std::size_t channel) const

@@ -79,6 +79,10 @@ public:
     // The memory the samples take.
     std::size_t GetSampleBytes() const { return m_States.GetBytes(); }
     const cCarState* GetState(std::size_t index) const;
+    // Every sample's distance in the lap, in sample order, made once by a full load that succeeds
+    // (none otherwise): one array for every view of the lap, which may keep pointers into it for
+    // as long as the lap lives. Nothing changes a sample's distance after the load.
+    const std::vector<float>& GetDistances() const { return m_Distances; }
 
     // Look-ups by distance; they need a loaded lap.
     std::size_t FindStateIndex(float distance) const;
@@ -87,6 +91,10 @@ public:
     // A built-in channel's value at sample index, or a math channel's kept value (NaN when the
     // lap holds none for it).
     float GetSampleValue(std::size_t index, int type, int wheel) const;
+    // GetSampleValue of the count samples from first, in out, a built-in channel resolved once
+    // for all of them rather than once a sample.
+    void GetSampleValues(std::size_t first, std::size_t count, int type, int wheel,
+                         float* out) const;
 
     // The values of the active math library's channels, one series a channel in its order, each
     // one value a sample. Every call that may change them counts in GetMathStamp, so that a view
@@ -109,11 +117,14 @@ private:
     // Returns whether the distance of the first block lies below that of the last, or the lap
     // has only one.
     bool ReadSamples(cDerivedPass* derived);
+    // Fills m_Distances from the samples.
+    void KeepDistances();
     // Fraction of the way from sample i to the next one at the given distance.
     float Fraction(std::size_t i, float distance) const;
 
     wxString m_Name;
     cCarStateArray m_States;
+    std::vector<float> m_Distances;
     wxString m_FileName;
     bool m_LoadStatus = false;
     wxString m_LoadError;

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -385,6 +386,67 @@ TEST_F(LapTest, LooksUpByDistance)
     EXPECT_NEAR(lap->GetValueAt(1.375f, LOGTYPE_SPEED, 0), 72.0f, 1e-3);
     EXPECT_NEAR(lap->GetValueAt(1.375f, LOGTYPE_TIME, 0), 0.065f, 1e-5);
     EXPECT_NEAR(lap->GetValueAt(99.0f, LOGTYPE_TIME, 0), 0.14f, 1e-5);
+}
+
+TEST_F(LapTest, ReadingEverySampleAtOnceGivesWhatReadingOneAtATimeGives)
+{
+    // More samples than the bulk read takes in one run, the last run cut short; every channel
+    // at every wheel and combination, in either speed unit, and math channels: one a sample, one
+    // shorter than the lap, and one the lap holds no values for.
+    const auto lap = Load(lapfixture::Varied(700));
+    ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+    const std::size_t count = lap->GetStateCount();
+    ASSERT_EQ(lap->GetDistances().size(), count);
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_EQ(lap->GetDistances()[i], lap->GetState(i)->GetDistance()) << i;
+    std::vector<std::vector<float>> math = {std::vector<float>(count),
+                                            std::vector<float>(count / 2)};
+    for (std::size_t i = 0; i < count; ++i)
+        math[0][i] = 0.5f * static_cast<float>(i);
+    for (std::size_t i = 0; i < count / 2; ++i)
+        math[1][i] = -static_cast<float>(i);
+    lap->SetMathValues(std::move(math));
+    std::vector<float> values(count);
+    for (const bool mph : {false, true})
+    {
+        cCarState::s_SpeedInMph = mph;
+        for (int type = LOGTYPE_FIRST; type < LOGTYPE_MATH + 3; ++type)
+            for (int wheel = 0; wheel < WHEELTYPE_LAST; ++wheel)
+            {
+                // The whole lap, and a part beginning and ending inside runs.
+                for (const std::size_t first : {std::size_t{0}, std::size_t{37}})
+                {
+                    const std::size_t n = first == 0 ? count : count - 2 * first;
+                    std::fill(values.begin(), values.end(), 12345.0f);
+                    lap->GetSampleValues(first, n, type, wheel, values.data());
+                    for (std::size_t i = 0; i < n; ++i)
+                    {
+                        const float one = lap->GetSampleValue(first + i, type, wheel);
+                        ASSERT_EQ(std::memcmp(&one, &values[i], sizeof one), 0)
+                            << "channel " << type << " wheel " << wheel << (mph ? " mph" : " km/h")
+                            << " sample " << first + i << ": " << one << " one at a time, "
+                            << values[i] << " at once";
+                    }
+                    // Nothing is written past the part.
+                    if (n < count)
+                    {
+                        EXPECT_EQ(values[n], 12345.0f);
+                    }
+                }
+            }
+    }
+    cCarState::s_SpeedInMph = false;
+
+    // Only a full load that succeeds has them.
+    cRafWriter cut = lapfixture::Straight(50);
+    cut.SetBlockCount(51);
+    EXPECT_TRUE(Load(cut)->GetDistances().empty());
+    const wxString path = dir.File("raf/summary.raf");
+    ASSERT_TRUE(lapfixture::Straight(50).Write(path));
+    cLap summary("summary");
+    summary.Load(path, cLap::eDetail::SUMMARY);
+    ASSERT_TRUE(summary.IsLoaded());
+    EXPECT_TRUE(summary.GetDistances().empty());
 }
 
 namespace
