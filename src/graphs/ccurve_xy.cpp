@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
-cCurveXY::cCurveXY(cLap* lap) : cCurve(lap)
+cCurveXY::cCurveXY(cLap* lap) : cCurveXY(lap, 0, 0, 0) {}
+
+cCurveXY::cCurveXY(cLap* lap, int logX, int logY, int wheel)
+    : cCurve(lap), m_LogTypeX(logX), m_LogTypeY(logY), m_WheelType(wheel)
 {
     UpdateBounds();
 }

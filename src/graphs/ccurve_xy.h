@@ -17,6 +17,8 @@ class cCurveXY : public cCurve
 {
 public:
     explicit cCurveXY(cLap* lap);
+    // The curve as SetChannels would make it, the lap's values read once.
+    cCurveXY(cLap* lap, int logX, int logY, int wheel);
 
     // From the sample at or just before start to the first sample beyond end; count is ignored.
     void Begin(float start, float end, int count) override;

@@ -6,8 +6,14 @@
 
 #include <wx/dc.h>
 
-cCurveY::cCurveY(cLap* lap) : cCurve(lap), m_Series(lap)
+cCurveY::cCurveY(cLap* lap) : cCurveY(lap, 0, 0, nullptr, false) {}
+
+cCurveY::cCurveY(cLap* lap, int log, int wheel, cLap* deltaLap, bool timeAxis)
+    : cCurve(lap), m_Series(lap, log, wheel, deltaLap, timeAxis), m_LogType(log),
+      m_WheelType(wheel)
 {
+    // The series has just read the values as they are now.
+    NoteRead();
     UpdateBounds();
 }
 

@@ -12,6 +12,8 @@ class cCurveY : public cCurve
 {
 public:
     explicit cCurveY(cLap* lap);
+    // The curve as the setters below would make it, the lap's values read once.
+    cCurveY(cLap* lap, int log, int wheel, cLap* deltaLap, bool timeAxis);
 
     float GetMinX() const override { return 0.0f; }
     float GetMaxX() const override;

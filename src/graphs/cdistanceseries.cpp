@@ -19,9 +19,15 @@ constexpr std::size_t kPrefetchColumns = 4;
 constexpr std::size_t kPrefetchSpan = 8;
 } // namespace
 
-cDistanceSeries::cDistanceSeries(const cLap* lap) : m_Lap(lap), m_Length(GetViewLength(*lap))
+cDistanceSeries::cDistanceSeries(const cLap* lap) : cDistanceSeries(lap, 0, 0, nullptr, false) {}
+
+cDistanceSeries::cDistanceSeries(const cLap* lap, int log, int wheel, const cLap* deltaLap,
+                                 bool timeAxis)
+    : m_Lap(lap), m_DeltaLap(deltaLap), m_Length(GetViewLength(*lap)), m_LogType(log),
+      m_WheelType(wheel)
 {
     Read();
+    SetTimeAxis(timeAxis);
 }
 
 void cDistanceSeries::SetChannel(int log, int wheel)

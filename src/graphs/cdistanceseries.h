@@ -24,6 +24,8 @@ class cDistanceSeries
 {
 public:
     explicit cDistanceSeries(const cLap* lap);
+    // The series as the setters below would make it, its values read once.
+    cDistanceSeries(const cLap* lap, int log, int wheel, const cLap* deltaLap, bool timeAxis);
 
     void SetChannel(int log, int wheel);
     // Null gives the plain values; the series' own lap gives the zero line.

@@ -53,8 +53,7 @@ cCurveXY* cGraphXY::GetCurveXY(std::size_t index) const
 void cGraphXY::AddLap(cLap* lap)
 {
     wxASSERT(lap->m_PtrChecker.IsValid());
-    auto curve = std::make_unique<cCurveXY>(lap);
-    curve->SetChannels(m_LogTypeX, m_LogTypeY, m_WheelType);
+    auto curve = std::make_unique<cCurveXY>(lap, m_LogTypeX, m_LogTypeY, m_WheelType);
     curve->SetConnect(m_Connect);
     m_Curves.Add(std::move(curve));
     SetZoomX(1.0f);

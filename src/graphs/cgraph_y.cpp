@@ -131,10 +131,7 @@ void cGraphY::AddLap(cLap* lap)
     wxASSERT(lap->m_PtrChecker.IsValid());
     if (m_DeltaEnabled && m_Curves.IsEmpty())
         m_DeltaLap = lap;
-    auto curve = std::make_unique<cCurveY>(lap);
-    curve->SetChannel(m_LogType, m_WheelType);
-    curve->SetDeltaLap(m_DeltaLap);
-    curve->SetTimeAxis(IsXTime());
+    auto curve = std::make_unique<cCurveY>(lap, m_LogType, m_WheelType, m_DeltaLap, IsXTime());
     m_Curves.Add(std::move(curve));
     Changed();
 }
