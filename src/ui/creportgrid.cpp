@@ -1,9 +1,29 @@
 #include "creportgrid.h"
 
+#include <wx/scrolbar.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
 namespace
 {
 // Small enough that a pane of three tables still fits a low dock; the tables scroll.
 const wxSize kMinSize(120, 60);
+
+// The least length the toolkit gives a scroll bar, its arrows and its shortest thumb; the theme
+// sets it, so it is asked once of a bar made for the purpose.
+int ScrollBarLeastLength(wxWindow* parent)
+{
+    static int length = 0;
+    if (length == 0)
+    {
+        auto* probe =
+            new wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        length = std::max(1, probe->GetBestSize().y);
+        probe->Destroy();
+    }
+    return length;
+}
 } // namespace
 
 cReportGrid::cReportGrid(wxWindow* parent)
@@ -17,7 +37,12 @@ cReportGrid::cReportGrid(wxWindow* parent)
     SetCellHighlightPenWidth(0);
     SetCellHighlightROPenWidth(0);
     SetDefaultCellOverflow(false);
-    SetMinSize(kMinSize);
+    // A table longer and wider than its room shows both scroll bars, each shortened by the
+    // other's thickness; given less than its least length a bar cannot be laid out, and the
+    // toolkit says so on standard error.
+    const int side =
+        wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this) + ScrollBarLeastLength(this);
+    SetMinSize(wxSize(std::max(kMinSize.x, side), std::max(kMinSize.y, side)));
     // Rows as tight as the text allows: the pane has a third of the window at most.
     SetDefaultRowSize(GetCharHeight() + 6, true);
     m_Normal = GetDefaultCellFont();
