@@ -1,29 +1,11 @@
 #include "creportgrid.h"
 
-#include <wx/scrolbar.h>
-#include <wx/settings.h>
-
 #include <algorithm>
 
 namespace
 {
 // Small enough that a pane of three tables still fits a low dock; the tables scroll.
 const wxSize kMinSize(120, 60);
-
-// The least length the toolkit gives a scroll bar, its arrows and its shortest thumb; the theme
-// sets it, so it is asked once of a bar made for the purpose.
-int ScrollBarLeastLength(wxWindow* parent)
-{
-    static int length = 0;
-    if (length == 0)
-    {
-        auto* probe =
-            new wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
-        length = std::max(1, probe->GetBestSize().y);
-        probe->Destroy();
-    }
-    return length;
-}
 } // namespace
 
 cReportGrid::cReportGrid(wxWindow* parent)
@@ -40,13 +22,19 @@ cReportGrid::cReportGrid(wxWindow* parent)
     // A table longer and wider than its room shows both scroll bars, each shortened by the
     // other's thickness; given less than its least length a bar cannot be laid out, and the
     // toolkit says so on standard error.
-    const int side =
-        wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this) + ScrollBarLeastLength(this);
+    const int side = cScrollBarRoom::LeastSide(this);
     SetMinSize(wxSize(std::max(kMinSize.x, side), std::max(kMinSize.y, side)));
     // Rows as tight as the text allows: the pane has a third of the window at most.
     SetDefaultRowSize(GetCharHeight() + 6, true);
     m_Normal = GetDefaultCellFont();
     m_Bold = m_Normal.Bold();
+}
+
+void cReportGrid::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    wxGrid::DoSetSize(x, y, width, height, sizeFlags);
+    // A pane with more tables than room squeezes them below their least size.
+    m_BarRoom.Fit(this, this);
 }
 
 void cReportGrid::Reset(int rows, const wxArrayString& columns)
