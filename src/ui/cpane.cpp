@@ -12,6 +12,12 @@ cPane::cPane(wxWindow* parent)
 
 cPane::~cPane() = default;
 
+void cPane::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    wxScrolledWindow::DoSetSize(x, y, width, height, sizeFlags);
+    m_BarRoom.Fit(this, this);
+}
+
 void cPane::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/) {}
 
 void cPane::SetTrackCursorPos(cGraphView* /*source*/, float /*distance*/, bool /*recentre*/) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ceventredirector.h"
+#include "cscrollbarroom.h"
 #include "util/cobjchecker.h"
 
 #include <wx/scrolwin.h>
@@ -34,8 +35,14 @@ public:
     // Events name a pane by its address and this checker's serial.
     cObjChecker m_PtrChecker;
 
+protected:
+    // A crowded window squeezes a pane below the room its scroll bars need.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
 private:
     void OnKeyDown(wxKeyEvent& event);
+
+    cScrollBarRoom m_BarRoom;
 };
 
 // The frame's panes; the window hierarchy owns them.

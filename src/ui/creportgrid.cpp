@@ -1,5 +1,7 @@
 #include "creportgrid.h"
 
+#include <algorithm>
+
 namespace
 {
 // Small enough that a pane of three tables still fits a low dock; the tables scroll.
@@ -17,11 +19,22 @@ cReportGrid::cReportGrid(wxWindow* parent)
     SetCellHighlightPenWidth(0);
     SetCellHighlightROPenWidth(0);
     SetDefaultCellOverflow(false);
-    SetMinSize(kMinSize);
+    // A table longer and wider than its room shows both scroll bars, each shortened by the
+    // other's thickness; given less than its least length a bar cannot be laid out, and the
+    // toolkit says so on standard error.
+    const int side = cScrollBarRoom::LeastSide(this);
+    SetMinSize(wxSize(std::max(kMinSize.x, side), std::max(kMinSize.y, side)));
     // Rows as tight as the text allows: the pane has a third of the window at most.
     SetDefaultRowSize(GetCharHeight() + 6, true);
     m_Normal = GetDefaultCellFont();
     m_Bold = m_Normal.Bold();
+}
+
+void cReportGrid::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    wxGrid::DoSetSize(x, y, width, height, sizeFlags);
+    // A pane with more tables than room squeezes them below their least size.
+    m_BarRoom.Fit(this, this);
 }
 
 void cReportGrid::Reset(int rows, const wxArrayString& columns)

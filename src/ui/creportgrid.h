@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cscrollbarroom.h"
+
 #include <wx/grid.h>
 
 // A read-only table of text for the panes: column labels, no row labels, no editing, no cell
@@ -25,7 +27,11 @@ public:
     // Sizes the columns to their contents once the cells are in.
     void Finish();
 
+protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
 private:
+    cScrollBarRoom m_BarRoom;
     wxFont m_Normal;
     wxFont m_Bold;
 };

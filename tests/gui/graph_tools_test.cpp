@@ -1,56 +1,15 @@
 // The tool bars of every kind: their row is laid out again at every size, wraps when the view is
 // too narrow for it, and never leaves a control outside the view or squeezed to nothing.
 
+#include "errorcapture.h"
 #include "graph_fixture.h"
 
 #include <wx/button.h>
-#include <wx/ffile.h>
-
-#include <unistd.h>
 
 using namespace graphtest;
 
 namespace
 {
-// This process's standard error while the object lives, kept in a file.
-class cErrorCapture
-{
-public:
-    cErrorCapture() : m_Path(cTestHome::GetPath() + "/stderr.txt")
-    {
-        std::fflush(stderr);
-        m_Saved = dup(2);
-        FILE* file = std::fopen(m_Path.utf8_str(), "w");
-        dup2(fileno(file), 2);
-        std::fclose(file);
-    }
-    ~cErrorCapture() { Restore(); }
-    cErrorCapture(const cErrorCapture&) = delete;
-    cErrorCapture& operator=(const cErrorCapture&) = delete;
-
-    wxString Text()
-    {
-        Restore();
-        wxString text;
-        wxFFile(m_Path, "r").ReadAll(&text);
-        return text;
-    }
-
-private:
-    void Restore()
-    {
-        if (m_Saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_Saved, 2);
-        close(m_Saved);
-        m_Saved = -1;
-    }
-
-    wxString m_Path;
-    int m_Saved = -1;
-};
-
 const wxSize kFirstSize(800, 500);
 
 class ToolBarLayout : public testing::TestWithParam<int>
