@@ -154,7 +154,7 @@ TEST_F(StartUp, RestoredCrowdedWithTheCornersPaneBelowTheGraphsNothingGoesToStan
 // Nothing here draws with OpenGL. With the toolkit's environment as the program sets it, the
 // toolkit, running in this process, has not opened the GL driver, which under a software renderer
 // maps a whole compiler into the process.
-TEST(StartUp, TheToolkitLeavesTheGLDriverClosed)
+TEST(Toolkit, LeavesTheGLDriverClosed)
 {
     std::ifstream file("/proc/self/maps");
     ASSERT_TRUE(file.is_open());
