@@ -45,10 +45,7 @@ void cLoadProgress::Show(const wxString& reading)
     const std::size_t current = std::min(m_Total, m_Done + 1);
     m_Text = wxString::Format("Loading %zu of %zu: %s", current, m_Total, m_Reading);
     wxStatusBar* bar = m_Frame->GetStatusBar();
-    // A status bar not on the screen yet (a session restored while the window is built) has no
-    // size, and the toolkit would draw the text over a negative area and say so on standard
-    // error: the line waits for a later step.
-    if (bar == nullptr || !bar->IsShownOnScreen())
+    if (bar == nullptr)
         return;
     bar->SetStatusText(m_Text);
     if (wxGauge* gauge = Gauge())

@@ -25,6 +25,7 @@
 #include "panes/csectors.h"
 #include "panes/ctrackmap.h"
 #include "resources/tsc.xpm"
+#include "ui/cstatusbar.h"
 #include "ui/settingskeys.h"
 
 #include <wx/config.h>
@@ -246,6 +247,14 @@ void cMainFrame::SetStatusBarShown(bool show)
         SetStatusBar(nullptr);
         bar->Destroy();
     }
+}
+
+wxStatusBar* cMainFrame::OnCreateStatusBar(int number, long style, wxWindowID id,
+                                            const wxString& name)
+{
+    auto* bar = new cStatusBar(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 bool cMainFrame::IsNormalState() const

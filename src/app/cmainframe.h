@@ -42,6 +42,8 @@ public:
     cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
                const wxString& fileArg);
     ~cMainFrame() override;
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id,
+                                   const wxString& name) override;
 
     // Files: every way in ends here. Names that are empty, missing or already loaded are
     // dropped without a word.
