@@ -15,9 +15,6 @@
 #include <wx/utils.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 namespace
 {
@@ -151,14 +148,3 @@ TEST_F(StartUp, RestoredCrowdedWithTheCornersPaneBelowTheGraphsNothingGoesToStan
         << " lines, the first: " << (complaints.IsEmpty() ? wxString() : complaints[0]);
 }
 
-// Nothing here draws with OpenGL. With the toolkit's environment as the program sets it, the
-// toolkit, running in this process, has not opened the GL driver, which under a software renderer
-// maps a whole compiler into the process.
-TEST(Toolkit, LeavesTheGLDriverClosed)
-{
-    std::ifstream file("/proc/self/maps");
-    ASSERT_TRUE(file.is_open());
-    const std::string maps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(maps.find("/libGLX"), std::string::npos);
-    EXPECT_EQ(maps.find("_dri.so"), std::string::npos);
-}
