@@ -63,4 +63,6 @@ TEST_F(FirstWindow, EveryToolBarControlShowsAtTheMinimumSize)
         // And the graph below it keeps room to draw.
         EXPECT_GT(view->GetGraph()->GetClientSize().y, 100);
     }
+    // The laps go with this test, the window with the fixture: closed here, no view keeps them.
+    m_Frame->CloseAll();
 }
