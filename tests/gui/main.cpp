@@ -21,7 +21,6 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     cTestHome home;
-    cApp::PrepareToolkit();
     wxApp::SetInstance(new cApp);
     if (!wxEntryStart(argc, argv))
     {
