@@ -18,7 +18,7 @@
 #include "graphs/cgraphview.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>

@@ -9,7 +9,7 @@
 #include "crafwriter.h"
 #include "ctrackpathwriter.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "panes/cdrivingline.h"
 
 #include <benchmark/benchmark.h>

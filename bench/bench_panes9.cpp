@@ -12,7 +12,7 @@
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphview.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "panes/clegend.h"
 #include "panes/ctrackmap.h"
 

@@ -16,7 +16,7 @@
 #include "graphs/cgraphview.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "panes/cdrivingline.h"
 #include "panes/clegend.h"
 #include "panes/csectors.h"

@@ -3,7 +3,7 @@
 // each, half an hour), every lap a different one so that none is passed over as a copy.
 
 #include "crafwriter.h"
-#include "lapdata/ccornerreport.h"
+#include "analysis/ccornerreport.h"
 #include "lapdata/clap.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 
 #include "cbenchlapfile.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmathexpr.h"
+#include "math/cmathexpr.h"
 
 #include <benchmark/benchmark.h>
 

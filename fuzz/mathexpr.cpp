@@ -6,7 +6,7 @@
 
 #include "fuzzlap.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmathlibrary.h"
+#include "math/cmathlibrary.h"
 #include "util/cexception.h"
 
 #include <cstdint>

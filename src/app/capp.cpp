@@ -8,7 +8,7 @@
 #include "cmodalender.h"
 #include "ctoolkitlog.h"
 #include "handover.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "ui/settingskeys.h"
 #include "util/cassertreport.h"
 #include "util/cobjchecker.h"

@@ -1,7 +1,7 @@
 #include "cbestlap.h"
 
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "util/global.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "ui/event.h"
 #include "filedlg/cfiledlg.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "lapdata/physicalrange.h"
 #include "ui/menuids.h"
 #include "ui/settingskeys.h"

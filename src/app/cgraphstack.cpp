@@ -10,7 +10,7 @@
 #include "graphs/cgraphview.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "ui/event.h"
 
 #include <vector>

@@ -15,7 +15,7 @@
 #include "graphs/cgraphcontainer.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "mainmenu.h"
 #include "ui/menuids.h"
 #include "panes/ccorners.h"

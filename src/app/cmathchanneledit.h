@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lapdata/cmathlibrary.h"
+#include "math/cmathlibrary.h"
 
 #include <wx/dialog.h>
 

@@ -9,7 +9,7 @@
 #include "craffileops.h"
 #include "craffolder.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "util/global.h"
 
 #include <wx/button.h>

@@ -7,7 +7,7 @@
 #include "ui/graphpens.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "util/global.h"
 
 #include <wx/dcclient.h>

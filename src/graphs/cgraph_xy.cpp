@@ -5,7 +5,7 @@
 #include "ccurve_xy.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "util/global.h"
 
 #include <wx/brush.h>

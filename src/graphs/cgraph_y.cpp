@@ -6,7 +6,7 @@
 #include "cplotmath.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "util/global.h"
 #include "ui/guiglobal.h"
 

@@ -8,7 +8,7 @@
 #include "cruler.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "util/catomicfile.h"
 #include "util/cexception.h"
 #include "util/filenamelength.h"

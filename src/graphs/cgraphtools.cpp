@@ -5,7 +5,7 @@
 #include "cgraphview.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

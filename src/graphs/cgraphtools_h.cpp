@@ -2,7 +2,7 @@
 
 #include "cgraph_h.h"
 #include "lapdata/ccarstate.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>

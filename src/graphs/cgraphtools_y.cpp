@@ -2,7 +2,7 @@
 
 #include "cgraph_y.h"
 #include "lapdata/ccarstate.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

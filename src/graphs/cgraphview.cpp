@@ -7,7 +7,7 @@
 #include "cgraphtools_xy.h"
 #include "cgraphtools_y.h"
 #include "cruler.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <wx/sizer.h>
 

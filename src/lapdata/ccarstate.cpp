@@ -1,7 +1,7 @@
 #include "ccarstate.h"
 
 #include "ccar.h"
-#include "cmathlibrary.h"
+#include "math/cmathlibrary.h"
 #include "util/cvector.h"
 
 #include <wx/debug.h>

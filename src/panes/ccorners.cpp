@@ -5,7 +5,7 @@
 #include "ui/settingskeys.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <wx/choice.h>
 #include <wx/config.h>

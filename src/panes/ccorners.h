@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/cpane.h"
-#include "lapdata/ccornerreport.h"
+#include "analysis/ccornerreport.h"
 #include "cornerreference.h"
 
 #include <cstddef>

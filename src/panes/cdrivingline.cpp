@@ -4,7 +4,7 @@
 #include "ui/settingskeys.h"
 #include "ui/cantialiasoff.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <wx/config.h>
 #include <wx/dcclient.h>

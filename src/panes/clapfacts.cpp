@@ -2,7 +2,7 @@
 
 #include "lapdata/catalogue.h"
 #include "lapdata/clap.h"
-#include "lapdata/csectortimes.h"
+#include "analysis/csectortimes.h"
 #include "util/global.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "ui/graphpens.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "ui/elidedname.h"
 #include "ui/guiglobal.h"
 

@@ -3,7 +3,7 @@
 #include "graphs/cgraph_y.h"
 #include "graphs/cgraphview.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 const cLap* FindCornerReference(const tFirstDistanceGraph& firstGraph)
 {

@@ -2,7 +2,7 @@
 
 #include "clapfacts.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "ui/guiglobal.h"
 
 #include <wx/dcclient.h>

@@ -7,8 +7,8 @@
 #include "graphs/cgraphview.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
-#include "lapdata/cselectionstats.h"
+#include "model/cmgr.h"
+#include "analysis/cselectionstats.h"
 #include "util/global.h"
 
 #include <wx/choice.h>

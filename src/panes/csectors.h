@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/cpane.h"
-#include "lapdata/csectortimes.h"
+#include "analysis/csectortimes.h"
 
 #include <wx/weakref.h>
 

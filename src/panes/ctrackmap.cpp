@@ -4,9 +4,9 @@
 #include "ui/settingskeys.h"
 #include "ui/cinvertoverlay.h"
 #include "ui/graphpens.h"
-#include "lapdata/ccornerreport.h"
+#include "analysis/ccornerreport.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <wx/config.h>
 #include <wx/dcclient.h>

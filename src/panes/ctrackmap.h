@@ -2,7 +2,7 @@
 
 #include "ui/cpane.h"
 #include "ui/menuids.h"
-#include "lapdata/ccornerfinder.h"
+#include "analysis/ccornerfinder.h"
 #include "cornerreference.h"
 #include "ctrackfit.h"
 

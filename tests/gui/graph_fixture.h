@@ -10,7 +10,7 @@
 #include "graphs/cgraphview.h"
 #include "guitestenv.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>

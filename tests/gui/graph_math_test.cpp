@@ -11,7 +11,7 @@
 #include "graphs/cgraphtools_y.h"
 #include "graphs/cruler.h"
 #include "lapdata/ccarstate.h"
-#include "lapdata/cmathlibrary.h"
+#include "math/cmathlibrary.h"
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>

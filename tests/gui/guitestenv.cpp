@@ -2,7 +2,7 @@
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>

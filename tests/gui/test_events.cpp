@@ -9,7 +9,7 @@
 #include "graphs/cgraphview.h"
 #include "guitestenv.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "lapfiles.h"
 #include "util/cassertreport.h"
 

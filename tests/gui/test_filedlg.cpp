@@ -12,7 +12,7 @@
 #include "filedlg/cfiledlgscan.h"
 #include "guitestenv.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "util/cassertreport.h"
 
 #include <gtest/gtest.h>

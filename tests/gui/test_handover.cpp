@@ -8,7 +8,7 @@
 #include "app/handover.h"
 #include "cprogram.h"
 #include "guitestenv.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "lapfiles.h"
 
 #include <gtest/gtest.h>

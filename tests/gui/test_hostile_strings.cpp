@@ -10,7 +10,7 @@
 #include "graphs/cgraphslayout.h"
 #include "graphs/cgraphview.h"
 #include "guitestenv.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "lapfiles.h"
 #include "util/cassertreport.h"
 

@@ -10,7 +10,7 @@
 #include "guitestenv.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "panes/clegend.h"
 #include "util/chelpoffer.h"
 #include "lapfiles.h"

@@ -12,7 +12,7 @@
 #include "guitestenv.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "lapfiles.h"
 #include "ui/menuids.h"
 

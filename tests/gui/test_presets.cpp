@@ -9,7 +9,7 @@
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphview.h"
 #include "guitestenv.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "util/cassertreport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "ui/event.h"
 #include "ui/menuids.h"
 #include "lapdata/ccarstate.h"
-#include "lapdata/cmathlibrary.h"
+#include "math/cmathlibrary.h"
 #include "graphs/cgraphcontainer.h"
 #include "ui/creportgrid.h"
 #include "panes/csectors.h"

@@ -6,7 +6,7 @@
 #include "graphs/cgraphview.h"
 #include "guitestenv.h"
 #include "lapdata/ccarstate.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "lapfiles.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "guitestenv.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>

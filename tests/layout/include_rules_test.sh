@@ -13,6 +13,10 @@ put src/graphs/cgraph.cpp '#include "ui/cpane.h"'
 put src/panes/clegend.cpp '#include "graphs/cgraphview.h"'
 put src/app/cmainframe.cpp '#include "panes/clegend.h"'
 put tools/export/main.cpp '#include "lapdata/clap.h"'
+put src/math/cmathexpr.cpp '#include "lapdata/clap.h"'
+put src/analysis/ccornerreport.cpp '#include "lapdata/clap.h"'
+put src/model/cmgr.cpp $'#include "math/cmathlibrary.h"\n#include "analysis/clapmatch.h"'
+put src/ui/cpane.h '#include "model/cmgr.h"'
 "$check" "$tree" >/dev/null || { echo "a tree that keeps the rules was refused"; exit 1; }
 
 put src/ui/event.cpp '#include "app/capp.h"'
@@ -21,6 +25,8 @@ put src/panes/csectors.cpp '#include "graphs/cgraphcontainer.h"'
 put src/lapdata/clap.cpp '#include "ui/event.h"'
 put src/util/cfile.cpp '#include "lapdata/clap.h"'
 put tools/export/cexporttool.cpp '#include "graphs/cgraph.h"'
+put src/analysis/csectortimes.cpp '#include "math/cmathexpr.h"'
+put src/math/cmathworker.cpp '#include "model/cmgr.h"'
 if out=$("$check" "$tree"); then
     echo "a tree that breaks the rules passed"; exit 1
 fi
@@ -29,8 +35,10 @@ for line in 'src/ui/event.cpp:1:#include "app/capp.h"' \
             'src/panes/csectors.cpp:1:#include "graphs/cgraphcontainer.h"' \
             'src/lapdata/clap.cpp:1:#include "ui/event.h"' \
             'src/util/cfile.cpp:1:#include "lapdata/clap.h"' \
-            'tools/export/cexporttool.cpp:1:#include "graphs/cgraph.h"'; do
+            'tools/export/cexporttool.cpp:1:#include "graphs/cgraph.h"' \
+            'src/analysis/csectortimes.cpp:1:#include "math/cmathexpr.h"' \
+            'src/math/cmathworker.cpp:1:#include "model/cmgr.h"'; do
     grep -qF "$line" <<<"$out" || { echo "not reported: $line"; echo "$out"; exit 1; }
 done
-grep -q '^6 include(s) reach a folder above their own$' <<<"$out" || { echo "$out"; exit 1; }
+grep -q '^8 include(s) reach a folder above their own$' <<<"$out" || { echo "$out"; exit 1; }
 echo "include check: 2 trees as expected"

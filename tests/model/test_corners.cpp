@@ -2,10 +2,10 @@
 #include "ctempdir.h"
 #include "lapfixture.h"
 #include "lapdata/ccarstate.h"
-#include "lapdata/ccornerfinder.h"
-#include "lapdata/ccornerreport.h"
+#include "analysis/ccornerfinder.h"
+#include "analysis/ccornerreport.h"
 #include "lapdata/clap.h"
-#include "lapdata/lapformats.h"
+#include "model/lapformats.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "lapfixture.h"
 #include "textfiles.h"
 #include "lapdata/ccarstate.h"
-#include "lapdata/ccsvexport.h"
+#include "model/ccsvexport.h"
 #include "lapdata/clap.h"
 #include "util/catomicfile.h"
 #include "util/cexception.h"

@@ -2,10 +2,10 @@
 #include "lapfixture.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmathexpr.h"
-#include "lapdata/cmathlibrary.h"
-#include "lapdata/mathseries.h"
-#include "lapdata/muparserheader.h"
+#include "math/cmathexpr.h"
+#include "math/cmathlibrary.h"
+#include "math/mathseries.h"
+#include "math/muparserheader.h"
 #include "util/cexception.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "ctempdir.h"
 #include "lapfixture.h"
 #include "lapdata/ccarstate.h"
-#include "lapdata/ccsvexport.h"
+#include "model/ccsvexport.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmathlibrary.h"
-#include "lapdata/cmgr.h"
-#include "lapdata/cselectionstats.h"
+#include "math/cmathlibrary.h"
+#include "model/cmgr.h"
+#include "analysis/cselectionstats.h"
 
 #include <wx/ffile.h>
 

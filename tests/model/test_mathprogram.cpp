@@ -1,9 +1,9 @@
 // muParser's compiled program run a block at a time gives what muParser's own evaluation gives,
 // sample for sample, bad values included, over series longer than one block.
 
-#include "lapdata/cmathprogram.h"
+#include "math/cmathprogram.h"
 
-#include "lapdata/muparserheader.h"
+#include "math/muparserheader.h"
 
 #include <gtest/gtest.h>
 

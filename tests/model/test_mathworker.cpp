@@ -6,8 +6,8 @@
 #include "lapfixture.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmathlibrary.h"
-#include "lapdata/cmgr.h"
+#include "math/cmathlibrary.h"
+#include "model/cmgr.h"
 
 #include <gtest/gtest.h>
 

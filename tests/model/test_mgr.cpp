@@ -2,7 +2,7 @@
 #include "ctrackpathwriter.h"
 #include "lapfixture.h"
 #include "cbytesink.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "util/cexception.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "ctempdir.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "lapdata/physicalrange.h"
 #include "lapfixture.h"
 #include "util/cassertreport.h"

@@ -2,8 +2,8 @@
 #include "lapfixture.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/csectortimes.h"
-#include "lapdata/cselectionstats.h"
+#include "analysis/csectortimes.h"
+#include "analysis/cselectionstats.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "ctrackpathwriter.h"
 #include "lapfixture.h"
 #include "lapdata/clap.h"
-#include "lapdata/cmgr.h"
+#include "model/cmgr.h"
 #include "lapdata/ctrackpath.h"
-#include "lapdata/ctrackpathfit.h"
+#include "analysis/ctrackpathfit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "cexporttool.h"
 
 #include "lapdata/ccarstate.h"
-#include "lapdata/ccornerreport.h"
+#include "analysis/ccornerreport.h"
 #include "lapdata/clap.h"
-#include "lapdata/clapmatch.h"
+#include "analysis/clapmatch.h"
 #include "lapdata/ctrackpath.h"
-#include "lapdata/lapformats.h"
+#include "model/lapformats.h"
 #include "util/cassertreport.h"
 
 #include <wx/log.h>

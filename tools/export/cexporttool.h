@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lapdata/clap.h"
-#include "lapdata/cmathlibrary.h"
+#include "math/cmathlibrary.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "ctrackpathfit.h"
 
-#include "ccarstate.h"
-#include "clap.h"
-#include "ctrackpath.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/ctrackpath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "csectortimes.h"
 
-#include "ccarstate.h"
-#include "clap.h"
-#include "craffields.h"
-#include "physicalrange.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/craffields.h"
+#include "lapdata/physicalrange.h"
 
 #include <wx/debug.h>
 

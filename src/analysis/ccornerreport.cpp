@@ -1,10 +1,10 @@
 #include "ccornerreport.h"
 
-#include "ccarstate.h"
-#include "clap.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
 #include "clapmatch.h"
 #include "csectortimes.h"
-#include "physicalrange.h"
+#include "lapdata/physicalrange.h"
 
 #include <algorithm>
 #include <cmath>

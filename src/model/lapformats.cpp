@@ -1,7 +1,7 @@
 #include "lapformats.h"
 
 #include "lapdata/catalogue.h"
-#include "lapdata/ccornerreport.h"
+#include "analysis/ccornerreport.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/ctrackpath.h"

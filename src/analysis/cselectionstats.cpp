@@ -1,9 +1,9 @@
 #include "cselectionstats.h"
 
-#include "ccarstate.h"
-#include "clap.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
 #include "csectortimes.h"
-#include "physicalrange.h"
+#include "lapdata/physicalrange.h"
 
 #include <algorithm>
 #include <utility>

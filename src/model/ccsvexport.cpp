@@ -1,7 +1,7 @@
 #include "ccsvexport.h"
 
-#include "ccarstate.h"
-#include "clap.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
 #include "lapformats.h"
 #include "util/catomicfile.h"
 #include "util/cexception.h"

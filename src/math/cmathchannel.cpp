@@ -1,6 +1,6 @@
 #include "cmathchannel.h"
 
-#include "ccarstate.h"
+#include "lapdata/ccarstate.h"
 #include "cmathexpr.h"
 
 namespace

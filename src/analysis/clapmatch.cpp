@@ -1,8 +1,8 @@
 #include "clapmatch.h"
 
-#include "ccarstate.h"
-#include "clap.h"
-#include "physicalrange.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
+#include "lapdata/physicalrange.h"
 
 #include <algorithm>
 #include <cmath>

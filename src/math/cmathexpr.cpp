@@ -1,7 +1,7 @@
 #include "cmathexpr.h"
 
-#include "ccarstate.h"
-#include "clap.h"
+#include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
 #include "cmathprogram.h"
 #include "mathseries.h"
 #include "util/cexception.h"

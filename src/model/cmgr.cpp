@@ -1,9 +1,9 @@
 #include "cmgr.h"
-#include "clapmatch.h"
-#include "cmathlibrary.h"
-#include "cmathworker.h"
-#include "ctrackpathfit.h"
-#include "physicalrange.h"
+#include "analysis/clapmatch.h"
+#include "math/cmathlibrary.h"
+#include "math/cmathworker.h"
+#include "analysis/ctrackpathfit.h"
+#include "lapdata/physicalrange.h"
 
 #include "util/cexception.h"
 

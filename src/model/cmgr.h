@@ -1,7 +1,7 @@
 #pragma once
 
-#include "claparray.h"
-#include "ctrackpath.h"
+#include "lapdata/claparray.h"
+#include "lapdata/ctrackpath.h"
 #include "util/cobjref.h"
 
 #include <functional>
