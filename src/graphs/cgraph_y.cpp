@@ -367,6 +367,7 @@ void cGraphY::OnSize(wxSizeEvent& event)
 
 wxString cGraphY::GetAxisUnit(int side) const
 {
-    // Along X lies the distance, whose ruler says metres by its values alone.
+    // Along X lies the distance or the time in lap; the X ruler tells them apart by its labels
+    // alone (metres, or minutes and seconds), so X has no unit text.
     return side == wxLEFT ? cCarState::GetLogUnit(m_LogType) : wxString();
 }

@@ -1,17 +1,33 @@
 #include "ccar.h"
 
-#include <array>
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace
 {
 // Every number a sample can hold, so that the table never moves: a lap's samples are read on
-// other threads than the one that made its car. The table's pages that no car uses are never
-// touched.
+// other threads than the one that made its car. The table is mapped from the kernel as pages of
+// zeros (a null pointer on this platform) and never written as a whole, so that the pages no car
+// uses are never touched: a few cars cost a page, not the half megabyte of the table.
 constexpr std::size_t kSlots = 65536;
+using tSlot = std::atomic<const cCar*>;
+static_assert(std::is_trivially_default_constructible_v<tSlot> && sizeof(tSlot) == sizeof(void*),
+              "a slot must be a plain pointer that zeros make null");
+
+tSlot* MapTable()
+{
+    void* table = mmap(nullptr, kSlots * sizeof(tSlot), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (table == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<tSlot*>(table);
+}
 
 class cSlots
 {
@@ -49,7 +65,8 @@ private:
     std::mutex m_Lock;
     std::vector<std::uint16_t> m_Free;
     std::size_t m_Used = 0;
-    std::array<std::atomic<const cCar*>, kSlots> m_Cars{};
+    // Never unmapped: the table lives as long as the process.
+    tSlot* const m_Cars = MapTable();
 };
 
 // Never destroyed, since cars may outlive any other static object.
