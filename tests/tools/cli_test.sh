@@ -438,6 +438,46 @@ test_corners() {
     expect_eq "--channel with --corners" "$status" 2
 }
 
+# --- -o: never destroys an input, and a file appears only complete ------------------------------
+test_output() {
+    local laps=("$demo"/raf/*.raf)
+    cp "${laps[0]}" "$work/a.raf" && cp "${laps[1]}" "$work/b.raf"
+    ln -s b.raf "$work/link.raf" && ln "$work/b.raf" "$work/hard.raf"
+    local before
+    before=$(sha256sum <"$work/b.raf")
+    # The output named as an input, as itself, through a link and through a second name.
+    local o
+    for o in b.raf link.raf hard.raf; do
+        run_export --info -o "$work/$o" "$work/a.raf" "$work/b.raf"
+        expect_eq "-o $o among the inputs" "$status:$out:$err" \
+            "2::trackscope-export: $work/$o: the output is one of the files to read ($work/b.raf)"
+    done
+    run_export -o "$work/b.raf" --reference "$work/b.raf" "$work/a.raf"
+    expect_eq "-o the reference" "$status" 2
+    expect_eq "the input named by -o is untouched" "$(sha256sum <"$work/b.raf")" "$before"
+    [ -L "$work/link.raf" ] || fail "the link named by -o is no link any more"
+
+    # A file replaced by a good export is whole, and nothing else is left in its folder.
+    printf 'old\n' >"$work/info.txt"
+    run_export --info -o "$work/info.txt" "$work/a.raf"
+    expect_eq "-o over an old file" "$status:$err" "0:"
+    "$export" --info "$work/a.raf" >"$work/expected.txt"
+    cmp -s "$work/info.txt" "$work/expected.txt" || fail "-o over an old file: not the whole export"
+    expect_eq "temporary files left beside the output" "$(cd "$work" && ls -A | grep '^\.')" ""
+    # A lap that cannot be read leaves the old file as it was.
+    run_export -o "$work/info.txt" "$work/missing.raf"
+    expect_eq "-o after a failed read" "$status:$(cat "$work/info.txt" | head -c 40)" \
+        "1:$(head -c 40 "$work/expected.txt")"
+    # A pipe is written in place and stays a pipe.
+    mkfifo "$work/pipe"
+    cat "$work/pipe" >"$work/piped.txt" &
+    run_export --info -o "$work/pipe" "$work/a.raf"
+    wait
+    expect_eq "-o a pipe" "$status:$err" "0:"
+    [ -p "$work/pipe" ] || fail "-o replaced a pipe with a file"
+    cmp -s "$work/piped.txt" "$work/expected.txt" || fail "-o a pipe: not the whole export"
+}
+
 # The shared inputs of the other groups: one lapgen run and the fixture laps.
 setup() {
     rm -rf "$demo" "$fixtures" && mkdir -p "$fixtures"
@@ -456,6 +496,7 @@ channels) test_channels ;;
 trackpath) test_trackpath ;;
 errors) test_errors ;;
 corners) test_corners ;;
+output) test_output ;;
 *)
     echo "unknown group $group"
     exit 2

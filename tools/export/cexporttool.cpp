@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace
 {
 const char* const kUsage =
@@ -67,6 +69,8 @@ int cExportTool::Run(int argc, char** argv)
             std::fputs(kUsage, stderr);
         return kUsageError;
     }
+    if (OutputIsAnInput())
+        return kUsageError;
     cCarState::s_SpeedInMph = m_Mph;
     switch (m_Mode)
     {
@@ -263,16 +267,52 @@ std::unique_ptr<cLap> cExportTool::LoadLap(const std::string& path, cLap::eDetai
     return nullptr;
 }
 
+bool cExportTool::OutputIsAnInput() const
+{
+    struct stat output;
+    if (m_OutputPath.empty() || ::stat(m_OutputPath.c_str(), &output) != 0 ||
+        !S_ISREG(output.st_mode))
+        return false;
+    std::vector<std::string> inputs = m_Files;
+    if (!m_ReferencePath.empty())
+        inputs.push_back(m_ReferencePath);
+    for (const std::string& input : inputs)
+    {
+        struct stat file;
+        if (::stat(input.c_str(), &file) == 0 && file.st_dev == output.st_dev &&
+            file.st_ino == output.st_ino)
+        {
+            Error(m_OutputPath, "the output is one of the files to read (" + input + ")");
+            return true;
+        }
+    }
+    return false;
+}
+
 std::FILE* cExportTool::Output()
 {
     if (m_Out)
         return m_Out;
     if (m_OutputPath.empty())
         return m_Out = stdout;
-    m_OwnedOut.reset(std::fopen(m_OutputPath.c_str(), "w"));
-    if (!m_OwnedOut)
-        Error(m_OutputPath, std::strerror(errno));
-    return m_Out = m_OwnedOut.get();
+    struct stat existing;
+    if (::stat(m_OutputPath.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    {
+        m_OwnedOut.reset(std::fopen(m_OutputPath.c_str(), "w"));
+        if (!m_OwnedOut)
+            Error(m_OutputPath, std::strerror(errno));
+        return m_Out = m_OwnedOut.get();
+    }
+    try
+    {
+        m_AtomicOut = std::make_unique<cAtomicFile>(wxString::FromUTF8(m_OutputPath.c_str()));
+    }
+    catch (const cAtomicFile::cError& error)
+    {
+        Error(m_OutputPath, std::string(error.GetReason().utf8_str()));
+        return nullptr;
+    }
+    return m_Out = m_AtomicOut->GetStream();
 }
 
 int cExportTool::Finish(int status)
@@ -280,10 +320,25 @@ int cExportTool::Finish(int status)
     if (!m_Out)
         return status;
     // A full disk or a closed pipe shows only here; the output is then incomplete.
-    const bool failed = std::fflush(m_Out) != 0 || std::ferror(m_Out);
-    const bool closeFailed = m_OwnedOut && std::fclose(m_OwnedOut.release()) != 0;
+    bool failed = std::fflush(m_Out) != 0 || std::ferror(m_Out);
     m_Out = nullptr;
-    if (failed || closeFailed)
+    if (m_OwnedOut)
+        failed = std::fclose(m_OwnedOut.release()) != 0 || failed;
+    if (m_AtomicOut)
+    {
+        try
+        {
+            if (!failed)
+                m_AtomicOut->Commit();
+        }
+        catch (const cAtomicFile::cError&)
+        {
+            failed = true;
+        }
+        // Unless committed, the temporary file goes and the old one stays.
+        m_AtomicOut.reset();
+    }
+    if (failed)
     {
         Error(m_OutputPath.empty() ? "standard output" : m_OutputPath, "write error");
         return kFileError;

@@ -2,6 +2,7 @@
 
 #include "lapdata/clap.h"
 #include "math/cmathlibrary.h"
+#include "util/catomicfile.h"
 
 #include <cstdio>
 #include <memory>
@@ -36,11 +37,15 @@ private:
     int ExportCorners();
 
     std::unique_ptr<cLap> LoadLap(const std::string& path, cLap::eDetail detail);
+    // Whether -o names one of the files to read, through any name or link: writing it would
+    // destroy the input before it was read. Says so on standard error.
+    bool OutputIsAnInput() const;
     // The output, opened at the first use so that a failed load leaves no empty file behind;
-    // null (after the error is reported) when it cannot be opened.
+    // null (after the error is reported) when it cannot be opened. A file given by -o gets its
+    // name only once everything is written, so that a failure leaves the old file as it was.
     std::FILE* Output();
     int Finish(int status);
-    void Error(const std::string& file, const std::string& message);
+    static void Error(const std::string& file, const std::string& message);
 
     eMode m_Mode = eMode::CSV;
     bool m_Mph = false;
@@ -50,5 +55,8 @@ private:
     cMathLibrary m_Channels;
     bool m_BadChannel = false;
     std::FILE* m_Out = nullptr;
+    // -o naming a file, or a name still free.
+    std::unique_ptr<cAtomicFile> m_AtomicOut;
+    // -o naming a device or a pipe, which is written in place: it has no contents to keep.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_OwnedOut{nullptr, &std::fclose};
 };
