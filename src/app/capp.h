@@ -28,8 +28,6 @@ public:
     int OnExit() override;
 
     cMainFrame* GetMainFrame() const { return m_MainFrame; }
-    wxConfigBase* GetConfig() const { return m_Config.get(); }
-    wxString GetAppPath() const { return m_AppPath; }
 
     // Opens the window: configuration, main window at its remembered place, and, for the
     // running instance, the hand-over server. Called by OnInit; the tests call it to open a
