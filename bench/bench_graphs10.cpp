@@ -228,6 +228,21 @@ void ClickXY(benchmark::State& state)
 }
 BENCHMARK(ClickXY)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
+// The straightforward drawing: every point of the curve converted to its pixel and handed to the
+// device context's polyline in one call.
+void DrawThroughDeviceContext(wxDC& dc, cCurve& curve, const cPixelMap& map, float start, float end)
+{
+    dc.SetPen(curve.GetPen());
+    curve.Begin(start, end, dc.GetSize().x / 2);
+    std::vector<wxPoint> points;
+    float x = 0.0f;
+    float y = 0.0f;
+    while (curve.Next(x, y))
+        points.emplace_back(map.X(x), map.Y(y));
+    if (points.size() > 1)
+        dc.DrawLines(static_cast<int>(points.size()), points.data());
+}
+
 // One lap drawn through the device context's own polyline, smoothed, as the straightforward
 // drawing would: what the plot's own picture saves.
 void PaintXYThroughDeviceContext(benchmark::State& state)
@@ -241,7 +256,8 @@ void PaintXYThroughDeviceContext(benchmark::State& state)
         for (auto _ : state)
         {
             wxMemoryDC dc(bitmap);
-            graph->GetCurve(0)->cCurve::Draw(dc, graph, 0.0f, cMgr::GetMgr()->GetTrackLength());
+            DrawThroughDeviceContext(dc, *graph->GetCurve(0), graph->GetPixelMap(), 0.0f,
+                                     cMgr::GetMgr()->GetTrackLength());
         }
     state.counters["points"] = kSamples;
 }

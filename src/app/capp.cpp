@@ -308,7 +308,10 @@ bool cApp::StartInstance(const wxString& fileArg)
     geometry.ReadGeometry(m_Config.get());
     geometry.FitOnScreen();
 
-    m_MainFrame = new cMainFrame(kAppName, geometry.m_Pos, geometry.m_Size, fileArg);
+    cMainFrame::sAppContext context{m_Config.get(), m_AppPath,
+                                    [this](cMainFrame* frame) { OnMainFrameGone(frame); }};
+    m_MainFrame =
+        new cMainFrame(kAppName, geometry.m_Pos, geometry.m_Size, fileArg, std::move(context));
     m_FrameClosing = false;
     // Bound after the frame's own handler, so called before it: from here on a settings file
     // that cannot be written is told only on standard error.

@@ -28,18 +28,11 @@ public:
     int OnExit() override;
 
     cMainFrame* GetMainFrame() const { return m_MainFrame; }
-    wxConfigBase* GetConfig() const { return m_Config.get(); }
-    wxString GetAppPath() const { return m_AppPath; }
 
     // Opens the window: configuration, main window at its remembered place, and, for the
     // running instance, the hand-over server. Called by OnInit; the tests call it to open a
     // window of their own.
     bool StartInstance(const wxString& fileArg);
-    // The main frame registers itself before it starts its loader, so that a lap read while the
-    // window is still being built finds its receiver; and it tells us when it goes, so that
-    // nothing posts to a dead window.
-    void OnMainFrameCreated(cMainFrame* frame) { m_MainFrame = frame; }
-    void OnMainFrameGone(cMainFrame* frame);
 
     // The file argument: the first argument the toolkit did not take for itself, read from its
     // bytes with the file-name conversion. rawArgs is the command line as the system gave it,
@@ -87,6 +80,8 @@ private:
     void StartTerminationHandler();
     void StopTerminationHandler();
     static int OnTerminateSignal(void* self);
+    // The window tells us when it goes, so that nothing posts to a dead window.
+    void OnMainFrameGone(cMainFrame* frame);
     // True once the window is closing; false while there is no window yet.
     bool CloseOnRequest();
 

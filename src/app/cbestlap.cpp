@@ -1,8 +1,11 @@
 #include "cbestlap.h"
 
+#include "analysis/fastestlap.h"
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
 #include "util/global.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -10,11 +13,6 @@ namespace
 wxString Seconds(int ms)
 {
     return wxString::Format("%d.%03d", ms / 1000, ms % 1000);
-}
-
-bool IsTimed(const cLap& lap)
-{
-    return lap.GetLapTime() > 0;
 }
 } // namespace
 
@@ -37,30 +35,18 @@ void cBestLap::LapsArrived(const std::vector<cLap*>& laps)
 cLap* cBestLap::FindBest()
 {
     const cMgr* mgr = cMgr::GetMgr();
-    cLap* best = nullptr;
-    for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
-    {
-        cLap* lap = mgr->GetLap(n);
-        if (IsTimed(*lap) && (best == nullptr || lap->GetLapTime() < best->GetLapTime()))
-            best = lap;
-    }
-    return best;
+    const int best = mgr->FindLap(FindFastestLap(mgr->GetLapsInLoadOrder()));
+    return best >= 0 ? mgr->GetLap(static_cast<std::size_t>(best)) : nullptr;
 }
 
 wxString cBestLap::Describe(const cLap& lap)
 {
     const wxString head = wxString::Format("New lap %s: ", lap.GetName());
-    if (!IsTimed(lap))
+    if (!IsTimedLap(lap))
         return head + "no lap time";
-    const cMgr* mgr = cMgr::GetMgr();
-    const cLap* best = nullptr;
-    for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
-    {
-        const cLap* other = mgr->GetLap(n);
-        if (other != &lap && IsTimed(*other) &&
-            (best == nullptr || other->GetLapTime() < best->GetLapTime()))
-            best = other;
-    }
+    std::vector<const cLap*> others = cMgr::GetMgr()->GetLapsInLoadOrder();
+    others.erase(std::remove(others.begin(), others.end(), &lap), others.end());
+    const cLap* best = FindFastestLap(others);
     const wxString time = FormatTime(lap.GetLapTime());
     if (best == nullptr)
         return head + time + " (the first timed lap)";

@@ -23,7 +23,7 @@ public:
     // Laps that came in, already in the lap manager. With the comparison on, a line for each and
     // the fastest loaded lap as the reference.
     void LapsArrived(const std::vector<cLap*>& laps);
-    // The fastest lap loaded that has a lap time; null without one.
+    // The fastest lap loaded (FindFastestLap); null while no lap has a lap time.
     static cLap* FindBest();
     // "New lap NAME: TIME (+GAP to the best)", the gap taken from the fastest of the other laps
     // loaded.

@@ -20,7 +20,6 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
-#include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -67,7 +66,7 @@ cFileIntake::cFileIntake(wxFrame* owner, cFrameSettings& settings, sHooks hooks)
                                [this](const wxString& text, const wxString& context)
                                { m_Hooks.m_ReportError(text, context); }})),
       m_Progress(owner), m_Best([this](cLap* best) { m_Hooks.m_SetReference(best); },
-                                [this](const wxString& line) { SetStatusText(line); })
+                                [this](const wxString& line) { m_Progress.ShowOtherText(line); })
 {
 }
 
@@ -313,7 +312,6 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
         taken->SetColour(colour);
     try
     {
-        mgr->Admit(*lap);
         mgr->AddLap(std::move(lap));
     }
     catch (const cException& e)
@@ -407,7 +405,7 @@ bool cFileIntake::StartWatching(const wxString& folder)
         m_Hooks.m_ReportError(problem, wxString::Format("watching \"%s\"", folder));
         return false;
     }
-    SetStatusText(wxString::Format("Watching %s", GetWatchedFolder()));
+    m_Progress.ShowOtherText(wxString::Format("Watching %s", GetWatchedFolder()));
     if (m_Best.IsOn())
         if (cLap* best = cBestLap::FindBest())
             m_Hooks.m_SetReference(best);
@@ -417,7 +415,7 @@ bool cFileIntake::StartWatching(const wxString& folder)
 void cFileIntake::StopWatching()
 {
     m_Watch->Stop();
-    SetStatusText(wxString());
+    m_Progress.ShowOtherText(wxString());
 }
 
 bool cFileIntake::IsWatching() const
@@ -449,13 +447,6 @@ void cFileIntake::UpdateMenus(wxMenuBar* bar) const
 {
     bar->Enable(ID_STOPWATCHING, IsWatching());
     bar->Check(ID_COMPAREBEST, IsComparingWithBest());
-}
-
-void cFileIntake::SetStatusText(const wxString& text)
-{
-    // The loading count has the line while files are on their way.
-    if (wxStatusBar* bar = m_Owner->GetStatusBar(); bar != nullptr && !m_Progress.IsActive())
-        bar->SetStatusText(text);
 }
 
 void cFileIntake::ReadSettings(wxConfigBase* config)

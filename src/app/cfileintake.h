@@ -144,7 +144,6 @@ private:
     void Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added);
     // A file of the watched folder that has stopped changing.
     void OnWatchedFile(const wxString& path);
-    void SetStatusText(const wxString& text);
 
     wxFrame* m_Owner;
     cFrameSettings& m_Settings;

@@ -56,6 +56,12 @@ void cLoadProgress::Show(const wxString& reading)
     }
 }
 
+void cLoadProgress::ShowOtherText(const wxString& text)
+{
+    if (wxStatusBar* bar = m_Frame->GetStatusBar(); bar != nullptr && !IsActive())
+        bar->SetStatusText(text);
+}
+
 void cLoadProgress::End()
 {
     const bool shown = m_Total >= 2;

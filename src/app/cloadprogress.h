@@ -10,7 +10,9 @@ class wxGauge;
 
 // The status bar's account of the files being read while more than one is on its way: "Loading
 // 3 of 20: name" and a gauge. A batch runs from the first file queued to the last one taken; the
-// text and the gauge go with it. Without a status bar nothing shows.
+// text and the gauge go with it. The status line is the batch's while it runs: the file intake's
+// other lines go through here and are shown only between batches. Without a status bar nothing
+// shows.
 class cLoadProgress
 {
 public:
@@ -25,6 +27,9 @@ public:
     void Taken(std::size_t count);
     // Shows the file being read now; reading empty keeps the name shown.
     void Show(const wxString& reading);
+    // A line of the intake's own (the folder watched, a new lap against the best), shown at once
+    // unless a batch has the status line; then it is dropped.
+    void ShowOtherText(const wxString& text);
 
     bool IsActive() const { return m_Total > 0; }
     std::size_t GetTotal() const { return m_Total; }

@@ -1,6 +1,5 @@
 #include "cmainframe.h"
 
-#include "capp.h"
 #include "chelp.h"
 #include "csession.h"
 #include "cexportcommands.h"
@@ -28,8 +27,10 @@
 #include "ui/cstatusbar.h"
 #include "ui/settingskeys.h"
 
+#include <wx/app.h>
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -42,9 +43,9 @@ constexpr long kFullScreenStyle =
 } // namespace
 
 cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
-                       const wxString& fileArg)
+                       const wxString& fileArg, sAppContext app)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"),
-      m_AuiMgr(nullptr, wxAUI_MGR_DEFAULT), m_PaneTable(m_AuiMgr),
+      m_App(std::move(app)), m_AuiMgr(nullptr, wxAUI_MGR_DEFAULT), m_PaneTable(m_AuiMgr),
       m_ViewState(
           [this](const cViewState::tView& view)
           {
@@ -54,9 +55,8 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
           },
           [] { return cMgr::GetMgr()->GetTrackLength(); })
 {
-    wxGetApp().OnMainFrameCreated(this);
     SetAppEventTarget(this);
-    wxConfigBase* config = wxGetApp().GetConfig();
+    wxConfigBase* config = m_App.m_Config;
     m_Settings.Read(config);
     m_Settings.m_Pos = pos;
     SetMinSize(cFrameSettings::kMinimumSize);
@@ -124,7 +124,8 @@ cMainFrame::~cMainFrame()
     // the close handler's is harmless.
     m_AuiMgr.UnInit();
     SetAppEventTarget(nullptr);
-    wxGetApp().OnMainFrameGone(this);
+    if (m_App.m_Gone)
+        m_App.m_Gone(this);
 }
 
 void cMainFrame::BindEvents()
@@ -189,7 +190,7 @@ void cMainFrame::CreatePanes()
 
 void cMainFrame::ApplySettings()
 {
-    m_Help = std::make_unique<cHelp>(this, wxGetApp().GetAppPath(), m_Settings.m_WebPage, m_Log);
+    m_Help = std::make_unique<cHelp>(this, m_App.m_AppPath, m_Settings.m_WebPage, m_Log);
     m_MenuBar->Enable(ID_MANUAL, m_Help->HasManual());
     cMgr::GetMgr()->SetSmxFolder(m_Settings.m_SmxFolder);
     m_PaneTable.SetShown(m_Presets, m_Settings.m_PresetsToolbar);
@@ -265,7 +266,7 @@ bool cMainFrame::IsNormalState() const
 void cMainFrame::OnClose(wxCloseEvent& /*event*/)
 {
     const wxArrayString unfinished = m_Intake->Stop();
-    wxConfigBase* config = wxGetApp().GetConfig();
+    wxConfigBase* config = m_App.m_Config;
     WriteSettings(config, unfinished);
     config->Flush();
     m_Closing = true;
@@ -416,7 +417,7 @@ void cMainFrame::BuildCommands()
         {ID_ABOUT, [this] { m_Help->ShowAbout(); }},
         {ID_EXPORTIMAGE, [this] { m_Export->ExportGraph(m_Graphs->GetGraphToExport()); }},
         {ID_EXPORTCSV, [this] { m_Export->ExportLaps(GetSelStart(), GetSelEnd()); }},
-        {ID_MATHCHANNELS, [this] { m_Stack->EditMathChannels(this, wxGetApp().GetConfig()); }},
+        {ID_MATHCHANNELS, [this] { m_Stack->EditMathChannels(this, m_App.m_Config); }},
     };
     m_Intake->AddCommands(m_Commands);
 }

@@ -39,8 +39,18 @@ class wxConfigBase;
 class cMainFrame : public wxFrame, public cEventRedirector
 {
 public:
+    // What the application that makes the window gives it: the settings store, read while the
+    // window is built and written when it closes; the folder of the program file, where the
+    // manual lies; and whom to tell when the window goes, so that nothing is posted to it after.
+    struct sAppContext
+    {
+        wxConfigBase* m_Config = nullptr;
+        wxString m_AppPath;
+        std::function<void(cMainFrame* frame)> m_Gone;
+    };
+
     cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
-               const wxString& fileArg);
+               const wxString& fileArg, sAppContext app);
     ~cMainFrame() override;
     wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id,
                                    const wxString& name) override;
@@ -124,6 +134,7 @@ private:
     void OnUpdateLayout(wxCommandEvent& event);
     void OnExportGraph(wxCommandEvent& event);
 
+    sAppContext m_App;
     wxAuiManager m_AuiMgr;
     wxMenuBar* m_MenuBar = nullptr;
     cGraphContainer* m_Graphs = nullptr;

@@ -1,12 +1,9 @@
 #include "ccurve.h"
 
-#include "cgraph.h"
 #include "lapdata/ccarstate.h"
 #include "cplotbounds.h"
 #include "lapdata/clap.h"
 #include "lapdata/physicalrange.h"
-
-#include <wx/dc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -67,31 +64,4 @@ void cCurve::NoteRead()
 bool cCurve::IsStale() const
 {
     return m_ReadInMph != cCarState::s_SpeedInMph || m_ReadMathStamp != m_Lap->GetMathStamp();
-}
-
-void cCurve::Draw(wxDC& dc, cGraph* graph, float start, float end)
-{
-    wxASSERT(m_Lap->m_PtrChecker.IsValid());
-    if (!IsShown())
-        return;
-    dc.SetPen(m_Pen);
-    // The border is counted in, so a graph with any client area asks for at least one point.
-    Begin(start, end, graph->GetSize().x / 2);
-    float x = 0.0f;
-    float y = 0.0f;
-    // The points are collected first: one polyline costs far less than a line per segment.
-    std::vector<wxPoint> points;
-    while (Next(x, y))
-        points.emplace_back(graph->XToPixel(x), graph->YToPixel(y));
-    if (points.empty())
-        return;
-    if (m_Connect)
-    {
-        if (points.size() > 1)
-            dc.DrawLines(static_cast<int>(points.size()), points.data());
-        return;
-    }
-    // The first point only starts the curve, as it would start a line.
-    for (std::size_t i = 1; i < points.size(); ++i)
-        dc.DrawPoint(points[i]);
 }

@@ -4,12 +4,11 @@
 
 #include <wx/pen.h>
 
-class cGraph;
 class cLap;
-class wxDC;
 
 // The view of one lap inside one graph. A graph walks a curve's points for a range of lap
-// distances with Begin and Next; each kind decides which samples it visits and what X and Y are.
+// distances with Begin and Next; each kind decides which samples it visits and what X and Y are,
+// and draws them with the pixel map the graph gives it.
 // The curve refers to its lap but does not own it: the lap manager does, and every graph drops
 // the lap's curve before the lap goes.
 class cCurve
@@ -34,8 +33,6 @@ public:
     virtual bool Next(float& x, float& y);
     // The point at a lap distance, interpolated; false when the kind has none.
     virtual bool GetPointAt(float dist, float& x, float& y);
-    // Draws the part from lap distance start to end, about one point every two pixels.
-    virtual void Draw(wxDC& dc, cGraph* graph, float start, float end);
     virtual void UpdateBounds();
 
     // The extent of the points from lap distance start to end, leaving out points out of any

@@ -1,7 +1,7 @@
 #include "ccurve_h.h"
 
-#include "cgraph.h"
 #include "chistogrambins.h"
+#include "cpixelmap.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/physicalrange.h"
@@ -147,14 +147,14 @@ bool cCurveH::Next(float& x, float& y)
     return true;
 }
 
-void cCurveH::Draw(wxDC& dc, cGraph* graph, float start, float end)
+void cCurveH::Draw(wxDC& dc, const cPixelMap& map, float start, float end)
 {
     wxASSERT(m_Lap->m_PtrChecker.IsValid());
     if (!IsShown())
         return;
     Begin(start, end, 0);
     m_Mean = m_Count > 0 ? static_cast<float>(m_Sum / m_Count) : 0.0f;
-    const int mx = graph->XToPixel(m_Mean);
+    const int mx = map.X(m_Mean);
     int top = -1;
     dc.SetPen(m_Pen);
     const wxBrush hatch(m_Pen.GetColour(), wxBRUSHSTYLE_BDIAGONAL_HATCH);
@@ -164,8 +164,8 @@ void cCurveH::Draw(wxDC& dc, cGraph* graph, float start, float end)
     float y2 = 0.0f;
     while (Next(x1, y1) && Next(x2, y2))
     {
-        const wxPoint a(graph->XToPixel(x1), graph->YToPixel(y1));
-        const wxPoint b(graph->XToPixel(x2) + 1, graph->YToPixel(0.0f));
+        const wxPoint a(map.X(x1), map.Y(y1));
+        const wxPoint b(map.X(x2) + 1, map.Y(0.0f));
         // White first, so that the grid does not show through the hatching.
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(a.x, a.y, b.x - a.x, b.y - a.y);
@@ -176,7 +176,7 @@ void cCurveH::Draw(wxDC& dc, cGraph* graph, float start, float end)
     }
     dc.SetPen(wxPen(m_Pen.GetColour(), 1, wxPENSTYLE_DOT));
     dc.DrawLine(mx, top - kMeanLineGap, mx, 0);
-    const int r = graph->YToPixel(100.0f);
+    const int r = map.Y(100.0f);
     const wxPoint mark[3] = {wxPoint(mx, r + kMeanMarkHeight), wxPoint(mx - kMeanMarkHalfWidth, r),
                              wxPoint(mx + kMeanMarkHalfWidth, r)};
     dc.SetPen(m_Pen);

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+class cPixelMap;
+class wxDC;
+
 // The histogram of one lap's channel over a range of lap distances: for each bin of values the
 // share of the samples in the range, in percent. Counting happens in Begin, and is kept for the
 // drawings that follow until the range, the bins, the channel or the values read change: a
@@ -26,8 +29,9 @@ public:
     // (infinite, NaN, 1e38) have no bin and are not counted: one of them would otherwise squeeze
     // every lap's samples into one bin.
     void UpdateBounds() override;
-    // Hatched bars of the bins counted over the range, and the mean marked above them.
-    void Draw(wxDC& dc, cGraph* graph, float start, float end) override;
+    // Hatched bars of the bins counted over the range, and the mean marked above them, at the
+    // pixels of the graph's map.
+    void Draw(wxDC& dc, const cPixelMap& map, float start, float end);
 
     int GetBinCount() const { return m_BinCount; }
     float GetBinStart() const { return m_BinStart; }

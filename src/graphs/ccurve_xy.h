@@ -30,7 +30,6 @@ public:
 
     void SetChannels(int logX, int logY, int wheel);
 
-    using cCurve::Draw;
     // Draws the samples Begin and Next would give into the picture, in the picture's colour: a
     // line from each point to the next, or each point but the first as a dot. It reads the curve
     // and its lap only, so that two threads may draw one curve into two bands of a picture, or

@@ -1,6 +1,6 @@
 #include "ccurve_y.h"
 
-#include "cgraph.h"
+#include "cpixelmap.h"
 #include "cplotbounds.h"
 #include "lapdata/clap.h"
 
@@ -73,12 +73,12 @@ void cCurveY::UpdateBounds()
     bounds.Get(m_MinX, m_MaxX, m_MinY, m_MaxY);
 }
 
-void cCurveY::Draw(wxDC& dc, cGraph* graph, float start, float end)
+void cCurveY::Draw(wxDC& dc, const cPixelMap& map, float start, float end)
 {
     wxASSERT(m_Lap->m_PtrChecker.IsValid());
     if (!IsShown())
         return;
-    m_Series.Columns(graph->GetPixelMap(), start, end, m_Line);
+    m_Series.Columns(map, start, end, m_Line);
     if (m_Line.empty())
         return;
     // A line of one pixel still shows as that pixel.

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+class cPixelMap;
+class wxDC;
+
 // One lap's channel against the distance in the lap, or its difference from a reference lap at
 // the same distance; the points come from a cDistanceSeries. On a time axis X is the lap's own
 // time in lap, and the ranges given to Begin and Draw are times.
@@ -25,8 +28,8 @@ public:
     // The lap's own value at the distance, never a difference, at the distance's X.
     bool GetPointAt(float dist, float& x, float& y) override;
     // Every pixel column from its first sample to its last through its lowest and highest, so
-    // that no sample goes unseen however many share a column.
-    void Draw(wxDC& dc, cGraph* graph, float start, float end) override;
+    // that no sample goes unseen however many share a column; the graph's map gives the pixels.
+    void Draw(wxDC& dc, const cPixelMap& map, float start, float end);
     // The bounds over every sample, its values read again after a change of the speed unit.
     void UpdateBounds() override;
 

@@ -100,15 +100,18 @@ cCurve* cGraph::GetCurve(int index) const
 void cGraph::SetRulerX(cRuler* ruler)
 {
     m_RulerX = ruler;
-    if (ruler != nullptr)
-        ruler->SetGraph(this);
 }
 
 void cGraph::SetRulerY(cRuler* ruler)
 {
     m_RulerY = ruler;
-    if (ruler != nullptr)
-        ruler->SetGraph(this);
+}
+
+cRuler::sScale cGraph::GetRulerScale(int side) const
+{
+    const bool x = side == wxBOTTOM;
+    return cRuler::sScale{GetPixelMap(), x ? m_TickStepX : m_TickStepY,
+                          x ? m_SubTicksX : m_SubTicksY, x && IsXTime(), GetAxisUnit(side)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,18 +139,12 @@ int cGraph::YToPixel(float y) const
 
 float cGraph::PixelToX(int px) const
 {
-    int cx = 0;
-    int cy = 0;
-    m_View->CalcUnscrolledPosition(px, 0, &cx, &cy);
-    return static_cast<float>(cx / (static_cast<double>(m_ScaleX) * m_ZoomX) + m_MinX);
+    return GetPixelMap().ToX(px);
 }
 
 float cGraph::PixelToY(int py) const
 {
-    int cx = 0;
-    int cy = 0;
-    m_View->CalcUnscrolledPosition(0, py, &cx, &cy);
-    return static_cast<float>(m_MaxY - cy / (static_cast<double>(m_ScaleY) * m_ZoomY));
+    return GetPixelMap().ToY(py);
 }
 
 void cGraph::GetOrigin(float& x, float& y) const

@@ -3,6 +3,7 @@
 #include "ui/menuids.h"
 #include "ccurvearray.h"
 #include "cpixelmap.h"
+#include "cruler.h"
 #include "util/cobjchecker.h"
 
 #include <wx/bitmap.h>
@@ -17,7 +18,6 @@
 class cGraphView;
 class cLap;
 class cRasterImage;
-class cRuler;
 class wxDC;
 
 // Graph kinds, as the graph layout string stores them.
@@ -118,8 +118,12 @@ public:
     int GetLayerDrawCount() const { return m_LayerDraws; }
 
     int GetType() const;
+    // The rulers the graph has repainted at the end of each of its paints.
     void SetRulerX(cRuler* ruler);
     void SetRulerY(cRuler* ruler);
+    // The scale of the axis on side (wxBOTTOM or wxLEFT) as the graph draws it now, for its
+    // ruler.
+    cRuler::sScale GetRulerScale(int side) const;
     float GetTickStepX() const { return m_TickStepX; }
     float GetTickStepY() const { return m_TickStepY; }
     int GetSubTicksX() const { return m_SubTicksX; }

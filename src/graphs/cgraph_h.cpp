@@ -157,8 +157,9 @@ wxString cGraphH::GetValueText(cLap* /*lap*/)
 
 wxString cGraphH::GetSettings()
 {
-    const int lap = m_Lap != nullptr ? cMgr::GetMgr()->FindLap(m_Lap) : -1;
-    return wxString::Format("data=%s;wheel=%s;lap=%d;", cCarState::GetLogCode(m_LogType),
+    const cMgr* mgr = cMgr::GetMgr();
+    const int lap = m_Lap != nullptr ? mgr->FindLap(m_Lap) : -1;
+    return wxString::Format("data=%s;wheel=%s;lap=%d;", mgr->GetChannels().GetCode(m_LogType),
                             cCarState::GetWheelCode(m_WheelType), lap);
 }
 
@@ -174,8 +175,8 @@ void cGraphH::SetSettings(const wxString& settings)
     for (std::size_t i = 0; i < keys.GetCount(); ++i)
     {
         // Only codes are read; anything else keeps what the histogram shows.
-        if (keys[i] == "data" && cCarState::FindStoredLog(values[i]) >= 0)
-            log = cCarState::FindStoredLog(values[i]);
+        if (keys[i] == "data" && mgr->GetChannels().FindStored(values[i]) >= 0)
+            log = mgr->GetChannels().FindStored(values[i]);
         else if (keys[i] == "wheel" && cCarState::FindWheelCode(values[i]) >= 0)
             wheel = cCarState::FindWheelCode(values[i]);
         else if (keys[i] == "lap")
@@ -194,7 +195,7 @@ void cGraphH::SetSettings(const wxString& settings)
 void cGraphH::SetChannel(int log, int wheel)
 {
     wxASSERT(log >= LOGTYPE_FIRST);
-    wxASSERT(log < cCarState::GetLogCount());
+    wxASSERT(log < cMgr::GetMgr()->GetChannels().GetCount());
     if (log == m_LogType && wheel == m_WheelType)
         return;
     m_LogType = log;
@@ -262,8 +263,9 @@ void cGraphH::DrawLayer(wxDC& dc)
     sGridStyle grid;
     grid.vertical = false;
     DrawGrid(dc, size.x, size.y, grid);
+    const cPixelMap map = GetPixelMap();
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
-        m_Curves[i]->Draw(dc, this, m_SelStart, m_SelEnd);
+        GetCurveH(i)->Draw(dc, map, m_SelStart, m_SelEnd);
 }
 
 void cGraphH::OnPaint(wxPaintEvent& /*event*/)
@@ -275,5 +277,5 @@ void cGraphH::OnPaint(wxPaintEvent& /*event*/)
 wxString cGraphH::GetAxisUnit(int side) const
 {
     // Up the Y axis goes each bin's share of the samples.
-    return side == wxBOTTOM ? cCarState::GetLogUnit(m_LogType) : wxString("%");
+    return side == wxBOTTOM ? cMgr::GetMgr()->GetChannels().GetUnit(m_LogType) : wxString("%");
 }

@@ -122,8 +122,9 @@ wxString cGraphXY::GetValueText(cLap* /*lap*/)
 
 wxString cGraphXY::GetSettings()
 {
+    const cChannelTable& channels = cMgr::GetMgr()->GetChannels();
     return wxString::Format("data_x=%s;data_y=%s;wheel=%s;connect=%d;",
-                            cCarState::GetLogCode(m_LogTypeX), cCarState::GetLogCode(m_LogTypeY),
+                            channels.GetCode(m_LogTypeX), channels.GetCode(m_LogTypeY),
                             cCarState::GetWheelCode(m_WheelType), m_Connect ? 1 : 0);
 }
 
@@ -139,7 +140,7 @@ void cGraphXY::SetSettings(const wxString& settings)
     for (std::size_t i = 0; i < keys.GetCount(); ++i)
     {
         // Only codes are read; anything else keeps what the plot shows.
-        const int log = cCarState::FindStoredLog(values[i]);
+        const int log = cMgr::GetMgr()->GetChannels().FindStored(values[i]);
         if (keys[i] == "data_x" && log >= 0)
             logX = log;
         else if (keys[i] == "data_y" && log >= 0)
@@ -157,9 +158,9 @@ void cGraphXY::SetSettings(const wxString& settings)
 void cGraphXY::SetChannels(int logX, int logY, int wheel)
 {
     wxASSERT(logX >= LOGTYPE_FIRST);
-    wxASSERT(logX < cCarState::GetLogCount());
+    wxASSERT(logX < cMgr::GetMgr()->GetChannels().GetCount());
     wxASSERT(logY >= LOGTYPE_FIRST);
-    wxASSERT(logY < cCarState::GetLogCount());
+    wxASSERT(logY < cMgr::GetMgr()->GetChannels().GetCount());
     if (logX == m_LogTypeX && logY == m_LogTypeY && wheel == m_WheelType)
         return;
     m_LogTypeX = logX;
@@ -334,5 +335,5 @@ void cGraphXY::OnPaint(wxPaintEvent& /*event*/)
 
 wxString cGraphXY::GetAxisUnit(int side) const
 {
-    return cCarState::GetLogUnit(side == wxLEFT ? m_LogTypeY : m_LogTypeX);
+    return cMgr::GetMgr()->GetChannels().GetUnit(side == wxLEFT ? m_LogTypeY : m_LogTypeX);
 }

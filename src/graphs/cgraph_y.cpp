@@ -170,10 +170,10 @@ bool cGraphY::IsYIntegral() const
 void cGraphY::SetChannel(int log, int wheel)
 {
     wxASSERT(log >= LOGTYPE_FIRST);
-    wxASSERT(log < cCarState::GetLogCount());
+    wxASSERT(log < cMgr::GetMgr()->GetChannels().GetCount());
     // Refused as well as reported: every lap look-up trusts the channel and the wheel.
-    if (log < LOGTYPE_FIRST || log >= cCarState::GetLogCount() || wheel < WHEELTYPE_FL ||
-        wheel >= WHEELTYPE_LAST)
+    if (log < LOGTYPE_FIRST || log >= cMgr::GetMgr()->GetChannels().GetCount() ||
+        wheel < WHEELTYPE_FL || wheel >= WHEELTYPE_LAST)
         return;
     if (log == m_LogType && wheel == m_WheelType)
         return;
@@ -260,7 +260,7 @@ wxString cGraphY::GetSettings()
     const cMgr* mgr = cMgr::GetMgr();
     const int delta = m_DeltaLap != nullptr ? mgr->FindLap(m_DeltaLap) : -1;
     // Distance, the default, goes unwritten: the string stays what it was before time axes.
-    return wxString::Format("data=%s;wheel=%s;delta=%d;%s", cCarState::GetLogCode(m_LogType),
+    return wxString::Format("data=%s;wheel=%s;delta=%d;%s", mgr->GetChannels().GetCode(m_LogType),
                             cCarState::GetWheelCode(m_WheelType), delta,
                             m_TimeAxis ? "xaxis=time;" : "");
 }
@@ -289,7 +289,7 @@ void cGraphY::SetSettings(const wxString& settings)
     {
         const long number = LeadingLong(values[i]);
         if (keys[i] == "data")
-            pick(cCarState::FindStoredLog(values[i]), number, LOGTYPE_LAST, log);
+            pick(mgr->GetChannels().FindStored(values[i]), number, LOGTYPE_LAST, log);
         else if (keys[i] == "wheel")
             pick(cCarState::FindWheelCode(values[i]), number, WHEELTYPE_LAST, wheel);
         else if (keys[i] == "delta")
@@ -330,8 +330,9 @@ void cGraphY::DrawLayer(wxDC& dc)
     DrawGrid(dc, size.x, size.y, grid);
     const float start = PixelToX(0);
     const float end = PixelToX(size.x);
+    const cPixelMap map = GetPixelMap();
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
-        m_Curves[i]->Draw(dc, this, start, end);
+        GetCurveY(i)->Draw(dc, map, start, end);
 }
 
 void cGraphY::OnPaint(wxPaintEvent& /*event*/)
@@ -369,5 +370,5 @@ wxString cGraphY::GetAxisUnit(int side) const
 {
     // Along X lies the distance or the time in lap; the X ruler tells them apart by its labels
     // alone (metres, or minutes and seconds), so X has no unit text.
-    return side == wxLEFT ? cCarState::GetLogUnit(m_LogType) : wxString();
+    return side == wxLEFT ? cMgr::GetMgr()->GetChannels().GetUnit(m_LogType) : wxString();
 }

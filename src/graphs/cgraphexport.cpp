@@ -72,7 +72,7 @@ wxString ChannelName(const cGraph& graph)
     const auto* y = dynamic_cast<const cGraphY*>(&graph);
     if (y == nullptr)
         return graph.GetType() == GRAPHTYPE_XY ? "XY plot" : "Histogram";
-    wxString name = cCarState::GetLogName(y->GetLogType());
+    wxString name = cMgr::GetMgr()->GetChannels().GetName(y->GetLogType());
     if (cCarState::IsPerWheel(y->GetLogType()))
         name << " " << cCarState::GetWheelName(y->GetWheelType());
     if (y->GetDeltaLap() != nullptr)
@@ -84,11 +84,11 @@ wxString ChannelName(const cGraph& graph)
 // (°)".
 wxString ChannelWithUnit(int type, int wheel, const wxString& suffix = wxString())
 {
-    wxString text = cCarState::GetLogName(type);
+    wxString text = cMgr::GetMgr()->GetChannels().GetName(type);
     if (cCarState::IsPerWheel(type))
         text << " " << cCarState::GetWheelName(wheel);
     text << suffix;
-    const wxString unit = cCarState::GetLogUnit(type);
+    const wxString unit = cMgr::GetMgr()->GetChannels().GetUnit(type);
     if (!unit.empty())
         text << " (" << unit << ")";
     return text;

@@ -80,13 +80,14 @@ wxChoice* cGraphTools::CreateChannelChoice(int id)
 
 wxArrayString cGraphTools::ChannelNames()
 {
+    const cChannelTable& channels = cMgr::GetMgr()->GetChannels();
     wxArrayString names;
     for (const int type : kChannelList)
-        names.Add(type < 0 ? wxString(kSeparator) : cCarState::GetLogName(type));
-    if (cCarState::GetLogCount() > LOGTYPE_MATH)
+        names.Add(type < 0 ? wxString(kSeparator) : channels.GetName(type));
+    if (channels.GetCount() > LOGTYPE_MATH)
         names.Add(kSeparator);
-    for (int type = LOGTYPE_MATH; type < cCarState::GetLogCount(); ++type)
-        names.Add(cCarState::GetLogName(type));
+    for (int type = LOGTYPE_MATH; type < channels.GetCount(); ++type)
+        names.Add(channels.GetName(type));
     return names;
 }
 
@@ -105,7 +106,7 @@ void cGraphTools::SelectChannel(wxChoice* choice, int type)
     const wxArrayString names = ChannelNames();
     if (choice->GetStrings() != names)
         choice->Set(names);
-    choice->SetStringSelection(cCarState::GetLogName(type));
+    choice->SetStringSelection(cMgr::GetMgr()->GetChannels().GetName(type));
 }
 
 void cGraphTools::SelectWheel(wxChoice* choice, int wheel)
@@ -115,7 +116,7 @@ void cGraphTools::SelectWheel(wxChoice* choice, int wheel)
 
 int cGraphTools::GetSelectedChannel(const wxChoice* choice)
 {
-    return cCarState::FindLogName(choice->GetStringSelection());
+    return cMgr::GetMgr()->GetChannels().FindName(choice->GetStringSelection());
 }
 
 int cGraphTools::GetSelectedWheel(const wxChoice* choice)

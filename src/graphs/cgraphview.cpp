@@ -27,6 +27,12 @@ cGraphView::cGraphView(wxWindow* parent, int type) : cPane(parent), m_Type(type)
     wxASSERT(m_Graph->GetType() == m_Type);
     m_Graph->SetRulerX(m_RulerX);
     m_Graph->SetRulerY(m_RulerY);
+    // The rulers draw the graph's scale and the X ruler hands the graph its mouse; they do not
+    // know the graph.
+    cGraph* graph = m_Graph;
+    m_RulerX->SetScaleSource([graph] { return graph->GetRulerScale(wxBOTTOM); });
+    m_RulerY->SetScaleSource([graph] { return graph->GetRulerScale(wxLEFT); });
+    m_RulerX->SetMouseTarget(m_Graph);
     Redirect(m_Graph, nullptr, true, false);
     Redirect(this, m_Graph, true, true);
     Redirect(m_RulerX, m_Graph, true, true);

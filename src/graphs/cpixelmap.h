@@ -5,7 +5,8 @@
 
 // A graph's conversion from values to window pixels, taken once for a whole drawing or search:
 // a loop over millions of samples then converts each with one multiplication per axis, and
-// exactly as the graph's own XToPixel and YToPixel do, since they use it too.
+// exactly as the graph's own XToPixel and YToPixel (and PixelToX and PixelToY the other way) do,
+// since they use it too. The curves and the rulers draw with the map their graph gives them.
 class cPixelMap
 {
 public:
@@ -19,6 +20,9 @@ public:
 
     int X(float x) const { return ToInt(m_PixelsX * (x - m_MinX)) + m_OffsetX; }
     int Y(float y) const { return ToInt(m_PixelsY * (m_MaxY - y)) + m_OffsetY; }
+    // The values at a window column and a window row: the way back, without the truncation.
+    float ToX(int px) const { return static_cast<float>((px - m_OffsetX) / m_PixelsX + m_MinX); }
+    float ToY(int py) const { return static_cast<float>(m_MaxY - (py - m_OffsetY) / m_PixelsY); }
 
     // Truncates toward zero. A value far outside the canvas would overflow an int, so it is
     // held to a billion pixels, which is still off the window; NaN lands on 0.

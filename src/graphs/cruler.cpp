@@ -1,8 +1,6 @@
 #include "cruler.h"
 
-#include "cgraph.h"
 #include "cplotmath.h"
-#include "graphs/cgraphview.h"
 #include "ui/guiglobal.h"
 
 #include <wx/dcclient.h>
@@ -24,12 +22,12 @@ constexpr double kZeroTolerance = 2e-6;
 constexpr int kMaxSteps = 10000;
 } // namespace
 
-cRuler::cRuler(cGraphView* view, int side)
-    : wxWindow(view, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel")
+cRuler::cRuler(wxWindow* parent, int side)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel")
 {
     wxASSERT((side == wxLEFT) || (side == wxBOTTOM));
     m_Side = side;
-    SetBackgroundColour(view->GetBackgroundColour());
+    SetBackgroundColour(parent->GetBackgroundColour());
     wxClientDC dc(this);
     dc.SetFont(*wxNORMAL_FONT);
     const wxSize text = dc.GetTextExtent(kWidestLabel);
@@ -42,12 +40,6 @@ cRuler::cRuler(cGraphView* view, int side)
     Bind(wxEVT_ENTER_WINDOW, &cRuler::OnMouse, this);
     Bind(wxEVT_LEAVE_WINDOW, &cRuler::OnMouse, this);
     Bind(wxEVT_MOTION, &cRuler::OnMouse, this);
-}
-
-void cRuler::SetGraph(cGraph* graph)
-{
-    wxASSERT((m_Graph == 0) || (graph != 0));
-    m_Graph = graph;
 }
 
 int cRuler::TickLength(int index, int count)
@@ -88,22 +80,22 @@ int cRuler::PlaceLabel(int pos, int length, int tick, int limit, int last)
 
 void cRuler::Draw(wxDC& dc)
 {
-    wxASSERT((m_Graph == 0) || (m_Graph->m_PtrChecker.IsValid()));
     dc.SetPen(*wxBLACK_PEN);
     dc.SetFont(*wxNORMAL_FONT);
     const wxSize size = GetLogicalSize(dc);
-    if (m_Graph == nullptr || size.x <= 0 || size.y <= 0)
+    if (!m_ScaleSource || size.x <= 0 || size.y <= 0)
         return;
+    const sScale scale = m_ScaleSource();
     if (m_Side == wxBOTTOM)
-        DrawX(dc, size.x);
+        DrawX(dc, scale, size.x);
     else
-        DrawY(dc, size.y);
+        DrawY(dc, scale, size.y);
 }
 
-void cRuler::DrawX(wxDC& dc, int w)
+void cRuler::DrawX(wxDC& dc, const sScale& scale, int w)
 {
     // The unit at the right end; the value labels keep clear of it.
-    const wxString unit = m_Graph->GetAxisUnit(wxBOTTOM);
+    const wxString& unit = scale.m_Unit;
     const int tickEnd = w;
     if (!unit.empty())
     {
@@ -111,12 +103,12 @@ void cRuler::DrawX(wxDC& dc, int w)
         dc.DrawText(unit, w - unitWidth, kMajorTick);
         w = std::max(0, w - unitWidth - kLabelGap);
     }
-    const double step = m_Graph->GetTickStepX();
-    const int subTicks = m_Graph->GetSubTicksX();
+    const double step = scale.m_Step;
+    const int subTicks = scale.m_SubTicks;
     const wxString format = LabelFormat(static_cast<float>(step));
-    const bool time = m_Graph->IsXTime();
+    const bool time = scale.m_Time;
     const int decimals = cPlotMath::LabelDecimals(static_cast<float>(step));
-    double v = cPlotMath::TickStart(m_Graph->PixelToX(0), step) - step;
+    double v = cPlotMath::TickStart(scale.m_Map.ToX(0), step) - step;
     int p = 0;
     int last = 0;
     for (int n = 0; n < kMaxSteps && p <= tickEnd; ++n)
@@ -126,11 +118,11 @@ void cRuler::DrawX(wxDC& dc, int w)
         const wxString text =
             time ? cPlotMath::FormatTime(v, decimals) : wxString::Format(format, v);
         const wxSize extent = dc.GetTextExtent(text);
-        const int t = m_Graph->XToPixel(static_cast<float>(v)) + 1;
+        const int t = scale.m_Map.X(static_cast<float>(v)) + 1;
         p = t - extent.x / 2 + 1;
         for (int i = 0; i < subTicks; ++i)
         {
-            const int x = m_Graph->XToPixel(static_cast<float>(v + i * step / subTicks)) + 1;
+            const int x = scale.m_Map.X(static_cast<float>(v + i * step / subTicks)) + 1;
             dc.DrawLine(x, 0, x, TickLength(i, subTicks));
         }
         v += step;
@@ -142,17 +134,17 @@ void cRuler::DrawX(wxDC& dc, int w)
     }
 }
 
-void cRuler::DrawY(wxDC& dc, int h)
+void cRuler::DrawY(wxDC& dc, const sScale& scale, int h)
 {
     const int w = GetLogicalSize(dc).x;
-    const double step = m_Graph->GetTickStepY();
-    const int subTicks = m_Graph->GetSubTicksY();
+    const double step = scale.m_Step;
+    const int subTicks = scale.m_SubTicks;
     const wxString format = LabelFormat(static_cast<float>(step));
-    double v = cPlotMath::TickStart(m_Graph->PixelToY(0), step) + step;
+    double v = cPlotMath::TickStart(scale.m_Map.ToY(0), step) + step;
     int p = 0;
     int last = 0;
     // The unit at the top, where the value labels then begin below it.
-    const wxString unit = m_Graph->GetAxisUnit(wxLEFT);
+    const wxString& unit = scale.m_Unit;
     if (!unit.empty())
     {
         const wxSize extent = dc.GetTextExtent(unit);
@@ -165,12 +157,12 @@ void cRuler::DrawY(wxDC& dc, int h)
             v = 0.0;
         const wxString text = wxString::Format(format, v);
         const wxSize extent = dc.GetTextExtent(text);
-        const int r = m_Graph->YToPixel(static_cast<float>(v));
+        const int r = scale.m_Map.Y(static_cast<float>(v));
         const int t = r + 1;
         p = r - extent.y / 2 + 1;
         for (int j = 0; j < subTicks; ++j)
         {
-            const int y = m_Graph->YToPixel(static_cast<float>(v + j * step / subTicks)) + 1;
+            const int y = scale.m_Map.Y(static_cast<float>(v + j * step / subTicks)) + 1;
             const int len = TickLength(j, subTicks);
             dc.DrawLine(w - len, y, w, y);
         }
@@ -193,10 +185,10 @@ void cRuler::OnMouse(wxMouseEvent& event)
 {
     // Over an X ruler the pointer acts as if it were over the graph, so the cursor follows it
     // along the axis.
-    if (m_Side != wxBOTTOM || m_Graph == nullptr)
+    if (m_Side != wxBOTTOM || !m_MouseTarget)
     {
         event.Skip();
         return;
     }
-    m_Graph->GetEventHandler()->ProcessEvent(event);
+    m_MouseTarget->GetEventHandler()->ProcessEvent(event);
 }

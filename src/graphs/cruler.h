@@ -1,25 +1,45 @@
 #pragma once
 
+#include "cpixelmap.h"
 #include "util/cobjchecker.h"
 
+#include <wx/weakref.h>
 #include <wx/window.h>
 
-class cGraph;
-class cGraphView;
+#include <functional>
+
 class wxDC;
 
 // The scale of one axis of a graph, below it (wxBOTTOM) or left of it (wxLEFT): ticks with
-// sub-divisions and value labels. It computes no scale of its own; it reads the graph's tick
-// step and sub-divisions and uses the graph's conversions, so its ticks stand exactly at the
+// sub-divisions and value labels. It computes no scale of its own and knows no graph: at every
+// paint it takes the tick step and sub-divisions and the conversion of values to pixels from the
+// source its view connected it to, the graph's own, so its ticks stand exactly at the graph's
 // grid lines. The graph has it repainted after each of its own paints.
 class cRuler : public wxWindow
 {
 public:
-    cRuler(cGraphView* view, int side);
+    // What a ruler draws: where the values lie in the graph's window, the step between labelled
+    // ticks and its sub-divisions, whether the values are times (labelled as minutes and
+    // seconds, on an X ruler), and the unit of the axis, empty for none.
+    struct sScale
+    {
+        cPixelMap m_Map;
+        float m_Step = 1.0f;
+        int m_SubTicks = 1;
+        bool m_Time = false;
+        wxString m_Unit;
+    };
 
-    // Once attached, a ruler stays with its graph.
-    void SetGraph(cGraph* graph);
-    cGraph* GetGraph() const { return m_Graph; }
+    using tScaleSource = std::function<sScale()>;
+
+    cRuler(wxWindow* parent, int side);
+
+    // Where each paint takes the scale from; without a source a ruler paints only its
+    // background.
+    void SetScaleSource(tScaleSource source) { m_ScaleSource = std::move(source); }
+    // The window an X ruler hands its mouse to, so that the pointer acts along the axis as it
+    // would over that window.
+    void SetMouseTarget(wxWindow* target) { m_MouseTarget = target; }
     int GetSide() const { return m_Side; }
 
     void Draw(wxDC& dc);
@@ -35,13 +55,14 @@ public:
     static int PlaceLabel(int pos, int length, int tick, int limit, int last);
 
 private:
-    void DrawX(wxDC& dc, int w);
-    void DrawY(wxDC& dc, int h);
+    void DrawX(wxDC& dc, const sScale& scale, int w);
+    void DrawY(wxDC& dc, const sScale& scale, int h);
 
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
 
-    cGraph* m_Graph = nullptr;
+    tScaleSource m_ScaleSource;
+    wxWeakRef<wxWindow> m_MouseTarget;
     int m_Side;
 
 public:

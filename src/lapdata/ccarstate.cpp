@@ -1,7 +1,6 @@
 #include "ccarstate.h"
 
 #include "ccar.h"
-#include "math/cmathlibrary.h"
 #include "util/cvector.h"
 
 #include <wx/debug.h>
@@ -386,29 +385,15 @@ unsigned cCarState::Derive(const cCarState& prev, const cCarState& next)
     return DeriveValues<false>(prev, next);
 }
 
-int cCarState::GetLogCount()
-{
-    return LOGTYPE_MATH + static_cast<int>(cMathLibrary::GetActive().GetChannels().size());
-}
-
-bool cCarState::IsMath(int type)
-{
-    return type >= LOGTYPE_MATH && type < GetLogCount();
-}
-
 wxString cCarState::GetLogName(int type)
 {
-    wxASSERT(type < GetLogCount());
-    if (IsMath(type))
-        return cMathLibrary::GetActive().GetChannels()[type - LOGTYPE_MATH].GetName();
+    wxASSERT(type < LOGTYPE_LAST);
     return ValidType(type) ? wxString(kChannels[type].name) : wxString();
 }
 
 wxString cCarState::GetLogUnit(int type)
 {
-    wxASSERT(type < GetLogCount());
-    if (IsMath(type))
-        return cMathLibrary::GetActive().GetChannels()[type - LOGTYPE_MATH].GetUnit();
+    wxASSERT(type < LOGTYPE_LAST);
     if (type == LOGTYPE_SPEED && s_SpeedInMph)
         return "mph";
     return ValidType(type) ? wxString::FromUTF8(kChannels[type].unit) : wxString();
@@ -416,9 +401,7 @@ wxString cCarState::GetLogUnit(int type)
 
 wxString cCarState::GetLogCode(int type)
 {
-    wxASSERT(type < GetLogCount());
-    if (IsMath(type))
-        return GetLogName(type);
+    wxASSERT(type < LOGTYPE_LAST);
     return ValidType(type) ? wxString(kChannels[type].code) : wxString();
 }
 
@@ -436,32 +419,12 @@ wxString cCarState::GetWheelCode(int type)
 
 int cCarState::FindLogName(const wxString& name)
 {
-    const int type = FindIndex(name, LOGTYPE_LAST, [](int i) { return kChannels[i].name; });
-    return type >= 0 ? type : FindMath(name);
+    return FindIndex(name, LOGTYPE_LAST, [](int i) { return kChannels[i].name; });
 }
 
 int cCarState::FindLogCode(const wxString& code)
 {
-    const int type = FindIndex(code, LOGTYPE_LAST, [](int i) { return kChannels[i].code; });
-    return type >= 0 ? type : FindMath(code);
-}
-
-int cCarState::FindMath(const wxString& name)
-{
-    // Exactly as written: expressions tell math channels apart by case.
-    const std::vector<cMathChannel>& channels = cMathLibrary::GetActive().GetChannels();
-    for (std::size_t i = 0; i < channels.size(); ++i)
-        if (channels[i].GetName() == name)
-            return LOGTYPE_MATH + static_cast<int>(i);
-    return -1;
-}
-
-int cCarState::FindStoredLog(const wxString& code)
-{
-    const int type = FindLogCode(code);
-    if (type >= 0)
-        return type;
-    return cMathChannel::CheckName(code).empty() ? LOGTYPE_SPEED : -1;
+    return FindIndex(code, LOGTYPE_LAST, [](int i) { return kChannels[i].code; });
 }
 
 int cCarState::FindWheelName(const wxString& name)

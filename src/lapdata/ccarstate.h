@@ -36,7 +36,7 @@ enum
     LOGTYPE_VERTSPEED,
     LOGTYPE_LAST,
     // The user's math channels follow the built-in ones: LOGTYPE_MATH + the channel's place in
-    // the active math library (cMathLibrary::GetActive).
+    // the math library of the lap manager's channel table (cChannelTable).
     LOGTYPE_MATH = LOGTYPE_LAST
 };
 
@@ -104,22 +104,18 @@ public:
     // the directions.
     unsigned Derive(const cCarState& prev, const cCarState& next);
 
-    // Built-in channels and the active library's math channels; a math channel's name is its
-    // code as well.
-    static int GetLogCount();
-    static bool IsMath(int type);
+    // The built-in channels' names and codes; a math channel's are the channel table's
+    // (cChannelTable), which asks these for the built-in ones.
     static wxString GetLogName(int type);
     static wxString GetLogCode(int type);
     // The unit of the values GetValue gives: "km/h" or "mph", "s", "%" ...; empty for numbers
-    // without one (gear, slip ratio). A math channel's is the one its user gave.
+    // without one (gear, slip ratio).
     static wxString GetLogUnit(int type);
     static wxString GetWheelName(int type);
     static wxString GetWheelCode(int type);
+    // The built-in channel of that name or code, in any case; -1 for none.
     static int FindLogName(const wxString& name);
     static int FindLogCode(const wxString& code);
-    // The channel a stored setting names by code; Speed for a name a math channel could have but
-    // none has (one deleted since), -1 for anything else.
-    static int FindStoredLog(const wxString& code);
     static int FindWheelName(const wxString& name);
     static int FindWheelCode(const wxString& code);
 
@@ -167,7 +163,6 @@ public:
     float m_VertSpeed[4] = {}; // derived
 
 private:
-    static int FindMath(const wxString& name);
     template <bool kReport> unsigned DeriveValues(const cCarState& prev, const cCarState& next);
     // A built-in channel at one wheel (which the channels of the whole car ignore).
     template <int kType> float WheelValue(int wheel, bool mph) const;

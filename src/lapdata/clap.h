@@ -96,9 +96,10 @@ public:
     void GetSampleValues(std::size_t first, std::size_t count, int type, int wheel,
                          float* out) const;
 
-    // The values of the active math library's channels, one series a channel in its order, each
-    // one value a sample. Every call that may change them counts in GetMathStamp, so that a view
-    // that read them knows to read them again; none given to a lap that holds none is no change.
+    // The values of the math channels the lap manager holds, one series a channel in its order,
+    // each one value a sample. Every call that may change them counts in GetMathStamp, so that a
+    // view that read them knows to read them again; none given to a lap that holds none is no
+    // change.
     void SetMathValues(std::vector<std::vector<float>>&& values);
     // One channel's values, by its place in the library; none when the lap holds none for it.
     std::vector<float> GetMathValues(std::size_t channel) const;

@@ -11,23 +11,7 @@ namespace
 const char* const kHeader =
     "# Trackscope math channels: one a line, \"name [unit] = expression\".\n"
     "# Empty lines and lines beginning with '#' are skipped.\n";
-
-cMathLibrary& Active()
-{
-    static cMathLibrary active;
-    return active;
-}
 } // namespace
-
-const cMathLibrary& cMathLibrary::GetActive()
-{
-    return Active();
-}
-
-void cMathLibrary::SetActive(const cMathLibrary& library)
-{
-    Active() = library;
-}
 
 std::vector<std::vector<float>> cMathLibrary::Evaluate(const cLap& lap, const cLap* reference,
                                                        bool speedInMph) const

@@ -45,10 +45,6 @@ public:
     std::vector<std::vector<float>> Evaluate(const cLap& lap, const cLap* reference,
                                              bool speedInMph) const;
 
-    // The library the views offer and the laps hold values of. Main thread only.
-    static const cMathLibrary& GetActive();
-    static void SetActive(const cMathLibrary& library);
-
     bool operator==(const cMathLibrary& other) const { return m_Channels == other.m_Channels; }
     bool operator!=(const cMathLibrary& other) const { return !(*this == other); }
 

@@ -1,5 +1,6 @@
 #include "ccsvexport.h"
 
+#include "cmgr.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapformats.h"
@@ -63,10 +64,11 @@ void cCsvExport::FindSamples(const cLap& lap, float start, float end, std::size_
 
 std::vector<sCsvColumn> cCsvExport::MathColumns(const cLap& lap)
 {
+    const cChannelTable& channels = cMgr::GetMgr()->GetChannels();
     std::vector<sCsvColumn> columns;
-    for (int type = LOGTYPE_MATH; type < cCarState::GetLogCount(); ++type)
+    for (int type = LOGTYPE_MATH; type < channels.GetCount(); ++type)
     {
-        sCsvColumn column{cCarState::GetLogCode(type), {}};
+        sCsvColumn column{channels.GetCode(type), {}};
         column.values.resize(lap.GetStateCount());
         for (std::size_t i = 0; i < column.values.size(); ++i)
             column.values[i] = lap.GetSampleValue(i, type, WHEELTYPE_FL);

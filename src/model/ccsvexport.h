@@ -32,7 +32,7 @@ public:
     wxArrayString Write(float start, float end) const;
 
 private:
-    // The active math channels' values, as columns after the built-in channels.
+    // The values of the lap manager's math channels, as columns after the built-in channels.
     static std::vector<sCsvColumn> MathColumns(const cLap& lap);
 
     std::vector<const cLap*> m_Laps;

@@ -1,5 +1,6 @@
 #include "cmgr.h"
 #include "analysis/clapmatch.h"
+#include "analysis/fastestlap.h"
 #include "math/cmathlibrary.h"
 #include "math/cmathworker.h"
 #include "analysis/ctrackpathfit.h"
@@ -27,7 +28,7 @@ void cMgr::DeleteMgr()
     delete s_Mgr;
 }
 
-cMgr::cMgr() : m_MathLibrary(std::make_shared<const cMathLibrary>(cMathLibrary::GetActive()))
+cMgr::cMgr()
 {
     Clear();
 }
@@ -42,10 +43,7 @@ cMgr::~cMgr()
 void cMgr::AddLap(std::unique_ptr<cLap>&& lap)
 {
     wxASSERT(lap->IsLoaded());
-    const wxString refusal =
-        m_Laps.IsEmpty() ? wxString() : cLapMatch::OtherTrackRefusal(*lap, *m_Laps.Item(0));
-    if (!refusal.empty())
-        throw cException(refusal);
+    Admit(*lap);
     const cLap* oldReference = GetMathReference();
     cLap* added = lap.get();
 
@@ -68,11 +66,7 @@ void cMgr::AddLap(std::unique_ptr<cLap>&& lap)
 
 const cLap* cMgr::GetMathReference() const
 {
-    const cLap* fastest = nullptr;
-    for (const cLap* lap : m_LoadOrder)
-        if (fastest == nullptr || lap->GetLapTime() < fastest->GetLapTime())
-            fastest = lap;
-    return fastest;
+    return FindFastestLap(m_LoadOrder);
 }
 
 namespace
@@ -96,13 +90,13 @@ std::vector<std::vector<float>> KeepUnchanged(const cLap& lap, const cMathLibrar
 
 void cMgr::SetMathLibrary(const cMathLibrary& library)
 {
-    const cMathLibrary before = cMathLibrary::GetActive();
-    cMathLibrary::SetActive(library);
-    m_MathLibrary = std::make_shared<const cMathLibrary>(library);
+    const cChannelTable before = m_Channels;
+    m_Channels = cChannelTable(std::make_shared<const cMathLibrary>(library));
     // A channel changed or removed must not show under another's name until the worker is done.
     if (m_MathWorker)
         for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)
-            m_Laps.Item(n)->SetMathValues(KeepUnchanged(*m_Laps.Item(n), before, library));
+            m_Laps.Item(n)->SetMathValues(
+                KeepUnchanged(*m_Laps.Item(n), before.GetLibrary(), library));
     ComputeAllMath();
 }
 
@@ -141,13 +135,12 @@ void cMgr::SpeedUnitChanged()
 
 void cMgr::ComputeMath(cLap& lap) const
 {
-    if (!m_MathLibrary)
-        return;
     if (m_MathWorker)
-        m_MathWorker->Queue(&lap, GetMathReference(), m_MathLibrary, cCarState::s_SpeedInMph);
+        m_MathWorker->Queue(&lap, GetMathReference(), m_Channels.GetSharedLibrary(),
+                            cCarState::s_SpeedInMph);
     else
         lap.SetMathValues(
-            m_MathLibrary->Evaluate(lap, GetMathReference(), cCarState::s_SpeedInMph));
+            m_Channels.GetLibrary().Evaluate(lap, GetMathReference(), cCarState::s_SpeedInMph));
 }
 
 void cMgr::ForgetMath(const cLap* lap)
@@ -164,9 +157,11 @@ void cMgr::ComputeAllMath()
 
 void cMgr::Admit(const cLap& lap) const
 {
-    // A lap of another track is AddLap's to refuse.
-    if (m_Laps.IsEmpty() || lap.GetTrackCode() != m_Laps.Item(0)->GetTrackCode())
+    if (m_Laps.IsEmpty())
         return;
+    const wxString otherTrack = cLapMatch::OtherTrackRefusal(lap, *m_Laps.Item(0));
+    if (!otherTrack.empty())
+        throw cException(otherTrack);
     for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)
     {
         const cLap& loaded = *m_Laps.Item(n);

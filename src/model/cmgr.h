@@ -2,6 +2,7 @@
 
 #include "lapdata/claparray.h"
 #include "lapdata/ctrackpath.h"
+#include "math/cchanneltable.h"
 #include "util/cobjref.h"
 
 #include <functional>
@@ -23,13 +24,10 @@ public:
 
     virtual ~cMgr();
 
-    // Takes ownership of a loaded lap. Throws cException for a lap of another track; the lap is
-    // then left with the caller.
+    // Takes ownership of a loaded lap. Throws cException, with the user's message, for a lap that
+    // may not join the laps loaded: one of another track, of another layout of their track, or
+    // the same lap as one read from another file. The lap is then left with the caller.
     void AddLap(std::unique_ptr<cLap>&& lap);
-    // Throws cException for a lap that may not join the laps loaded although of their track:
-    // one of another layout, or the same lap as one read from another file. Every file the user
-    // opens is asked about before it is added.
-    void Admit(const cLap& lap) const;
     void RemoveLap(cLap* lap);
     void Clear();
 
@@ -59,10 +57,15 @@ public:
     float GetTrackLength() const;
     wxString GetTrackName() const;
 
-    // Makes the library the active one and gives every lap its channels' values. Each lap that
-    // joins gets them too; ref() reads the fastest lap loaded (the first of equal times), and
-    // every lap's values are computed again when another lap becomes the fastest.
+    // The channels the views offer and the laps hold values of: the built-in ones, then the math
+    // library's.
+    const cChannelTable& GetChannels() const { return m_Channels; }
+    // Makes the library the channel table's and gives every lap its channels' values. Each lap
+    // that joins gets them too; ref() reads the fastest lap loaded (FindFastestLap: timed laps
+    // only, the first loaded of equal times), and every lap's values are computed again when
+    // another lap becomes the fastest.
     void SetMathLibrary(const cMathLibrary& library);
+    // Null while no lap loaded has a lap time: ref() then reads nothing.
     const cLap* GetMathReference() const;
     // With a notification, the values are computed on a worker thread from now on, which calls
     // it whenever values are ready for ApplyMathValues; it must only queue that call for the main
@@ -82,6 +85,8 @@ public:
 
 private:
     cMgr();
+    // Throws cException for a lap that may not join the laps loaded (see AddLap).
+    void Admit(const cLap& lap) const;
     void LoadTrackPath(const cLap& lap);
     void ComputeMath(cLap& lap) const;
     void ComputeAllMath();
@@ -95,8 +100,8 @@ private:
     wxString m_SmxFolder;
     std::unique_ptr<cTrackPath> m_TrackPath;
     wxString m_TrackPathNotice;
-    // The library the laps' values are computed by, shared with the worker's jobs.
-    std::shared_ptr<const cMathLibrary> m_MathLibrary;
+    // Its library is the one the laps' values are computed by, shared with the worker's jobs.
+    cChannelTable m_Channels;
     // Declared after the laps, so that it stops before they go.
     std::unique_ptr<cMathWorker> m_MathWorker;
 };

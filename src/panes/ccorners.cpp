@@ -32,6 +32,8 @@ constexpr std::size_t kBestSizeCorners = 10;
 constexpr int kBestWidth = 1000;
 
 const char* const kNoLap = "No corners found: no lap is shown.";
+// Laps shown, but none to be the reference.
+const char* const kNoTimedLap = "No corners found: no lap shown has a lap time.";
 
 // A figure, or nothing when it is no number: a damaged lap must not show "nan" or "inf".
 wxString Fixed(const char* format, double value)
@@ -249,7 +251,7 @@ void cCorners::FillCoach()
 {
     wxString text;
     if (m_Key.m_Reference == nullptr)
-        text = kNoLap;
+        text = m_Key.m_Shown.empty() ? kNoLap : kNoTimedLap;
     else if (m_Report.IsEmpty())
         text = m_Report.GetStatus();
     else

@@ -1,9 +1,12 @@
 #include "cornerreference.h"
 
+#include "analysis/fastestlap.h"
 #include "graphs/cgraph_y.h"
 #include "graphs/cgraphview.h"
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
+
+#include <algorithm>
 
 const cLap* FindCornerReference(const tFirstDistanceGraph& firstGraph)
 {
@@ -11,15 +14,9 @@ const cLap* FindCornerReference(const tFirstDistanceGraph& firstGraph)
     const auto* graph = view != nullptr ? dynamic_cast<const cGraphY*>(view->GetGraph()) : nullptr;
     if (graph != nullptr && graph->GetDeltaLap() != nullptr)
         return graph->GetDeltaLap();
-    const cLap* fastest = nullptr;
-    for (const cLap* lap : cMgr::GetMgr()->GetShownLaps())
-    {
-        // A lap without a time of its own is no one's yardstick while another has one.
-        const bool timed = lap->GetLapTime() > 0;
-        const bool fastestTimed = fastest != nullptr && fastest->GetLapTime() > 0;
-        if (fastest == nullptr ||
-            (timed && (!fastestTimed || lap->GetLapTime() < fastest->GetLapTime())))
-            fastest = lap;
-    }
-    return fastest;
+    std::vector<const cLap*> shown = cMgr::GetMgr()->GetLapsInLoadOrder();
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [](const cLap* lap) { return !lap->IsVisible(); }),
+                shown.end());
+    return FindFastestLap(shown);
 }

@@ -11,6 +11,6 @@ using tFirstDistanceGraph = std::function<cGraphView*()>;
 
 // The lap the corner report and the time-coloured track map compare against: the "Difference
 // with" lap of the first distance graph, the lap the user already compares against, else the
-// fastest shown lap (the first of equal times; a lap without a lap time only when no shown lap
-// has one). Null when no lap is shown and no graph names one.
+// fastest shown lap (FindFastestLap). Null when no graph names one and no shown lap has a lap
+// time.
 const cLap* FindCornerReference(const tFirstDistanceGraph& firstGraph);

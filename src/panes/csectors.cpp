@@ -413,7 +413,7 @@ cSectors::sStatsKey cSectors::MakeStatsKey() const
     key.m_View = view;
     key.m_Log = graph->GetLogType();
     key.m_Wheel = cCarState::IsPerWheel(key.m_Log) ? graph->GetWheelType() : -1;
-    if (cCarState::IsMath(key.m_Log))
+    if (cMgr::GetMgr()->GetChannels().IsMath(key.m_Log))
         for (std::size_t n = 0; n < cMgr::GetMgr()->GetLapCount(); ++n)
             key.m_MathStamps += cMgr::GetMgr()->GetLap(n)->GetMathStamp();
     return key;
@@ -437,7 +437,7 @@ void cSectors::FillStats()
         return;
     }
 
-    wxString channel = cCarState::GetLogName(log);
+    wxString channel = cMgr::GetMgr()->GetChannels().GetName(log);
     if (m_StatsKey.m_Wheel >= 0)
         channel << " " << cCarState::GetWheelName(m_StatsKey.m_Wheel);
     if (log == LOGTYPE_SPEED)

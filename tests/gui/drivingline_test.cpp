@@ -382,8 +382,12 @@ TEST(DrivingLine, HitTestTakesTheNearestSampleWithinTwelvePixels)
     // Two laps with a sample at the same pixel: the first one's distance is taken.
     cCircuit second("hit2");
     cMgr::GetMgr()->Clear();
-    second.AddLap(LapThrough({{0, 0}, {10, 0}}), "c");
-    second.AddLap(LapThrough({{-5, 0}, {10, 0}}), "d");
+    cRafWriter c = LapThrough({{0, 0}, {10, 0}});
+    const cRafWriter d = LapThrough({{-5, 0}, {10, 0}});
+    // Of one layout, as the lap manager takes laps beside each other.
+    c.trackLength = d.trackLength;
+    second.AddLap(c, "c");
+    second.AddLap(d, "d");
     h.pane->UpdatePane();
     EXPECT_EQ(h.pane->HitTest(Expected(size, 3, 0)), 3.0f);
 }
@@ -392,8 +396,12 @@ TEST(DrivingLine, PanMovesKeptPixelsAndDrawsOnlyTheUncoveredStrips)
 {
     cCircuit circuit("pan");
     circuit.WritePath(CirclePath(120.0, 40));
-    circuit.AddLap(LapThrough({{0, 2}, {150, 2}, {148, 150}, {0, 148}, {0, 2}}), "a");
-    circuit.AddLap(LapThrough({{0, -2}, {152, -2}, {152, 152}, {-2, 152}, {-2, -2}}), "b");
+    cRafWriter a = LapThrough({{0, 2}, {150, 2}, {148, 150}, {0, 148}, {0, 2}});
+    const cRafWriter b = LapThrough({{0, -2}, {152, -2}, {152, 152}, {-2, 152}, {-2, -2}});
+    // Of one layout, as the lap manager takes laps beside each other.
+    a.trackLength = b.trackLength;
+    circuit.AddLap(a, "a");
+    circuit.AddLap(b, "b");
     cPaneHarness h;
     h.pane->UpdatePane();
     h.Shown();

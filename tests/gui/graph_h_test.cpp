@@ -267,7 +267,10 @@ TEST_F(Histogram, DamagedValuesGiveFewBinsCoveringTheRestAndNoAssertion)
     cKindHarness<cGraphH> wild(GRAPHTYPE_H, wxSize(400, 200));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    cLap* lap = laps.Add(SpeedLap({10.0f, nan, 1.0e30f, inf, 20.0f}), "wild");
+    cRafWriter wildLap = SpeedLap({10.0f, nan, 1.0e30f, inf, 20.0f});
+    // Of the layout of the lap above, as the lap manager takes laps beside each other.
+    wildLap.trackLength = 4.0f;
+    cLap* lap = laps.Add(wildLap, "wild");
     wild.graph->AddLap(lap);
     wild.graph->SetLap(lap);
     wild.graph->SetTrackSelection(0.0f, 5.0f);

@@ -249,7 +249,10 @@ TEST_F(XYPlot, ManyPointsDrawnOnTwoThreadsLightWhatOneThreadLights)
 {
     // Laps long enough for the plot to share the drawing between two threads, crossing the
     // line between their halves many times; each lap's pixels must be where one thread in lap
-    // order puts them.
+    // order puts them. They are of a layout of their own: the fixture's laps go first, as the
+    // lap manager takes no lap of another layout beside them.
+    h.graph->RemoveAllLaps();
+    cMgr::GetMgr()->Clear();
     cTestLaps many;
     const auto lissajous = [](double phase)
     {

@@ -173,6 +173,9 @@ TEST(HostileLaps, OneOutOfRangeValueCostsNoOtherLapItsScale)
         SCOPED_TRACE(c.what);
         cRafWriter w = WaveLap(kSamples, kLength, 40.0f);
         c.edit(w);
+        // Another driver's: the same samples as the good lap's would be the same lap to the lap
+        // manager, which takes no lap twice.
+        w.player = "other";
         cLap* bad = laps.Add(w, "bad");
         beside.graph->AddLap(bad);
         // The same scales as the good lap alone: the damaged one has the same wave elsewhere,

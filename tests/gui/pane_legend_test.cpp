@@ -336,8 +336,11 @@ TEST_F(Legend, HostileValuesDrawWithoutAFailedAssertion)
 
 TEST_F(Legend, WheelScrollsByOneRowAndClicksFollowTheScroll)
 {
+    // Each its own lap: the lap manager takes no lap twice.
     for (int n = 0; n < 12; ++n)
-        laps.Add(WaveLap(100, 1000.0f, 30.0f), wxString::Format("more%02d", n))->SetVisible(true);
+        laps.Add(WaveLap(100, 1000.0f, 30.0f + static_cast<float>(n)),
+                 wxString::Format("more%02d", n))
+            ->SetVisible(true);
     h.pane->UpdatePane();
     h.frame->SetClientSize(h.frame->GetClientSize() - wxSize(0, 200));
     Flush();
@@ -374,7 +377,7 @@ TEST_F(Legend, ALongNameIsElidedAndReadWholeInTheTooltip)
     const wxString longer = wxString('L', 90) + " lap 0123";
     const wxString longest = wxString('M', 242) + " lap 4567";
     laps.Add(WaveLap(100, 1000.0f, 30.0f), longer);
-    laps.Add(WaveLap(100, 1000.0f, 30.0f), longest);
+    laps.Add(WaveLap(100, 1000.0f, 31.0f), longest);
     h.pane->UpdatePane();
     h.Repaint();
     const int maxNames = h.pane->GetTextExtent(wxString('x', 40)).x;

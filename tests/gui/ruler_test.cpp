@@ -59,3 +59,73 @@ TEST(RulerLabels, LabelsArePushedInsideOrSkipped)
         EXPECT_EQ(cRuler::PlaceLabel(c.pos, c.length, c.tick, c.limit, c.last), c.placed)
             << c.pos << " " << c.tick;
 }
+
+namespace
+{
+// What a ruler of the given size draws, on white.
+wxImage DrawRuler(cRuler& ruler, const wxSize& size)
+{
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        ruler.Draw(memory);
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool IsDark(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 && image.GetBlue(x, y) < 128;
+}
+} // namespace
+
+// A ruler computes no scale of its own: it draws the one its source gives, with no graph at all,
+// and nothing without a source.
+TEST(RulerScale, TicksStandWhereTheGivenMapPutsTheirValues)
+{
+    wxFrame frame(nullptr, wxID_ANY, "ruler test");
+    auto* xRuler = new cRuler(&frame, wxBOTTOM);
+    auto* yRuler = new cRuler(&frame, wxLEFT);
+    const wxSize xSize(400, 30);
+    const wxSize ySize(60, 300);
+    for (cRuler* ruler : {xRuler, yRuler})
+    {
+        const wxImage blank = DrawRuler(*ruler, ruler == xRuler ? xSize : ySize);
+        EXPECT_EQ(CountPixels(blank, *wxWHITE), blank.GetWidth() * blank.GetHeight());
+    }
+
+    // Two pixels a metre, the window starting 50 pixels into the canvas; a labelled tick every
+    // 50 m with one sub-tick between: labelled ticks (6 pixels long) at 2 v - 50 + 1 for v = 50,
+    // 100, 150 and 200 m, sub-ticks (2 pixels) halfway, 25 m the first.
+    xRuler->SetScaleSource(
+        [] {
+            return cRuler::sScale{cPixelMap(2.0, 0.0f, -50, 1.0, 0.0f, 0), 50.0f, 2, false,
+                                  wxString()};
+        });
+    const wxImage x = DrawRuler(*xRuler, xSize);
+    for (int column = 0; column < xSize.x; ++column)
+    {
+        const bool labelled = column == 51 || column == 151 || column == 251 || column == 351;
+        const bool sub = column == 1 || column == 101 || column == 201 || column == 301;
+        EXPECT_EQ(IsDark(x, column, 3), labelled) << "column " << column;
+        EXPECT_EQ(IsDark(x, column, 0), labelled || sub) << "column " << column;
+    }
+
+    // Upwards two pixels a unit from 100 at the top: labelled ticks at rows 2 (100 - v) + 1 for
+    // v = 100, 50 and 0, growing from the right edge, and sub-ticks halfway.
+    yRuler->SetScaleSource(
+        [] {
+            return cRuler::sScale{cPixelMap(1.0, 0.0f, 0, 2.0, 100.0f, 0), 50.0f, 2, false,
+                                  wxString()};
+        });
+    const wxImage y = DrawRuler(*yRuler, ySize);
+    for (int row = 0; row < ySize.y; ++row)
+    {
+        const bool labelled = row == 1 || row == 101 || row == 201;
+        const bool sub = row == 51 || row == 151 || row == 251;
+        EXPECT_EQ(IsDark(y, ySize.x - 4, row), labelled) << "row " << row;
+        EXPECT_EQ(IsDark(y, ySize.x - 1, row), labelled || sub) << "row " << row;
+    }
+}

@@ -408,6 +408,39 @@ TEST_F(CornerPane, AClickOnACornerSelectsItInEveryView)
     EXPECT_FLOAT_EQ(map->GetSelEnd(), end);
 }
 
+// The reference is the fastest shown lap that has a lap time, the first opened of equal times:
+// a lap without a lap time never, however fast, and a lap opened later never over one as fast
+// that sorts after it by name.
+TEST_F(CornerPane, TheReferenceIsTheFastestTimedShownLapTheFirstOpenedOfEqualTimes)
+{
+    ShowPane();
+    cRafWriter untimed = Stadium(kSteady);
+    untimed.player = "untimed";
+    untimed.splits[0] = 0;
+    AddLap(untimed, "a-untimed");
+    WaitUpToDate();
+    EXPECT_TRUE(Report().IsEmpty());
+    EXPECT_EQ(pane->GetCoachText(), "No corners found: no lap shown has a lap time.");
+
+    cRafWriter first = Stadium(kMixed);
+    first.player = "first";
+    cLap* opened = AddLap(first, "c-first");
+    cRafWriter second = Stadium(kSteady);
+    second.player = "second";
+    second.splits[0] = first.splits[0];
+    cLap* later = AddLap(second, "b-second");
+    WaitUpToDate();
+    ASSERT_FALSE(Report().IsEmpty());
+    EXPECT_EQ(Report().GetLaps().front(), opened);
+
+    // Hidden, it is no reference; the other of its time is.
+    opened->SetVisible(false);
+    frame->UpdateAll();
+    const auto comparedWithLater = [&]
+    { return pane->IsUpToDate() && !Report().IsEmpty() && Report().GetLaps().front() == later; };
+    EXPECT_TRUE(RunUntil(comparedWithLater));
+}
+
 // No corner on a drag strip, a lap of a few samples or one standing still: the report's status
 // line, an empty table, and no number that is not one.
 TEST_F(CornerPane, LapsWithoutCornersShowTheStatusAndNoNumber)

@@ -338,6 +338,8 @@ TEST_F(GraphExport, ASuggestedNameFromLongLapNamesStaysWithinTheLimit)
     std::string accented;
     for (int i = 0; i < 125; ++i)
         accented += "\xc3\xa9";
+    // Each lap its own speed: the lap manager takes no lap twice.
+    float speed = 40.0f;
     for (const wxString& name : {wxString('n', 251), wxString::FromUTF8(accented)})
     {
         // Before the laps already shown, so that all three named laps have the long name.
@@ -346,7 +348,7 @@ TEST_F(GraphExport, ASuggestedNameFromLongLapNamesStaysWithinTheLimit)
         std::vector<cLap*> added;
         for (int i = 0; i < 3; ++i)
         {
-            added.push_back(laps.Add(WaveLap(200, 1000.0f, 40.0f + i), name));
+            added.push_back(laps.Add(WaveLap(200, 1000.0f, speed++), name));
             harness.view->AddLap(added.back());
         }
         harness.view->AddLap(a);
@@ -369,9 +371,11 @@ protected:
         RemoveConfigFile();
         frame = OpenMainFrame();
         ASSERT_NE(frame, nullptr);
+        // Each lap its own speed: the lap manager takes no lap twice.
+        float speed = 30.0f;
         for (const char* name : {"one", "two", "three"})
         {
-            cLap* lap = laps.Add(WaveLap(500, 100.0f, 30.0f), name);
+            cLap* lap = laps.Add(WaveLap(500, 100.0f, speed++), name);
             frame->GetGraphs()->ForEachView([lap](cGraphView& view) { view.AddLap(lap); });
         }
         frame->UpdateAll();

@@ -208,7 +208,7 @@ TEST_F(cMathChannelsTest, ValuesComputedOnTheWorkerReachTheGraphWhileTheWindowKe
     ASSERT_TRUE(cMgr::GetMgr()->IsComputingMath());
     m_Frame->SetGraphsLayout("format2|type=1;data=twice;|");
     auto* graph = static_cast<cGraphY*>(m_Frame->GetGraphs()->GetView(0)->GetGraph());
-    ASSERT_EQ(graph->GetLogType(), cCarState::FindLogName("twice"));
+    ASSERT_EQ(graph->GetLogType(), cMgr::GetMgr()->GetChannels().FindName("twice"));
 
     bool handled = false;
     bool computingWhenHandled = false;

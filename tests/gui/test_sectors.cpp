@@ -379,7 +379,7 @@ TEST_F(SectorPane, StatisticsOfAMathChannelFollowItsValues)
     frame->SetTrackSelection(400.0f, 600.0f);
     cMgr::GetMgr()->SetMathLibrary(cMathLibrary::FromText("part = spd / 2\n"));
     auto* first = static_cast<cGraphY*>(frame->GetGraphs()->GetView(0)->GetGraph());
-    first->SetChannel(cCarState::FindLogName("part"), 0);
+    first->SetChannel(cMgr::GetMgr()->GetChannels().FindName("part"), 0);
     WaitForTitle("part from 400 m to 600 m");
     ASSERT_TRUE(RunUntil([this] { return pane->GetStatsGrid()->GetCellValue(1, 2) == "45.00"; }))
         << pane->GetStatsGrid()->GetCellValue(1, 2);

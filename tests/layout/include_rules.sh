@@ -56,8 +56,6 @@ for folder in "${!allowed[@]}"; do
         top=${target%%/*}
         [[ $top == "$own" ]] && continue
         in_list "$top" "${allowed[$folder]}" && continue
-        # Until the channel table has its owner, a sample names the math channels itself.
-        [[ $hit == src/lapdata/ccarstate.cpp:*math/cmathlibrary.h* ]] && continue
         if [[ $own == panes && $top == graphs ]] && in_list "$target" "$panes_may_show"; then
             continue
         fi

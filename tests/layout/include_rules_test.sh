@@ -27,6 +27,7 @@ put src/util/cfile.cpp '#include "lapdata/clap.h"'
 put tools/export/cexporttool.cpp '#include "graphs/cgraph.h"'
 put src/analysis/csectortimes.cpp '#include "math/cmathexpr.h"'
 put src/math/cmathworker.cpp '#include "model/cmgr.h"'
+put src/lapdata/ccarstate.cpp '#include "math/cmathlibrary.h"'
 if out=$("$check" "$tree"); then
     echo "a tree that breaks the rules passed"; exit 1
 fi
@@ -37,8 +38,9 @@ for line in 'src/ui/event.cpp:1:#include "app/capp.h"' \
             'src/util/cfile.cpp:1:#include "lapdata/clap.h"' \
             'tools/export/cexporttool.cpp:1:#include "graphs/cgraph.h"' \
             'src/analysis/csectortimes.cpp:1:#include "math/cmathexpr.h"' \
-            'src/math/cmathworker.cpp:1:#include "model/cmgr.h"'; do
+            'src/math/cmathworker.cpp:1:#include "model/cmgr.h"' \
+            'src/lapdata/ccarstate.cpp:1:#include "math/cmathlibrary.h"'; do
     grep -qF "$line" <<<"$out" || { echo "not reported: $line"; echo "$out"; exit 1; }
 done
-grep -q '^8 include(s) reach a folder above their own$' <<<"$out" || { echo "$out"; exit 1; }
+grep -q '^9 include(s) reach a folder above their own$' <<<"$out" || { echo "$out"; exit 1; }
 echo "include check: 2 trees as expected"

@@ -199,7 +199,7 @@ TEST_F(CarStateTest, OutOfRangeChannelOrSelectorAssertsAndGivesZero)
     EXPECT_TRUE(capture.Fired("wxAssertFailure"));
     capture.Clear();
     EXPECT_EQ(cCarState::GetLogName(LOGTYPE_LAST), "");
-    EXPECT_TRUE(capture.Fired("type < GetLogCount()"));
+    EXPECT_TRUE(capture.Fired("type < LOGTYPE_LAST"));
 }
 
 TEST_F(CarStateTest, NamesCodesAndPredicates)

@@ -1,3 +1,4 @@
+#include "analysis/fastestlap.h"
 #include "ctempdir.h"
 #include "lapfixture.h"
 #include "lapdata/ccarstate.h"
@@ -6,6 +7,7 @@
 #include "math/cmathlibrary.h"
 #include "model/cmgr.h"
 #include "analysis/cselectionstats.h"
+#include "util/cassertreport.h"
 
 #include <wx/ffile.h>
 
@@ -14,6 +16,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -21,11 +25,7 @@ namespace
 // steady speed, so every channel of speed has one value a lap that the test knows.
 struct MathLapsTest : testing::Test
 {
-    ~MathLapsTest() override
-    {
-        cMgr::DeleteMgr();
-        cMathLibrary::SetActive(cMathLibrary());
-    }
+    ~MathLapsTest() override { cMgr::DeleteMgr(); }
 
     cLap* Add(const std::string& name, float speed, int lapTime)
     {
@@ -47,7 +47,7 @@ struct MathLapsTest : testing::Test
         return cMathLibrary::FromText(wxString::FromUTF8(text.c_str()));
     }
 
-    static int Type(const char* name) { return cCarState::FindLogCode(name); }
+    static int Type(const char* name) { return cMgr::GetMgr()->GetChannels().FindCode(name); }
 
     cMgr& mgr = *cMgr::GetMgr();
     cTempDir dir;
@@ -57,14 +57,27 @@ struct MathLapsTest : testing::Test
 TEST_F(MathLapsTest, ChannelsAreNamedAfterTheBuiltInOnesAndFoundByName)
 {
     mgr.SetMathLibrary(Library("double [km/h] = spd * 2\nhalf = spd / 2\n"));
-    EXPECT_EQ(cCarState::GetLogCount(), LOGTYPE_MATH + 2);
+    const cChannelTable& channels = mgr.GetChannels();
+    EXPECT_EQ(channels.GetCount(), LOGTYPE_MATH + 2);
     EXPECT_EQ(Type("double"), LOGTYPE_MATH);
-    EXPECT_EQ(cCarState::FindLogName("half"), LOGTYPE_MATH + 1);
-    EXPECT_EQ(cCarState::GetLogName(LOGTYPE_MATH + 1), "half");
-    EXPECT_EQ(cCarState::GetLogCode(LOGTYPE_MATH), "double");
-    EXPECT_TRUE(cCarState::IsMath(LOGTYPE_MATH + 1));
-    EXPECT_FALSE(cCarState::IsMath(LOGTYPE_MATH + 2));
+    EXPECT_EQ(channels.FindName("half"), LOGTYPE_MATH + 1);
+    EXPECT_EQ(channels.GetName(LOGTYPE_MATH + 1), "half");
+    EXPECT_EQ(channels.GetCode(LOGTYPE_MATH), "double");
+    EXPECT_EQ(channels.GetUnit(LOGTYPE_MATH), "km/h");
+    EXPECT_EQ(channels.GetUnit(LOGTYPE_MATH + 1), "");
+    EXPECT_TRUE(channels.IsMath(LOGTYPE_MATH + 1));
+    EXPECT_FALSE(channels.IsMath(LOGTYPE_MATH + 2));
+    EXPECT_FALSE(channels.IsMath(LOGTYPE_CLUTCH));
     EXPECT_FALSE(cCarState::IsPerWheel(LOGTYPE_MATH));
+    // The built-in channels are the table's as well, found in any case.
+    EXPECT_EQ(channels.GetName(LOGTYPE_LATG), "Lateral G");
+    EXPECT_EQ(channels.GetCode(LOGTYPE_VERTSPEED), "vws");
+    EXPECT_EQ(channels.GetUnit(LOGTYPE_SUSPTRAVEL), "mm");
+    EXPECT_EQ(channels.FindCode("SPD"), LOGTYPE_SPEED);
+    EXPECT_EQ(channels.FindName("lateral g"), LOGTYPE_LATG);
+    cAssertReport::cCapture capture;
+    EXPECT_EQ(channels.GetName(LOGTYPE_MATH + 2), "");
+    EXPECT_TRUE(capture.Fired("type < GetCount()"));
     // Expressions tell math channels apart by case, and so do the look-ups.
     EXPECT_EQ(Type("Double"), -1);
 
@@ -81,7 +94,7 @@ TEST_F(MathLapsTest, ChannelsAreNamedAfterTheBuiltInOnesAndFoundByName)
                  {"", -1},
                  {"a b", -1}};
     for (const auto& c : cases)
-        EXPECT_EQ(cCarState::FindStoredLog(c.stored), c.type) << c.stored;
+        EXPECT_EQ(channels.FindStored(c.stored), c.type) << c.stored;
 }
 
 TEST_F(MathLapsTest, EveryLapHoldsItsValuesAndRefReadsTheFastestLap)
@@ -112,6 +125,62 @@ TEST_F(MathLapsTest, EveryLapHoldsItsValuesAndRefReadsTheFastestLap)
     mgr.RemoveLap(fast);
     EXPECT_EQ(mgr.GetMathReference(), slow);
     EXPECT_NEAR(slowest->GetSampleValue(0, Type("behind"), WHEELTYPE_FL), 5.0f * kmh, 1e-3f);
+}
+
+// The fastest lap, as ref() reads it and everything else that compares against "the fastest"
+// finds it: timed laps only, the first loaded of equal times.
+TEST_F(MathLapsTest, OnlyTimedLapsAreTheFastestAndTheFirstLoadedOfEqualTimes)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, int>> loaded; // name and lap time (ms), in load order
+        const char* fastest;
+    } cases[] = {
+        {"empty", {}, "none"},
+        {"one timed lap", {{"only", 61000}}, "only"},
+        {"the shortest time", {{"a", 62000}, {"b", 60500}, {"c", 61000}}, "b"},
+        {"untimed laps below every timed one",
+         {{"zero", 0}, {"slow", 64000}, {"negative", -1}, {"fast", 63000}},
+         "fast"},
+        {"all untimed", {{"zero", 0}, {"negative", -5000}}, "none"},
+        {"a millisecond is a lap time", {{"zero", 0}, {"quick", 1}}, "quick"},
+        // Name order would give "a": it sorts first in the manager.
+        {"a tie goes to the lap loaded first", {{"c", 70000}, {"b", 60000}, {"a", 60000}}, "b"},
+        {"a tie of the first and the last", {{"z", 60000}, {"m", 65000}, {"a", 60000}}, "z"},
+    };
+    const auto nameOf = [](const cLap* lap)
+    { return lap != nullptr ? std::string(lap->GetName().utf8_str()) : std::string("none"); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mgr.Clear();
+        for (const auto& [name, lapTime] : c.loaded)
+            Add(name, 10.0f, lapTime);
+        EXPECT_EQ(nameOf(FindFastestLap(mgr.GetLapsInLoadOrder())), c.fastest);
+        EXPECT_EQ(nameOf(mgr.GetMathReference()), c.fastest);
+    }
+}
+
+// A lap without a lap time counted as faster than every timed lap: ref() read it.
+TEST_F(MathLapsTest, RefReadsNoLapWithoutALapTime)
+{
+    mgr.SetMathLibrary(Library("behind = ref(spd) - spd\n"));
+    const float kmh = 3.6f;
+    cLap* untimed = Add("untimed", 20.0f, 0);
+    // No timed lap, no reference: not even the lap itself.
+    EXPECT_EQ(mgr.GetMathReference(), nullptr);
+    EXPECT_TRUE(std::isnan(untimed->GetSampleValue(3, Type("behind"), WHEELTYPE_FL)));
+
+    cLap* slow = Add("slow", 10.0f, 70000);
+    EXPECT_EQ(mgr.GetMathReference(), slow);
+    EXPECT_NEAR(slow->GetSampleValue(3, Type("behind"), WHEELTYPE_FL), 0.0f, 1e-3f);
+    EXPECT_NEAR(untimed->GetSampleValue(3, Type("behind"), WHEELTYPE_FL), -10.0f * kmh, 1e-3f);
+
+    // The only timed lap closed: none again.
+    mgr.RemoveLap(slow);
+    EXPECT_EQ(mgr.GetMathReference(), nullptr);
+    EXPECT_TRUE(std::isnan(untimed->GetSampleValue(3, Type("behind"), WHEELTYPE_FL)));
 }
 
 TEST_F(MathLapsTest, ANewLibraryIsComputedForTheLapsLoaded)

@@ -38,7 +38,6 @@ struct MathWorkerTest : testing::Test
     {
         cCarState::s_SpeedInMph = false;
         cMgr::DeleteMgr();
-        cMathLibrary::SetActive(cMathLibrary());
     }
 
     // A lap of Straight(samples, speed) whose lap time tells the reference.
@@ -70,7 +69,7 @@ struct MathWorkerTest : testing::Test
 
     static void SetLibrary(const char* text) { cMgr::GetMgr()->SetMathLibrary(Library(text)); }
     static cMathLibrary Library(const char* text) { return cMathLibrary::FromText(text); }
-    static int Type(const char* name) { return cCarState::FindLogCode(name); }
+    static int Type(const char* name) { return cMgr::GetMgr()->GetChannels().FindCode(name); }
     static float Value(const cLap* lap, const char* channel, std::size_t index = 3)
     {
         return lap->GetSampleValue(index, Type(channel), WHEELTYPE_FL);

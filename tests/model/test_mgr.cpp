@@ -136,7 +136,6 @@ TEST_F(MgrTest, RefusesALapOfAnotherLayoutAndTheSameLapFromAnotherFile)
         auto lap = LapFrom(c.lap, c.name, c.folder);
         try
         {
-            mgr.Admit(*lap);
             mgr.AddLap(std::move(lap));
             EXPECT_STREQ(c.refusal, "") << "taken";
         }
@@ -158,8 +157,7 @@ TEST_F(MgrTest, TheSameFileReadAgainIsNoSecondLap)
     mgr.AddLap(LapFrom(w, "one"));
     w.trackLength *= 2.0f;
     auto again = LapFrom(w, "one");
-    EXPECT_NO_THROW(mgr.Admit(*again));
-    mgr.AddLap(std::move(again));
+    EXPECT_NO_THROW(mgr.AddLap(std::move(again)));
     EXPECT_EQ(mgr.GetLapCount(), 2u);
 }
 
