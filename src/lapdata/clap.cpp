@@ -1,6 +1,7 @@
 #include "clap.h"
 
 #include "cderivedpass.h"
+#include "clapclock.h"
 #include "craffields.h"
 #include "util/ccolourlist.h"
 #include "util/cexception.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-constexpr float kSampleInterval = 0.01f; // the simulator records a sample every 10 ms
-
 [[noreturn]] void ThrowEof()
 {
     throw cException("Unexpected end-of-file");
@@ -388,7 +387,7 @@ bool cLap::ReadSamples(cDerivedPass* derived)
         m_MaxY = maxY;
     };
 
-    float time = 0.0f;
+    float firstTime = 0.0f;
     float firstDistance = 0.0f, lastDistance = 0.0f;
     for (int m = 0; m < m_BlockCount; ++m)
     {
@@ -414,11 +413,8 @@ bool cLap::ReadSamples(cDerivedPass* derived)
             cCarState* const state = m_States.Append(&m_Car);
             DecodeMain(main, *state);
             if (m == 0)
-                // A car standing at the line has no time from distance over speed: it starts at 0.
-                time = state->m_Speed != 0.0f ? state->m_Distance / state->m_Speed : 0.0f;
-            else
-                time += kSampleInterval;
-            state->m_TimeInLap = time;
+                firstTime = cLapClock::FirstTime(state->m_Distance, state->m_Speed);
+            state->m_TimeInLap = cLapClock::SampleTime(firstTime, static_cast<std::size_t>(m));
             for (int s = 0; s < 4; ++s)
                 DecodeWheel(layout.Wheel(range, s), *state, wheelMap[s]);
         }
