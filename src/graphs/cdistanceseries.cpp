@@ -5,6 +5,7 @@
 #include "cplotmath.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "lapdata/clapclock.h"
 #include "lapdata/physicalrange.h"
 
 #include <wx/debug.h>
@@ -63,9 +64,16 @@ void cDistanceSeries::Read()
                              return;
                          const std::vector<float>& distances = m_Lap->GetDistances();
                          for (std::size_t i = 0; i < count; ++i)
-                             values[i] -=
-                                 m_DeltaLap->GetValueAt(distances[i], m_LogType, m_WheelType);
+                             values[i] -= ReferenceValueAt(*m_DeltaLap, distances[i], m_LogType,
+                                                           m_WheelType);
                      });
+}
+
+float cDistanceSeries::ReferenceValueAt(const cLap& reference, float dist, int log, int wheel)
+{
+    if (log == LOGTYPE_TIME)
+        return static_cast<float>(cLapClock::TimeAt(reference, dist));
+    return reference.GetValueAt(dist, log, wheel);
 }
 
 void cDistanceSeries::SetTimeAxis(bool time)

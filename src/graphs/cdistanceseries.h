@@ -32,6 +32,10 @@ public:
     void SetDeltaLap(const cLap* lap);
     // Reads every sample's value again, as after a change of the speed unit.
     void Read();
+    // What the series subtracts at a lap distance for a reference lap: the reference's value
+    // there; for the channel Time its time in lap at that distance (cLapClock::TimeAt), so that
+    // the time difference follows the rules of every other time in lap.
+    static float ReferenceValueAt(const cLap& reference, float dist, int log, int wheel);
     // X is the time in lap rather than the distance.
     void SetTimeAxis(bool time);
     bool IsTimeAxis() const { return m_TimeAxis; }

@@ -237,7 +237,7 @@ float cGraphY::GetValueAt(cLap* lap, float dist) const
     if (m_DeltaLap == lap)
         v = 0.0f;
     else if (m_DeltaLap != nullptr)
-        v -= m_DeltaLap->GetValueAt(dist, m_LogType, m_WheelType);
+        v -= cDistanceSeries::ReferenceValueAt(*m_DeltaLap, dist, m_LogType, m_WheelType);
     return v;
 }
 
