@@ -6,6 +6,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/clapclock.h"
+#include "lapdata/findsampleindex.h"
 #include "lapdata/physicalrange.h"
 
 #include <wx/debug.h>
@@ -131,25 +132,7 @@ float cDistanceSeries::ToDistance(float x) const
 std::size_t cDistanceSeries::FindIndex(float x) const
 {
     // The lap's own search by distance, over X so that a time is found the same way.
-    const float* const axis = X();
-    const std::size_t count = XCount();
-    if (count == 0)
-        return 0;
-    std::size_t lo = 0;
-    std::size_t hi = count - 1;
-    if (axis[lo] >= x)
-        return 0;
-    if (axis[hi] <= x)
-        return hi;
-    while (hi - lo >= 2)
-    {
-        const std::size_t mid = (lo + hi) / 2;
-        if (axis[mid] >= x)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return lo;
+    return FindSampleIndex(X(), XCount(), x);
 }
 
 void cDistanceSeries::Begin(float start, float end, int count)

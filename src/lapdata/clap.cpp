@@ -3,6 +3,7 @@
 #include "cderivedpass.h"
 #include "clapclock.h"
 #include "craffields.h"
+#include "findsampleindex.h"
 #include "util/ccolourlist.h"
 #include "util/cexception.h"
 
@@ -445,26 +446,8 @@ std::size_t cLap::FindStateIndex(float distance) const
     wxASSERT(m_LoadStatus);
     // The search reads the distances' own array: a sample holds far more than its distance, so
     // that each step of the search on the samples would read memory of its own.
-    const std::vector<float>& d = m_Distances;
-    const std::size_t count = d.size();
-    if (count == 0)
-        return 0;
-    std::size_t lo = 0;
-    std::size_t hi = count - 1;
-    if (d[lo] >= distance)
-        return 0;
-    if (d[hi] <= distance)
-        return hi;
-    wxASSERT(d[lo] <= d[hi]);
-    while (hi - lo >= 2)
-    {
-        const std::size_t mid = (lo + hi) / 2;
-        if (d[mid] >= distance)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return lo;
+    wxASSERT(m_Distances.empty() || m_Distances.front() <= m_Distances.back());
+    return FindSampleIndex(m_Distances.data(), m_Distances.size(), distance);
 }
 
 float cLap::Fraction(std::size_t i, float distance) const
