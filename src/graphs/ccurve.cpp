@@ -1,7 +1,6 @@
 #include "ccurve.h"
 
 #include "cgraph.h"
-#include "lapdata/ccarstate.h"
 #include "cplotbounds.h"
 #include "lapdata/clap.h"
 #include "lapdata/physicalrange.h"
@@ -60,13 +59,12 @@ void cCurve::UpdateBounds()
 
 void cCurve::NoteRead()
 {
-    m_ReadInMph = cCarState::s_SpeedInMph;
-    m_ReadMathStamp = m_Lap->GetMathStamp();
+    m_ReadKey = cReadKey({m_Lap});
 }
 
 bool cCurve::IsStale() const
 {
-    return m_ReadInMph != cCarState::s_SpeedInMph || m_ReadMathStamp != m_Lap->GetMathStamp();
+    return m_ReadKey != cReadKey({m_Lap});
 }
 
 void cCurve::Draw(wxDC& dc, cGraph* graph, float start, float end)

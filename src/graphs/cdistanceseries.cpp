@@ -51,6 +51,7 @@ void cDistanceSeries::SetDeltaLap(const cLap* lap)
 
 void cDistanceSeries::Read()
 {
+    m_ReadKey = InputKey();
     const std::size_t count = m_Lap->GetStateCount();
     m_Values.ReadAll(count,
                      [this, count](float* values)

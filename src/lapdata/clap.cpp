@@ -170,6 +170,7 @@ void cLap::Rename(const wxString& path)
 {
     m_FileName = path;
     m_Name = NameOf(path);
+    ++m_Changes;
 }
 
 wxString cLap::NameOf(const wxString& path)
@@ -548,4 +549,5 @@ void cLap::SetMathValues(std::vector<std::vector<float>>&& values)
         return;
     m_MathValues = std::move(values);
     ++m_MathStamp;
+    ++m_Changes;
 }
