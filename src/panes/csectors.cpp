@@ -119,10 +119,13 @@ std::vector<const cLap*> AllLaps()
 } // namespace
 
 cSectors::cSectors(wxWindow* parent, tFirstGraph firstGraph)
-    : cPane(parent), m_FirstGraph(std::move(firstGraph))
+    : cPane(parent), m_FirstGraph(std::move(firstGraph)),
+      m_Recompute(
+          this, [this] { Recompute(); },
+          [this] { return m_TablesKey != cReadKey(AllLaps()) || !(MakeStatsKey() == m_StatsKey); })
 {
     BuildLayout();
-    Bind(wxEVT_IDLE, &cSectors::OnIdle, this);
+    m_Recompute.Ask();
     Bind(wxEVT_SPINCTRL, &cSectors::OnMiniCount, this, ID_MINICOUNT);
     Bind(wxEVT_CHOICE, &cSectors::OnMiniMode, this, ID_MINIMODE);
     m_MiniGrid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &cSectors::OnMiniClick, this);
@@ -185,11 +188,13 @@ void cSectors::UpdatePane()
 {
     m_TablesDirty = true;
     m_StatsDirty = true;
+    m_Recompute.Ask();
 }
 
 void cSectors::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
 {
     m_StatsDirty = true;
+    m_Recompute.Ask();
 }
 
 void cSectors::SetTrackCursorPos(cGraphView* source, float /*distance*/, bool /*recentre*/)
@@ -204,6 +209,7 @@ void cSectors::SetTrackSelection(float start, float end)
     m_SelStart = std::min(start, end);
     m_SelEnd = std::max(start, end);
     m_StatsDirty = true;
+    m_Recompute.Ask();
 }
 
 void cSectors::ReadSettings(wxConfigBase* config, const wxString& prefix)
@@ -229,6 +235,7 @@ void cSectors::SetMiniCount(int count)
     m_MiniCount->SetValue(
         std::clamp(count, cSectorTimes::kMinMiniSectors, cSectorTimes::kMaxMiniSectors));
     m_TablesDirty = true;
+    m_Recompute.Ask();
 }
 
 bool cSectors::IsShowingLosses() const
@@ -240,6 +247,7 @@ void cSectors::ShowLosses(bool losses)
 {
     m_MiniMode->SetSelection(losses ? 1 : 0);
     m_TablesDirty = true;
+    m_Recompute.Ask();
 }
 
 wxString cSectors::GetStatsTitle() const
@@ -255,12 +263,10 @@ wxString cSectors::GetLeftOutNote() const
 // ---------------------------------------------------------------------------------------------
 // Filling the tables
 
-void cSectors::OnIdle(wxIdleEvent& event)
+void cSectors::Recompute()
 {
-    event.Skip();
-    // A hidden pane does no work; it catches up when it is shown again.
-    if (!IsShownOnScreen())
-        return;
+    if (m_TablesKey != cReadKey(AllLaps()))
+        m_TablesDirty = true;
     if (!(MakeStatsKey() == m_StatsKey))
         m_StatsDirty = true;
     if (m_TablesDirty || m_StatsDirty)
@@ -275,7 +281,9 @@ void cSectors::UpdateNow()
         child->Show(!empty);
     if (m_TablesDirty)
     {
-        m_Times.Compute(AllLaps(), cMgr::GetMgr()->GetTrackLength(), GetMiniCount());
+        const std::vector<const cLap*> laps = AllLaps();
+        m_TablesKey = cReadKey(laps);
+        m_Times.Compute(laps, cMgr::GetMgr()->GetTrackLength(), GetMiniCount());
         FillSectors();
         FillMinis();
     }
@@ -413,9 +421,7 @@ cSectors::sStatsKey cSectors::MakeStatsKey() const
     key.m_View = view;
     key.m_Log = graph->GetLogType();
     key.m_Wheel = cCarState::IsPerWheel(key.m_Log) ? graph->GetWheelType() : -1;
-    if (cCarState::IsMath(key.m_Log))
-        for (std::size_t n = 0; n < cMgr::GetMgr()->GetLapCount(); ++n)
-            key.m_MathStamps += cMgr::GetMgr()->GetLap(n)->GetMathStamp();
+    key.m_Read = cReadKey(cMgr::GetMgr()->GetShownLaps());
     return key;
 }
 
@@ -477,11 +483,13 @@ void cSectors::FillStats()
 void cSectors::OnMiniCount(wxCommandEvent& /*event*/)
 {
     m_TablesDirty = true;
+    m_Recompute.Ask();
 }
 
 void cSectors::OnMiniMode(wxCommandEvent& /*event*/)
 {
     m_TablesDirty = true;
+    m_Recompute.Ask();
 }
 
 void cSectors::OnMiniClick(wxGridEvent& event)
