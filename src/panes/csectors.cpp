@@ -7,6 +7,7 @@
 #include "graphs/cgraphview.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "lapdata/clapclock.h"
 #include "model/cmgr.h"
 #include "analysis/cselectionstats.h"
 #include "util/global.h"
@@ -38,9 +39,18 @@ enum
     ID_MINIMODE
 };
 
+// A number with the decimals given, never "-0.0": a value that rounds to nothing has no sign.
+wxString Fixed(double value, int decimals)
+{
+    wxString text = wxString::Format("%.*f", decimals, value);
+    if (text.StartsWith("-") && text.find_first_not_of("-0.") == wxString::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 wxString Seconds(double seconds)
 {
-    return wxString::Format("%.3f", seconds);
+    return Fixed(seconds, 3);
 }
 
 wxString Gap(double seconds)
@@ -105,7 +115,20 @@ sCell TimeCell(const wxString& text, bool best, double loss = 0.0, double maxLos
 wxString Value(double value, double magnitude)
 {
     const int decimals = magnitude >= 1000 ? 0 : magnitude >= 100 ? 1 : magnitude >= 10 ? 2 : 3;
-    return wxString::Format("%.*f", decimals, value);
+    return Fixed(value, decimals);
+}
+
+// The time a lap took through the selection, by its samples' clock. Over the whole lap that
+// clock's span need not be the lap time the file gives, which the sector table shows (the first
+// sample's time is only estimated, and the samples are taken to be exactly 10 ms apart): where
+// the two differ as shown, the cell says which one it is.
+wxString StretchTime(double seconds, const cLap& lap, bool wholeLap)
+{
+    const wxString time = Seconds(seconds);
+    const int lapTime = cLapClock::LapTime(lap);
+    if (!wholeLap || lapTime == cLapClock::kNoTime || time == Seconds(lapTime / 1000.0))
+        return time;
+    return time + " by samples";
 }
 
 std::vector<const cLap*> AllLaps()
@@ -455,7 +478,9 @@ void cSectors::FillStats()
     { return std::isnan(d) ? none : std::clamp(d, 0.0f, length); };
     const float start = onTrack(m_SelStart, 0.0f);
     const float end = onTrack(m_SelEnd, length);
-    m_StatsTitle->SetLabel(wxString::Format("%s from %.0f m to %.0f m", channel, start, end));
+    const bool wholeLap = start <= 0.0f && end >= length;
+    m_StatsTitle->SetLabel(
+        wxString::Format("%s from %s m to %s m", channel, Fixed(start, 0), Fixed(end, 0)));
 
     const std::vector<const cLap*> shown = cMgr::GetMgr()->GetShownLaps();
     m_StatsGrid->Reset(static_cast<int>(shown.size()), columns);
@@ -472,7 +497,8 @@ void cSectors::FillStats()
         m_StatsGrid->SetCell(r, 1, value(stats.GetMin()));
         m_StatsGrid->SetCell(r, 2, value(stats.GetMax()));
         m_StatsGrid->SetCell(r, 3, value(stats.GetMean()));
-        m_StatsGrid->SetCell(r, 4, TimeCell(Seconds(stats.GetTime()), false));
+        m_StatsGrid->SetCell(r, 4,
+                             TimeCell(StretchTime(stats.GetTime(), *shown[n], wholeLap), false));
     }
     m_StatsGrid->Finish();
 }
