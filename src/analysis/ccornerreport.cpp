@@ -2,8 +2,8 @@
 
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "lapdata/clapclock.h"
 #include "clapmatch.h"
-#include "csectortimes.h"
 #include "lapdata/physicalrange.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ constexpr double kMinCoachLoss = 0.005;
 // so that their deltas add up to the lap's without a rounding's difference.
 long long MilliAt(const cLap& lap, float distance)
 {
-    return std::llround(cSectorTimes::TimeAt(lap, distance) * 1000.0);
+    return std::llround(cLapClock::TimeAt(lap, distance) * 1000.0);
 }
 
 // The first distance in (from, to] where the pedal (a fraction of full) reaches the threshold,
@@ -301,7 +301,7 @@ double cCornerReport::DeltaAt(const cLap& lap, const cLap& reference, float dist
 {
     if (lap.GetStateCount() == 0 || reference.GetStateCount() == 0)
         return 0.0;
-    return cSectorTimes::TimeAt(lap, distance) - cSectorTimes::TimeAt(reference, distance);
+    return cLapClock::TimeAt(lap, distance) - cLapClock::TimeAt(reference, distance);
 }
 
 double cCornerReport::ToSpeedUnit(double metresPerSecond, bool mph)

@@ -3,9 +3,6 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/craffields.h"
-#include "lapdata/physicalrange.h"
-
-#include <wx/debug.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +11,6 @@
 
 namespace
 {
-// The simulator records a sample every 10 ms.
-constexpr double kSampleInterval = 0.01;
-// Past the last sample the car goes on at its last speed, but at no less than walking pace, so
-// that a car recorded nearly standing does not take days to reach the line.
-constexpr double kMinFinishSpeed = 1.0;
-
 // The smaller of two times where kNoTime is no time at all.
 int BestOf(int best, int time)
 {
@@ -102,7 +93,7 @@ void cSectorTimes::ComputeSectors(sLap& row, const cLap& lap) const
     const int splits = lap.GetSplitCount();
     if (splits < 1)
         return;
-    row.m_LapTime = LapTime(lap);
+    row.m_LapTime = cLapClock::LapTime(lap);
     if (!row.m_Compared)
         return;
     row.m_Sectors = Sectors(lap);
@@ -111,10 +102,10 @@ void cSectorTimes::ComputeSectors(sLap& row, const cLap& lap) const
 void cSectorTimes::ComputeMinis(sLap& row, const cLap& lap) const
 {
     const std::vector<int> samples = CountSamples(lap);
-    double previous = TimeAt(lap, GetMiniStart(0));
+    double previous = cLapClock::TimeAt(lap, GetMiniStart(0));
     for (int m = 0; m < GetMiniCount(); ++m)
     {
-        const double end = TimeAt(lap, GetMiniEnd(m));
+        const double end = cLapClock::TimeAt(lap, GetMiniEnd(m));
         const bool recorded = samples[Index(m)] >= kMinSamplesInStretch;
         row.m_MiniSectors.push_back(recorded ? end - previous : kNoMiniTime);
         previous = end;
@@ -140,32 +131,10 @@ std::vector<int> cSectorTimes::CountSamples(const cLap& lap) const
     return counts;
 }
 
-int cSectorTimes::LapTime(const int* splits, int count)
-{
-    if (count < 1)
-        return kNoTime;
-    const int lapTime = splits[count - 1];
-    if (lapTime <= 0 || lapTime > kMaxLapTime)
-        return kNoTime;
-    for (int s = 0; s + 1 < count; ++s)
-        if (splits[s] >= lapTime)
-            return kNoTime;
-    return lapTime;
-}
-
-int cSectorTimes::LapTime(const cLap& lap)
-{
-    int splits[cRafFields::kMaxSplits] = {};
-    const int count = cRafFields::IsValidSplitCount(lap.GetSplitCount()) ? lap.GetSplitCount() : 0;
-    for (int s = 0; s < count; ++s)
-        splits[s] = lap.GetSplitTime(s);
-    return LapTime(splits, count);
-}
-
 std::vector<int> cSectorTimes::Sectors(const int* splits, int count)
 {
     std::vector<int> sectors(static_cast<std::size_t>(std::max(count, 0)), kNoTime);
-    const int lapTime = LapTime(splits, count);
+    const int lapTime = cLapClock::LapTime(splits, count);
     if (lapTime == kNoTime)
         return sectors;
     // The ends of the sectors: the start, the splits between, the lap time.
@@ -257,56 +226,4 @@ float cSectorTimes::GetMiniEnd(int mini) const
 {
     // The last stretch ends exactly at the track's end, whatever the division gives.
     return mini + 1 == GetMiniCount() ? m_TrackLength : GetMiniStart(mini + 1);
-}
-
-double cSectorTimes::TimeAt(const cLap& lap, float distance)
-{
-    const std::size_t count = lap.GetStateCount();
-    wxASSERT(count > 0);
-    if (count == 0)
-        return 0.0;
-    const double t0 = StartTime(lap);
-    const double d0 = lap.GetState(0)->m_Distance;
-    if (distance <= d0)
-        return d0 > 0.0 ? t0 * std::max(0.0, static_cast<double>(distance)) / d0 : t0;
-
-    const cCarState& last = *lap.GetState(count - 1);
-    const double dLast = last.m_Distance;
-    if (distance >= dLast)
-    {
-        const double tLast = SampleTime(lap, count - 1);
-        const double length = lap.GetTrackLength();
-        const int ms = LapTime(lap);
-        const double lapTime = ms == kNoTime ? 0.0 : ms / 1000.0;
-        if (length > dLast && lapTime > tLast)
-            return tLast + (lapTime - tLast) * (std::min<double>(distance, length) - dLast) /
-                               (length - dLast);
-        const float speed = last.m_Speed;
-        if (!IsPhysical(speed) || speed <= 0.0f || !IsPhysical(last.m_Distance))
-            return tLast;
-        return tLast + (distance - dLast) / std::max<double>(speed, kMinFinishSpeed);
-    }
-
-    const std::size_t i = lap.FindStateIndex(distance);
-    const double da = lap.GetState(i)->m_Distance;
-    const double db = lap.GetState(i + 1)->m_Distance;
-    // Samples at infinite distances give no fraction (inf / inf); the time is the sample's own.
-    const double f = db > da ? (distance - da) / (db - da) : 0.0;
-    return SampleTime(lap, i) +
-           kSampleInterval * (std::isfinite(f) ? std::clamp(f, 0.0, 1.0) : 0.0);
-}
-
-double cSectorTimes::SampleTime(const cLap& lap, std::size_t i)
-{
-    // Counted from the index, not read from the samples: a time added up 10 ms at a time in a
-    // float drifts by seconds over a long lap.
-    return StartTime(lap) + kSampleInterval * static_cast<double>(i);
-}
-
-double cSectorTimes::StartTime(const cLap& lap)
-{
-    // The reader makes it the first sample's distance over its speed, which a damaged sample
-    // turns into NaN or years; such a lap is timed from its first sample.
-    const float t0 = lap.GetState(0)->m_TimeInLap;
-    return IsPhysical(t0) ? t0 : 0.0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lapdata/clapclock.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -8,7 +10,7 @@ class cLap;
 // Where each lap's time goes. Sectors are the stretches between the lap's splits, timed by the
 // splits themselves (milliseconds), and compared only among laps whose splits are laid out alike:
 // a lap with another number of splits has sectors that end elsewhere. Mini-sectors cut the track
-// into stretches of equal length, each timed by the lap's time in lap at its two ends (seconds).
+// into stretches of equal length, each timed by the lap's clock at its two ends (seconds).
 // The bests of every column, the theoretical best lap and each lap's losses against the bests come
 // with them.
 class cSectorTimes
@@ -18,12 +20,12 @@ public:
     static constexpr int kMaxMiniSectors = 50;
     static constexpr int kDefaultMiniSectors = 10;
     // A sector or lap time the lap does not give.
-    static constexpr int kNoTime = -1;
+    static constexpr int kNoTime = cLapClock::kNoTime;
     // A mini-sector time the lap does not give.
     static constexpr double kNoMiniTime = -1.0;
-    // The longest lap time believed, in milliseconds: a day. A longer one is damage (the largest
-    // int of milliseconds is 24 days), and would make sectors and stretches longer than the lap.
-    static constexpr int kMaxLapTime = 24 * 60 * 60 * 1000;
+    // The longest lap time believed (cLapClock::LapTime): a longer one would make sectors and
+    // stretches longer than the lap.
+    static constexpr int kMaxLapTime = cLapClock::kMaxLapTime;
     // A stretch is timed for a lap only when at least this many of the lap's samples lie in it:
     // with fewer, its time would be made up by interpolation between samples outside it.
     static constexpr int kMinSamplesInStretch = 2;
@@ -41,18 +43,13 @@ public:
         std::vector<double> m_MiniSectors;
     };
 
-    // The lap time the first count splits give: the last split, in milliseconds. It is invalid
-    // (kNoTime) when it is not positive, is longer than kMaxLapTime, or is not later than every
-    // split before it (then either it or that split is damaged, and neither can be told apart).
-    static int LapTime(const int* splits, int count);
-    static int LapTime(const cLap& lap);
     // The sectors the first count splits time, in milliseconds: from the start to the first split,
-    // then from each split to the next, the last one ending at the lap time. A lap with an
-    // invalid lap time has no sector time at all. A split is damaged when it is not between the
-    // start and the lap time, or is out of order with another split between them; both sectors
-    // next to a damaged split get no time (kNoTime), since either end of them may be wrong. Every
-    // time given is positive and no longer than the lap, whatever ints the splits hold. A count
-    // below 1 gives no sectors.
+    // then from each split to the next, the last one ending at the lap time (cLapClock::LapTime).
+    // A lap with an invalid lap time has no sector time at all. A split is damaged when it is not
+    // between the start and the lap time, or is out of order with another split between them;
+    // both sectors next to a damaged split get no time (kNoTime), since either end of them may be
+    // wrong. Every time given is positive and no longer than the lap, whatever ints the splits
+    // hold. A count below 1 gives no sectors.
     static std::vector<int> Sectors(const int* splits, int count);
     static std::vector<int> Sectors(const cLap& lap);
 
@@ -89,18 +86,6 @@ public:
     double GetBestMiniTotal() const;
     float GetMiniStart(int mini) const;
     float GetMiniEnd(int mini) const;
-
-    // The lap's time in lap at a distance, in seconds. Sample times come from the sample's place
-    // in the lap, 10 ms apart from the first sample's time, and are interpolated by distance in
-    // between; before the first sample the car is taken to come from the line at an even pace,
-    // and after the last one to reach the end of the track at the lap time (or, when the lap time
-    // is invalid or no later than the last sample, at the last speed). Finite for any finite
-    // distance, whatever values the lap holds.
-    static double TimeAt(const cLap& lap, float distance);
-    // The time in lap of sample i, in seconds.
-    static double SampleTime(const cLap& lap, std::size_t i);
-    // The time in lap of the first sample, in seconds; 0 when the lap's is out of any range.
-    static double StartTime(const cLap& lap);
 
 private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }

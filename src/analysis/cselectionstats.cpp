@@ -2,7 +2,7 @@
 
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "csectortimes.h"
+#include "lapdata/clapclock.h"
 #include "lapdata/physicalrange.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ cSelectionStats::cSelectionStats(const cLap& lap, int type, int wheel, float sta
         return;
 
     // The values at the ends and at every sample strictly inside, each with its time in lap.
-    const double startTime = cSectorTimes::TimeAt(lap, start);
+    const double startTime = cLapClock::TimeAt(lap, start);
     Add(startTime, lap.GetValueAt(start, type, wheel));
     for (std::size_t i = lap.FindStateIndex(start); i < count; ++i)
     {
@@ -25,9 +25,9 @@ cSelectionStats::cSelectionStats(const cLap& lap, int type, int wheel, float sta
         if (state.m_Distance >= end)
             break;
         if (state.m_Distance > start)
-            Add(cSectorTimes::SampleTime(lap, i), lap.GetSampleValue(i, type, wheel));
+            Add(state.m_TimeInLap, lap.GetSampleValue(i, type, wheel));
     }
-    const double endTime = cSectorTimes::TimeAt(lap, end);
+    const double endTime = cLapClock::TimeAt(lap, end);
     Add(endTime, lap.GetValueAt(end, type, wheel));
 
     m_Time = endTime - startTime;

@@ -27,8 +27,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/stat.h>
-
 namespace
 {
 constexpr int kHistorySize = 9;
@@ -115,7 +113,7 @@ bool cFileIntake::QueueFile(const wxString& fileName, bool report)
     wxFileName name(fileName);
     name.MakeAbsolute();
     const wxString path = name.GetFullPath();
-    const sStamp stamp = StampOf(path);
+    const cFileStamp stamp = cFileStamp::Of(path);
     const auto known = m_Stamps.find(path);
     const bool unchanged = known != m_Stamps.end() && known->second == stamp;
     const bool loaded = cMgr::GetMgr()->IsFileLoaded(path);
@@ -263,17 +261,6 @@ void cFileIntake::TakeLoadedLaps()
         m_Owner->Raise();
 }
 
-cFileIntake::sStamp cFileIntake::StampOf(const wxString& path)
-{
-    struct stat st;
-    sStamp stamp;
-    if (stat(path.fn_str(), &st) == 0)
-        stamp = {static_cast<long long>(st.st_size),
-                 static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
-                 static_cast<long long>(st.st_dev), static_cast<long long>(st.st_ino)};
-    return stamp;
-}
-
 void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
 {
     const wxString context = LoadingContext(lap->GetName());
@@ -291,7 +278,7 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
         // A watched file that changed or went since it was queued was caught half-written or
         // renamed away: its next change brings it again.
         const auto known = m_Stamps.find(fileName);
-        const bool changed = known == m_Stamps.end() || !(known->second == StampOf(fileName));
+        const bool changed = known == m_Stamps.end() || known->second != cFileStamp::Of(fileName);
         // Opened again, the file is read again, and refused again if nothing changed.
         m_Stamps.erase(fileName);
         if (!(watched && changed))
@@ -357,7 +344,7 @@ void cFileIntake::OnFileRenamed(wxCommandEvent& event)
     // A renamed file is the same file under its new name; a deleted one is forgotten.
     if (const auto known = m_Stamps.find(oldPath); known != m_Stamps.end())
     {
-        const sStamp stamp = known->second;
+        const cFileStamp stamp = known->second;
         m_Stamps.erase(known);
         if (!newPath.empty())
             m_Stamps[newPath] = stamp;

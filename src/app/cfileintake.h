@@ -2,6 +2,7 @@
 
 #include "cbestlap.h"
 #include "cloadprogress.h"
+#include "util/cfilestamp.h"
 
 #include <wx/colour.h>
 #include <wx/filehistory.h>
@@ -117,18 +118,6 @@ public:
     wxMenu* GetRecentMenu() const { return m_RecentMenu; }
 
 private:
-    // What tells one state of a file from another.
-    struct sStamp
-    {
-        long long m_Size = -1, m_ModTime = 0, m_Device = 0, m_Inode = 0;
-        bool operator==(const sStamp& o) const
-        {
-            return m_Size == o.m_Size && m_ModTime == o.m_ModTime && m_Device == o.m_Device &&
-                   m_Inode == o.m_Inode;
-        }
-    };
-    static sStamp StampOf(const wxString& path);
-
     bool AskForFiles(bool add, wxArrayString& files);
     // Where the file dialogs start: the folder of the last lap opened, else the folder of the
     // lap on the command line, else the user's documents; never the working folder, which is
@@ -155,7 +144,7 @@ private:
     // The lap browser, made once and hidden between uses; the owner window owns it.
     cFileDlg* m_FileDlg = nullptr;
     // Each file as it was when last queued, and the loaded files queued again after a change.
-    std::map<wxString, sStamp> m_Stamps;
+    std::map<wxString, cFileStamp> m_Stamps;
     std::set<wxString> m_Reloads;
     // The folder of the file named on the command line, absolute; empty without one.
     wxString m_CommandLineFolder;

@@ -198,17 +198,13 @@ void cFolderWatch::OnWatcherEvent(wxFileSystemWatcherEvent& event)
 void cFolderWatch::Touch(const wxString& path)
 {
     // Only a regular file is a lap: a pipe or a device of that name is never handed on.
-    struct stat st;
-    if (stat(path.fn_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    const cFileStamp stamp = cFileStamp::Of(path);
+    if (!stamp.IsRegular())
     {
         m_Pending.erase(path);
         return;
     }
-    sPending& pending = m_Pending[path];
-    pending.m_Size = static_cast<long long>(st.st_size);
-    pending.m_ModTime =
-        static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    pending.m_Since = wxGetUTCTimeMillis();
+    m_Pending[path] = {stamp, wxGetUTCTimeMillis()};
     ArmTimer();
 }
 
@@ -225,12 +221,8 @@ void cFolderWatch::Scan(const wxString& folder, wxLongLong since)
     }
     for (const wxString& path : found)
     {
-        struct stat st;
-        if (stat(path.fn_str(), &st) != 0)
-            continue;
-        const wxLongLong changed = wxLongLong(static_cast<long long>(st.st_mtim.tv_sec)) * 1000 +
-                                   st.st_mtim.tv_nsec / 1000000;
-        if (changed >= since)
+        const cFileStamp stamp = cFileStamp::Of(path);
+        if (stamp.Exists() && wxLongLong(stamp.GetModTimeMs()) >= since)
             Touch(path);
     }
 }
@@ -248,18 +240,16 @@ void cFolderWatch::OnTimer(wxTimerEvent& /*event*/)
     long wait = kSettleMs;
     for (auto it = m_Pending.begin(); it != m_Pending.end();)
     {
-        struct stat st;
-        if (stat(it->first.fn_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        const cFileStamp stamp = cFileStamp::Of(it->first);
+        if (!stamp.IsRegular())
         {
             it = m_Pending.erase(it);
             continue;
         }
         sPending& pending = it->second;
-        const long long modTime =
-            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-        if (static_cast<long long>(st.st_size) != pending.m_Size || modTime != pending.m_ModTime)
+        if (stamp != pending.m_Stamp)
         {
-            pending = {static_cast<long long>(st.st_size), modTime, now};
+            pending = {stamp, now};
             ++it;
             continue;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/cfilestamp.h"
+
 #include <wx/event.h>
 #include <wx/fswatcher.h>
 #include <wx/string.h>
@@ -44,11 +46,10 @@ public:
     static constexpr int kSettleMs = 400;
 
 private:
-    // What tells one state of a file from the next.
+    // A file's state when it was last seen changing, and since when it has stayed so.
     struct sPending
     {
-        long long m_Size = -1;
-        long long m_ModTime = 0;
+        cFileStamp m_Stamp;
         wxLongLong m_Since;
     };
 

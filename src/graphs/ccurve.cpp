@@ -57,11 +57,10 @@ void cCurve::UpdateBounds()
 
 void cCurve::NoteRead()
 {
-    m_ReadInMph = cCarState::s_SpeedInMph;
-    m_ReadMathStamp = m_Lap->GetMathStamp();
+    m_ReadKey = cReadKey({m_Lap});
 }
 
 bool cCurve::IsStale() const
 {
-    return m_ReadInMph != cCarState::s_SpeedInMph || m_ReadMathStamp != m_Lap->GetMathStamp();
+    return m_ReadKey != cReadKey({m_Lap});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lapdata/creadkey.h"
 #include "util/cobjchecker.h"
 
 #include <wx/pen.h>
@@ -39,10 +40,12 @@ public:
     // physical range; -1..1 on both axes when there are none.
     void GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY);
 
-    // The bounds, and any values a kind keeps, were read in another speed unit than the one now
-    // in force, or before the lap's math channels were computed again: UpdateBounds must read
-    // them again.
-    bool IsStale() const;
+    // What the bounds, and any values a kind keeps, were read from: the curve's lap, any other
+    // lap a kind reads (a reference), and the units.
+    virtual const cReadKey& GetReadKey() const { return m_ReadKey; }
+    // One of those changed since (another speed unit, the lap's or the reference's math channels
+    // computed again): UpdateBounds must read them again.
+    virtual bool IsStale() const;
 
     // The graph wants it drawn and its lap is visible.
     bool IsShown() const;
@@ -52,7 +55,7 @@ public:
     const wxPen& GetPen() const { return m_Pen; }
 
 protected:
-    // Every UpdateBounds notes the speed unit and the math values it read.
+    // Every UpdateBounds of a kind that reads its own lap alone notes what it read.
     void NoteRead();
 
     float m_MinX = 0.0f;
@@ -63,8 +66,7 @@ protected:
     bool m_Connect = true;
     cLap* m_Lap;
     bool m_Shown = true;
-    bool m_ReadInMph = false;
-    unsigned m_ReadMathStamp = 0;
+    cReadKey m_ReadKey;
 
 public:
     cObjChecker m_PtrChecker;

@@ -86,9 +86,7 @@ std::vector<double> cCurveH::CountingKey(float start, float end) const
             m_BinEnd,
             static_cast<double>(m_BinCount),
             static_cast<double>(m_LogType),
-            static_cast<double>(m_WheelType),
-            cCarState::s_SpeedInMph ? 1.0 : 0.0,
-            static_cast<double>(m_Lap->GetMathStamp())};
+            static_cast<double>(m_WheelType)};
 }
 
 void cCurveH::Begin(float start, float end, int /*count*/)
@@ -97,12 +95,14 @@ void cCurveH::Begin(float start, float end, int /*count*/)
     wxASSERT(m_BinStart < m_BinEnd);
     m_Phase = 0;
     std::vector<double> key = CountingKey(start, end);
-    if (key == m_CountedKey)
+    cReadKey read({m_Lap});
+    if (key == m_CountedKey && read == m_CountedRead)
     {
         m_Index = NextFilledBin(0);
         return;
     }
     m_CountedKey = std::move(key);
+    m_CountedRead = std::move(read);
     m_Bins.assign(static_cast<std::size_t>(m_BinCount), 0);
     m_Count = 0;
     m_Sum = 0.0;

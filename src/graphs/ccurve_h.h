@@ -63,4 +63,5 @@ private:
     int m_Phase = 0;
     // What the bins were counted for; empty when they must be counted again.
     std::vector<double> m_CountedKey;
+    cReadKey m_CountedRead;
 };

@@ -12,8 +12,6 @@ cCurveY::cCurveY(cLap* lap, int log, int wheel, cLap* deltaLap, bool timeAxis)
     : cCurve(lap), m_Series(lap, log, wheel, deltaLap, timeAxis), m_LogType(log),
       m_WheelType(wheel)
 {
-    // The series has just read the values as they are now.
-    NoteRead();
     UpdateBounds();
 }
 
@@ -63,11 +61,10 @@ void cCurveY::SetTimeAxis(bool time)
 
 void cCurveY::UpdateBounds()
 {
-    // The series reads its values whenever the channel or the reference changes; only a new
-    // speed unit leaves them stale.
-    if (IsStale())
+    // The series reads its values whenever the channel or the reference changes; a new speed unit,
+    // or new values of the lap or of the reference, leave them stale.
+    if (m_Series.IsStale())
         m_Series.Read();
-    NoteRead();
     cPlotBounds bounds;
     m_Series.AddBounds(0.0f, m_Series.GetLength(), bounds);
     bounds.Get(m_MinX, m_MaxX, m_MinY, m_MaxY);

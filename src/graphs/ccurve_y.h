@@ -30,8 +30,11 @@ public:
     // Every pixel column from its first sample to its last through its lowest and highest, so
     // that no sample goes unseen however many share a column; the graph's map gives the pixels.
     void Draw(wxDC& dc, const cPixelMap& map, float start, float end);
-    // The bounds over every sample, its values read again after a change of the speed unit.
+    // The bounds over every sample, its values read again when what they were read from changed.
     void UpdateBounds() override;
+    // The lap, the reference and the units the series read.
+    const cReadKey& GetReadKey() const override { return m_Series.GetReadKey(); }
+    bool IsStale() const override { return m_Series.IsStale(); }
 
     void SetChannel(int log, int wheel);
     // Null shows the plain values; the curve's own lap gives the zero line.

@@ -5,6 +5,8 @@
 #include "cplotmath.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "lapdata/clapclock.h"
+#include "lapdata/findsampleindex.h"
 #include "lapdata/physicalrange.h"
 
 #include <wx/debug.h>
@@ -49,6 +51,7 @@ void cDistanceSeries::SetDeltaLap(const cLap* lap)
 
 void cDistanceSeries::Read()
 {
+    m_ReadKey = InputKey();
     const std::size_t count = m_Lap->GetStateCount();
     m_Values.ReadAll(count,
                      [this, count](float* values)
@@ -63,9 +66,16 @@ void cDistanceSeries::Read()
                              return;
                          const std::vector<float>& distances = m_Lap->GetDistances();
                          for (std::size_t i = 0; i < count; ++i)
-                             values[i] -=
-                                 m_DeltaLap->GetValueAt(distances[i], m_LogType, m_WheelType);
+                             values[i] -= ReferenceValueAt(*m_DeltaLap, distances[i], m_LogType,
+                                                           m_WheelType);
                      });
+}
+
+float cDistanceSeries::ReferenceValueAt(const cLap& reference, float dist, int log, int wheel)
+{
+    if (log == LOGTYPE_TIME)
+        return static_cast<float>(cLapClock::TimeAt(reference, dist));
+    return reference.GetValueAt(dist, log, wheel);
 }
 
 void cDistanceSeries::SetTimeAxis(bool time)
@@ -123,25 +133,7 @@ float cDistanceSeries::ToDistance(float x) const
 std::size_t cDistanceSeries::FindIndex(float x) const
 {
     // The lap's own search by distance, over X so that a time is found the same way.
-    const float* const axis = X();
-    const std::size_t count = XCount();
-    if (count == 0)
-        return 0;
-    std::size_t lo = 0;
-    std::size_t hi = count - 1;
-    if (axis[lo] >= x)
-        return 0;
-    if (axis[hi] <= x)
-        return hi;
-    while (hi - lo >= 2)
-    {
-        const std::size_t mid = (lo + hi) / 2;
-        if (axis[mid] >= x)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return lo;
+    return FindSampleIndex(X(), XCount(), x);
 }
 
 void cDistanceSeries::Begin(float start, float end, int count)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cminmaxarray.h"
+#include "lapdata/creadkey.h"
 
 #include <wx/gdicmn.h>
 
@@ -19,7 +20,8 @@ class cPlotBounds;
 // is chosen, and kept with the extremes of its blocks: a paint then reads a plain array, never the
 // lap's samples one by one, and a pixel column's span without reading each of its samples. The
 // distances are the lap's own array, which every view of the lap shares; only a time axis keeps
-// an array of X of its own.
+// an array of X of its own. What the values were read from (the lap, the reference and the units)
+// is kept with them, so that the series knows when they are stale.
 class cDistanceSeries
 {
 public:
@@ -32,6 +34,14 @@ public:
     void SetDeltaLap(const cLap* lap);
     // Reads every sample's value again, as after a change of the speed unit.
     void Read();
+    // The key of what the values were read from, and whether the lap, the reference or the units
+    // have changed since: Read must read them again.
+    const cReadKey& GetReadKey() const { return m_ReadKey; }
+    bool IsStale() const { return m_ReadKey != InputKey(); }
+    // What the series subtracts at a lap distance for a reference lap: the reference's value
+    // there; for the channel Time its time in lap at that distance (cLapClock::TimeAt), so that
+    // the time difference follows the rules of every other time in lap.
+    static float ReferenceValueAt(const cLap& reference, float dist, int log, int wheel);
     // X is the time in lap rather than the distance.
     void SetTimeAxis(bool time);
     bool IsTimeAxis() const { return m_TimeAxis; }
@@ -60,6 +70,8 @@ public:
     void Columns(const cPixelMap& map, float start, float end, std::vector<wxPoint>& points) const;
 
 private:
+    // Every input of the values as it is now.
+    cReadKey InputKey() const { return cReadKey({m_Lap, m_DeltaLap}); }
     // Every sample's X: the lap's distances, or the times kept for a time axis.
     const float* X() const;
     std::size_t XCount() const;
@@ -81,6 +93,7 @@ private:
     int m_WheelType = 0;
     bool m_TimeAxis = false;
     cMinMaxArray m_Values;
+    cReadKey m_ReadKey;
     // Every sample's time in lap while X is the time, none otherwise.
     std::vector<float> m_Times;
     std::size_t m_Index = 0;

@@ -8,7 +8,6 @@
 #include "cruler.h"
 #include "ui/graphpens.h"
 #include "util/global.h"
-#include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 
 #include <wx/dc.h>
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace
 {
@@ -409,35 +407,35 @@ void cGraph::Refresh(bool eraseBackground, const wxRect* rect)
     wxWindow::Refresh(eraseBackground, rect);
 }
 
-std::vector<double> cGraph::GetLayerKey(const wxSize& size) const
+cGraph::sLayerKey cGraph::GetLayerKey(const wxSize& size) const
 {
     int offsetX = 0;
     int offsetY = 0;
     m_View->CalcScrolledPosition(0, 0, &offsetX, &offsetY);
-    std::vector<double> key = {static_cast<double>(size.x),
-                               static_cast<double>(size.y),
-                               m_MinX,
-                               m_MaxX,
-                               m_MinY,
-                               m_MaxY,
-                               m_ScaleX,
-                               m_ScaleY,
-                               m_ZoomX,
-                               m_ZoomY,
-                               static_cast<double>(offsetX),
-                               static_cast<double>(offsetY),
-                               cCarState::s_SpeedInMph ? 1.0 : 0.0};
+    sLayerKey key;
+    key.m_Looks = {static_cast<double>(size.x),
+                   static_cast<double>(size.y),
+                   m_MinX,
+                   m_MaxX,
+                   m_MinY,
+                   m_MaxY,
+                   m_ScaleX,
+                   m_ScaleY,
+                   m_ZoomX,
+                   m_ZoomY,
+                   static_cast<double>(offsetX),
+                   static_cast<double>(offsetY)};
+    key.m_Reads.reserve(m_Curves.GetCount());
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
     {
         const cCurve* curve = m_Curves[i];
         const wxColour colour = curve->GetPen().GetColour();
-        key.push_back(static_cast<double>(reinterpret_cast<std::uintptr_t>(curve->GetLap())));
-        key.push_back(curve->IsShown() ? 1.0 : 0.0);
-        key.push_back(static_cast<double>(colour.GetRGB()));
-        key.push_back(static_cast<double>(curve->GetLap()->GetStateCount()));
-        key.push_back(static_cast<double>(curve->GetLap()->GetMathStamp()));
+        key.m_Looks.push_back(curve->IsShown() ? 1.0 : 0.0);
+        key.m_Looks.push_back(static_cast<double>(colour.GetRGB()));
+        key.m_Looks.push_back(static_cast<double>(curve->GetLap()->GetStateCount()));
+        key.m_Reads.push_back(curve->GetReadKey());
     }
-    AddLayerKey(key);
+    AddLayerKey(key.m_Looks);
     return key;
 }
 
@@ -446,7 +444,7 @@ void cGraph::PaintFromLayer(wxDC& dc)
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0)
         return;
-    std::vector<double> key = GetLayerKey(size);
+    sLayerKey key = GetLayerKey(size);
     if (!m_LayerValid || key != m_LayerKey || !m_Layer.IsOk() || m_Layer.GetSize() != size)
     {
         if (!m_Layer.IsOk() || m_Layer.GetSize() != size)

@@ -4,6 +4,7 @@
 #include "ccurvearray.h"
 #include "cpixelmap.h"
 #include "cruler.h"
+#include "lapdata/creadkey.h"
 #include "util/cobjchecker.h"
 
 #include <wx/bitmap.h>
@@ -194,10 +195,22 @@ protected:
     // What a kind draws over that picture on every paint.
     virtual void DrawOverlays(wxDC& /*dc*/) {}
     // What the picture depends on beyond the scales, the scroll position, the size and each
-    // curve's lap, visibility and colour.
+    // curve's visibility, colour and what it read.
     virtual void AddLayerKey(std::vector<double>& /*key*/) const {}
-    // Everything the picture of a w × h window depends on, AddLayerKey's included.
-    std::vector<double> GetLayerKey(const wxSize& size) const;
+    // Everything the picture of a w × h window depends on: its geometry and looks, AddLayerKey's
+    // included, and what every curve drawn was read from (each lap's stamp, the reference's too,
+    // and the units), so that new values in any lap a curve read draw the picture again.
+    struct sLayerKey
+    {
+        std::vector<double> m_Looks;
+        std::vector<cReadKey> m_Reads;
+        bool operator==(const sLayerKey& other) const
+        {
+            return m_Looks == other.m_Looks && m_Reads == other.m_Reads;
+        }
+        bool operator!=(const sLayerKey& other) const { return !(*this == other); }
+    };
+    sLayerKey GetLayerKey(const wxSize& size) const;
     // A paint of the window: the kept picture, drawn again first when anything it depends on
     // changed, then the overlays.
     void PaintFromLayer(wxDC& dc);
@@ -249,7 +262,7 @@ protected:
     std::optional<wxPoint> m_MouseSnapshot;
     // The picture the window paints from, and what it was drawn for.
     wxBitmap m_Layer;
-    std::vector<double> m_LayerKey;
+    sLayerKey m_LayerKey;
     bool m_LayerValid = false;
     int m_LayerDraws = 0;
 

@@ -297,7 +297,7 @@ void cGraphXY::UpdateLapPixels()
     const cPixelMap map = GetPixelMap();
     const wxSize size = m_Image.GetSize();
     // What the kept picture depends on is what the lap pixels depend on.
-    std::vector<double> key = GetLayerKey(size);
+    sLayerKey key = GetLayerKey(size);
     std::size_t samples = 0;
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         samples += m_Curves[i]->GetLap()->GetStateCount();

@@ -23,7 +23,7 @@ public:
     int GetRubberBandMode(const wxMouseEvent& event) override;
     void OnClick(int x, int y) override;
     // The laps' values may have been read again: their pixels are drawn anew.
-    void OnRangesChanged() override { m_LapPixelsKey.clear(); }
+    void OnRangesChanged() override { m_LapPixelsKey = sLayerKey(); }
     void AddLap(cLap* lap) override;
     void RemoveLap(cLap* lap) override;
     void RemoveAllLaps() override;
@@ -83,5 +83,5 @@ private:
     // The pixels each lap lights, drawn once for a scale and kept for the paints that follow,
     // and what they were drawn for.
     std::vector<cLitMask> m_LapPixels;
-    std::vector<double> m_LapPixelsKey;
+    sLayerKey m_LapPixelsKey;
 };

@@ -13,7 +13,6 @@
 #include <wx/dcclient.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 
 cGraphY::cGraphY(cGraphView* view) : cGraph(view, GRAPHTYPE_Y)
@@ -237,7 +236,7 @@ float cGraphY::GetValueAt(cLap* lap, float dist) const
     if (m_DeltaLap == lap)
         v = 0.0f;
     else if (m_DeltaLap != nullptr)
-        v -= m_DeltaLap->GetValueAt(dist, m_LogType, m_WheelType);
+        v -= cDistanceSeries::ReferenceValueAt(*m_DeltaLap, dist, m_LogType, m_WheelType);
     return v;
 }
 
@@ -314,7 +313,8 @@ void cGraphY::AddLayerKey(std::vector<double>& key) const
 {
     key.push_back(m_LogType);
     key.push_back(m_WheelType);
-    key.push_back(static_cast<double>(reinterpret_cast<std::uintptr_t>(m_DeltaLap)));
+    // Which lap the reference is, the curves' keys say; the grid only marks that there is one.
+    key.push_back(m_DeltaLap != nullptr ? 1.0 : 0.0);
     key.push_back(IsXTime() ? 1.0 : 0.0);
 }
 

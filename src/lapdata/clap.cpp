@@ -1,7 +1,9 @@
 #include "clap.h"
 
 #include "cderivedpass.h"
+#include "clapclock.h"
 #include "craffields.h"
+#include "findsampleindex.h"
 #include "util/ccolourlist.h"
 #include "util/cexception.h"
 
@@ -19,8 +21,6 @@
 
 namespace
 {
-constexpr float kSampleInterval = 0.01f; // the simulator records a sample every 10 ms
-
 [[noreturn]] void ThrowEof()
 {
     throw cException("Unexpected end-of-file");
@@ -170,6 +170,7 @@ void cLap::Rename(const wxString& path)
 {
     m_FileName = path;
     m_Name = NameOf(path);
+    ++m_Changes;
 }
 
 wxString cLap::NameOf(const wxString& path)
@@ -388,7 +389,7 @@ bool cLap::ReadSamples(cDerivedPass* derived)
         m_MaxY = maxY;
     };
 
-    float time = 0.0f;
+    float firstTime = 0.0f;
     float firstDistance = 0.0f, lastDistance = 0.0f;
     for (int m = 0; m < m_BlockCount; ++m)
     {
@@ -414,11 +415,8 @@ bool cLap::ReadSamples(cDerivedPass* derived)
             cCarState* const state = m_States.Append(&m_Car);
             DecodeMain(main, *state);
             if (m == 0)
-                // A car standing at the line has no time from distance over speed: it starts at 0.
-                time = state->m_Speed != 0.0f ? state->m_Distance / state->m_Speed : 0.0f;
-            else
-                time += kSampleInterval;
-            state->m_TimeInLap = time;
+                firstTime = cLapClock::FirstTime(state->m_Distance, state->m_Speed);
+            state->m_TimeInLap = cLapClock::SampleTime(firstTime, static_cast<std::size_t>(m));
             for (int s = 0; s < 4; ++s)
                 DecodeWheel(layout.Wheel(range, s), *state, wheelMap[s]);
         }
@@ -449,26 +447,8 @@ std::size_t cLap::FindStateIndex(float distance) const
     wxASSERT(m_LoadStatus);
     // The search reads the distances' own array: a sample holds far more than its distance, so
     // that each step of the search on the samples would read memory of its own.
-    const std::vector<float>& d = m_Distances;
-    const std::size_t count = d.size();
-    if (count == 0)
-        return 0;
-    std::size_t lo = 0;
-    std::size_t hi = count - 1;
-    if (d[lo] >= distance)
-        return 0;
-    if (d[hi] <= distance)
-        return hi;
-    wxASSERT(d[lo] <= d[hi]);
-    while (hi - lo >= 2)
-    {
-        const std::size_t mid = (lo + hi) / 2;
-        if (d[mid] >= distance)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return lo;
+    wxASSERT(m_Distances.empty() || m_Distances.front() <= m_Distances.back());
+    return FindSampleIndex(m_Distances.data(), m_Distances.size(), distance);
 }
 
 float cLap::Fraction(std::size_t i, float distance) const
@@ -569,4 +549,5 @@ void cLap::SetMathValues(std::vector<std::vector<float>>&& values)
         return;
     m_MathValues = std::move(values);
     ++m_MathStamp;
+    ++m_Changes;
 }

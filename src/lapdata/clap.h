@@ -2,6 +2,7 @@
 
 #include "ccar.h"
 #include "ccarstatearray.h"
+#include "clapstamp.h"
 #include "util/cfile.h"
 #include "util/cobjchecker.h"
 
@@ -104,6 +105,9 @@ public:
     // One channel's values, by its place in the library; none when the lap holds none for it.
     std::vector<float> GetMathValues(std::size_t channel) const;
     unsigned GetMathStamp() const { return m_MathStamp; }
+    // Changes whenever anything a reader can read of the lap changes (its math values, its name),
+    // and differs from the stamp of any other lap: what derived state is keyed on (cReadKey).
+    cLapStamp GetStamp() const { return cLapStamp(m_PtrChecker.GetSerial(), m_Changes); }
 
     cObjChecker m_PtrChecker;
 
@@ -159,4 +163,6 @@ private:
 
     std::vector<std::vector<float>> m_MathValues;
     unsigned m_MathStamp = 0;
+    // Every change a reader can see once the lap is loaded.
+    unsigned m_Changes = 0;
 };

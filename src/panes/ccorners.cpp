@@ -86,7 +86,9 @@ wxString SpeedUnit(bool mph)
 } // namespace
 
 cCorners::cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph)
-    : cPane(parent), m_FirstGraph(std::move(firstGraph))
+    : cPane(parent), m_FirstGraph(std::move(firstGraph)),
+      m_Recompute(
+          this, [this] { Recompute(); }, [this] { return !(MakeKey() == m_Key); })
 {
     m_Grid = new cReportGrid(this);
     m_CoachChoice = new wxChoice(this, wxID_ANY);
@@ -102,7 +104,7 @@ cCorners::cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph)
     SetSizer(top);
     SetMinSize(wxSize(300, 150));
 
-    Bind(wxEVT_IDLE, &cCorners::OnIdle, this);
+    m_Recompute.Ask();
     m_CoachChoice->Bind(wxEVT_CHOICE, &cCorners::OnCoachChoice, this);
     m_Grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &cCorners::OnCellClick, this);
     m_Grid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &cCorners::OnLabelClick, this);
@@ -123,11 +125,13 @@ wxSize cCorners::DoGetBestSize() const
 void cCorners::UpdatePane()
 {
     m_Dirty = true;
+    m_Recompute.Ask();
 }
 
 void cCorners::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
 {
     m_Dirty = true;
+    m_Recompute.Ask();
 }
 
 void cCorners::ReadSettings(wxConfigBase* config, const wxString& prefix)
@@ -169,6 +173,7 @@ void cCorners::SortBy(std::size_t lap)
 {
     m_SortLap = lap;
     m_TableDirty = true;
+    m_Recompute.Ask();
 }
 
 std::size_t cCorners::GetRowCorner(int row) const
@@ -194,18 +199,15 @@ cCorners::sKey cCorners::MakeKey() const
     key.m_Reference = FindCornerReference(m_FirstGraph);
     key.m_Shown = cMgr::GetMgr()->GetShownLaps();
     key.m_Mph = cCarState::s_SpeedInMph;
+    key.m_Read = cReadKey({key.m_Reference});
+    for (const cLap* lap : key.m_Shown)
+        key.m_Read.Add(lap);
     return key;
 }
 
-void cCorners::OnIdle(wxIdleEvent& event)
+void cCorners::Recompute()
 {
-    event.Skip();
-    // A hidden pane does no work; it catches up when it is shown again.
-    if (!IsShownOnScreen())
-        return;
-    if (!(MakeKey() == m_Key))
-        m_Dirty = true;
-    if (m_Dirty)
+    if (m_Dirty || !(MakeKey() == m_Key))
         UpdateNow();
     else if (m_TableDirty)
     {

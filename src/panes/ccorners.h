@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ui/cidlerecompute.h"
 #include "ui/cpane.h"
 #include "analysis/ccornerreport.h"
 #include "cornerreference.h"
+#include "lapdata/creadkey.h"
 
 #include <cstddef>
 #include <vector>
@@ -33,7 +35,7 @@ public:
     // the screen.
     cReportGrid* GetGrid() const { return m_Grid; }
     const cCornerReport& GetReport() const { return m_Report; }
-    bool IsUpToDate() const { return !m_Dirty && !m_TableDirty; }
+    bool IsUpToDate() const { return !m_Recompute.IsDue(); }
     // The coach's line, or the report's status when it has no corner.
     wxString GetCoachText() const;
     // The laps the coach can speak of, as the choice lists them, and the one picked.
@@ -59,20 +61,21 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
-    // What the report was last made of; a change of any part makes it again.
+    // What the report was last made of: the reference and the shown laps, and the stamps of them
+    // all with the units; a change of any part makes it again.
     struct sKey
     {
         const cLap* m_Reference = nullptr;
         std::vector<const cLap*> m_Shown;
         bool m_Mph = false;
-        bool operator==(const sKey& other) const
-        {
-            return m_Reference == other.m_Reference && m_Shown == other.m_Shown &&
-                   m_Mph == other.m_Mph;
-        }
+        cReadKey m_Read;
+        bool operator==(const sKey& other) const { return m_Read == other.m_Read; }
     };
 
     sKey MakeKey() const;
+    // At idle time: the report made again when it is stale or was asked for, else the table
+    // sorted again when its order changed.
+    void Recompute();
     void UpdateNow();
     void FillChoice();
     void FillTable();
@@ -80,7 +83,6 @@ private:
     // The corners in the order the table shows them.
     std::vector<std::size_t> SortedCorners() const;
 
-    void OnIdle(wxIdleEvent& event);
     void OnCoachChoice(wxCommandEvent& event);
     void OnCellClick(wxGridEvent& event);
     void OnLabelClick(wxGridEvent& event);
@@ -98,4 +100,5 @@ private:
     bool m_Dirty = true;
     // Only the table's order changed: no new report.
     bool m_TableDirty = false;
+    cIdleRecompute m_Recompute;
 };

@@ -7,6 +7,7 @@
 #include "graphs/cgraphview.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "lapdata/clapclock.h"
 #include "model/cmgr.h"
 #include "analysis/cselectionstats.h"
 #include "util/global.h"
@@ -38,9 +39,18 @@ enum
     ID_MINIMODE
 };
 
+// A number with the decimals given, never "-0.0": a value that rounds to nothing has no sign.
+wxString Fixed(double value, int decimals)
+{
+    wxString text = wxString::Format("%.*f", decimals, value);
+    if (text.StartsWith("-") && text.find_first_not_of("-0.") == wxString::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 wxString Seconds(double seconds)
 {
-    return wxString::Format("%.3f", seconds);
+    return Fixed(seconds, 3);
 }
 
 wxString Gap(double seconds)
@@ -105,7 +115,20 @@ sCell TimeCell(const wxString& text, bool best, double loss = 0.0, double maxLos
 wxString Value(double value, double magnitude)
 {
     const int decimals = magnitude >= 1000 ? 0 : magnitude >= 100 ? 1 : magnitude >= 10 ? 2 : 3;
-    return wxString::Format("%.*f", decimals, value);
+    return Fixed(value, decimals);
+}
+
+// The time a lap took through the selection, by its samples' clock. Over the whole lap that
+// clock's span need not be the lap time the file gives, which the sector table shows (the first
+// sample's time is only estimated, and the samples are taken to be exactly 10 ms apart): where
+// the two differ as shown, the cell says which one it is.
+wxString StretchTime(double seconds, const cLap& lap, bool wholeLap)
+{
+    const wxString time = Seconds(seconds);
+    const int lapTime = cLapClock::LapTime(lap);
+    if (!wholeLap || lapTime == cLapClock::kNoTime || time == Seconds(lapTime / 1000.0))
+        return time;
+    return time + " by samples";
 }
 
 std::vector<const cLap*> AllLaps()
@@ -119,10 +142,13 @@ std::vector<const cLap*> AllLaps()
 } // namespace
 
 cSectors::cSectors(wxWindow* parent, tFirstGraph firstGraph)
-    : cPane(parent), m_FirstGraph(std::move(firstGraph))
+    : cPane(parent), m_FirstGraph(std::move(firstGraph)),
+      m_Recompute(
+          this, [this] { Recompute(); },
+          [this] { return m_TablesKey != cReadKey(AllLaps()) || !(MakeStatsKey() == m_StatsKey); })
 {
     BuildLayout();
-    Bind(wxEVT_IDLE, &cSectors::OnIdle, this);
+    m_Recompute.Ask();
     Bind(wxEVT_SPINCTRL, &cSectors::OnMiniCount, this, ID_MINICOUNT);
     Bind(wxEVT_CHOICE, &cSectors::OnMiniMode, this, ID_MINIMODE);
     m_MiniGrid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &cSectors::OnMiniClick, this);
@@ -185,11 +211,13 @@ void cSectors::UpdatePane()
 {
     m_TablesDirty = true;
     m_StatsDirty = true;
+    m_Recompute.Ask();
 }
 
 void cSectors::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
 {
     m_StatsDirty = true;
+    m_Recompute.Ask();
 }
 
 void cSectors::SetTrackCursorPos(cGraphView* source, float /*distance*/, bool /*recentre*/)
@@ -204,6 +232,7 @@ void cSectors::SetTrackSelection(float start, float end)
     m_SelStart = std::min(start, end);
     m_SelEnd = std::max(start, end);
     m_StatsDirty = true;
+    m_Recompute.Ask();
 }
 
 void cSectors::ReadSettings(wxConfigBase* config, const wxString& prefix)
@@ -229,6 +258,7 @@ void cSectors::SetMiniCount(int count)
     m_MiniCount->SetValue(
         std::clamp(count, cSectorTimes::kMinMiniSectors, cSectorTimes::kMaxMiniSectors));
     m_TablesDirty = true;
+    m_Recompute.Ask();
 }
 
 bool cSectors::IsShowingLosses() const
@@ -240,6 +270,7 @@ void cSectors::ShowLosses(bool losses)
 {
     m_MiniMode->SetSelection(losses ? 1 : 0);
     m_TablesDirty = true;
+    m_Recompute.Ask();
 }
 
 wxString cSectors::GetStatsTitle() const
@@ -255,12 +286,10 @@ wxString cSectors::GetLeftOutNote() const
 // ---------------------------------------------------------------------------------------------
 // Filling the tables
 
-void cSectors::OnIdle(wxIdleEvent& event)
+void cSectors::Recompute()
 {
-    event.Skip();
-    // A hidden pane does no work; it catches up when it is shown again.
-    if (!IsShownOnScreen())
-        return;
+    if (m_TablesKey != cReadKey(AllLaps()))
+        m_TablesDirty = true;
     if (!(MakeStatsKey() == m_StatsKey))
         m_StatsDirty = true;
     if (m_TablesDirty || m_StatsDirty)
@@ -275,7 +304,9 @@ void cSectors::UpdateNow()
         child->Show(!empty);
     if (m_TablesDirty)
     {
-        m_Times.Compute(AllLaps(), cMgr::GetMgr()->GetTrackLength(), GetMiniCount());
+        const std::vector<const cLap*> laps = AllLaps();
+        m_TablesKey = cReadKey(laps);
+        m_Times.Compute(laps, cMgr::GetMgr()->GetTrackLength(), GetMiniCount());
         FillSectors();
         FillMinis();
     }
@@ -413,9 +444,7 @@ cSectors::sStatsKey cSectors::MakeStatsKey() const
     key.m_View = view;
     key.m_Log = graph->GetLogType();
     key.m_Wheel = cCarState::IsPerWheel(key.m_Log) ? graph->GetWheelType() : -1;
-    if (cMgr::GetMgr()->GetChannels().IsMath(key.m_Log))
-        for (std::size_t n = 0; n < cMgr::GetMgr()->GetLapCount(); ++n)
-            key.m_MathStamps += cMgr::GetMgr()->GetLap(n)->GetMathStamp();
+    key.m_Read = cReadKey(cMgr::GetMgr()->GetShownLaps());
     return key;
 }
 
@@ -449,7 +478,9 @@ void cSectors::FillStats()
     { return std::isnan(d) ? none : std::clamp(d, 0.0f, length); };
     const float start = onTrack(m_SelStart, 0.0f);
     const float end = onTrack(m_SelEnd, length);
-    m_StatsTitle->SetLabel(wxString::Format("%s from %.0f m to %.0f m", channel, start, end));
+    const bool wholeLap = start <= 0.0f && end >= length;
+    m_StatsTitle->SetLabel(
+        wxString::Format("%s from %s m to %s m", channel, Fixed(start, 0), Fixed(end, 0)));
 
     const std::vector<const cLap*> shown = cMgr::GetMgr()->GetShownLaps();
     m_StatsGrid->Reset(static_cast<int>(shown.size()), columns);
@@ -466,7 +497,8 @@ void cSectors::FillStats()
         m_StatsGrid->SetCell(r, 1, value(stats.GetMin()));
         m_StatsGrid->SetCell(r, 2, value(stats.GetMax()));
         m_StatsGrid->SetCell(r, 3, value(stats.GetMean()));
-        m_StatsGrid->SetCell(r, 4, TimeCell(Seconds(stats.GetTime()), false));
+        m_StatsGrid->SetCell(r, 4,
+                             TimeCell(StretchTime(stats.GetTime(), *shown[n], wholeLap), false));
     }
     m_StatsGrid->Finish();
 }
@@ -477,11 +509,13 @@ void cSectors::FillStats()
 void cSectors::OnMiniCount(wxCommandEvent& /*event*/)
 {
     m_TablesDirty = true;
+    m_Recompute.Ask();
 }
 
 void cSectors::OnMiniMode(wxCommandEvent& /*event*/)
 {
     m_TablesDirty = true;
+    m_Recompute.Ask();
 }
 
 void cSectors::OnMiniClick(wxGridEvent& event)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/cidlerecompute.h"
 #include "ui/cpane.h"
 #include "analysis/csectortimes.h"
+#include "lapdata/creadkey.h"
 
 #include <wx/weakref.h>
 
@@ -45,7 +47,7 @@ public:
     // The line under the sector table that names the laps whose splits are laid out otherwise;
     // empty when every lap is compared.
     wxString GetLeftOutNote() const;
-    bool IsUpToDate() const { return !m_TablesDirty && !m_StatsDirty; }
+    bool IsUpToDate() const { return !m_Recompute.IsDue(); }
     int GetMiniCount() const;
     void SetMiniCount(int count);
     bool IsShowingLosses() const;
@@ -56,23 +58,25 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
-    // What the statistics were last made of; a change of any part makes them again.
+    // What the statistics were last made of: the graph and its channel, and the stamps of the
+    // shown laps with the units; a change of any part makes them again.
     struct sStatsKey
     {
         const cGraphView* m_View = nullptr;
         int m_Log = -1;
         int m_Wheel = -1;
         bool m_Mph = false;
-        // Grows whenever a lap's math channels are computed again.
-        unsigned m_MathStamps = 0;
+        cReadKey m_Read;
         bool operator==(const sStatsKey& other) const
         {
             return m_View == other.m_View && m_Log == other.m_Log && m_Wheel == other.m_Wheel &&
-                   m_Mph == other.m_Mph && m_MathStamps == other.m_MathStamps;
+                   m_Read == other.m_Read;
         }
     };
 
     void BuildLayout();
+    // At idle time: whatever is asked for or stale is made again.
+    void Recompute();
     void UpdateNow();
     void FillSectors();
     void FillMinis();
@@ -80,7 +84,6 @@ private:
     cGraphView* GetStatsView() const;
     sStatsKey MakeStatsKey() const;
 
-    void OnIdle(wxIdleEvent& event);
     void OnMiniCount(wxCommandEvent& event);
     void OnMiniMode(wxCommandEvent& event);
     void OnMiniClick(wxGridEvent& event);
@@ -97,8 +100,11 @@ private:
     // The distance graph the mouse was last over; it may be closed at any time.
     wxWeakRef<cGraphView> m_Source;
     sStatsKey m_StatsKey;
+    // The laps (every one loaded) the sector tables were made of.
+    cReadKey m_TablesKey;
     float m_SelStart = 0.0f;
     float m_SelEnd = 1.0f;
     bool m_TablesDirty = true;
     bool m_StatsDirty = true;
+    cIdleRecompute m_Recompute;
 };

@@ -57,7 +57,9 @@ unsigned char Blend(unsigned char from, unsigned char to, double t)
 
 cTrackMap::cTrackMap(wxWindow* parent, tFirstDistanceGraph firstGraph)
     : cPane(parent), m_SelectedPen(GetMapSelectedPen()), m_UnselectedPen(GetMapUnselectedPen()),
-      m_FirstGraph(std::move(firstGraph))
+      m_FirstGraph(std::move(firstGraph)),
+      m_Recompute(
+          this, [this] { Recolour(); }, [this] { return IsColouringStale(); })
 {
     SetBackgroundColour(*wxWHITE);
     m_Menu.Append(ID_RESETZOOM, "Reset zoom");
@@ -75,7 +77,6 @@ cTrackMap::cTrackMap(wxWindow* parent, tFirstDistanceGraph firstGraph)
     Bind(wxEVT_MOUSEWHEEL, &cTrackMap::OnMouseWheel, this);
     Bind(wxEVT_MENU, &cTrackMap::OnMenu, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &cTrackMap::OnCaptureLost, this);
-    Bind(wxEVT_IDLE, &cTrackMap::OnIdle, this);
     FitMap();
 }
 
@@ -109,9 +110,6 @@ wxString cTrackMap::GetCaption()
 
 void cTrackMap::UpdatePane()
 {
-    // Laps came or went: a lap at the same address may be another one now.
-    m_CornerReference = nullptr;
-    m_Corners.clear();
     FitMap();
     SetMinSize(wxSize(kMinSize, kMinSize));
     Refresh();
@@ -222,7 +220,6 @@ void cTrackMap::MoveCursorPoint(const cLap& lap, float distance)
 
 void cTrackMap::Draw(wxDC& dc)
 {
-    m_DrawnLap = m_DrawnReference = nullptr;
     if (GetMapLap() == nullptr || m_Points.empty())
         return;
     dc.SetLogicalFunction(wxCOPY);
@@ -255,12 +252,10 @@ void cTrackMap::Draw(wxDC& dc)
     if (run.size() > 1)
         drawRun(run, runSelected);
 
-    const cLap* timeLap = nullptr;
-    const cLap* reference = nullptr;
-    if (m_ColourByTime && GetTimeLaps(timeLap, reference))
+    if (m_ColourByTime)
     {
-        DrawByTime(dc, *timeLap, *reference);
-        DrawCornerNames(dc, *timeLap, *reference);
+        UpdateColouring();
+        DrawColouring(dc);
     }
 
     if (m_ShowDistance && m_CursorDist >= 0.0f)
@@ -298,20 +293,47 @@ wxColour cTrackMap::TimeSlopeColour(double slope, double fullScale)
                     Blend(kEvenColour.Blue(), to.Blue(), f));
 }
 
-void cTrackMap::DrawByTime(wxDC& dc, const cLap& lap, const cLap& reference)
+cReadKey cTrackMap::ColouringKey() const
 {
-    m_DrawnLap = &lap;
-    m_DrawnReference = &reference;
+    const cLap* lap = nullptr;
+    const cLap* reference = nullptr;
+    if (!GetTimeLaps(lap, reference))
+        return cReadKey();
+    return cReadKey({lap, reference});
+}
+
+void cTrackMap::Recolour()
+{
+    UpdateColouring();
+    Refresh();
+}
+
+bool cTrackMap::IsColouringStale() const
+{
+    return m_ColourByTime && IsOnScreen() &&
+           (!m_Colouring.m_Made || m_Colouring.m_Read != ColouringKey());
+}
+
+void cTrackMap::UpdateColouring()
+{
+    cReadKey key = ColouringKey();
+    if (m_Colouring.m_Made && m_Colouring.m_Read == key)
+        return;
+    m_Colouring = sColouring();
+    m_Colouring.m_Made = true;
+    m_Colouring.m_Read = std::move(key);
+    const cLap* lap = nullptr;
+    const cLap* reference = nullptr;
+    if (GetTimeLaps(lap, reference))
+        MakeColouring(*lap, *reference);
+}
+
+void cTrackMap::MakeColouring(const cLap& lap, const cLap& reference)
+{
     const float length = cMgr::GetMgr()->GetTrackLength();
     const std::size_t count = lap.GetStateCount();
     const std::size_t step = count / kMaxSegments + 1;
-    struct sStretch
-    {
-        wxPoint m_Screen;
-        float m_Distance;
-        double m_Slope;
-    };
-    std::vector<sStretch> stretches;
+    std::vector<sStretch>& stretches = m_Colouring.m_Stretches;
     stretches.reserve(count / step + 1);
     double largest = 0.0;
     for (std::size_t i = 0; i < count; i += step)
@@ -331,66 +353,61 @@ void cTrackMap::DrawByTime(wxDC& dc, const cLap& lap, const cLap& reference)
         if (!std::isfinite(slope))
             slope = 0.0;
         largest = std::max(largest, std::fabs(slope));
-        stretches.push_back({m_Fit.ToScreen(s->GetX(), s->GetY()), d, slope});
+        stretches.push_back({s->GetX(), s->GetY(), d, slope});
     }
-    const double scale = std::max(largest, kMinSlopeScale);
-    for (std::size_t i = 1; i < stretches.size(); ++i)
-    {
-        const sStretch& a = stretches[i - 1];
-        const sStretch& b = stretches[i];
-        const bool selected = m_SelStart <= b.m_Distance && b.m_Distance <= m_SelEnd;
-        dc.SetPen(wxPen(TimeSlopeColour((a.m_Slope + b.m_Slope) * 0.5, scale),
-                        selected ? kTimeSelectedPenWidth : kTimePenWidth));
-        dc.DrawLine(a.m_Screen, b.m_Screen);
-    }
-}
+    m_Colouring.m_Scale = std::max(largest, kMinSlopeScale);
 
-void cTrackMap::DrawCornerNames(wxDC& dc, const cLap& lap, const cLap& reference)
-{
-    if (m_CornerReference != &reference)
+    const cReadKey corners({&reference});
+    if (m_CornersRead != corners)
     {
         m_Corners = cCornerFinder(reference).GetCorners();
-        m_CornerReference = &reference;
+        m_CornersRead = corners;
     }
-    const wxSize client = GetClientSize();
-    const double midX = client.x * 0.5;
-    const double midY = client.y * 0.5;
-    dc.SetFont(*wxSMALL_FONT);
-    dc.SetTextForeground(*wxBLACK);
     for (const sTrackCorner& corner : m_Corners)
     {
         float x = 0.0f;
         float y = 0.0f;
         lap.GetPositionAt(corner.m_Apex, x, y);
-        const wxPoint apex = m_Fit.ToScreen(x, y);
+        m_Colouring.m_Names.push_back({corner.m_Name, x, y});
+    }
+}
+
+void cTrackMap::DrawColouring(wxDC& dc)
+{
+    const std::vector<sStretch>& stretches = m_Colouring.m_Stretches;
+    for (std::size_t i = 1; i < stretches.size(); ++i)
+    {
+        const sStretch& a = stretches[i - 1];
+        const sStretch& b = stretches[i];
+        const bool selected = m_SelStart <= b.m_Distance && b.m_Distance <= m_SelEnd;
+        dc.SetPen(wxPen(TimeSlopeColour((a.m_Slope + b.m_Slope) * 0.5, m_Colouring.m_Scale),
+                        selected ? kTimeSelectedPenWidth : kTimePenWidth));
+        dc.DrawLine(m_Fit.ToScreen(a.m_X, a.m_Y), m_Fit.ToScreen(b.m_X, b.m_Y));
+    }
+
+    // The reference's corners named beside their apexes on the lap drawn.
+    const wxSize client = GetClientSize();
+    const double midX = client.x * 0.5;
+    const double midY = client.y * 0.5;
+    dc.SetFont(*wxSMALL_FONT);
+    dc.SetTextForeground(*wxBLACK);
+    for (const sCornerName& name : m_Colouring.m_Names)
+    {
+        const wxPoint apex = m_Fit.ToScreen(name.m_X, name.m_Y);
         // Outwards from the middle of the map, where the line is not.
         double dx = apex.x - midX;
         double dy = apex.y - midY;
         const double norm = std::hypot(dx, dy);
         dx = norm > 0.0 ? dx / norm : 0.0;
         dy = norm > 0.0 ? dy / norm : -1.0;
-        const wxSize text = dc.GetTextExtent(corner.m_Name);
+        const wxSize text = dc.GetTextExtent(name.m_Name);
         const int cx = static_cast<int>(std::lround(apex.x + dx * (kCornerNameGap + text.x * 0.5)));
         const int cy = static_cast<int>(std::lround(apex.y + dy * (kCornerNameGap + text.y * 0.5)));
         // Inside the pane, even beside an apex at its edge.
         const int left = std::clamp(cx - text.x / 2, 0, std::max(0, client.x - text.x));
         const int top = std::clamp(cy - text.y / 2, 0, std::max(0, client.y - text.y));
-        dc.DrawText(corner.m_Name, left, top);
+        dc.DrawText(name.m_Name, left, top);
     }
-}
-
-void cTrackMap::OnIdle(wxIdleEvent& event)
-{
-    event.Skip();
-    if (!m_ColourByTime || !IsOnScreen())
-        return;
-    // The user may pick another reference in a graph at any time; the map follows at idle.
-    const cLap* lap = nullptr;
-    const cLap* reference = nullptr;
-    if (!GetTimeLaps(lap, reference))
-        lap = reference = nullptr;
-    if (lap != m_DrawnLap || reference != m_DrawnReference)
-        Refresh();
 }
 
 void cTrackMap::ShowSelection(float start, float end)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/cidlerecompute.h"
 #include "ui/cpane.h"
 #include "ui/menuids.h"
 #include "analysis/ccornerfinder.h"
 #include "cornerreference.h"
 #include "ctrackfit.h"
+#include "lapdata/creadkey.h"
 
 #include <wx/menu.h>
 #include <wx/pen.h>
@@ -97,9 +99,18 @@ private:
     // The laps the colouring by time compares: the first shown lap that is not the reference, and
     // the reference; false when there is nothing to compare.
     bool GetTimeLaps(const cLap*& lap, const cLap*& reference) const;
-    void DrawByTime(wxDC& dc, const cLap& lap, const cLap& reference);
-    void DrawCornerNames(wxDC& dc, const cLap& lap, const cLap& reference);
-    void OnIdle(wxIdleEvent& event);
+    // The key of the laps the colouring would compare now; no lap when there is nothing to
+    // compare.
+    cReadKey ColouringKey() const;
+    // Makes the colouring again unless it was made of the laps, and the values, it would be made
+    // of now.
+    void UpdateColouring();
+    void MakeColouring(const cLap& lap, const cLap& reference);
+    void DrawColouring(wxDC& dc);
+    // At idle time, while coloured and on the screen: the colouring of laps that changed (another
+    // reference picked in a graph, new values) is made again and shown.
+    bool IsColouringStale() const;
+    void Recolour();
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -145,10 +156,36 @@ private:
     bool m_Painted = false;
     tFirstDistanceGraph m_FirstGraph;
     bool m_ColourByTime = false;
-    // The laps the last coloured drawing compared: another pair repaints the map.
-    const cLap* m_DrawnLap = nullptr;
-    const cLap* m_DrawnReference = nullptr;
-    // The corners of the reference they were found for; found again when the laps change.
-    const cLap* m_CornerReference = nullptr;
+
+    // The colouring by time, kept from one paint to the next: each drawn stretch of the compared
+    // lap with the slope of its time difference there, the slope at full scale, and the
+    // reference's corners with the places of their names, all in metres of the track; and what
+    // it was made of.
+    struct sStretch
+    {
+        float m_X;
+        float m_Y;
+        float m_Distance;
+        double m_Slope;
+    };
+    struct sCornerName
+    {
+        wxString m_Name;
+        float m_X;
+        float m_Y;
+    };
+    struct sColouring
+    {
+        bool m_Made = false;
+        cReadKey m_Read;
+        std::vector<sStretch> m_Stretches;
+        double m_Scale = 0.0;
+        std::vector<sCornerName> m_Names;
+    };
+    sColouring m_Colouring;
+    // The corners of the reference, found again only when the reference, or what it holds,
+    // changes.
+    cReadKey m_CornersRead;
     std::vector<sTrackCorner> m_Corners;
+    cIdleRecompute m_Recompute;
 };

@@ -3,6 +3,7 @@
 
 #include "graph_fixture.h"
 
+#include "../model/lapfixture.h"
 #include "graphs/ccurve_y.h"
 #include "graphs/cgraphtools_y.h"
 #include "lapdata/ccarstate.h"
@@ -57,6 +58,39 @@ TEST_F(DistanceGraph, DifferenceIsTakenAtEqualDistanceAndZeroForTheReferenceItse
                                a->GetValueAt(p.first, LOGTYPE_SPEED, WHEELTYPE_FL);
         EXPECT_NEAR(p.second, expected, 1e-3) << p.first;
     }
+}
+
+// The time difference takes the reference's time in lap by the rule of every other time at a
+// distance: before the reference's first sample the car came from the line at an even pace. The
+// difference read the first sample's time there, and showed a driver recorded from 5 m on 0.2 s
+// ahead of himself on the line.
+TEST(TimeDifference, TheReferencesTimeBeforeItsFirstSampleComesFromTheLine)
+{
+    cTestLaps laps;
+    cGraphHarness h;
+    // The lap at 20 m/s and the reference at 25 m/s, both from the line; the reference's samples
+    // before 5 m are not in its file, so that its first sample is 0.2 s into the lap.
+    cRafWriter reference = lapfixture::Paced({{1000, 25}});
+    reference.samples.erase(reference.samples.begin(), reference.samples.begin() + 20);
+    ASSERT_FLOAT_EQ(reference.samples.front().distance, 5.0f);
+    cLap* ref = laps.Add(reference, "reference");
+    cLap* lap = laps.Add(lapfixture::Paced({{1000, 20}}), "steady");
+    h.graph->AddLap(lap);
+    h.graph->AddLap(ref);
+    h.graph->SetChannel(LOGTYPE_TIME, WHEELTYPE_FL);
+    h.graph->SetDeltaLap(ref);
+    cCurve* curve = h.graph->GetCurve(h.graph->FindCurve(lap));
+    curve->Begin(0.0f, 20.0f, 1000);
+    float x = 0.0f;
+    float y = 0.0f;
+    int points = 0;
+    // d / 20 - d / 25 everywhere, on either side of the reference's first sample.
+    while (curve->Next(x, y))
+    {
+        EXPECT_NEAR(y, x / 100.0, 1e-4) << x;
+        ++points;
+    }
+    EXPECT_GT(points, 50);
 }
 
 TEST_F(DistanceGraph, RemovingTheReferenceLapGivesPlainValuesAndResetsZoomY)

@@ -108,6 +108,42 @@ TEST(GraphMath, ADistanceGraphDrawsAMathChannelChosenInItsToolBarAndRedrawsWhenI
     EXPECT_FALSE(SamePixels(Render(h.graph), before));
 }
 
+// A difference reads the reference lap as well as its own: new values of the reference alone are
+// read and drawn again. The curve, and the picture kept of it, noted their own lap's values only
+// and went on subtracting the reference's old ones.
+TEST(GraphMath, ADifferenceIsReadAndDrawnAgainWhenOnlyTheReferencesValuesChange)
+{
+    cNoMathAfter clean;
+    cTestLaps laps;
+    SetLibrary("twice [km/h] = spd * 2\n");
+    cLap* lap = laps.Add(WaveLap(2000, kLength, 30.0f), "wave");
+    cLap* reference = laps.Add(WaveLap(2000, kLength, 20.0f), "slower");
+    cGraphHarness h;
+    h.graph->AddLap(lap);
+    h.graph->AddLap(reference);
+    h.graph->SetChannel(LOGTYPE_MATH, WHEELTYPE_FL);
+    h.graph->SetDeltaLap(reference);
+    cCurve* curve = h.graph->GetCurve(h.graph->FindCurve(lap));
+    // Both waves rise and fall together, 10 m/s apart.
+    for (const auto& p : Points(curve))
+        EXPECT_NEAR(p.second, 2.0 * 3.6 * 10.0, 0.05) << p.first;
+
+    h.graph->Refresh();
+    h.graph->Update();
+    Flush();
+    const wxImage before = Capture(h.graph);
+    const int draws = h.graph->GetLayerDrawCount();
+    reference->SetMathValues({std::vector<float>(reference->GetStateCount(), 0.0f)});
+    h.view->UpdatePane();
+    for (const auto& p : Points(curve))
+        EXPECT_NEAR(p.second, 2.0 * WaveKmh(30.0, p.first), 0.05) << p.first;
+    h.graph->Refresh();
+    h.graph->Update();
+    Flush();
+    EXPECT_GT(h.graph->GetLayerDrawCount(), draws);
+    EXPECT_FALSE(SamePixels(Capture(h.graph), before));
+}
+
 TEST(GraphMath, TheXYPlotTakesMathChannelsOnBothAxesAndTheHistogramBinsThem)
 {
     cNoMathAfter clean;

@@ -4,6 +4,7 @@
 
 #include "graph_fixture.h"
 
+#include "../model/lapfixture.h"
 #include "graphs/cgraphtools_y.h"
 #include "graphs/cplotmath.h"
 #include "lapdata/ccarstate.h"
@@ -48,6 +49,9 @@ cRafWriter DrivenLap(const std::vector<sStretch>& stretches, double stepUp, doub
     w.splits[0] = static_cast<int>(w.samples.size() * 10);
     return w;
 }
+
+// Longer than the longest lap a file holds drives at 20 m/s.
+constexpr float kLongTrack = 36010.0f;
 
 // 25 m/s all the way: 40 s, and time is distance / 25.
 const std::vector<sStretch> kSteady = {{1000.0, 25.0}};
@@ -324,6 +328,37 @@ TEST_F(TimeAxis, TheTimeDifferenceStaysOnDistanceAndTheToolBarSaysSo)
     EXPECT_TRUE(h.graph->IsXTime());
     EXPECT_TRUE(axis->IsEnabled());
     EXPECT_EQ(axis->GetSelection(), static_cast<int>(cGraphToolsY::AXIS_TIME));
+}
+
+// The time axis reads the lap's one clock: over the longest lap a file holds, its last sample
+// lies 1799.99 s after the first (a float summed 10 ms at a time put it 1.45 s later).
+TEST(TimeAxisClock, TheLongestLapEndsAtItsLastSamplesTime)
+{
+    // At 20 m/s from 1 m past the line: the first sample at 0.05 s.
+    constexpr int kSamples = 180000;
+    cRafWriter w = lapfixture::Straight(kSamples);
+    w.trackLength = kLongTrack;
+    w.splits[0] = 1800100;
+    cTestLaps laps;
+    cGraphHarness h(wxSize(400, 200));
+    cLap* lap = laps.Add(w, "long");
+    h.graph->AddLap(lap);
+    h.graph->SetTimeAxis(true);
+    ASSERT_TRUE(h.graph->IsXTime());
+    const cCarState* last = lap->GetState(kSamples - 1);
+    EXPECT_NEAR(last->m_TimeInLap, 0.05 + 1799.99, 1e-3);
+    EXPECT_EQ(h.graph->DistanceToX(last->GetDistance()), last->m_TimeInLap);
+
+    // The curve's points lie at their samples' times, the last one too; on this axis a walk's
+    // range is in seconds.
+    cCurve* curve = h.graph->GetCurve(0);
+    curve->Begin(last->m_TimeInLap - 1.0f, last->m_TimeInLap, 100);
+    float x = 0.0f;
+    float y = 0.0f;
+    float lastX = 0.0f;
+    while (curve->Next(x, y))
+        lastX = x;
+    EXPECT_EQ(lastX, last->m_TimeInLap);
 }
 
 TEST(TimeLabels, MinutesAndSecondsRoundedOnce)

@@ -5,6 +5,7 @@
 #include "app/cmathchanneledit.h"
 #include "app/cmathchannelsdlg.h"
 #include "app/cpresets.h"
+#include "crafwriter.h"
 #include "graphs/ccurve.h"
 #include "graphs/cgraph_y.h"
 #include "graphs/cgraphcontainer.h"
@@ -71,6 +72,27 @@ wxString WriteFile(const wxString& name, const wxString& text)
     const wxString path = cTestHome::GetPath() + "/" + name;
     wxFFile file(path, "wb");
     file.Write(text, wxConvUTF8);
+    return path;
+}
+
+// A lap of a 2000 m track driven at one speed from the line, one sample every 10 ms.
+wxString SteadyLap(const wxString& name, float speed, int samples)
+{
+    cRafWriter w;
+    w.player = name.ToStdString();
+    w.trackLength = 2000.0f;
+    for (int m = 0; m < samples; ++m)
+    {
+        sRafSample s;
+        s.speed = speed;
+        s.distance = speed * 0.01f * static_cast<float>(m);
+        s.y = s.distance;
+        s.gear = 3;
+        w.samples.push_back(s);
+    }
+    w.splits[0] = samples * 10;
+    const wxString path = cTestHome::GetPath() + "/" + name + ".raf";
+    EXPECT_TRUE(w.Write(path));
     return path;
 }
 
@@ -229,6 +251,57 @@ TEST_F(cMathChannelsTest, ValuesComputedOnTheWorkerReachTheGraphWhileTheWindowKe
         }))
         << graph->GetCurve(0)->GetMaxY() << " instead of " << 2.0f * maxSpeed;
     EXPECT_FALSE(cMgr::GetMgr()->IsComputingMath());
+}
+
+// The difference of a math channel reads the reference lap's values too. After a change of the
+// speed unit the worker delivers the laps' new values one lap at a time; the curve of a lap whose
+// own values came first kept the reference's old ones, in km/h, and showed the lap's mph less the
+// reference's km/h, until it was made afresh.
+TEST_F(cMathChannelsTest, ADifferenceFollowsTheReferencesNewValuesAfterTheSpeedUnitChanges)
+{
+    // The lap at 30 m/s, the reference at 2 m/s over the same 2000 m: the reference's 100000
+    // samples take the worker far longer than the lap's 6667, which it computes first (in the
+    // order of the names).
+    m_Frame->QueueFile(SteadyLap("a_lap", 30.0f, 6667));
+    m_Frame->QueueFile(SteadyLap("b_reference", 2.0f, 100000));
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), 2u);
+    wxString library = "twice [km/h] = spd * 2\n";
+    for (int n = 0; n < 8; ++n)
+        library += wxString::Format("heavy%d = smooth(ddt(sin(spd) * cos(rpm)), %d)\n", n, 50 + n);
+    const wxString path = WriteFile("twice.txt", library);
+    cLibraryAnswer answer;
+    answer.act = [&](cMathChannelsDlg& dialog) { EXPECT_EQ(dialog.ImportFile(path), ""); };
+    Command(ID_MATHCHANNELS);
+    m_Frame->SetGraphsLayout("format2|type=1;data=twice;wheel=fl;delta=1;|");
+    auto* graph = static_cast<cGraphY*>(m_Frame->GetGraphs()->GetView(0)->GetGraph());
+    ASSERT_EQ(graph->GetDeltaLap(), cMgr::GetMgr()->GetLap(1));
+    const auto settled = []
+    {
+        if (!RunUntil([] { return !cMgr::GetMgr()->IsComputingMath(); }))
+            return false;
+        Flush();
+        return true;
+    };
+    ASSERT_TRUE(settled());
+    const cCurve* curve = graph->GetCurve(0);
+    ASSERT_EQ(curve->GetLap(), cMgr::GetMgr()->GetLap(0));
+    EXPECT_NEAR(curve->GetMinY(), 2.0 * (30.0 - 2.0) * 3.6, 0.01);
+    EXPECT_NEAR(curve->GetMaxY(), 2.0 * (30.0 - 2.0) * 3.6, 0.01);
+
+    Command(ID_MPH);
+    ASSERT_TRUE(settled());
+    const double mph = 2.0 * (30.0 - 2.0) * 3.6 * 0.6215040397762585;
+    curve = graph->GetCurve(0);
+    EXPECT_NEAR(curve->GetMinY(), mph, 0.01);
+    EXPECT_NEAR(curve->GetMaxY(), mph, 0.01);
+    // A graph made afresh shows the same.
+    cGraphView* fresh = m_Frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    fresh->SetSettings("data=twice;wheel=fl;delta=1;");
+    const cCurve* freshCurve = fresh->GetGraph()->GetCurve(0);
+    EXPECT_NEAR(freshCurve->GetMinY(), curve->GetMinY(), 1e-3);
+    EXPECT_NEAR(freshCurve->GetMaxY(), curve->GetMaxY(), 1e-3);
+    Command(ID_KMH);
 }
 
 // A graph showing a math channel keeps showing it after a restart and in a preset, and shows

@@ -370,6 +370,39 @@ TEST_F(SectorPane, MiniSectorCountAndModeAreKeptInTheSettings)
     EXPECT_TRUE(pane->IsShowingLosses());
 }
 
+// Over the whole lap the time is the span of the lap's samples, and says so where that is not the
+// lap time the file gives (which the sector table shows); a stretch is timed by its samples alone.
+// No figure reads "-0.000".
+TEST_F(SectorPane, StatisticsOverTheWholeLapSayWhenTheirTimeIsNotTheLapTime)
+{
+    using lapfixture::Paced;
+    // 20 m/s over 1000 m: the samples reach the line at 50 s. The file of "early" gives 49 s, and
+    // a steering angle so small that it reads 0 in every unit.
+    cRafWriter early = TwoSplits(Paced({{1000, 20}}), 24000);
+    early.splits[1] = 49000;
+    for (sRafSample& s : early.samples)
+        s.steer = -1e-6f;
+    AddLap(early, "early");
+    AddLap(TwoSplits(Paced({{1000, 20}}), 25000), "even");
+    ShowPane();
+    WaitForTitle("Speed (km/h) from 0 m to 1000 m");
+    EXPECT_EQ(Row(pane->GetStatsGrid(), 0),
+              (std::vector<wxString>{"early", "72.00", "72.00", "72.00", "50.000 by samples"}));
+    EXPECT_EQ(Row(pane->GetStatsGrid(), 1),
+              (std::vector<wxString>{"even", "72.00", "72.00", "72.00", "50.000"}));
+    EXPECT_EQ(pane->GetSectorGrid()->GetCellValue(0, 1), "0:49.000");
+
+    frame->SetTrackSelection(0.0f, 500.0f);
+    WaitForTitle("Speed (km/h) from 0 m to 500 m");
+    EXPECT_EQ(pane->GetStatsGrid()->GetCellValue(0, 4), "25.000");
+
+    auto* first = static_cast<cGraphY*>(frame->GetGraphs()->GetView(0)->GetGraph());
+    first->SetChannel(LOGTYPE_STEER, 0);
+    WaitForTitle("Steer from 0 m to 500 m");
+    EXPECT_EQ(Row(pane->GetStatsGrid(), 0),
+              (std::vector<wxString>{"early", "0.000", "0.000", "0.000", "25.000"}));
+}
+
 // A math channel's statistics, shown again when the channel is computed otherwise though the
 // graph still shows the same channel.
 TEST_F(SectorPane, StatisticsOfAMathChannelFollowItsValues)

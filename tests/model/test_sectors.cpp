@@ -2,6 +2,7 @@
 #include "lapfixture.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "lapdata/clapclock.h"
 #include "analysis/csectortimes.h"
 #include "analysis/cselectionstats.h"
 
@@ -240,12 +241,12 @@ TEST_F(SectorTest, TimeAtDistanceBeforeTheFirstAndAfterTheLastSample)
         {40.0f, 2.0},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(cSectorTimes::TimeAt(*lap, c.distance), c.time, kTolerance) << c.distance;
+        EXPECT_NEAR(cLapClock::TimeAt(*lap, c.distance), c.time, kTolerance) << c.distance;
 
     // A lap time before the last sample says nothing about the end: the last speed does.
     w.splits[0] = 500;
     const cLap* early = Add(w, "early", 100);
-    EXPECT_NEAR(cSectorTimes::TimeAt(*early, 22.8f), 1.14, kTolerance);
+    EXPECT_NEAR(cLapClock::TimeAt(*early, 22.8f), 1.14, kTolerance);
 }
 
 TEST_F(SectorTest, StatisticsOverASelectionInDisplayUnits)
@@ -417,8 +418,7 @@ TEST(SectorRule, SectorsFromSplitsArePositiveIntsOrNone)
             sum += sector == kNone ? 0 : sector;
         if (sum > 0)
         {
-            EXPECT_LE(sum,
-                      cSectorTimes::LapTime(c.splits.data(), static_cast<int>(c.splits.size())));
+            EXPECT_LE(sum, cLapClock::LapTime(c.splits.data(), static_cast<int>(c.splits.size())));
         }
     }
 }
@@ -429,7 +429,7 @@ TEST_F(SectorTest, ALapWithHostileSplitsHasTheSectorsOfItsSplits)
     w.splits[0] = 2000000000;
     const cLap* lap = Add(w, "hostile", -5);
     ASSERT_EQ(lap->GetSplitCount(), 2);
-    EXPECT_EQ(cSectorTimes::LapTime(*lap), cSectorTimes::kNoTime);
+    EXPECT_EQ(cLapClock::LapTime(*lap), cSectorTimes::kNoTime);
     EXPECT_EQ(cSectorTimes::Sectors(*lap),
               (std::vector<int>{cSectorTimes::kNoTime, cSectorTimes::kNoTime}));
 }
@@ -479,10 +479,10 @@ TEST_F(SectorTest, TimeAtDistanceStaysFiniteWhateverTheSamplesHold)
         w.splits[0] = 2000;
         c.edit(w);
         const cLap* lap = Add(w, "hostile", 1000);
-        EXPECT_NEAR(cSectorTimes::TimeAt(*lap, c.distance), c.time, kTolerance) << c.what;
+        EXPECT_NEAR(cLapClock::TimeAt(*lap, c.distance), c.time, kTolerance) << c.what;
         // And anywhere on the track, and beyond.
         for (const float d : {-5.0f, 0.0f, 0.5f, 10.0f, 25.0f, 30.0f, 1e6f, 3e38f})
-            EXPECT_TRUE(std::isfinite(cSectorTimes::TimeAt(*lap, d))) << c.what << " at " << d;
+            EXPECT_TRUE(std::isfinite(cLapClock::TimeAt(*lap, d))) << c.what << " at " << d;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "util/ccolourlist.h"
 #include "util/cexception.h"
 #include "util/cfile.h"
+#include "util/cfilestamp.h"
 #include "util/cobjchecker.h"
 #include "util/cvector.h"
 #include "util/global.h"
@@ -13,6 +14,8 @@
 #include <wx/colour.h>
 
 #include <climits>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <memory>
@@ -332,6 +335,57 @@ TEST(File, OpensOnlyRegularFilesAndNeverWaitsForAWriter)
         EXPECT_EQ(f.IsOpened(), c.opens) << c.path;
         EXPECT_EQ(f.GetLength(), c.opens ? 10 : 0) << c.path;
     }
+}
+
+TEST(FileStamp, TellsEveryStateOfAFileFromTheNextAndAFileFromAnother)
+{
+    cTempDir dir;
+    const wxString path = dir.File("lap.raf");
+    ASSERT_TRUE(cByteSink::WriteFile(path, std::vector<char>(10, 'x')));
+    // A modification time with nanoseconds, 1.5 s after 2023-11-14 22:13:20 UTC.
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1700000001, 500000123}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.fn_str(), times, 0), 0);
+    const cFileStamp stamp = cFileStamp::Of(path);
+    EXPECT_TRUE(stamp.Exists());
+    EXPECT_TRUE(stamp.IsRegular());
+    EXPECT_EQ(stamp.GetSize(), 10);
+    EXPECT_EQ(stamp.GetModTimeNs(), 1700000001500000123LL);
+    EXPECT_EQ(stamp.GetModTimeMs(), 1700000001500LL);
+    EXPECT_EQ(cFileStamp::Of(path), stamp);
+
+    // Touched a nanosecond later; grown by a byte at the same time; another file of the same
+    // size and time renamed over it: each is another state.
+    const struct timespec later[2] = {{0, UTIME_OMIT}, {1700000001, 500000124}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.fn_str(), later, 0), 0);
+    EXPECT_NE(cFileStamp::Of(path), stamp);
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.fn_str(), times, 0), 0);
+    EXPECT_EQ(cFileStamp::Of(path), stamp);
+    ASSERT_TRUE(cByteSink::WriteFile(path, std::vector<char>(11, 'x')));
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.fn_str(), times, 0), 0);
+    EXPECT_NE(cFileStamp::Of(path), stamp);
+    const wxString other = dir.File("other.raf");
+    ASSERT_TRUE(cByteSink::WriteFile(other, std::vector<char>(10, 'x')));
+    ASSERT_EQ(::utimensat(AT_FDCWD, other.fn_str(), times, 0), 0);
+    ASSERT_EQ(std::rename(other.fn_str(), path.fn_str()), 0);
+    const cFileStamp renamed = cFileStamp::Of(path);
+    EXPECT_EQ(renamed.GetSize(), 10);
+    EXPECT_EQ(renamed.GetModTimeNs(), stamp.GetModTimeNs());
+    EXPECT_NE(renamed, stamp);
+
+    // Looked at through a link; a pipe and a folder are no regular files; a name without a
+    // file has the stamp of none, as every such name has.
+    const wxString link = dir.File("link.raf");
+    ASSERT_EQ(::symlink(path.fn_str(), link.fn_str()), 0);
+    EXPECT_EQ(cFileStamp::Of(link), renamed);
+    const wxString fifo = dir.File("pipe.raf");
+    ASSERT_EQ(::mkfifo(fifo.fn_str(), 0600), 0);
+    EXPECT_TRUE(cFileStamp::Of(fifo).Exists());
+    EXPECT_FALSE(cFileStamp::Of(fifo).IsRegular());
+    EXPECT_FALSE(cFileStamp::Of(dir.Path()).IsRegular());
+    const cFileStamp missing = cFileStamp::Of(dir.File("missing.raf"));
+    EXPECT_FALSE(missing.Exists());
+    EXPECT_EQ(missing, cFileStamp());
+    EXPECT_NE(missing, stamp);
 }
 
 TEST(AssertReport, ReportsFileLineAndConditionAndQuietensRepeats)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+
+class cLap;
+
+// The one clock of a lap. The file gives no times: the simulator records a sample every 10 ms, so
+// sample m is timed from the first sample, whose time is its distance over its speed. Every
+// reader of a time in lap takes it from here, directly or through the samples' kept times: the
+// time channel, the time axis, the math channels' t and ddt, the statistics, the sector table,
+// the corner report and the time differences.
+class cLapClock
+{
+public:
+    static constexpr double kSampleInterval = 0.01;
+
+    // A lap time the splits do not give.
+    static constexpr int kNoTime = -1;
+    // The longest lap time believed, in milliseconds: a day. A longer one is damage (the largest
+    // int of milliseconds is 24 days).
+    static constexpr int kMaxLapTime = 24 * 60 * 60 * 1000;
+
+    // The time of the first sample, in seconds: its distance over its speed, or 0 when that is
+    // out of any physical range (a car standing at the line, or a damaged sample, which would
+    // give every sample of the lap a time of NaN or of years).
+    static float FirstTime(float distance, float speed);
+    // The time of sample index of a lap whose first sample is at firstTime: counted from the
+    // index in double, so that a long lap does not drift the way 10 ms added up in a float
+    // would, and kept as a float.
+    static float SampleTime(float firstTime, std::size_t index);
+
+    // The lap time the first count splits give: the last split, in milliseconds. It is invalid
+    // (kNoTime) when it is not positive, is longer than kMaxLapTime, or is not later than every
+    // split before it (then either it or that split is damaged, and neither can be told apart).
+    static int LapTime(const int* splits, int count);
+    static int LapTime(const cLap& lap);
+
+    // The lap's time in lap at a distance, in seconds: the samples' times interpolated by
+    // distance. Before the first sample the car is taken to come from the line at an even pace,
+    // and after the last one to reach the end of the track at the lap time (or, when the lap time
+    // is invalid or no later than the last sample, at the last speed). Finite for any finite
+    // distance, whatever values the lap holds.
+    static double TimeAt(const cLap& lap, float distance);
+};
