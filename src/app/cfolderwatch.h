@@ -45,8 +45,8 @@ public:
     const wxString& GetFolder() const { return m_Folder; }
     // Files seen changing that are not handed on yet.
     std::size_t GetPendingCount() const { return m_Pending.size(); }
-    // Whether a look at a tree is on its way.
-    bool IsScanning() const { return m_Scans > 0; }
+    // Whether a look at a tree is on its way, or one given up still runs.
+    bool IsScanning() const { return m_Scans > 0 || m_ScanRunner.IsBusy(); }
 
     // How long a file must stay the same size and age before it counts as complete.
     static constexpr int kSettleMs = 400;

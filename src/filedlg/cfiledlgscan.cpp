@@ -51,5 +51,5 @@ void cFileDlgScan::Abandon()
 
 bool cFileDlgScan::IsWalking() const
 {
-    return m_Runner.IsActive(m_Walk);
+    return m_Runner.IsBusy();
 }

@@ -33,7 +33,7 @@ public:
     void Abandon();
     // A walk whose listing is still awaited.
     bool IsReading() const { return m_Reading; }
-    // The last walk's thread is still walking, reported or not.
+    // A walk is still walking, reported or not, abandoned ones too.
     bool IsWalking() const;
 
     // Where a test may hold a walk (cJobHold): before it reads anything, and at every progress

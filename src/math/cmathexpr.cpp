@@ -473,10 +473,10 @@ std::vector<double> Column(const cLap& lap, int type, int wheel, bool mph)
     return column;
 }
 
-// Whether the job evaluated for, if any, is asked to end.
-bool Ending(const cJob* job)
+// Whether the job evaluated for, if any, is asked to end; at a named point a test may hold it.
+bool Ending(const cJob* job, const char* point = nullptr)
 {
-    return job != nullptr && !job->Continue();
+    return job != nullptr && !job->Continue(point);
 }
 
 std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference,
@@ -532,7 +532,8 @@ void RunRange(const cMathExpr::sNode& node, const cLap& lap,
         parser.Eval();
         cMathProgram program;
         const bool loaded = program.Load(parser.GetByteCode());
-        for (std::size_t part = begin; part < end && !Ending(job); part += kPart)
+        for (std::size_t part = begin; part < end && !Ending(job, cMathExpr::kBlockPoint);
+             part += kPart)
         {
             const std::size_t count = std::min(kPart, end - part);
             if (variables > 0)

@@ -41,6 +41,8 @@ public:
     // asked to end, the values that come back are unfinished.
     std::vector<float> Evaluate(const cLap& lap, const cLap* reference = nullptr,
                                 bool speedInMph = false, const cJob* job = nullptr) const;
+    // Where a test may hold a job (cJobHold): before each block of samples.
+    static constexpr const char* kBlockPoint = "math block";
 
     // A name the expressions know already: a channel code, dist, t, a function or a constant.
     static bool IsReservedName(const wxString& name);

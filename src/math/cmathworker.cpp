@@ -29,10 +29,10 @@ void cMathWorker::Queue(const cLap* lap, const cLap* reference,
             CancelLocked(it);
         else
             ++it;
-    const cJob::tId id = m_Runner.Queue(
-        [this, lap, reference, library = std::move(library), speedInMph](cJob& job)
-        { Compute(job, *lap, reference, *library, speedInMph); },
-        cJobRunner::JOBKIND_BOUNDED);
+    const cJob::tId id =
+        m_Runner.Queue([this, lap, reference, library = std::move(library), speedInMph](cJob& job)
+                       { Compute(job, *lap, reference, *library, speedInMph); },
+                       cJobRunner::JOBKIND_BOUNDED);
     m_Jobs.push_back({id, lap, reference});
 }
 

@@ -74,8 +74,7 @@ bool cJobHold::WaitForArrivals(std::size_t count, std::chrono::milliseconds limi
 {
     sRegistry& registry = Registry();
     std::unique_lock<std::mutex> lock(registry.m_Lock);
-    return registry.m_Changed.wait_for(lock, limit,
-                                       [&] { return m_State->m_Arrivals >= count; });
+    return registry.m_Changed.wait_for(lock, limit, [&] { return m_State->m_Arrivals >= count; });
 }
 
 void cJobHold::Reach(const char* point, const std::atomic<bool>& end)
@@ -93,8 +92,7 @@ void cJobHold::Reach(const char* point, const std::atomic<bool>& end)
     registry.m_Changed.notify_all();
     for (const auto& state : holding)
         registry.m_Changed.wait(lock,
-                                [&]
-                                {
+                                [&] {
                                     return state->m_Released ||
                                            (state->m_Release == HOLD_UNTILCANCELLED && end.load());
                                 });

@@ -64,6 +64,9 @@ struct cJobRunner::sShared
     // Jobs whose work has not returned: at most one of the thread serving the queue, and any of
     // the threads abandoned.
     std::vector<sRunning> m_Running;
+    // Every job that may still have a call on its way to the window's thread (a call it delivered
+    // keeps it alive), so that a cancel reaches a job that has ended too.
+    std::vector<std::weak_ptr<cJob>> m_Known;
     // The number of the thread serving the queue.
     unsigned m_Lane = 0;
     bool m_LaneUp = false;
@@ -117,7 +120,8 @@ void cJobRunner::StartLane()
     wxASSERT(!m_Thread.joinable());
     try
     {
-        m_Thread = std::thread([shared = m_Shared, lane = m_Shared->m_Lane] { shared->Serve(lane); });
+        m_Thread =
+            std::thread([shared = m_Shared, lane = m_Shared->m_Lane] { shared->Serve(lane); });
         m_Shared->m_LaneUp = true;
     }
     catch (const std::system_error&)
@@ -140,7 +144,13 @@ cJob::tId cJobRunner::Queue(tWork work, eKind kind)
     if (m_Shared->m_Stopped)
         return 0;
     const cJob::tId id = m_Shared->m_NextId++;
-    m_Shared->m_Queue.push_back({std::make_shared<cJob>(id, m_Shared->m_Post), std::move(work), kind});
+    auto job = std::make_shared<cJob>(id, m_Shared->m_Post);
+    auto& known = m_Shared->m_Known;
+    known.erase(std::remove_if(known.begin(), known.end(),
+                               [](const std::weak_ptr<cJob>& k) { return k.expired(); }),
+                known.end());
+    known.push_back(job);
+    m_Shared->m_Queue.push_back({std::move(job), std::move(work), kind});
     if (!m_Shared->m_LaneUp)
         StartLane();
     m_Shared->m_Wake.notify_all();
@@ -160,6 +170,9 @@ void cJobRunner::End(cJob::tId id)
 
 void cJobRunner::CancelLocked(cJob::tId id)
 {
+    for (const std::weak_ptr<cJob>& known : m_Shared->m_Known)
+        if (const std::shared_ptr<cJob> job = known.lock(); job && job->GetId() == id)
+            job->Cancel();
     auto& queue = m_Shared->m_Queue;
     for (auto it = queue.begin(); it != queue.end();)
     {
@@ -201,10 +214,9 @@ void cJobRunner::CancelAll()
 {
     const std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
     std::vector<cJob::tId> ids;
-    for (const sQueued& q : m_Shared->m_Queue)
-        ids.push_back(q.m_Job->GetId());
-    for (const sRunning& r : m_Shared->m_Running)
-        ids.push_back(r.m_Job->GetId());
+    for (const std::weak_ptr<cJob>& known : m_Shared->m_Known)
+        if (const std::shared_ptr<cJob> job = known.lock())
+            ids.push_back(job->GetId());
     for (const cJob::tId id : ids)
         CancelLocked(id);
 }
@@ -235,11 +247,10 @@ bool cJobRunner::Stop(int waitMs)
     if (!m_Shared->m_Stopped)
     {
         m_Shared->m_Stopped = true;
-        for (sQueued& q : m_Shared->m_Queue)
-            q.m_Job->Cancel();
+        for (const std::weak_ptr<cJob>& known : m_Shared->m_Known)
+            if (const std::shared_ptr<cJob> job = known.lock())
+                job->Cancel();
         dropped.swap(m_Shared->m_Queue);
-        for (const sRunning& r : m_Shared->m_Running)
-            r.m_Job->Cancel();
         m_Shared->m_Wake.notify_all();
     }
     const unsigned lane = m_Shared->m_Lane;

@@ -36,8 +36,7 @@ public:
 
     // post queues a call for the window's thread from any thread; without one, jobs deliver
     // nothing and report their results their own way.
-    explicit cJobRunner(cJob::tPost post = cJob::tPost(),
-                        ePriority priority = JOBPRIORITY_NORMAL);
+    explicit cJobRunner(cJob::tPost post = cJob::tPost(), ePriority priority = JOBPRIORITY_NORMAL);
     // Stop with the grace of kAbandonAfterMs.
     ~cJobRunner();
     cJobRunner(const cJobRunner&) = delete;

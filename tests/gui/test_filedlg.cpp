@@ -470,6 +470,50 @@ TEST_F(FileDlgReadingTest, StopListsTheLapsFoundSoFar)
     EXPECT_FALSE(Button("&Stop")->IsEnabled());
 }
 
+// A folder on a network share that stopped answering keeps its walk for good. Opening the browser
+// again abandons that walk rather than waiting for it: the window answers at once, the folder is
+// read on a walk of its own, and nothing of the stuck walk ever arrives.
+TEST_F(FileDlgTest, OpeningAgainWhileAWalkHangsNeverWaitsForIt)
+{
+    Write("one");
+    Write("two");
+    // The first walk hangs before it reads anything, and no cancel frees it.
+    cJobHold hang(cFileDlgScan::kWalkPoint, cJobHold::HOLD_UNTILRELEASED, 1);
+    m_Dlg->CallAfter(
+        [&]
+        {
+            EXPECT_TRUE(RunUntil([&] { return hang.GetArrivals() == 1; }));
+            EXPECT_TRUE(m_Dlg->IsReading());
+            m_Dlg->EndModal(wxID_CANCEL);
+        });
+    EXPECT_EQ(m_Dlg->Run("Open RAF file(s)", m_Folder, false), wxID_CANCEL);
+
+    wxStopWatch watch;
+    long answeredMs = -1;
+    m_Dlg->CallAfter(
+        [&]
+        {
+            answeredMs = watch.Time();
+            EXPECT_TRUE(RunUntil([this] { return !m_Dlg->IsReading(); }));
+            m_Dlg->EndModal(wxID_CANCEL);
+        });
+    EXPECT_EQ(m_Dlg->Run("Open RAF file(s)", m_Folder, false), wxID_CANCEL);
+    EXPECT_GE(answeredMs, 0);
+    EXPECT_LT(answeredMs, kAnswerWithinMs);
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"one", "two"}));
+    const wxString status = m_Dlg->GetStatus();
+    EXPECT_EQ(status, "2 lap files.");
+    EXPECT_TRUE(m_Dlg->GetScan().IsWalking());
+
+    // Set free at last, the stuck walk ends without a word.
+    hang.Release();
+    ASSERT_TRUE(RunUntil([this] { return !m_Dlg->GetScan().IsWalking(); }));
+    Flush();
+    EXPECT_EQ(m_Dlg->GetStatus(), status);
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"one", "two"}));
+    EXPECT_EQ(hang.GetArrivals(), 2u);
+}
+
 // The walk's bounds show in what is listed and are said below the table; hidden folders are
 // entered when the user ticks the box, which reads the folder again.
 TEST_F(FileDlgTest, TheBoundsOfTheWalkAreKeptAndSaid)
