@@ -6,6 +6,7 @@
 #include "mathseries.h"
 #include "util/cexception.h"
 #include "util/cjob.h"
+#include "util/cjobrunner.h"
 
 #include "muparserheader.h"
 
@@ -555,20 +556,29 @@ void RunRange(const cMathExpr::sNode& node, const cLap& lap,
     }
 }
 
+// The thread that computes the second half of a long lap's series. Kept between series: a thread
+// started for each one cost more than it saved.
+cJobRunner& Helper()
+{
+    static cJobRunner helper;
+    return helper;
+}
+
 // RunRange over [0, count), its halves on two threads when the machine has two cores.
 void RunSplit(const cMathExpr::sNode& node, const cLap& lap,
               const std::vector<std::vector<double>>& calls, bool mph, std::size_t count,
               double* result, const cJob* job)
 {
-    if (count < kMinSplit || std::thread::hardware_concurrency() < 2)
+    cJobRunner& helper = Helper();
+    if (count < kMinSplit || std::thread::hardware_concurrency() < 2 || !helper.Start())
     {
         RunRange(node, lap, calls, mph, 0, count, result, job);
         return;
     }
     const std::size_t half = count / 2;
     std::exception_ptr failure;
-    std::thread second(
-        [&]
+    const cJob::tId second = helper.Queue(
+        [&](cJob&)
         {
             try
             {
@@ -578,17 +588,18 @@ void RunSplit(const cMathExpr::sNode& node, const cLap& lap,
             {
                 failure = std::current_exception();
             }
-        });
+        },
+        cJobRunner::JOBKIND_BOUNDED);
     try
     {
         RunRange(node, lap, calls, mph, 0, half, result, job);
     }
     catch (...)
     {
-        second.join();
+        helper.Wait(second);
         throw;
     }
-    second.join();
+    helper.Wait(second);
     if (failure)
         std::rethrow_exception(failure);
 }

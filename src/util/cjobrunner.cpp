@@ -240,6 +240,19 @@ void cJobRunner::CancelAllAndWait()
     m_Shared->m_Wake.wait(lock, [&] { return m_Shared->RunningOn(lane) == nullptr; });
 }
 
+void cJobRunner::Wait(cJob::tId id)
+{
+    std::unique_lock<std::mutex> lock(m_Shared->m_Lock);
+    m_Shared->m_Wake.wait(lock,
+                          [&]
+                          {
+                              return !m_Shared->IsRunning(id) &&
+                                     std::none_of(
+                                         m_Shared->m_Queue.begin(), m_Shared->m_Queue.end(),
+                                         [id](const sQueued& q) { return q.m_Job->GetId() == id; });
+                          });
+}
+
 bool cJobRunner::Stop(int waitMs)
 {
     std::unique_lock<std::mutex> lock(m_Shared->m_Lock);

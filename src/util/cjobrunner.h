@@ -57,6 +57,9 @@ public:
     void CancelAndWait(cJob::tId id);
     // Cancels every job, and waits for the one running unless it may block.
     void CancelAllAndWait();
+    // Waits until the job has done its work; for a job that cannot block, queued behind none
+    // that may.
+    void Wait(cJob::tId id);
     // Cancels every job and takes no more. Waits for a job running that cannot block until its
     // next look at the flag, for one that may block at most waitMs; then it is abandoned. True when
     // nothing was abandoned.
