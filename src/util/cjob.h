@@ -39,11 +39,12 @@ public:
     // the job is cancelled, or when its runner has no way to the window's thread.
     bool Deliver(std::function<void()> onWindow);
 
-    // For the runner. Once Cancel returns, the job delivers nothing more.
+private:
+    friend class cJobRunner;
+    // Once Cancel returns, the job delivers nothing more.
     void Cancel();
     void End();
 
-private:
     const tId m_Id;
     const std::shared_ptr<const tPost> m_Post;
     // Orders a delivery against a cancel: either the call is queued before the cancel, and then

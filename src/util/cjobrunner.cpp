@@ -170,29 +170,16 @@ void cJobRunner::End(cJob::tId id)
 
 void cJobRunner::CancelLocked(cJob::tId id)
 {
+    // Queued, running or done: a call it delivered may still be on its way.
     for (const std::weak_ptr<cJob>& known : m_Shared->m_Known)
         if (const std::shared_ptr<cJob> job = known.lock(); job && job->GetId() == id)
             job->Cancel();
     auto& queue = m_Shared->m_Queue;
-    for (auto it = queue.begin(); it != queue.end();)
-    {
-        if (it->m_Job->GetId() != id)
-        {
-            ++it;
-            continue;
-        }
-        it->m_Job->Cancel();
-        it = queue.erase(it);
-    }
-    bool abandon = false;
-    for (const sRunning& r : m_Shared->m_Running)
-    {
-        if (r.m_Job->GetId() != id)
-            continue;
-        r.m_Job->Cancel();
-        abandon = abandon || (r.m_Lane == m_Shared->m_Lane && r.m_Kind == JOBKIND_MAYBLOCK);
-    }
-    if (!abandon)
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                               [id](const sQueued& q) { return q.m_Job->GetId() == id; }),
+                queue.end());
+    const sRunning* running = m_Shared->RunningOn(m_Shared->m_Lane);
+    if (running == nullptr || running->m_Job->GetId() != id || running->m_Kind != JOBKIND_MAYBLOCK)
         return;
     // The thread may be stuck in the system for good: it is left to end on its own, and the jobs
     // queued behind it go on on a new one.

@@ -19,6 +19,7 @@
 //   new thread. Only a job that cannot block (a computation) is waited for, and then only until
 //   its next look at the flag.
 // Nothing here knows of windows: the post function is the caller's (a CallAfter on its window).
+// The owner cancels, ends and stops from its own thread; any thread may start, queue and wait.
 class cJobRunner
 {
 public:
