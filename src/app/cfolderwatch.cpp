@@ -43,26 +43,34 @@ wxString FolderProblem(const wxString& path)
 }
 
 // Collects the lap files of a tree without following links, so that a link that leads back up
-// the tree ends nothing but itself.
+// the tree ends nothing but itself; ends with the job.
 class cLapFinder : public wxDirTraverser
 {
 public:
-    explicit cLapFinder(std::vector<wxString>& found) : m_Found(found) {}
+    cLapFinder(std::vector<wxString>& found, const cJob& job) : m_Found(found), m_Job(job) {}
     wxDirTraverseResult OnFile(const wxString& name) override
     {
+        if (!m_Job.Continue())
+            return wxDIR_STOP;
         if (IsLapName(name))
             m_Found.push_back(name);
         return wxDIR_CONTINUE;
     }
-    wxDirTraverseResult OnDir(const wxString&) override { return wxDIR_CONTINUE; }
+    wxDirTraverseResult OnDir(const wxString&) override
+    {
+        return m_Job.Continue() ? wxDIR_CONTINUE : wxDIR_STOP;
+    }
     wxDirTraverseResult OnOpenError(const wxString&) override { return wxDIR_IGNORE; }
 
 private:
     std::vector<wxString>& m_Found;
+    const cJob& m_Job;
 };
 } // namespace
 
-cFolderWatch::cFolderWatch(sHooks hooks) : m_Hooks(std::move(hooks))
+cFolderWatch::cFolderWatch(sHooks hooks)
+    : m_Hooks(std::move(hooks)),
+      m_ScanRunner([this](std::function<void()> call) { CallAfter(std::move(call)); })
 {
     m_Timer.SetOwner(this);
     Bind(wxEVT_TIMER, &cFolderWatch::OnTimer, this);
@@ -126,6 +134,9 @@ void cFolderWatch::Stop()
     m_Timer.Stop();
     m_Pending.clear();
     m_Folder.clear();
+    // A look at the tree still on its way is not waited for: nothing more of it comes.
+    m_ScanRunner.CancelAll();
+    m_Scans = 0;
     // A stop may come from inside the watcher's own event, while it goes through what it read:
     // it is deleted once that is over.
     if (m_Watcher)
@@ -210,21 +221,50 @@ void cFolderWatch::Touch(const wxString& path)
 
 void cFolderWatch::Scan(const wxString& folder, wxLongLong since)
 {
+    ++m_Scans;
+    // The job gets a copy of the name; its files are touched on the window's thread, and only
+    // while the watching that asked for them lasts.
+    m_ScanRunner.Queue(
+        [this, folder = folder.Clone(), since](cJob& job)
+        {
+            const std::vector<wxString> found = FindChanged(folder, since, job);
+            job.Deliver(
+                [this, found]
+                {
+                    --m_Scans;
+                    for (const wxString& path : found)
+                        Touch(path);
+                });
+        },
+        cJobRunner::JOBKIND_MAYBLOCK);
+}
+
+std::vector<wxString> cFolderWatch::FindChanged(const wxString& folder, wxLongLong since,
+                                                const cJob& job)
+{
     std::vector<wxString> found;
-    cLapFinder finder(found);
+    if (!job.Continue(kScanPoint))
+        return found;
+    cLapFinder finder(found, job);
     {
+        // The toolkit's complaint about a folder that cannot be read would be a dialog; on this
+        // thread it only goes unsaid.
         wxLogNull quiet;
         wxDir dir(folder);
         if (!dir.IsOpened())
-            return;
+            return found;
         dir.Traverse(finder, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_NO_FOLLOW);
     }
+    std::vector<wxString> changed;
     for (const wxString& path : found)
     {
+        if (!job.Continue())
+            break;
         const cFileStamp stamp = cFileStamp::Of(path);
         if (stamp.Exists() && wxLongLong(stamp.GetModTimeMs()) >= since)
-            Touch(path);
+            changed.push_back(path);
     }
+    return changed;
 }
 
 void cFolderWatch::ArmTimer()

@@ -1,25 +1,26 @@
 #pragma once
 
+#include "util/cjobrunner.h"
+
 #include <wx/arrstr.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class cLap;
 
-// Reads queued lap files one after the other on a worker thread at the lowest priority. Each lap
-// is built completely on the worker and then handed to the main thread through the callback;
-// the worker never touches it again. Nothing here knows of windows.
+// Reads queued lap files one after the other in the background (cJobRunner, one job a file) at
+// the lowest priority. Each lap is built completely on the worker and then handed to the main
+// thread through the callback; the worker never touches it again. Nothing here knows of windows.
 //
 // A lap handed over stays "in flight" until the main thread claims it, so that laps whose event
 // never arrived (the window closed first) are deleted with the loader instead of leaking.
 //
-// Stopping never waits long: a read that does not end (a file on a dead network share) is
-// abandoned, and the worker, which shares its state with the loader, ends on its own once the
-// read returns, without handing anything over.
+// Stopping never waits long: a read in progress is asked to stop between blocks of the file, and
+// one that does not end (a file on a dead network share) is abandoned; the worker, which shares
+// its state with the loader, ends on its own once the read returns, without handing anything
+// over.
 class cLoader
 {
 public:
@@ -43,6 +44,7 @@ public:
         wxArrayString m_Files;
     };
 
+    // Starts the worker; false when the system cannot start a thread.
     bool Start();
     // Asks the worker to stop and waits a moment for it.
     sUnfinished Stop();
@@ -58,11 +60,14 @@ public:
     std::vector<std::unique_ptr<cLap>> ClaimAll();
 
     // How long a stop waits for a read in progress before it abandons it.
-    static constexpr int kStopWaitMs = 500;
+    static constexpr int kStopWaitMs = cJobRunner::kAbandonAfterMs;
+    // Where a test may hold the worker (cJobHold): before it takes the next file.
+    static constexpr const char* kFilePoint = "loader file";
 
 private:
     struct sShared;
 
     std::shared_ptr<sShared> m_Shared;
-    std::thread m_Thread;
+    // Last: it stops first.
+    cJobRunner m_Runner;
 };

@@ -2,82 +2,54 @@
 
 #include <wx/event.h>
 
+#include <memory>
 #include <utility>
 
 cFileDlgScan::cFileDlgScan(wxEvtHandler* target, Progress progress, Done done)
-    : m_Target(target), m_Progress(std::move(progress)), m_Done(std::move(done))
+    : m_Progress(std::move(progress)), m_Done(std::move(done)),
+      m_Runner([target](std::function<void()> call) { target->CallAfter(std::move(call)); })
 {
-}
-
-cFileDlgScan::~cFileDlgScan()
-{
-    Abandon();
-    Join();
-}
-
-void cFileDlgScan::Join()
-{
-    if (m_Thread.joinable())
-        m_Thread.join();
 }
 
 void cFileDlgScan::Start(const wxString& folder, const cRafFolder::sLimits& limits)
 {
     Abandon();
-    // The old walk ends at its next name.
-    Join();
-    m_Run = std::make_shared<sRun>();
     m_Reading = true;
-    const unsigned generation = ++m_Generation;
-    // The thread gets copies: the window's thread may change these members meanwhile.
-    m_Thread = std::thread(
-        [this, run = m_Run, generation, folder = folder.Clone(), limits, observer = m_Observer]
+    // The job gets copies: the window's thread may change these members meanwhile. What it
+    // delivers runs on the window's thread, and only while the walk is wanted.
+    m_Walk = m_Runner.Queue(
+        [this, folder = folder.Clone(), limits](cJob& job)
         {
+            job.Continue(kWalkPoint);
             const auto progress = [&](std::size_t names, std::size_t laps)
             {
-                if (observer)
-                    observer(names);
-                m_Target->CallAfter(
-                    [this, generation, names, laps]
-                    {
-                        if (generation == m_Generation)
-                            m_Progress(names, laps);
-                    });
+                job.Continue(kProgressPoint);
+                job.Deliver([this, names, laps] { m_Progress(names, laps); });
             };
             auto listing = std::make_shared<cRafFolder::sListing>(
-                cRafFolder::Walk(folder, limits, run->m_Stop, progress));
-            run->m_Finished = true;
-            m_Target->CallAfter(
-                [this, generation, listing]
+                cRafFolder::Walk(folder, limits, job.GetEndFlag(), progress));
+            job.Deliver(
+                [this, listing]
                 {
-                    if (generation != m_Generation)
-                        return;
                     m_Reading = false;
                     m_Done(*listing);
                 });
-        });
+        },
+        cJobRunner::JOBKIND_MAYBLOCK);
 }
 
 void cFileDlgScan::Stop()
 {
-    if (m_Run)
-        m_Run->m_Stop = true;
+    m_Runner.End(m_Walk);
 }
 
 void cFileDlgScan::Abandon()
 {
-    Stop();
-    if (m_Reading)
-        ++m_Generation;
+    m_Runner.Cancel(m_Walk);
     m_Reading = false;
 }
 
 bool cFileDlgScan::IsWalking() const
 {
-    return m_Run && !m_Run->m_Finished;
-}
-
-void cFileDlgScan::SetObserver(std::function<void(std::size_t names)> observer)
-{
-    m_Observer = std::move(observer);
+    return m_Runner.IsBusy();
 }

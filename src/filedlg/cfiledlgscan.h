@@ -1,20 +1,20 @@
 #pragma once
 
 #include "craffolder.h"
+#include "util/cjobrunner.h"
 
 #include <wx/string.h>
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
-#include <memory>
-#include <thread>
 
 class wxEvtHandler;
 
-// Walks a folder for the lap browser on a thread of its own, so that the window answers while a
-// large tree is read: its progress and its listing come back on the window's thread. One walk at
-// a time; starting another or abandoning one means nothing more of the old one is reported.
+// Walks a folder for the lap browser in the background (cJobRunner), so that the window answers
+// while a large tree is read: its progress and its listing come back on the window's thread. One
+// walk at a time; starting another or abandoning one means nothing more of the old one is
+// reported, and the old walk is never waited for: a folder on a dead network share may keep it
+// for good.
 class cFileDlgScan
 {
 public:
@@ -23,7 +23,6 @@ public:
 
     // target: the window whose thread the reports are handed to; it outlives this object.
     cFileDlgScan(wxEvtHandler* target, Progress progress, Done done);
-    ~cFileDlgScan();
     cFileDlgScan(const cFileDlgScan&) = delete;
     cFileDlgScan& operator=(const cFileDlgScan&) = delete;
 
@@ -34,29 +33,19 @@ public:
     void Abandon();
     // A walk whose listing is still awaited.
     bool IsReading() const { return m_Reading; }
-    // The thread is still walking, reported or not.
+    // A walk is still walking, reported or not, abandoned ones too.
     bool IsWalking() const;
 
-    // Called on the walking thread at every progress report; tests hold the walk there.
-    void SetObserver(std::function<void(std::size_t names)> observer);
+    // Where a test may hold a walk (cJobHold): before it reads anything, and at every progress
+    // report.
+    static constexpr const char* kWalkPoint = "lap browser walk";
+    static constexpr const char* kProgressPoint = "lap browser progress";
 
 private:
-    // What a walk shares with the window's thread; the thread keeps its own reference.
-    struct sRun
-    {
-        std::atomic<bool> m_Stop{false};
-        std::atomic<bool> m_Finished{false};
-    };
-
-    void Join();
-
-    wxEvtHandler* m_Target;
     Progress m_Progress;
     Done m_Done;
-    std::function<void(std::size_t)> m_Observer;
-    std::shared_ptr<sRun> m_Run;
-    // Counts the walks started and abandoned, so that a report of an old one is known.
-    unsigned m_Generation = 0;
     bool m_Reading = false;
-    std::thread m_Thread;
+    cJob::tId m_Walk = 0;
+    // Last: its jobs report to the members above until it goes.
+    cJobRunner m_Runner;
 };

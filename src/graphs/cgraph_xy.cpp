@@ -6,6 +6,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
+#include "util/cjobrunner.h"
 #include "util/global.h"
 
 #include <wx/brush.h>
@@ -15,7 +16,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
 namespace
 {
@@ -25,6 +25,14 @@ constexpr double kPickRadius = 12.0;
 constexpr int kMarkerSize = 6;
 // Below this many samples a second thread costs more than it saves.
 constexpr std::size_t kSamplesForTwoThreads = 100000;
+
+// The thread that draws every other lap while the window's thread draws the rest, kept between
+// paints.
+cJobRunner& Helper()
+{
+    static cJobRunner helper;
+    return helper;
+}
 } // namespace
 
 cGraphXY::cGraphXY(cGraphView* view) : cGraph(view, GRAPHTYPE_XY)
@@ -317,14 +325,16 @@ void cGraphXY::UpdateLapPixels()
             m_LapPixels[i].End();
         }
     };
-    if (samples < kSamplesForTwoThreads || count < 2)
+    cJobRunner& helper = Helper();
+    if (samples < kSamplesForTwoThreads || count < 2 || !helper.Start())
     {
         draw(0, 1, m_Line);
         return;
     }
-    std::thread helper([&] { draw(1, 2, m_HelperLine); });
+    const cJob::tId second =
+        helper.Queue([&](cJob&) { draw(1, 2, m_HelperLine); }, cJobRunner::JOBKIND_BOUNDED);
     draw(0, 2, m_Line);
-    helper.join();
+    helper.Wait(second);
 }
 
 void cGraphXY::OnPaint(wxPaintEvent& /*event*/)

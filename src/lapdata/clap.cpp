@@ -21,6 +21,10 @@
 
 namespace
 {
+// A read asked to stop ends within this many data blocks (under a megabyte of the file): looking
+// at the flag costs nothing at that rate.
+constexpr int kBlocksBetweenStopLooks = 4096;
+
 [[noreturn]] void ThrowEof()
 {
     throw cException("Unexpected end-of-file");
@@ -208,14 +212,14 @@ const cCarState* cLap::GetState(std::size_t index) const
     return index < m_States.GetCount() ? m_States.Item(index) : nullptr;
 }
 
-void cLap::Load(const wxString& path, eDetail detail)
+void cLap::Load(const wxString& path, eDetail detail, const std::atomic<bool>* stop)
 {
     wxASSERT(!IsOpened());
     wxASSERT(!m_LoadStatus);
     m_FileName = path;
     try
     {
-        DoLoad(detail);
+        DoLoad(detail, stop);
     }
     catch (const cException& e)
     {
@@ -239,7 +243,7 @@ void cLap::Fail(const wxString& reason)
     Close();
 }
 
-void cLap::DoLoad(eDetail detail)
+void cLap::DoLoad(eDetail detail, const std::atomic<bool>* stop)
 {
     if (!Open(m_FileName))
         throw cException("Could not open file");
@@ -255,7 +259,7 @@ void cLap::DoLoad(eDetail detail)
         m_States.Reserve(static_cast<std::size_t>(m_BlockCount));
         derived = std::make_unique<cDerivedPass>(m_States, m_BlockCount);
     }
-    const bool ascending = ReadSamples(derived.get());
+    const bool ascending = ReadSamples(derived.get(), stop);
     Close();
 
     // A lap is a run of distances: one sample alone has no order to be wrong in, and nothing a
@@ -370,7 +374,7 @@ void cLap::ReadWheelHeaders()
     wxASSERT(map[2] != map[3]);
 }
 
-bool cLap::ReadSamples(cDerivedPass* derived)
+bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
 {
     const cBlockLayout layout(m_WheelBlockOffset, m_WheelBlockSize);
     int wheelMap[4];
@@ -393,6 +397,11 @@ bool cLap::ReadSamples(cDerivedPass* derived)
     float firstDistance = 0.0f, lastDistance = 0.0f;
     for (int m = 0; m < m_BlockCount; ++m)
     {
+        if (stop != nullptr && m % kBlocksBetweenStopLooks == 0 && stop->load())
+        {
+            keep();
+            throw cException("Loading stopped");
+        }
         // Positions come from the header's sizes, which may be anything in a damaged file.
         const std::int64_t block =
             static_cast<std::int64_t>(m_HeaderSize) + static_cast<std::int64_t>(m_BlockSize) * m;

@@ -9,6 +9,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <vector>
 
 class cDerivedPass;
@@ -35,8 +36,10 @@ public:
     // IsLoaded() stays false and GetLoadError() says why; the samples read in full before the
     // failure are kept. Both kinds of load read and check every data block, so they refuse the same
     // files. Samples whose derived values fail a consistency check are counted and reported in one
-    // assertion for the lap (debug builds also report each check where it fails).
-    void Load(const wxString& path, eDetail detail = eDetail::SAMPLES);
+    // assertion for the lap (debug builds also report each check where it fails). With a stop
+    // flag, the read looks at it every so many data blocks and fails once it is set.
+    void Load(const wxString& path, eDetail detail = eDetail::SAMPLES,
+              const std::atomic<bool>* stop = nullptr);
     bool IsLoaded() const { return m_LoadStatus; }
 
     wxString GetName() const;
@@ -112,7 +115,7 @@ public:
     cObjChecker m_PtrChecker;
 
 private:
-    void DoLoad(eDetail detail);
+    void DoLoad(eDetail detail, const std::atomic<bool>* stop);
     // The load ends without a lap, for the given reason.
     void Fail(const wxString& reason);
     void ReadHeader();
@@ -121,7 +124,7 @@ private:
     // Reads every data block, keeping the samples when given where their derived values go.
     // Returns whether the distance of the first block lies below that of the last, or the lap
     // has only one.
-    bool ReadSamples(cDerivedPass* derived);
+    bool ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop);
     // Fills m_Distances from the samples.
     void KeepDistances();
     // Fraction of the way from sample i to the next one at the given distance.

@@ -5,6 +5,8 @@
 #include "cmathprogram.h"
 #include "mathseries.h"
 #include "util/cexception.h"
+#include "util/cjob.h"
+#include "util/cjobrunner.h"
 
 #include "muparserheader.h"
 
@@ -472,29 +474,36 @@ std::vector<double> Column(const cLap& lap, int type, int wheel, bool mph)
     return column;
 }
 
-std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference,
-                        bool mph);
+// Whether the job evaluated for, if any, is asked to end; at a named point a test may hold it.
+bool Ending(const cJob* job, const char* point = nullptr)
+{
+    return job != nullptr && !job->Continue(point);
+}
 
-std::vector<double> RunCall(const sCall& call, const cLap& lap, const cLap* reference, bool mph)
+std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference,
+                        bool mph, const cJob* job);
+
+std::vector<double> RunCall(const sCall& call, const cLap& lap, const cLap* reference, bool mph,
+                            const cJob* job)
 {
     switch (call.function)
     {
     case eFunction::CHANNEL:
-        return Run(*call.argument, lap, reference, mph);
+        return Run(*call.argument, lap, reference, mph, job);
     case eFunction::DDT:
-        return mathseries::Derivative(Run(*call.argument, lap, reference, mph),
+        return mathseries::Derivative(Run(*call.argument, lap, reference, mph, job),
                                       Column(lap, LOGTYPE_TIME, 0, mph));
     case eFunction::DDIST:
-        return mathseries::Derivative(Run(*call.argument, lap, reference, mph),
+        return mathseries::Derivative(Run(*call.argument, lap, reference, mph, job),
                                       Column(lap, kDistance, 0, mph));
     case eFunction::SMOOTH:
-        return mathseries::Smooth(Run(*call.argument, lap, reference, mph),
+        return mathseries::Smooth(Run(*call.argument, lap, reference, mph, job),
                                   Column(lap, kDistance, 0, mph), call.metres);
     case eFunction::REF:
         if (!reference)
             return std::vector<double>(lap.GetStateCount(), kNaN);
         return mathseries::AtDistances(Column(*reference, kDistance, 0, mph),
-                                       Run(*call.argument, *reference, nullptr, mph),
+                                       Run(*call.argument, *reference, nullptr, mph, job),
                                        Column(lap, kDistance, 0, mph));
     }
     return {};
@@ -506,7 +515,7 @@ std::vector<double> RunCall(const sCall& call, const cLap& lap, const cLap* refe
 // be computed apart from the rest.
 void RunRange(const cMathExpr::sNode& node, const cLap& lap,
               const std::vector<std::vector<double>>& calls, bool mph, std::size_t begin,
-              std::size_t end, double* result)
+              std::size_t end, double* result, const cJob* job)
 {
     const std::size_t variables = node.variables.size();
     std::vector<std::vector<double>> buffers(variables + calls.size(), std::vector<double>(kPart));
@@ -524,7 +533,8 @@ void RunRange(const cMathExpr::sNode& node, const cLap& lap,
         parser.Eval();
         cMathProgram program;
         const bool loaded = program.Load(parser.GetByteCode());
-        for (std::size_t part = begin; part < end; part += kPart)
+        for (std::size_t part = begin; part < end && !Ending(job, cMathExpr::kBlockPoint);
+             part += kPart)
         {
             const std::size_t count = std::min(kPart, end - part);
             if (variables > 0)
@@ -546,58 +556,70 @@ void RunRange(const cMathExpr::sNode& node, const cLap& lap,
     }
 }
 
+// The thread that computes the second half of a long lap's series. Kept between series: a thread
+// started for each one cost more than it saved.
+cJobRunner& Helper()
+{
+    static cJobRunner helper;
+    return helper;
+}
+
 // RunRange over [0, count), its halves on two threads when the machine has two cores.
 void RunSplit(const cMathExpr::sNode& node, const cLap& lap,
               const std::vector<std::vector<double>>& calls, bool mph, std::size_t count,
-              double* result)
+              double* result, const cJob* job)
 {
-    if (count < kMinSplit || std::thread::hardware_concurrency() < 2)
+    cJobRunner& helper = Helper();
+    if (count < kMinSplit || std::thread::hardware_concurrency() < 2 || !helper.Start())
     {
-        RunRange(node, lap, calls, mph, 0, count, result);
+        RunRange(node, lap, calls, mph, 0, count, result, job);
         return;
     }
     const std::size_t half = count / 2;
     std::exception_ptr failure;
-    std::thread second(
-        [&]
+    const cJob::tId second = helper.Queue(
+        [&](cJob&)
         {
             try
             {
-                RunRange(node, lap, calls, mph, half, count, result);
+                RunRange(node, lap, calls, mph, half, count, result, job);
             }
             catch (...)
             {
                 failure = std::current_exception();
             }
-        });
+        },
+        cJobRunner::JOBKIND_BOUNDED);
     try
     {
-        RunRange(node, lap, calls, mph, 0, half, result);
+        RunRange(node, lap, calls, mph, 0, half, result, job);
     }
     catch (...)
     {
-        second.join();
+        helper.Wait(second);
         throw;
     }
-    second.join();
+    helper.Wait(second);
     if (failure)
         std::rethrow_exception(failure);
 }
 
 std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference,
-                        bool mph)
+                        bool mph, const cJob* job)
 {
     const std::size_t n = lap.GetStateCount();
     if (n == 0 || n > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return std::vector<double>(n, kNaN);
     // The lap functions need their arguments' whole series; the rest is computed sample by
-    // sample.
+    // sample. A job asked to end computes no further series, but each still has its length, for
+    // the functions that take it.
     std::vector<std::vector<double>> calls;
     calls.reserve(node.calls.size());
     for (const sCall& call : node.calls)
-        calls.push_back(RunCall(call, lap, reference, mph));
-    std::vector<double> result(n);
-    RunSplit(node, lap, calls, mph, n, result.data());
+        calls.push_back(Ending(job) ? std::vector<double>(n, kNaN)
+                                    : RunCall(call, lap, reference, mph, job));
+    std::vector<double> result(n, kNaN);
+    RunSplit(node, lap, calls, mph, n, result.data(), job);
     return result;
 }
 } // namespace
@@ -615,10 +637,10 @@ cMathExpr::cMathExpr(const wxString& expression, const Lookup& lookup, const wxS
 
 cMathExpr::~cMathExpr() = default;
 
-std::vector<float> cMathExpr::Evaluate(const cLap& lap, const cLap* reference,
-                                       bool speedInMph) const
+std::vector<float> cMathExpr::Evaluate(const cLap& lap, const cLap* reference, bool speedInMph,
+                                       const cJob* job) const
 {
-    const std::vector<double> values = Run(*m_Root, lap, reference, speedInMph);
+    const std::vector<double> values = Run(*m_Root, lap, reference, speedInMph, job);
     std::vector<float> out(values.size());
     // Beyond float's range a value is infinite, as the arithmetic would have made it.
     constexpr double kMax = std::numeric_limits<float>::max();

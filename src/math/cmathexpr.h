@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class cJob;
 class cLap;
 
 // One math channel's expression, compiled: muParser's syntax over a lap's channels by their CSV
@@ -35,9 +36,13 @@ public:
 
     // The value at every sample of the lap, spd in km/h or in mph; ref(x) reads the reference
     // lap, and is NaN without one. Bad arithmetic gives NaN or infinite values, never an
-    // exception. A long lap is computed on two threads, in halves.
+    // exception. A long lap is computed on two threads, in halves. With a job, its flag is looked
+    // at between blocks of samples and between the series the expression needs; once the job is
+    // asked to end, the values that come back are unfinished.
     std::vector<float> Evaluate(const cLap& lap, const cLap* reference = nullptr,
-                                bool speedInMph = false) const;
+                                bool speedInMph = false, const cJob* job = nullptr) const;
+    // Where a test may hold a job (cJobHold): before each block of samples.
+    static constexpr const char* kBlockPoint = "math block";
 
     // A name the expressions know already: a channel code, dist, t, a function or a constant.
     static bool IsReservedName(const wxString& name);

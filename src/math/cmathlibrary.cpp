@@ -1,6 +1,7 @@
 #include "cmathlibrary.h"
 
 #include "util/cexception.h"
+#include "util/cjob.h"
 
 #include <wx/tokenzr.h>
 
@@ -14,14 +15,16 @@ const char* const kHeader =
 } // namespace
 
 std::vector<std::vector<float>> cMathLibrary::Evaluate(const cLap& lap, const cLap* reference,
-                                                       bool speedInMph) const
+                                                       bool speedInMph, const cJob* job) const
 {
     std::vector<std::vector<float>> values(m_Channels.size());
     for (std::size_t i = 0; i < m_Channels.size(); ++i)
     {
+        if (job != nullptr && !job->Continue(kChannelPoint))
+            break;
         try
         {
-            values[i] = Compile(m_Channels[i])->Evaluate(lap, reference, speedInMph);
+            values[i] = Compile(m_Channels[i])->Evaluate(lap, reference, speedInMph, job);
         }
         catch (const cException&)
         {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class cJob;
 class cLap;
 #include <vector>
 
@@ -42,8 +43,11 @@ public:
 
     // Every channel's values at every sample of the lap, in the library's order; empty for a
     // channel that does not compile. ref() reads the reference lap; spd is in km/h or in mph.
+    // With a job, its flag is looked at before each channel (the point kChannelPoint) and between
+    // blocks of samples; once the job is asked to end, what comes back is unfinished.
     std::vector<std::vector<float>> Evaluate(const cLap& lap, const cLap* reference,
-                                             bool speedInMph) const;
+                                             bool speedInMph, const cJob* job = nullptr) const;
+    static constexpr const char* kChannelPoint = "math channel";
 
     bool operator==(const cMathLibrary& other) const { return m_Channels == other.m_Channels; }
     bool operator!=(const cMathLibrary& other) const { return !(*this == other); }

@@ -2,6 +2,7 @@
 
 #include "cmathexpr.h"
 #include "cmathlibrary.h"
+#include "lapdata/clap.h"
 
 #include <algorithm>
 
@@ -10,61 +11,109 @@ cMathWorker::cMathWorker(std::function<void()> notify) : m_Notify(std::move(noti
     // The expressions' table of names is built from the channel list once, here on the main
     // thread, before any job compiles on the worker.
     cMathExpr::IsReservedName("spd");
-    m_Thread = std::thread([this] { Run(); });
+    m_Runner.Start();
 }
 
 cMathWorker::~cMathWorker()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Stop = true;
-        m_Queue.clear();
-    }
-    m_Wake.notify_all();
-    m_Thread.join();
+    ForgetAll();
 }
 
 void cMathWorker::Queue(const cLap* lap, const cLap* reference,
                         std::shared_ptr<const cMathLibrary> library, bool speedInMph)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Queue.erase(std::remove_if(m_Queue.begin(), m_Queue.end(),
-                                     [lap](const sJob& job) { return job.m_Lap == lap; }),
-                      m_Queue.end());
-        m_Queue.push_back({lap, reference, std::move(library), speedInMph});
-    }
-    m_Wake.notify_all();
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    // The values asked for before are stale once computed: the job stops where it is.
+    for (auto it = m_Jobs.begin(); it != m_Jobs.end();)
+        if (it->m_Lap == lap && !it->m_Cancelled)
+            CancelLocked(it);
+        else
+            ++it;
+    const cJob::tId id =
+        m_Runner.Queue([this, lap, reference, library = std::move(library), speedInMph](cJob& job)
+                       { Compute(job, *lap, reference, *library, speedInMph); },
+                       cJobRunner::JOBKIND_BOUNDED);
+    m_Jobs.push_back({id, lap, reference});
 }
 
-bool cMathWorker::Reads(const sJob& job, const cLap* lap) const
+void cMathWorker::CancelLocked(std::vector<sJob>::iterator& it)
 {
-    return job.m_Lap == lap || job.m_Reference == lap;
+    m_Runner.Cancel(it->m_Id);
+    // A job in progress goes from the list itself once it has let go of its laps.
+    if (m_Runner.IsActive(it->m_Id))
+    {
+        it->m_Cancelled = true;
+        ++it;
+    }
+    else
+        it = m_Jobs.erase(it);
+}
+
+void cMathWorker::Compute(cJob& job, const cLap& lap, const cLap* reference,
+                          const cMathLibrary& library, bool speedInMph)
+{
+    sResult result{cObjRef<const cLap>::Of(&lap), {}};
+    try
+    {
+        result.m_Values = library.Evaluate(lap, reference, speedInMph, &job);
+    }
+    catch (const std::exception&)
+    {
+        // Out of memory, say: the lap shows no values, and the worker goes on.
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        m_Jobs.erase(std::remove_if(m_Jobs.begin(), m_Jobs.end(),
+                                    [&job](const sJob& j) { return j.m_Id == job.GetId(); }),
+                     m_Jobs.end());
+        // Cancelled, the values are unfinished, and nobody wants them.
+        if (job.IsCancelled())
+            return;
+        m_Results.push_back(std::move(result));
+    }
+    if (m_Notify)
+        m_Notify();
+}
+
+std::vector<cJob::tId> cMathWorker::CancelReading(const cLap* lap)
+{
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    std::vector<cJob::tId> ids;
+    for (auto it = m_Jobs.begin(); it != m_Jobs.end();)
+    {
+        if (lap != nullptr && it->m_Lap != lap && it->m_Reference != lap)
+        {
+            ++it;
+            continue;
+        }
+        ids.push_back(it->m_Id);
+        CancelLocked(it);
+    }
+    return ids;
 }
 
 void cMathWorker::Forget(const cLap* lap)
 {
-    std::unique_lock<std::mutex> lock(m_Lock);
-    m_Queue.erase(std::remove_if(m_Queue.begin(), m_Queue.end(),
-                                 [this, lap](const sJob& job) { return Reads(job, lap); }),
-                  m_Queue.end());
-    m_Wake.wait(lock, [this, lap] { return !m_Current || !Reads(*m_Current, lap); });
+    // Waited for outside the lock, which the job takes to hand its values over.
+    for (const cJob::tId id : CancelReading(lap))
+        m_Runner.CancelAndWait(id);
+    const std::lock_guard<std::mutex> lock(m_Lock);
     m_Results.erase(std::remove_if(m_Results.begin(), m_Results.end(),
-                                   [lap](const sResult& r) { return r.m_Lap == lap; }),
+                                   [lap](const sResult& r) { return r.m_Lap.Is(lap); }),
                     m_Results.end());
 }
 
 void cMathWorker::ForgetAll()
 {
-    std::unique_lock<std::mutex> lock(m_Lock);
-    m_Queue.clear();
-    m_Wake.wait(lock, [this] { return !m_Current; });
+    CancelReading(nullptr);
+    m_Runner.CancelAllAndWait();
+    const std::lock_guard<std::mutex> lock(m_Lock);
     m_Results.clear();
 }
 
 std::vector<cMathWorker::sResult> cMathWorker::TakeResults()
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
+    const std::lock_guard<std::mutex> lock(m_Lock);
     std::vector<sResult> results;
     results.swap(m_Results);
     return results;
@@ -72,45 +121,6 @@ std::vector<cMathWorker::sResult> cMathWorker::TakeResults()
 
 bool cMathWorker::IsBusy() const
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Current || !m_Queue.empty();
-}
-
-void cMathWorker::Run()
-{
-    std::unique_lock<std::mutex> lock(m_Lock);
-    for (;;)
-    {
-        m_Wake.wait(lock, [this] { return m_Stop || !m_Queue.empty(); });
-        if (m_Stop)
-            return;
-        m_Current = std::make_unique<sJob>(std::move(m_Queue.front()));
-        m_Queue.pop_front();
-        lock.unlock();
-        sResult result{m_Current->m_Lap, {}};
-        try
-        {
-            result.m_Values = m_Current->m_Library->Evaluate(
-                *m_Current->m_Lap, m_Current->m_Reference, m_Current->m_SpeedInMph);
-        }
-        catch (const std::exception&)
-        {
-            // Out of memory, say: the lap shows no values, and the worker goes on.
-        }
-        lock.lock();
-        // A newer job for the same lap, queued meanwhile, makes this result stale.
-        const bool stale =
-            std::any_of(m_Queue.begin(), m_Queue.end(),
-                        [&result](const sJob& job) { return job.m_Lap == result.m_Lap; });
-        if (!stale)
-            m_Results.push_back(std::move(result));
-        m_Current.reset();
-        m_Wake.notify_all();
-        if (!stale && m_Notify)
-        {
-            lock.unlock();
-            m_Notify();
-            lock.lock();
-        }
-    }
+    const std::lock_guard<std::mutex> lock(m_Lock);
+    return !m_Jobs.empty();
 }

@@ -1,37 +1,38 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include "util/cjobrunner.h"
+#include "util/cobjref.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class cLap;
 class cMathLibrary;
 
-// Computes laps' math channel values on a thread of its own, one lap after the other in the
-// order asked, so that the window stays usable while a long lap or a heavy library computes.
+// Computes laps' math channel values in the background (cJobRunner), one lap after the other in
+// the order asked, so that the window stays usable while a long lap or a heavy library computes.
 //
-// The worker only reads the laps of a job (the lap and its reference lap) and writes its values
-// into buffers of its own; the main thread takes them with TakeResults and hands them to the
-// laps. A lap may not be deleted while a job reads it: Forget, called first, drops its jobs and
-// waits for the one in progress, which never takes longer than computing one lap.
+// A job only reads its laps (the lap and its reference lap) and writes its values into buffers of
+// its own; the main thread takes them with TakeResults and hands them to the laps. A lap may not
+// be deleted while a job reads it: Forget, called first, cancels its jobs and waits only for the
+// one in progress to reach its next look at its flag, between channels and between blocks of
+// samples, which never takes more than a few milliseconds.
 class cMathWorker
 {
 public:
     // notify runs on the worker after results are ready to take; it must only queue a call to
     // the main thread.
     explicit cMathWorker(std::function<void()> notify);
-    // Drops what is queued and waits for the job in progress.
+    // Cancels every job and waits for the one in progress to let go.
     ~cMathWorker();
     cMathWorker(const cMathWorker&) = delete;
     cMathWorker& operator=(const cMathWorker&) = delete;
 
     // Asks for the lap's values of every channel of the library; ref() reads reference, spd is
     // in mph or km/h as speedInMph says (the display option, read by the caller on the main
-    // thread). A job for the lap still queued is dropped: only the latest counts.
+    // thread). A job for the lap asked for before is cancelled: only the latest counts.
     void Queue(const cLap* lap, const cLap* reference, std::shared_ptr<const cMathLibrary> library,
                bool speedInMph);
     // After this no job reads the lap, as itself or as a reference, and no result names it.
@@ -40,7 +41,7 @@ public:
 
     struct sResult
     {
-        const cLap* m_Lap = nullptr;
+        cObjRef<const cLap> m_Lap;
         std::vector<std::vector<float>> m_Values;
     };
     // The results ready since the last call, in the order they were computed.
@@ -49,25 +50,29 @@ public:
     bool IsBusy() const;
 
 private:
+    // A job queued or in progress, with what it reads; a cancelled one stays listed until it
+    // lets go of its laps.
     struct sJob
     {
+        cJob::tId m_Id;
         const cLap* m_Lap;
         const cLap* m_Reference;
-        std::shared_ptr<const cMathLibrary> m_Library;
-        bool m_SpeedInMph;
+        bool m_Cancelled = false;
     };
 
-    void Run();
-    bool Reads(const sJob& job, const cLap* lap) const;
+    void Compute(cJob& job, const cLap& lap, const cLap* reference, const cMathLibrary& library,
+                 bool speedInMph);
+    // With the lock held: cancels the job; one that has not started is forgotten at once.
+    void CancelLocked(std::vector<sJob>::iterator& it);
+    // Cancels the jobs that read the lap (every job for null); the ids of those that may still
+    // read it.
+    std::vector<cJob::tId> CancelReading(const cLap* lap);
 
     std::function<void()> m_Notify;
-    // Guards everything below; held for queue operations only, never while computing.
+    // Guards everything below; held for list operations only, never while computing.
     mutable std::mutex m_Lock;
-    // Wakes the worker for a job or a stop, and a Forget waiting for the job in progress.
-    std::condition_variable m_Wake;
-    std::deque<sJob> m_Queue;
-    std::unique_ptr<sJob> m_Current;
+    std::vector<sJob> m_Jobs;
     std::vector<sResult> m_Results;
-    bool m_Stop = false;
-    std::thread m_Thread;
+    // Last: it stops first, while what its jobs reach is still there.
+    cJobRunner m_Runner;
 };

@@ -113,13 +113,12 @@ bool cMgr::ApplyMathValues()
         return false;
     bool applied = false;
     for (cMathWorker::sResult& result : m_MathWorker->TakeResults())
-    {
-        const int index = m_Laps.Index(result.m_Lap);
-        if (index < 0)
-            continue;
-        m_Laps.Item(static_cast<std::size_t>(index))->SetMathValues(std::move(result.m_Values));
-        applied = true;
-    }
+        for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)
+            if (result.m_Lap.Is(m_Laps.Item(n)))
+            {
+                m_Laps.Item(n)->SetMathValues(std::move(result.m_Values));
+                applied = true;
+            }
     return applied;
 }
 

@@ -1,39 +1,15 @@
 #include "chelpoffer.h"
 
+#include "threadniceness.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 namespace
 {
-#ifdef __linux__
-// The scheduling niceness of the calling thread (Linux gives each thread its own).
-int ThreadNiceness()
-{
-    return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
-}
-
-void SetThreadNiceness(int niceness)
-{
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), niceness);
-}
-#else
-int ThreadNiceness()
-{
-    return 0;
-}
-
-void SetThreadNiceness(int) {}
-#endif
-
 // The spare thread: started at the first offer, it sleeps until work is offered and is stopped
 // and joined when the program ends.
 class cSpareThread
@@ -53,7 +29,7 @@ public:
                 return false;
             m_Owner = owner;
             m_Work = std::move(work);
-            m_Niceness = ThreadNiceness();
+            m_Niceness = GetThreadNiceness();
             m_Taken = false;
         }
         m_Wake.notify_one();
@@ -88,7 +64,7 @@ private:
 
     void Run()
     {
-        m_OwnNiceness = ThreadNiceness();
+        m_OwnNiceness = GetThreadNiceness();
         std::unique_lock<std::mutex> lock(m_Lock);
         for (;;)
         {
@@ -104,7 +80,7 @@ private:
             if (m_Niceness > m_OwnNiceness)
             {
                 SetThreadNiceness(m_Niceness);
-                m_OwnNiceness = ThreadNiceness();
+                m_OwnNiceness = GetThreadNiceness();
             }
             lock.unlock();
             work();

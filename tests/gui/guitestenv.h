@@ -8,6 +8,22 @@
 
 class cMainFrame;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TSC_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TSC_SANITIZED 1
+#endif
+#endif
+
+// How soon the window answers an event posted while background work runs, whatever that work
+// does. The code a sanitizer checks runs several times slower, and is given that much longer.
+#ifdef TSC_SANITIZED
+constexpr long kAnswerWithinMs = 4 * 50;
+#else
+constexpr long kAnswerWithinMs = 50;
+#endif
+
 // A temporary home (and runtime) folder for the whole test process, removed at the end.
 class cTestHome
 {

@@ -14,6 +14,7 @@
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
 #include "util/cassertreport.h"
+#include "util/cjobhold.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -32,9 +33,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <functional>
-#include <future>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -406,39 +405,6 @@ TEST_F(FileDlgTest, FiltersRenamesAndDeletionsDoNotReadTheFolderAgain)
     EXPECT_EQ(Column(0), (std::vector<wxString>{"c", "late"}));
 }
 
-namespace
-{
-// Holds a reading at its first progress report until opened, on the reading's own thread; opened
-// at the latest when it goes, so that no walk outlives a failed test waiting.
-class cReadingGate
-{
-public:
-    explicit cReadingGate(cFileDlgScan& scan)
-    {
-        scan.SetObserver(
-            [reports = m_Reports, open = m_Open](std::size_t)
-            {
-                ++*reports;
-                open.wait();
-            });
-    }
-    ~cReadingGate() { Open(); }
-    void Open()
-    {
-        if (!m_Opened)
-            m_Promise.set_value();
-        m_Opened = true;
-    }
-    int Reports() const { return *m_Reports; }
-
-private:
-    std::promise<void> m_Promise;
-    std::shared_future<void> m_Open = m_Promise.get_future().share();
-    std::shared_ptr<std::atomic<int>> m_Reports = std::make_shared<std::atomic<int>>(0);
-    bool m_Opened = false;
-};
-} // namespace
-
 // A tree far larger than one progress report, so that the reading is held while the test acts.
 class FileDlgReadingTest : public FileDlgTest
 {
@@ -462,12 +428,14 @@ protected:
 // is handled, and Cancel ends the dialog and the reading, of which nothing more arrives.
 TEST_F(FileDlgReadingTest, CancelEndsTheDialogWhileTheFolderIsRead)
 {
-    cReadingGate gate(m_Dlg->GetScan());
+    // Held at its first progress report, on the reading's own thread, until released; released at
+    // the latest when it goes, so that no walk outlives a failed test waiting.
+    cJobHold gate(cFileDlgScan::kProgressPoint, cJobHold::HOLD_UNTILRELEASED);
     bool handled = false;
     m_Dlg->CallAfter(
         [&]
         {
-            ASSERT_TRUE(RunUntil([&] { return gate.Reports() == 1; }));
+            ASSERT_TRUE(RunUntil([&] { return gate.GetArrivals() == 1; }));
             EXPECT_TRUE(m_Dlg->IsReading());
             EXPECT_TRUE(m_Dlg->GetStatus().StartsWith("Reading " + m_Folder));
             m_Dlg->CallAfter([&] { handled = true; });
@@ -477,29 +445,73 @@ TEST_F(FileDlgReadingTest, CancelEndsTheDialogWhileTheFolderIsRead)
         });
     EXPECT_EQ(m_Dlg->Run("Open RAF file(s)", m_Folder, false), wxID_CANCEL);
     EXPECT_FALSE(m_Dlg->IsReading());
-    gate.Open();
+    gate.Release();
     ASSERT_TRUE(RunUntil([this] { return !m_Dlg->GetScan().IsWalking(); }));
     Flush();
     // Stopped at the name after the report: no second report, and no rows.
-    EXPECT_EQ(gate.Reports(), 1);
+    EXPECT_EQ(gate.GetArrivals(), 1);
     EXPECT_EQ(List()->GetItemCount(), 0);
 }
 
 // Stop ends the reading early and lists what it found by then.
 TEST_F(FileDlgReadingTest, StopListsTheLapsFoundSoFar)
 {
-    cReadingGate gate(m_Dlg->GetScan());
+    cJobHold gate(cFileDlgScan::kProgressPoint, cJobHold::HOLD_UNTILRELEASED);
     m_Dlg->Prepare("Open RAF file(s)", m_Folder, false);
-    ASSERT_TRUE(RunUntil([&] { return gate.Reports() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return gate.GetArrivals() == 1; }));
     EXPECT_TRUE(Button("&Stop")->IsEnabled());
     Press(Button("&Stop"));
-    gate.Open();
+    gate.Release();
     ASSERT_TRUE(RunUntil([this] { return !m_Dlg->IsReading(); }));
-    EXPECT_EQ(gate.Reports(), 1);
+    EXPECT_EQ(gate.GetArrivals(), 1);
     EXPECT_EQ(Column(0), std::vector<wxString>{"first"});
     EXPECT_EQ(m_Dlg->GetStatus(),
               "1 lap file. Stopped after 256 names: the folder is listed in part.");
     EXPECT_FALSE(Button("&Stop")->IsEnabled());
+}
+
+// A folder on a network share that stopped answering keeps its walk for good. Opening the browser
+// again abandons that walk rather than waiting for it: the window answers at once, the folder is
+// read on a walk of its own, and nothing of the stuck walk ever arrives.
+TEST_F(FileDlgTest, OpeningAgainWhileAWalkHangsNeverWaitsForIt)
+{
+    Write("one");
+    Write("two");
+    // The first walk hangs before it reads anything, and no cancel frees it.
+    cJobHold hang(cFileDlgScan::kWalkPoint, cJobHold::HOLD_UNTILRELEASED, 1);
+    m_Dlg->CallAfter(
+        [&]
+        {
+            EXPECT_TRUE(RunUntil([&] { return hang.GetArrivals() == 1; }));
+            EXPECT_TRUE(m_Dlg->IsReading());
+            m_Dlg->EndModal(wxID_CANCEL);
+        });
+    EXPECT_EQ(m_Dlg->Run("Open RAF file(s)", m_Folder, false), wxID_CANCEL);
+
+    wxStopWatch watch;
+    long answeredMs = -1;
+    m_Dlg->CallAfter(
+        [&]
+        {
+            answeredMs = watch.Time();
+            EXPECT_TRUE(RunUntil([this] { return !m_Dlg->IsReading(); }));
+            m_Dlg->EndModal(wxID_CANCEL);
+        });
+    EXPECT_EQ(m_Dlg->Run("Open RAF file(s)", m_Folder, false), wxID_CANCEL);
+    EXPECT_GE(answeredMs, 0);
+    EXPECT_LT(answeredMs, kAnswerWithinMs);
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"one", "two"}));
+    const wxString status = m_Dlg->GetStatus();
+    EXPECT_EQ(status, "2 lap files.");
+    EXPECT_TRUE(m_Dlg->GetScan().IsWalking());
+
+    // Set free at last, the stuck walk ends without a word.
+    hang.Release();
+    ASSERT_TRUE(RunUntil([this] { return !m_Dlg->GetScan().IsWalking(); }));
+    Flush();
+    EXPECT_EQ(m_Dlg->GetStatus(), status);
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"one", "two"}));
+    EXPECT_EQ(hang.GetArrivals(), 2u);
 }
 
 // The walk's bounds show in what is listed and are said below the table; hidden folders are

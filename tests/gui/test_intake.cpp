@@ -40,15 +40,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Sanitizers reserve terabytes of address space up front: a limit on it means nothing there.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TSC_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TSC_SANITIZED 1
-#endif
-#endif
-
 namespace
 {
 wxString InHome(const wxString& name)
@@ -307,6 +298,7 @@ TEST(cIntakeRename, ARenamedLapKeepsItsPlaceAndAMissingSessionFileIsNamed)
 // first as failed with the reason and goes on to the next file; the second is read without help.
 TEST(cLoaderFaults, ALapTooBigForMemoryFailsWithItsReasonAndAThreadThatCannotStartCostsNothing)
 {
+    // Sanitizers reserve terabytes of address space up front: a limit on it means nothing there.
 #ifdef TSC_SANITIZED
     GTEST_SKIP() << "a sanitizer build reserves more address space than any limit leaves room for";
 #endif

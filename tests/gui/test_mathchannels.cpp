@@ -15,7 +15,9 @@
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
 #include "lapfiles.h"
+#include "ui/event.h"
 #include "ui/menuids.h"
+#include "util/cjobhold.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -24,6 +26,7 @@
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/stattext.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -215,14 +218,11 @@ TEST_F(cMathChannelsTest, ValuesComputedOnTheWorkerReachTheGraphWhileTheWindowKe
     ASSERT_GT(maxSpeed, 0.0f);
     m_Frame->SetGraphsLayout("format2|type=1;data=spd;|");
 
-    // Channels that take a while on a long lap, even computed on two threads, and the one the
-    // graph shows.
-    wxString library = "twice [km/h] = spd * 2\n";
-    for (int n = 0; n < 16; ++n)
-        library += wxString::Format(
-            "heavy%d = smooth(ddt(sin(spd) * cos(rpm) + sqrt(abs(thr))), %d) + ref(spd)\n", n,
-            100 + n);
-    const wxString path = WriteFile("heavy.txt", library);
+    // The job is held before its first channel until released, so that it is still computing
+    // when the window handles its next event however fast the machine.
+    cJobHold hold(cMathLibrary::kChannelPoint, cJobHold::HOLD_UNTILRELEASED, 1);
+    const wxString path = WriteFile("twice.txt", "twice [km/h] = spd * 2\n"
+                                                 "gain = ref(spd) - spd\n");
     cLibraryAnswer answer;
     answer.act = [&](cMathChannelsDlg& dialog) { EXPECT_EQ(dialog.ImportFile(path), ""); };
     Command(ID_MATHCHANNELS);
@@ -242,6 +242,8 @@ TEST_F(cMathChannelsTest, ValuesComputedOnTheWorkerReachTheGraphWhileTheWindowKe
         });
     ASSERT_TRUE(RunUntil([&] { return handled; }));
     EXPECT_TRUE(computingWhenHandled);
+    ASSERT_TRUE(RunUntil([&] { return hold.GetArrivals() == 1; }));
+    hold.Release();
 
     ASSERT_TRUE(RunUntil(
         [&]
@@ -302,6 +304,40 @@ TEST_F(cMathChannelsTest, ADifferenceFollowsTheReferencesNewValuesAfterTheSpeedU
     EXPECT_NEAR(freshCurve->GetMinY(), curve->GetMinY(), 1e-3);
     EXPECT_NEAR(freshCurve->GetMaxY(), curve->GetMaxY(), 1e-3);
     Command(ID_KMH);
+}
+
+// Closing a long lap while the heaviest library computes its values does not wait for them: the
+// job stops at its next look at its flag, and the window answers at once.
+TEST_F(cMathChannelsTest, ClosingALongLapWhileItsChannelsComputeLeavesTheWindowAnswering)
+{
+    m_Frame->QueueFile(lapfiles::Good("longest_lap", 180000));
+    ASSERT_TRUE(WaitForLoads());
+    // Channels that take about half a second together on the longest lap a file holds.
+    wxString library = "twice [km/h] = spd * 2\n";
+    for (int n = 0; n < 16; ++n)
+        library += wxString::Format(
+            "heavy%d = smooth(ddt(sin(spd) * cos(rpm) + sqrt(abs(thr))), %d) + ref(spd)\n", n,
+            100 + n);
+    // Held between channels until cancelled, as a job busy in the middle of the library.
+    cJobHold hold(cMathLibrary::kChannelPoint, cJobHold::HOLD_UNTILCANCELLED, 1);
+    const wxString path = WriteFile("heavy.txt", library);
+    cLibraryAnswer answer;
+    answer.act = [&](cMathChannelsDlg& dialog) { EXPECT_EQ(dialog.ImportFile(path), ""); };
+    Command(ID_MATHCHANNELS);
+    ASSERT_EQ(answer.shown, 1);
+    ASSERT_TRUE(RunUntil([&] { return hold.GetArrivals() == 1; }));
+    ASSERT_TRUE(cMgr::GetMgr()->IsComputingMath());
+
+    wxStopWatch watch;
+    long answeredMs = -1;
+    PostDeleteLap(cMgr::GetMgr()->GetLap(0));
+    m_Frame->CallAfter([&] { answeredMs = watch.Time(); });
+    ASSERT_TRUE(RunUntil([&] { return answeredMs >= 0; }));
+    EXPECT_LT(answeredMs, kAnswerWithinMs);
+    EXPECT_TRUE(cMgr::GetMgr()->IsEmpty());
+    EXPECT_FALSE(cMgr::GetMgr()->IsComputingMath());
+    // The job gave up at its first look: no channel of it was computed after the close.
+    EXPECT_EQ(hold.GetArrivals(), 1u);
 }
 
 // A graph showing a math channel keeps showing it after a restart and in a preset, and shows

@@ -15,6 +15,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
+#include "util/cjobhold.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -107,10 +109,12 @@ protected:
         Flush();
     }
 
-    // Nothing pending in the watcher, nothing queued or being read, every lap taken.
+    // Nothing pending or being looked for in the watcher, nothing queued or being read, every lap
+    // taken.
     bool Settled()
     {
-        return Intake().GetFolderWatch().GetPendingCount() == 0 && Intake().GetQueueLength() == 0 &&
+        return Intake().GetFolderWatch().GetPendingCount() == 0 &&
+               !Intake().GetFolderWatch().IsScanning() && Intake().GetQueueLength() == 0 &&
                !wxIsBusy();
     }
 
@@ -204,6 +208,64 @@ TEST_F(cWatchTest, TwoHundredLapsCopiedInAtOnceAllLoadWhileTheWindowAnswers)
     EXPECT_TRUE(progressShown);
     EXPECT_FALSE(Intake().GetProgress().IsActive());
     EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
+}
+
+// Events were lost (far more files changed at once than the system queues events for): the tree
+// is looked at again away from the window's thread, so that a large or slow tree never holds the
+// window, and the laps it finds come back and are handed on. A look still on its way when the
+// watching stops hands nothing on.
+TEST_F(cWatchTest, AfterLostEventsTheTreeIsLookedAtAgainAwayFromTheWindow)
+{
+    std::vector<wxString> arrived;
+    cFolderWatch watch({[&](const wxString& path) { arrived.push_back(path); },
+                        [](const wxString& text, const wxString&) { ADD_FAILURE() << text; }});
+    // Laps whose events never come: there before the watching began, dated after it.
+    ASSERT_TRUE(wxFileName::Mkdir(m_Folder + "/sub", 0700));
+    const std::vector<wxString> laps = {m_Folder + "/lost.raf", m_Folder + "/sub/lost.raf"};
+    const wxDateTime later = wxDateTime::Now() + wxTimeSpan::Hours(1);
+    for (const wxString& path : laps)
+    {
+        ASSERT_TRUE(LapOf("Lost", 99000).Write(path));
+        ASSERT_TRUE(wxFileName(path).SetTimes(nullptr, &later, nullptr));
+    }
+    ASSERT_EQ(watch.Start(m_Folder), "");
+    Flush();
+
+    // Held before it reads anything, as on a share that answers slowly.
+    cJobHold slow(cFolderWatch::kScanPoint, cJobHold::HOLD_UNTILRELEASED, 1);
+    long queued = 0;
+    {
+        std::ifstream limit("/proc/sys/fs/inotify/max_queued_events");
+        limit >> queued;
+    }
+    ASSERT_GT(queued, 0);
+    for (long n = 0; n <= queued + 1000; ++n)
+        ASSERT_TRUE(wxFFile(wxString::Format("%s/note%ld.txt", m_Folder, n), "w").IsOpened());
+    ASSERT_TRUE(RunUntil([&] { return slow.GetArrivals() == 1; }));
+    bool answered = false;
+    wxTheApp->CallAfter([&] { answered = true; });
+    ASSERT_TRUE(RunUntil([&] { return answered; }));
+    EXPECT_TRUE(watch.IsScanning());
+    EXPECT_EQ(watch.GetPendingCount(), 0u);
+    slow.Release();
+    ASSERT_TRUE(RunUntil([&] { return arrived.size() == laps.size(); }));
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(arrived, laps);
+    EXPECT_FALSE(watch.IsScanning());
+
+    // A folder moved in is looked at too; stopped meanwhile, the look hands nothing on.
+    cJobHold again(cFolderWatch::kScanPoint, cJobHold::HOLD_UNTILRELEASED, 1);
+    const wxString staging = cTestHome::GetPath() + "/staging_folder";
+    ASSERT_TRUE(wxFileName::Mkdir(staging, 0700));
+    ASSERT_TRUE(LapOf("Moved", 98000).Write(staging + "/moved.raf"));
+    ASSERT_EQ(rename(staging.fn_str(), (m_Folder + "/moved").fn_str()), 0);
+    ASSERT_TRUE(RunUntil([&] { return again.GetArrivals() == 1; }));
+    watch.Stop();
+    again.Release();
+    ASSERT_TRUE(RunUntil([&] { return !watch.IsScanning(); }));
+    Flush();
+    EXPECT_EQ(watch.GetPendingCount(), 0u);
+    EXPECT_EQ(arrived.size(), laps.size());
 }
 
 TEST_F(cWatchTest, FastestLapBecomesTheReferenceAsFasterLapsArrive)

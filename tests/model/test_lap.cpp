@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -595,4 +596,24 @@ TEST_F(LapTest, LongLapCutShortStopsBothThreads)
     const auto lap = LoadBytes(cut);
     EXPECT_EQ(lap->GetLoadError(), "Unexpected end-of-file");
     EXPECT_EQ(lap->GetStateCount(), 10000u); // the blocks read in full are kept
+}
+
+// A read asked to stop (the program closing while a long lap loads) ends early, also while the
+// spare thread derives its samples, and fails like any read that did not finish.
+TEST_F(LapTest, AReadAskedToStopEndsEarlyAndFails)
+{
+    const wxString path = dir.File("long.raf");
+    ASSERT_TRUE(lapfixture::Straight(20000).Write(path));
+    const std::atomic<bool> stop{true};
+    cLap lap("long");
+    lap.Load(path, cLap::eDetail::SAMPLES, &stop);
+    EXPECT_FALSE(lap.IsLoaded());
+    EXPECT_EQ(lap.GetLoadError(), "Loading stopped");
+    EXPECT_EQ(lap.GetStateCount(), 0u);
+
+    const std::atomic<bool> go{false};
+    cLap whole("long");
+    whole.Load(path, cLap::eDetail::SAMPLES, &go);
+    EXPECT_TRUE(whole.IsLoaded()) << whole.GetLoadError();
+    EXPECT_EQ(whole.GetStateCount(), 20000u);
 }

@@ -6,11 +6,15 @@
 #include "lapfixture.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "math/cmathexpr.h"
 #include "math/cmathlibrary.h"
 #include "model/cmgr.h"
+#include "util/cjobhold.h"
+#include "util/cjobrunner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -150,6 +154,51 @@ TEST_F(MathWorkerTest, LapsClosedWhileTheirChannelsComputeAreNeitherReadNorGiven
     mgr.Clear();
     EXPECT_FALSE(mgr.IsComputingMath());
     EXPECT_FALSE(mgr.ApplyMathValues());
+}
+
+// Closing a lap cancels the jobs that read it: the close waits only for the job in progress to
+// look at its flag, here before its next channel, never for the channels still to come.
+TEST_F(MathWorkerTest, ClosingALapWaitsOnlyForItsJobsNextLookNotForItsOtherChannels)
+{
+    constexpr float kmh = 3.6f;
+    SetLibrary("double = spd * 2\ntriple = spd * 3\nbehind = ref(spd) - spd\n");
+    // The first job to look before a channel stays there until it is cancelled: the fast lap's,
+    // the first one added, as the reference of both.
+    cJobHold hold(cMathLibrary::kChannelPoint, cJobHold::HOLD_UNTILCANCELLED, 1);
+    cLap* fast = Add("fast", 20.0f, 60000, 20000);
+    cLap* slow = Add("slow", 10.0f, 70000, 20000);
+    ASSERT_TRUE(hold.WaitForArrivals(1));
+    mgr.RemoveLap(fast);
+    ASSERT_TRUE(WaitUntilComputed());
+    // One look of the fast lap's job, and the three channels of the slow lap's job computed
+    // again against itself; its job against the fast lap never ran.
+    EXPECT_EQ(hold.GetArrivals(), 4u);
+    EXPECT_TRUE(mgr.ApplyMathValues());
+    EXPECT_NEAR(Value(slow, "double"), 20.0f * kmh, 1e-3f);
+    EXPECT_NEAR(Value(slow, "behind"), 0.0f, 1e-3f);
+    EXPECT_FALSE(mgr.ApplyMathValues());
+}
+
+// Inside a channel a job looks at its flag before each block of samples: asked to end, it
+// computes not one block more.
+TEST_F(MathWorkerTest, AJobAskedToEndComputesNotOneBlockMore)
+{
+    // Short enough to be computed on one thread, long enough for eight blocks.
+    const cLap* lap = Add("lap", 10.0f, 60000, 8000);
+    const cMathExpr expression("spd * 2");
+    cJobRunner runner;
+    cJobHold hold(cMathExpr::kBlockPoint, cJobHold::HOLD_UNTILRELEASED, 1);
+    std::vector<float> values;
+    const cJob::tId id =
+        runner.Queue([&](cJob& job) { values = expression.Evaluate(*lap, nullptr, false, &job); },
+                     cJobRunner::JOBKIND_BOUNDED);
+    ASSERT_TRUE(hold.WaitForArrivals(1));
+    runner.Cancel(id);
+    hold.Release();
+    runner.CancelAndWait(id);
+    EXPECT_EQ(hold.GetArrivals(), 1u);
+    ASSERT_EQ(values.size(), 8000u);
+    EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](float v) { return std::isnan(v); }));
 }
 
 // The unit is read on the main thread when a job is queued, and a change of unit has every lap
