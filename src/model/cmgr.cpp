@@ -44,8 +44,9 @@ void cMgr::AddLap(std::unique_ptr<cLap>&& lap)
     wxASSERT(lap->IsLoaded());
     const wxString refusal =
         m_Laps.IsEmpty() ? wxString() : cLapMatch::OtherTrackRefusal(*lap, *m_Laps.Item(0));
+    // The window shows one track at a time; the lap itself is fine.
     if (!refusal.empty())
-        throw cException(refusal);
+        throw cException(refusal + ": File > Open shows it on its own");
     const cLap* oldReference = GetMathReference();
     cLap* added = lap.get();
 
