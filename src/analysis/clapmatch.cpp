@@ -70,7 +70,8 @@ wxString cLapMatch::OtherTrackRefusal(const cLap& lap, const cLap& loaded)
 {
     if (lap.GetTrackCode() == loaded.GetTrackCode())
         return wxString();
-    return wxString::Format("File contains data from a different track (%s)", lap.GetTrackCode());
+    return wxString::Format("File is from another track than the laps loaded (%s)",
+                            loaded.GetTrackName());
 }
 
 bool cLapMatch::IsSameLayout(const cLap& a, const cLap& b)

@@ -21,8 +21,8 @@ public:
     // Same track code and track lengths within kLayoutTolerance. A length the lap itself
     // belies (out of any physical range, or one the car drove well past) is damage that tells
     // nothing of the layout, and is not compared.
-    // Why a lap may not join laps of another track, in the user's words; empty when the two
-    // are of one track.
+    // Why a lap may not join laps of another track, in the user's words, naming the track of the
+    // laps loaded; empty when the two are of one track.
     static wxString OtherTrackRefusal(const cLap& lap, const cLap& loaded);
     static bool IsSameLayout(const cLap& a, const cLap& b);
     static bool HasCredibleLength(const cLap& lap);

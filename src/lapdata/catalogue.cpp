@@ -20,6 +20,9 @@ const char* const g_TrackTable[kTrackCount] = {
     "GP Long:KY3",      "International:WE1",   "Cadet:AS1",       "Club:AS2",
     "National:AS3",     "Historic:AS4",        "Grand Prix:AS5",  "Grand Touring:AS6",
     "North:AS7",
+    // The made-up circuit of trackscope-lapgen's demo laps, "Demo Circuit": its prefix is no
+    // real track's, so that a lap driven on a real circuit is never taken for one of its laps.
+    "Circuit:DE1",
 };
 
 namespace

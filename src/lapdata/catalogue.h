@@ -6,7 +6,7 @@
 
 constexpr int kCarCount = 19;
 constexpr int kTyreCount = 8;
-constexpr int kTrackCount = 29;
+constexpr int kTrackCount = 30;
 
 // Each entry is "long name:code".
 extern const char* const g_CarTable[kCarCount];

@@ -159,8 +159,9 @@ void cMgr::Admit(const cLap& lap) const
     if (m_Laps.IsEmpty())
         return;
     const wxString otherTrack = cLapMatch::OtherTrackRefusal(lap, *m_Laps.Item(0));
+    // The window shows one track at a time; the lap itself is fine.
     if (!otherTrack.empty())
-        throw cException(otherTrack);
+        throw cException(otherTrack + ": File > Open shows it on its own");
     for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)
     {
         const cLap& loaded = *m_Laps.Item(n);

@@ -80,7 +80,7 @@ protected:
                                                  const std::vector<std::string>& args)
     {
         cProgram program(home, args);
-        EXPECT_TRUE(RunUntil([] { return CountWindows("Trackscope @ Blackwood") == 1; }));
+        EXPECT_TRUE(RunUntil([] { return CountWindows("Trackscope @ ") == 1; }));
         // The later laps, the graphs' first paints and the cursor the mouse gives them.
         wxStopWatch settle;
         RunUntil([&] { return settle.Time() > 1500; });
@@ -127,7 +127,7 @@ TEST_F(StartUp, RestoredCrowdedWithTheCornersPaneBelowTheGraphsNothingGoesToStan
         "connect=1;|type=3;size=10000;data=accel;wheel=fl;lap=0;|\n"
         "perspective=layout2|name=graphs;caption=;state=768;dir=5;layer=0;row=0;pos=0;"
         "prop=100000;bestw=20;besth=20;minw=-1;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;"
-        "floatw=-1;floath=-1|name=trackmap;caption=Track map (BL1);state=2099196;dir=2;layer=0;"
+        "floatw=-1;floath=-1|name=trackmap;caption=Track map (DE1);state=2099196;dir=2;layer=0;"
         "row=0;pos=0;prop=100000;bestw=200;besth=200;minw=100;minh=100;maxw=-1;maxh=-1;"
         "floatx=-1;floaty=-1;floatw=-1;floath=-1|name=legend;caption=Legend;state=2099196;"
         "dir=2;layer=0;row=0;pos=1;prop=100000;bestw=154;besth=104;minw=154;minh=104;maxw=-1;"

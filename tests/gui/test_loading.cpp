@@ -159,7 +159,8 @@ TEST_F(cLoadingTest, EachFailedFileWritesOneErrorLineAndChangesNothingElse)
     ASSERT_EQ(lines.GetCount(), 3u);
     EXPECT_EQ(lines[0], "Error loading \"damaged\": " + lapfiles::LoadError(damaged));
     EXPECT_EQ(lines[1], "Error loading \"notes\": " + lapfiles::LoadError(notRaf));
-    EXPECT_EQ(lines[2], "Error loading \"aston\": File contains data from a different track (AS1)");
+    EXPECT_EQ(lines[2], "Error loading \"aston\": File is from another track than the laps "
+                        "loaded (Blackwood GP Track): File > Open shows it on its own");
     EXPECT_FALSE(lapfiles::LoadError(damaged).empty());
 
     EXPECT_EQ(LapNames(), Names({"good"}));

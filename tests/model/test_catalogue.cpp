@@ -39,6 +39,11 @@ TEST(Catalogue, FindsTrackCodesByPrefixAndLeadingPartOfTheConfiguration)
         {"Nowhere", "GP Track", "", "GP Track"},
         {"Blackwood", "GP Track Extended", "", "GP Track Extended"},
         {"B", "GP", "", "GP"},
+        // The demo laps' circuit, which no real track shares a code with.
+        {"Demo", "Circuit", "DE1", "Circuit"},
+        {"demo", "", "DE1", "Circuit"},
+        {"Demo", "GP Track", "", "GP Track"},
+        {"Blackwood", "Circuit", "", "Circuit"},
     };
     for (const auto& c : cases)
     {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -68,22 +69,55 @@ TEST_F(MgrTest, KeepsLapsSortedByNameIgnoringCase)
     EXPECT_FALSE(mgr.IsFileLoaded(mgr.GetLap(0)->GetFileName().Upper()));
 }
 
+// The message names the track of the laps loaded and says what to do; a real lap beside the
+// demo laps is refused as one of another track, and the other way round.
 TEST_F(MgrTest, RefusesALapOfAnotherTrackAndLeavesItWithTheCaller)
 {
-    mgr.AddLap(MakeLap("one"));
-    auto reversed = MakeLap("two", "GP Track_REV");
-    try
+    const auto lapOf = [&](const char* name, const char* track, const char* config)
     {
-        mgr.AddLap(std::move(reversed));
-        FAIL() << "a lap of another track was taken";
-    }
-    catch (const cException& e)
+        cRafWriter w = lapfixture::Straight(10);
+        w.track = track;
+        w.config = config;
+        w.player = name;
+        return LapFrom(w, name);
+    };
+    const struct
     {
-        EXPECT_EQ(e.GetMessage(), "File contains data from a different track (BL1R)");
+        const char* loadedTrack;
+        const char* loadedConfig;
+        const char* track;
+        const char* config;
+        const char* refusal;
+    } cases[] = {
+        {"Blackwood", "GP Track", "Blackwood", "GP Track_REV",
+         "File is from another track than the laps loaded (Blackwood GP Track): File > Open "
+         "shows it on its own"},
+        {"Demo", "Circuit", "Blackwood", "GP Track",
+         "File is from another track than the laps loaded (Demo Circuit): File > Open shows it "
+         "on its own"},
+        {"Blackwood", "GP Track", "Demo", "Circuit",
+         "File is from another track than the laps loaded (Blackwood GP Track): File > Open "
+         "shows it on its own"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.track) + " " + c.config + " after " + c.loadedTrack);
+        mgr.Clear();
+        mgr.AddLap(lapOf("one", c.loadedTrack, c.loadedConfig));
+        auto other = lapOf("two", c.track, c.config);
+        try
+        {
+            mgr.AddLap(std::move(other));
+            ADD_FAILURE() << "a lap of another track was taken";
+        }
+        catch (const cException& e)
+        {
+            EXPECT_EQ(e.GetMessage(), c.refusal);
+        }
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(other->m_PtrChecker.IsValid());
+        EXPECT_EQ(mgr.GetLapCount(), 1u);
     }
-    ASSERT_TRUE(reversed);
-    EXPECT_TRUE(reversed->m_PtrChecker.IsValid());
-    EXPECT_EQ(mgr.GetLapCount(), 1u);
 }
 
 // Two layouts under one track code, told apart by the length the header gives, and a lap file

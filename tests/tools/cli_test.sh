@@ -63,7 +63,7 @@ info_value() { # key (from the info text in $out)
 test_lapgen() {
     local laps=("$demo"/raf/*.raf)
     [ ${#laps[@]} -ge 4 ] || fail "lapgen wrote ${#laps[@]} laps, expected at least 4"
-    [ -f "$demo/smx/BL1.pth" ] || fail "lapgen wrote no smx/BL1.pth two levels above the laps"
+    [ -f "$demo/smx/DE1.pth" ] || fail "lapgen wrote no smx/DE1.pth two levels above the laps"
 
     # No assertion may fire while the laps load: the reader reports them on standard error.
     run_export --info "${laps[@]}"
@@ -81,7 +81,8 @@ test_lapgen() {
         lapTime=$(info_value lap_time)
         samples=$(info_value samples)
         splits=$(info_value splits)
-        expect_eq "$name track code" "$(info_value track_code)" BL1
+        expect_eq "$name track code" "$(info_value track_code)" DE1
+        expect_eq "$name track" "$(info_value track)" "Demo Circuit"
         expect_eq "$name car code" "$(info_value car_code)" XFG
         expect_range "$name track length" "$(info_value track_length)" 2000 4000
         expect_range "$name lap time" "$lapTime" 60000 120000
@@ -115,9 +116,10 @@ test_lapgen() {
     expect_range "hardest braking" "${span[1]}" 50 100
     read -r -a span <<<"$(csv_span "$work/lap.csv" clu)"
     expect_range "clutch dips at shifts" "${span[1]}" 50 100
+    # The steering input is the lock asked of the front wheels: the hairpin is a left-hander.
     read -r -a span <<<"$(csv_span "$work/lap.csv" str)"
-    expect_range "steering into left bends" "${span[1]}" 20 720
-    expect_range "steering into right bends" "${span[0]}" -720 -20
+    expect_range "steering into left bends" "${span[1]}" 10 30
+    expect_range "steering into right bends" "${span[0]}" -20 -3
     read -r -a span <<<"$(csv_span "$work/lap.csv" lag)"
     expect_range "lateral G in right bends" "${span[1]}" 0.6 1.5
     expect_range "lateral G in left bends" "${span[0]}" -1.5 -0.6
@@ -134,7 +136,7 @@ test_lapgen() {
     expect_range "front-left travel remaining, most" "${span[1]}" 0 130
 
     # The track path: its nodes close the loop round the laps' positions.
-    run_export --track-path "$demo/smx/BL1.pth"
+    run_export --track-path "$demo/smx/DE1.pth"
     expect_eq "--track-path status" "$status" 0
     local nodes
     nodes=$(info_value nodes)
@@ -301,12 +303,12 @@ test_info() {
     done
 
     # A file that fails prints nothing of its own; the others still print, a blank line apart.
-    run_export --info "$fixtures/known.raf" "$fixtures/version3.raf" "$demo/smx/BL1.pth" "$fixtures/known.raf"
+    run_export --info "$fixtures/known.raf" "$fixtures/version3.raf" "$demo/smx/DE1.pth" "$fixtures/known.raf"
     expect_eq "--info status with a bad file" "$status" 1
     expect_eq "--info blocks" "$(printf '%s\n' "$out" | grep -c '^name: known$')" 2
     expect_eq "--info blank lines" "$(printf '%s\n' "$out" | grep -c '^$')" 1
     expect_eq "--info errors" "$err" "trackscope-export: $fixtures/version3.raf: Unknown RAF format version (3)
-trackscope-export: $demo/smx/BL1.pth: Not a RAF file"
+trackscope-export: $demo/smx/DE1.pth: Not a RAF file"
 }
 
 # --- --track-path of a path whose edges are known -----------------------------------------------
@@ -394,10 +396,11 @@ test_corners() {
     expect_eq "--corners status, standard error" "$status:$err" "0:"
     expect_eq "--corners header" "$(head -n 1 "$work/corners.csv")" \
         "corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,min_speed,exit_speed,time_s,delta_s"
-    # The demo circuit's nine corners the car slows for (its fast kink and its long 120 m bend
-    # are taken without a speed minimum), three laps each, then a finish row per lap.
+    # The demo circuit's eight corners the car slows for (its fast kink and its long 120 m bend
+    # are taken without a speed minimum, its last two bends as one), three laps each, then a
+    # finish row per lap.
     expect_eq "--corners rows" "$(tail -n +2 "$work/corners.csv" | cut -d, -f1,2 | tr '\n' ' ')" \
-        "$(for c in T1 T2 T3 T4 T5 T6 T7 T8 T9 finish; do printf '%s ' "$c,ruiz_lap1" "$c,berg_lap1" "$c,ruiz_lap2"; done)"
+        "$(for c in T1 T2 T3 T4 T5 T6 T7 T8 finish; do printf '%s ' "$c,ruiz_lap1" "$c,berg_lap1" "$c,ruiz_lap2"; done)"
     expect_eq "--corners reference deltas" \
         "$(awk -F, '$2 == "ruiz_lap1" && $11 != "0.000"' "$work/corners.csv")" ""
     expect_eq "--corners brake_m of a finish row" "$(awk -F, '$1 == "finish" && $6 != ""' "$work/corners.csv")" ""
@@ -423,13 +426,13 @@ test_corners() {
     # A lap of another track is refused as the program refuses it; the others are written.
     run_export --corners "$ref" "$fixtures/othertrack.raf" "${others[0]}"
     expect_eq "--corners refusal" "$status:$err" \
-        "1:trackscope-export: $fixtures/othertrack.raf: File contains data from a different track (SO1)"
-    expect_eq "--corners rows beside a refusal" "$(printf '%s\n' "$out" | wc -l)" $((1 + 9 * 2 + 2))
+        "1:trackscope-export: $fixtures/othertrack.raf: File is from another track than the laps loaded (Demo Circuit)"
+    expect_eq "--corners rows beside a refusal" "$(printf '%s\n' "$out" | wc -l)" $((1 + 8 * 2 + 2))
     run_export --corners "$work/missing.raf" "$ref"
     expect_eq "--corners missing reference" "$status:$out:$err" \
         "1::trackscope-export: $work/missing.raf: Could not open file"
     # A reference with too few samples: the header alone, and why.
-    run_export --corners "$fixtures/known.raf" "$ref"
+    run_export --corners "$fixtures/known.raf"
     expect_eq "--corners without corners" "$status:$out:$err" \
         "0:corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,min_speed,exit_speed,time_s,delta_s:trackscope-export: $fixtures/known.raf: No corners found: the reference lap has too few samples"
     run_export --help

@@ -14,6 +14,15 @@ constexpr double kDragArea = 0.62; // drag coefficient × frontal area, m²
 constexpr double kAirDensity = 1.2;
 constexpr double kRollingCoefficient = 0.013;
 constexpr double kLateralTransferFront = 0.55; // roll stiffness share of the front axle
+// The ratio of front to rear anti-roll stiffness at which the car is as good in slow bends as in
+// fast ones, and the grip each step of the ratio away from it gives or takes.
+constexpr double kNeutralBarRatio = 1.4;
+constexpr double kBarGrip = 0.08;
+// Bends tighter than the first radius are slow, wider than the second fast; straights are
+// neither.
+constexpr double kSlowRadius = 25.0;
+constexpr double kFastRadius = 100.0;
+constexpr double kStraightRadius = 400.0;
 } // namespace
 
 double cCarModel::EngineSpeed(double speed, int gear) const
@@ -69,6 +78,20 @@ void cCarModel::WheelLoads(double longAccel, double latAccelRight, double loads[
     loads[3] = 0.5 * rear - 0.5 * rearTransfer;
     for (int w = 0; w < 4; ++w)
         loads[w] = std::max(loads[w], 80.0);
+}
+
+double cCarModel::BalanceGrip(double curvature) const
+{
+    // +1 in a slow bend, -1 in a fast one, in between by the radius, and back to 0 towards a
+    // straight.
+    const double radius = 1.0 / std::max(std::fabs(curvature), 1e-6);
+    const double mid = 0.5 * (kSlowRadius + kFastRadius);
+    const double slowness =
+        radius <= kFastRadius
+            ? std::clamp((mid - radius) / (mid - kSlowRadius), -1.0, 1.0)
+            : -std::max(0.0, (kStraightRadius - radius) / (kStraightRadius - kFastRadius));
+    const double ratio = m_Setup.frontAntiRoll / m_Setup.rearAntiRoll;
+    return 1.0 + kBarGrip * (kNeutralBarRatio - ratio) * slowness;
 }
 
 double cCarModel::SpringRate(int wheel) const

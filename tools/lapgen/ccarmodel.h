@@ -35,7 +35,6 @@ public:
     static constexpr double kFrontShare = 0.61; // of the static weight
     static constexpr double kCgHeight = 0.48;   // m
     static constexpr double kTyreRadius = 0.28; // m
-    static constexpr double kSteerRatio = 15.0;
     static constexpr double kUpshiftRpm = 6900.0;
     static constexpr double kBrakeShareFront = 0.70;
 
@@ -62,6 +61,10 @@ public:
         return wheel < 2 ? (1.0 - kFrontShare) * kWheelbase : -kFrontShare * kWheelbase;
     }
     double SpringRate(int wheel) const;
+    // What the anti-roll bars' balance does to the grip in a bend of the given curvature (1/m),
+    // as a factor: a front bar soft against the rear lets the front tyres bite in the slow
+    // bends and makes the car nervous in the fast ones; a stiff one the other way round.
+    double BalanceGrip(double curvature) const;
 
     // The car's name, geometry and set-up into the file header.
     void WriteSetup(cRafWriter& raf) const;

@@ -11,12 +11,33 @@ namespace
 {
 constexpr double kDenseStep = 0.25; // metres between the points of the rounded outline
 constexpr double kStep = 1.0;       // metres between the centreline's points, roughly
+
+// Points along the straights between the arcs as well, as closely spaced as on the arcs: a
+// smooth curve through points spaced unevenly bulges out where the spacing changes.
+void Densify(std::vector<double>& x, std::vector<double>& y)
+{
+    std::vector<double> dx, dy;
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        const std::size_t j = WrapIndex(static_cast<long long>(i) + 1, x.size());
+        const int parts =
+            std::max(1, static_cast<int>(std::hypot(x[j] - x[i], y[j] - y[i]) / kDenseStep));
+        for (int k = 0; k < parts; ++k)
+        {
+            dx.push_back(x[i] + (x[j] - x[i]) * k / parts);
+            dy.push_back(y[i] + (y[j] - y[i]) * k / parts);
+        }
+    }
+    x.swap(dx);
+    y.swap(dy);
+}
 } // namespace
 
 cCircuit::cCircuit(const std::vector<sCorner>& corners, double startX, double startY,
                    std::size_t pointMultiple)
 {
     RoundCorners(corners, m_X, m_Y);
+    Densify(m_X, m_Y);
     ResampleClosed(m_X, m_Y, static_cast<std::size_t>(ClosedLength(m_X, m_Y) / kStep));
     // The rounded polygon jumps from straight to full curvature; real roads ease into their
     // bends, and so does the steering. A few smoothing passes give each bend a transition.

@@ -5,6 +5,7 @@
 #include "crandom.h"
 #include "ctrackpathwriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -21,34 +22,53 @@ std::vector<sCorner> DemoLayout()
             {357, 544, 60},   {212, 408, 30},  {34, 544, 80},  {-212, 476, 25},
             {-153, 255, 120}, {-323, 102, 30}, {-255, 0, 40}};
 }
+
+// Where the hairpin's braking zone lies, and how gently a driver brakes there when he brakes
+// early: the same speed at the apex, reached some 25 m sooner.
+constexpr sStretch kHairpinBraking{1060.0, 1245.0};
+constexpr double kEarlyBraking = 0.75;
+// The left-hander before the last corner, whose inside a lap may cut, and by how far: all four
+// wheels off the road, which the simulator marks illegal.
+constexpr sStretch kCutBend{2690.0, 2800.0};
+constexpr double kCutDepth = 2.0;
+// How much more of the grip a driver dares to use in each of his first laps, as the tyres come
+// in and he finds his marks, up to his best.
+constexpr double kLearnPerLap = 0.004;
+constexpr int kLearningLaps = 3;
+constexpr unsigned char kHlvcLegal = 1;
+constexpr unsigned char kHlvcIllegal = 2;
 } // namespace
 
 cDemoSet::cDemoSet() : m_Circuit(DemoLayout(), 0.0, 0.0, kNodeSpacing)
 {
+    // After the first laps the team softens the front anti-roll bar against the rear and fits a
+    // shorter final drive: quicker through the slow bends and out of them, a little slower
+    // through the fast ones.
+    m_SecondSetup = m_FirstSetup;
+    m_SecondSetup.frontAntiRoll = 18000.0f;
+    m_SecondSetup.rearAntiRoll = 16000.0f;
+    m_SecondSetup.finalDrive = 4.35f;
+
     sDriver quick;
     quick.player = "Ana Ruiz ^vRTM"; // shows as "Ana Ruiz |RTM"
     quick.fileStem = "ruiz";
-    quick.gripUse = 0.98;
+    quick.gripUse = 0.985;
     quick.brakeUse = 0.93;
     quick.edgeMargin = 0.8;
     quick.lineWobble = 0.25;
+    quick.cutLap = 4;
     quick.seed = 0x1001;
     m_Drivers.push_back(quick);
 
     sDriver steady;
     steady.player = "Tomas Berg";
     steady.fileStem = "berg";
-    steady.setup.finalDrive = 4.30f;
-    steady.setup.frontSpring = 66000.0f;
-    steady.setup.rearSpring = 52000.0f;
-    steady.setup.frontBrake = 1200.0f;
-    steady.setup.rearBrake = 650.0f;
-    steady.setup.frontAntiRoll = 25000.0f;
     steady.driverAids = 0x02;
-    steady.gripUse = 0.94;
-    steady.brakeUse = 0.85;
-    steady.edgeMargin = 1.6;
-    steady.lineWobble = 0.5;
+    steady.gripUse = 0.975;
+    steady.brakeUse = 0.9;
+    steady.edgeMargin = 1.1;
+    steady.lineWobble = 0.4;
+    steady.earlyBrakingLaps = {2, 4};
     steady.seed = 0x2002;
     m_Drivers.push_back(steady);
 }
@@ -74,23 +94,36 @@ std::string cDemoSet::WriteLap(const sDriver& driver, int lap, const std::string
     // Each lap strays from the driver's habits by a little of its own.
     cRandom rng(driver.seed * 31 + static_cast<std::uint64_t>(lap));
     sLapStyle style;
-    style.gripUse = driver.gripUse * rng.Uniform(0.985, 1.01);
-    style.brakeUse = driver.brakeUse * rng.Uniform(0.95, 1.03);
-    style.edgeMargin = driver.edgeMargin * rng.Uniform(0.85, 1.2);
+    const int learnt = std::min(lap - 1, kLearningLaps);
+    style.gripUse = driver.gripUse * (1.0 + kLearnPerLap * learnt) * rng.Uniform(0.996, 1.004);
+    style.brakeUse = driver.brakeUse * rng.Uniform(0.97, 1.02);
+    style.edgeMargin = driver.edgeMargin * rng.Uniform(0.9, 1.1);
     style.lineWobble = driver.lineWobble;
     style.startPhase = rng.Uniform(0.0005, 0.0095);
-    style.tyreTemp = rng.Uniform(70.0, 80.0);
+    // The tyres are warmer at the line lap after lap.
+    style.tyreTemp = 68.0 + 3.0 * learnt + rng.Uniform(-1.0, 1.0);
+    const std::vector<int>& early = driver.earlyBrakingLaps;
+    if (std::find(early.begin(), early.end(), lap) != early.end())
+    {
+        style.cautious = kHairpinBraking;
+        style.cautiousBraking = kEarlyBraking;
+    }
+    if (lap == driver.cutLap)
+    {
+        style.cut = kCutBend;
+        style.cutDepth = kCutDepth;
+    }
     style.seed = rng.Next();
 
     cRafWriter raf;
-    raf.trackCode = "BL1";
-    raf.track = "Blackwood";
-    raf.config = "GP Track";
+    raf.trackCode = kTrackCode;
+    raf.track = kTrack;
+    raf.config = kConfig;
     raf.trackLength = static_cast<float>(m_Circuit.GetLength());
     raf.player = driver.player;
     raf.driverAids = driver.driverAids;
-    raf.hlvc = 1;
-    const cCarModel car(driver.setup);
+    raf.hlvc = lap == driver.cutLap ? kHlvcIllegal : kHlvcLegal;
+    const cCarModel car(lap <= kLapsBeforeSetupChange ? m_FirstSetup : m_SecondSetup);
     car.WriteSetup(raf);
     cLapSimulator(m_Circuit, car, style).Drive(raf);
 
@@ -124,7 +157,8 @@ std::string cDemoSet::WriteTrackPath(const std::string& folder) const
         node.limitRight = half + 4.0f;
         pth.nodes.push_back(node);
     }
-    const std::string path = (std::filesystem::path(folder) / "BL1.pth").string();
+    const std::string path =
+        (std::filesystem::path(folder) / (std::string(kTrackCode) + ".pth")).string();
     if (!pth.Write(path))
         throw std::runtime_error(path + ": could not write");
     return path;

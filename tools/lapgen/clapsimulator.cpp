@@ -13,7 +13,7 @@ namespace
 {
 constexpr double kBaseGrip = 1.05;         // road tyres on dry tarmac
 constexpr double kBodySlip = 0.0025;       // radians of yaw into the bend per m/s² sideways
-constexpr double kUndersteer = 0.0012;     // radians of extra lock per m/s² sideways
+constexpr double kUndersteer = 0.005;      // radians of extra lock per m/s² sideways
 constexpr double kRollPerAccel = 0.003;    // radians of body roll per m/s² sideways
 constexpr double kCamberGain = 0.7;        // camber change per radian of roll
 constexpr double kSlipStiffness = 18.0;    // longitudinal force ÷ (load × slip ratio)
@@ -26,6 +26,14 @@ constexpr int kDownshiftTicks = 16;
 constexpr int kTicksBetweenShifts = 30;
 constexpr double kStaticCamber[4] = {-0.035, -0.035, -0.021, -0.021}; // radians
 constexpr double kSplitShares[3] = {0.27, 0.55, 0.78};                // of the track length
+constexpr double kHands = 0.05;         // metres at most: the hands' corrections to the line
+constexpr double kHandsPeriod = 100.0;  // seconds after which the corrections would repeat
+constexpr double kPaceNoise = 0.025;    // of the speed at most: the foot's
+constexpr double kFullPaceNoiseG = 0.5; // lateral G from which the foot varies the pace fully
+// How the driver mixes braking and speeding up with cornering (sGripUse::blend), and by how much
+// that changes from bend to bend and lap to lap.
+constexpr double kBlend = 1.6;
+constexpr double kBlendNoise = 0.4;
 
 double Ramp(double x)
 {
@@ -39,29 +47,77 @@ cLapSimulator::cLapSimulator(const cCircuit& circuit, const cCarModel& car, cons
 {
     const double length = circuit.GetLength();
     cRandom rng(style.seed);
+    const int waves = static_cast<int>(length);
     m_Wobble = cPeriodicNoise(rng, length, style.lineWobble, 8, 40);
+    // Waves of 0.4 to 1.5 Hz: a correction takes a second or so.
+    m_Hands = cPeriodicNoise(rng, kHandsPeriod, kHands, 40, 150, 5);
+    m_PaceNoise = cPeriodicNoise(rng, length, kPaceNoise, waves / 100, waves / 30, 2);
     m_GripNoise = cPeriodicNoise(rng, length, 0.03, 5, 30);
     m_BrakeNoise = cPeriodicNoise(rng, length, 0.06, 10, 40);
-    m_SteerNoise = cPeriodicNoise(rng, length, 0.004, 60, 160, 5);
+    m_BlendNoise = cPeriodicNoise(rng, length, kBlendNoise, 5, 30);
+    m_SteerNoise = cPeriodicNoise(rng, length, 0.002, 60, 160, 5);
     m_PedalNoise = cPeriodicNoise(rng, length, 0.03, 80, 200, 6);
     // The road is the same for every lap.
     cRandom road(0x52A7D);
-    const int waves = static_cast<int>(length);
     m_RoadLeft = cPeriodicNoise(road, length, 0.02, waves / 12, waves / 4, 13);
     m_RoadRight = cPeriodicNoise(road, length, 0.02, waves / 12, waves / 4, 13);
 }
 
+cRacingLine cLapSimulator::FindLine() const
+{
+    const std::size_t n = m_Circuit.GetPointCount();
+    const double step = m_Circuit.GetStep();
+    // A cut goes across the inside of the bend it is in, the line taken straighter over the
+    // stretch by as much as a smooth bump of the cut's depth, past the edge.
+    double bend = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (m_Style.cut.Holds(step * static_cast<double>(i)))
+            bend += m_Circuit.Curvature(static_cast<long long>(i));
+    const double inside = bend > 0.0 ? 1.0 : -1.0;
+    const double cutLength = m_Style.cut.to - m_Style.cut.from;
+
+    std::vector<sLaneLimits> limits(n);
+    std::vector<double> stray(n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double s = step * static_cast<double>(i);
+        limits[i].left = m_Circuit.HalfWidth(static_cast<long long>(i)) - m_Style.edgeMargin;
+        limits[i].right = -limits[i].left;
+        stray[i] = m_Wobble(s);
+    }
+    std::vector<sLaneLimits> reach = limits;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double s = step * static_cast<double>(i);
+        if (!m_Style.cut.Holds(s))
+            continue;
+        const double past = m_Circuit.HalfWidth(static_cast<long long>(i)) + m_Style.cutDepth;
+        if (inside > 0.0)
+            reach[i].left = past;
+        else
+            reach[i].right = -past;
+        const double phase = 2.0 * M_PI * (s - m_Style.cut.from) / cutLength;
+        stray[i] += inside * m_Style.cutDepth * 0.5 * (1.0 - std::cos(phase));
+    }
+    return cRacingLine(m_Circuit, limits, stray, reach);
+}
+
 void cLapSimulator::Drive(cRafWriter& raf) const
 {
-    const cRacingLine line(m_Circuit, m_Style.edgeMargin, m_Wobble);
-    std::vector<double> grip(line.GetPointCount()), braking(line.GetPointCount());
-    for (std::size_t i = 0; i < grip.size(); ++i)
+    const cRacingLine line = FindLine();
+    std::vector<sGripUse> use(line.GetPointCount());
+    for (std::size_t i = 0; i < use.size(); ++i)
     {
         const double s = m_Circuit.GetStep() * static_cast<double>(i);
-        grip[i] = kBaseGrip * m_Style.gripUse * (1.0 + m_GripNoise(s));
-        braking[i] = m_Style.brakeUse * (1.0 + m_BrakeNoise(s));
+        const double balance = m_Car.BalanceGrip(line.GetCurvature(i));
+        use[i].grip = kBaseGrip * m_Style.gripUse * balance * (1.0 + m_GripNoise(s));
+        // The balance of the car changes how fast it goes round a bend, not how hard it brakes.
+        use[i].braking = m_Style.brakeUse * (1.0 + m_BrakeNoise(s)) / balance;
+        if (m_Style.cautious.Holds(s))
+            use[i].braking *= m_Style.cautiousBraking;
+        use[i].blend = kBlend + m_BlendNoise(s);
     }
-    const cSpeedProfile profile(line, m_Car, grip, braking);
+    const cSpeedProfile profile(line, m_Car, use);
 
     double lapTime = 0.0;
     std::vector<sTick> ticks = Timeline(line, profile, lapTime);
@@ -77,17 +133,28 @@ std::vector<cLapSimulator::sTick> cLapSimulator::Timeline(const cRacingLine& lin
 {
     std::vector<sTick> ticks;
     const double length = line.GetLength();
-    double p = profile.At(0.0) * m_Style.startPhase;
+    // In a bend the foot holds the car on its line with the throttle, never quite evenly; on a
+    // straight it is flat on the floor or on the brake. The noise is periodic round the
+    // centreline, and the line is a little shorter or longer.
+    const double toDistance = m_Circuit.GetLength() / length;
+    const auto speedAt = [&](double pathLength)
+    {
+        const double v = profile.At(pathLength);
+        const double cornering = v * v * std::fabs(line.At(pathLength).curvature);
+        const double share = std::min(1.0, cornering / (kFullPaceNoiseG * cCarModel::kGravity));
+        return v * (1.0 + share * m_PaceNoise(pathLength * toDistance));
+    };
+    double p = speedAt(0.0) * m_Style.startPhase;
     // Sample times are counted, not summed, so that they stay exactly 0.01 s apart.
     for (long long k = 0; p < length; ++k)
     {
         sTick t;
         t.time = m_Style.startPhase + kSampleTime * static_cast<double>(k);
         t.pathLength = p;
-        t.speed = profile.At(p);
+        t.speed = speedAt(p);
         ticks.push_back(t);
         const double mid = p + 0.5 * kSampleTime * t.speed;
-        p += kSampleTime * profile.At(mid);
+        p += kSampleTime * speedAt(mid);
     }
     const sTick& last = ticks.back();
     lapTime = last.time + (length - last.pathLength) / last.speed;
@@ -194,7 +261,10 @@ void cLapSimulator::WriteSamples(const cRacingLine& line, const std::vector<sTic
     {
         const sLinePoint pt = line.At(t.pathLength);
         const double v = t.speed;
-        const double k = pt.curvature;
+        // The hands keep correcting the line by a centimetre or so, a second or so at a time:
+        // the car moves sideways that much more than the bend asks, as much at any speed.
+        const double side = m_Hands(t.time);
+        const double k = pt.curvature + m_Hands.Bend(t.time) / std::max(v * v, 1.0);
         const double latLeft = v * v * k; // centripetal, m/s² to the left
 
         sRafSample out;
@@ -205,8 +275,8 @@ void cLapSimulator::WriteSamples(const cRacingLine& line, const std::vector<sTic
         out.speed = static_cast<float>(v);
         out.engineSpeed = static_cast<float>(t.engineSpeed);
         out.distance = static_cast<float>(pt.distance);
-        out.x = static_cast<float>(pt.x);
-        out.y = static_cast<float>(pt.y);
+        out.x = static_cast<float>(pt.x - std::sin(pt.heading) * side);
+        out.y = static_cast<float>(pt.y + std::cos(pt.heading) * side);
         out.z = static_cast<float>(pt.z);
 
         // The body points a little further into the bend than it travels.
@@ -219,21 +289,21 @@ void cLapSimulator::WriteSamples(const cRacingLine& line, const std::vector<sTic
         out.right[2] = 0.0f;
 
         // Bicycle model: the lock the bend needs, plus understeer and the driver's corrections.
-        // Angles are anticlockwise: steering left is positive.
+        // The file records the steering input as the lock it asks of the front wheels, not as
+        // the turn of the steering wheel. Angles are anticlockwise: steering left is positive.
         const double geometric = std::atan(cCarModel::kWheelbase * k);
         const double extra = kUndersteer * latLeft + m_SteerNoise(pt.distance);
-        out.steer = static_cast<float>((geometric + extra) * cCarModel::kSteerRatio);
+        out.steer = static_cast<float>(geometric + extra);
 
-        WriteWheels(pt, t, extra, tyreTemp, out);
+        WriteWheels(pt, k, t, extra, tyreTemp, out);
         raf.samples.push_back(out);
     }
 }
 
-void cLapSimulator::WriteWheels(const sLinePoint& pt, const sTick& t, double extraLock,
+void cLapSimulator::WriteWheels(const sLinePoint& pt, double k, const sTick& t, double extraLock,
                                 double tyreTemp[4], sRafSample& out) const
 {
     const double v = t.speed;
-    const double k = pt.curvature;
     const double latRight = -v * v * k;
     double loads[4];
     cCarModel::WheelLoads(t.longAccel, latRight, loads);

@@ -1,5 +1,6 @@
 #include "closedloop.h"
 
+#include <algorithm>
 #include <cmath>
 
 void SmoothClosed(std::vector<double>& values, int halfWindow, int passes)
@@ -23,6 +24,20 @@ void SmoothClosed(std::vector<double>& values, int halfWindow, int passes)
         }
         values.swap(out);
     }
+}
+
+void MinimumClosed(std::vector<double>& values, int halfWindow)
+{
+    const std::size_t n = values.size();
+    std::vector<double> out(n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        double least = values[i];
+        for (int k = -halfWindow; k <= halfWindow; ++k)
+            least = std::min(least, values[WrapIndex(static_cast<long long>(i) + k, n)]);
+        out[i] = least;
+    }
+    values.swap(out);
 }
 
 double ClosedLength(const std::vector<double>& x, const std::vector<double>& y)
@@ -55,8 +70,10 @@ void ResampleClosed(std::vector<double>& x, std::vector<double>& y, std::size_t 
             if (at <= segStart + segLength || seg + 1 >= n)
             {
                 const double f = segLength > 0.0 ? (at - segStart) / segLength : 0.0;
-                rx.push_back(x[seg] + (x[next] - x[seg]) * f);
-                ry.push_back(y[seg] + (y[next] - y[seg]) * f);
+                const long long at0 = static_cast<long long>(seg);
+                const std::size_t before = WrapIndex(at0 - 1, n), after = WrapIndex(at0 + 2, n);
+                rx.push_back(CatmullRom(x[before], x[seg], x[next], x[after], f));
+                ry.push_back(CatmullRom(y[before], y[seg], y[next], y[after], f));
                 break;
             }
             segStart += segLength;

@@ -28,3 +28,11 @@ double cPeriodicNoise::operator()(double s) const
         sum += w.amplitude * std::sin(w.k * s + w.phase);
     return sum;
 }
+
+double cPeriodicNoise::Bend(double s) const
+{
+    double sum = 0.0;
+    for (const sWave& w : m_Waves)
+        sum -= w.amplitude * w.k * w.k * std::sin(w.k * s + w.phase);
+    return sum;
+}

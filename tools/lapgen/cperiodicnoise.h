@@ -16,6 +16,8 @@ public:
                    int stride = 1);
 
     double operator()(double s) const;
+    // How fast the slope of the function changes at s, per unit of s squared.
+    double Bend(double s) const;
 
 private:
     struct sWave

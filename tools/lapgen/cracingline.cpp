@@ -2,7 +2,6 @@
 
 #include "ccircuit.h"
 #include "closedloop.h"
-#include "cperiodicnoise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,28 +12,46 @@ namespace
 // few points alone would take thousands of passes to pull a long bend tight.
 constexpr int kSpans[] = {48, 24, 12, 6, 3, 1};
 constexpr int kPassesPerSpan = 120;
+// Centre points either side over which the line's stray is eased off towards an edge.
+constexpr int kStrayEase = 24;
 } // namespace
 
-cRacingLine::cRacingLine(const cCircuit& circuit, double edgeMargin, const cPeriodicNoise& wobble)
-    : m_Circuit(circuit), m_Offset(circuit.GetPointCount(), 0.0)
+cRacingLine::cRacingLine(const cCircuit& circuit, const std::vector<sLaneLimits>& limits,
+                         const std::vector<double>& stray, const std::vector<sLaneLimits>& reach)
+    : m_Circuit(circuit), m_Limits(limits), m_Offset(circuit.GetPointCount(), 0.0)
 {
-    FindLine(edgeMargin);
-    for (std::size_t i = 0; i < m_Offset.size(); ++i)
-    {
-        const double lim = Limit(i, edgeMargin);
-        m_Offset[i] = std::clamp(m_Offset[i] + wobble(circuit.GetStep() * i), -lim, lim);
-    }
-    // Clamping at the edges leaves kinks no driver would steer.
-    SmoothClosed(m_Offset, 3, 2);
+    FindLine();
+    Stray(stray, reach);
     ComputeShape();
 }
 
-double cRacingLine::Limit(std::size_t i, double edgeMargin) const
+void cRacingLine::Stray(const std::vector<double>& stray, const std::vector<sLaneLimits>& reach)
 {
-    return std::max(0.0, m_Circuit.HalfWidth(static_cast<long long>(i)) - edgeMargin);
+    // As much of the stray as there is room for, the share eased in and out over a few tens
+    // of metres: cut off at the edge, the line would meet it at an angle and at speed swing the
+    // car sideways. The share at a point is the least of the room shares around it, averaged over
+    // the same span, and so never more than the room at the point itself.
+    const std::size_t n = m_Offset.size();
+    std::vector<double> share(n, 1.0);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double room =
+            stray[i] > 0.0 ? reach[i].left - m_Offset[i] : m_Offset[i] - reach[i].right;
+        if (std::fabs(stray[i]) > 1e-9)
+            share[i] = std::clamp(room / std::fabs(stray[i]), 0.0, 1.0);
+    }
+    MinimumClosed(share, kStrayEase);
+    SmoothClosed(share, kStrayEase / 3, 3);
+    for (std::size_t i = 0; i < n; ++i)
+        m_Offset[i] += share[i] * stray[i];
 }
 
-void cRacingLine::FindLine(double edgeMargin)
+double cRacingLine::Clamp(std::size_t i, double offset) const
+{
+    return std::clamp(offset, m_Limits[i].right, std::max(m_Limits[i].right, m_Limits[i].left));
+}
+
+void cRacingLine::FindLine()
 {
     const std::size_t n = m_Offset.size();
     const auto pointX = [&](long long i)
@@ -60,8 +77,7 @@ void cRacingLine::FindLine(double edgeMargin)
                                     6.0;
                 const double target = -(fitX - m_Circuit.X(at)) * m_Circuit.DirY(at) +
                                       (fitY - m_Circuit.Y(at)) * m_Circuit.DirX(at);
-                const double lim = Limit(i, edgeMargin);
-                m_Offset[i] = std::clamp(m_Offset[i] + 0.5 * (target - m_Offset[i]), -lim, lim);
+                m_Offset[i] = Clamp(i, m_Offset[i] + 0.5 * (target - m_Offset[i]));
             }
         }
     }
@@ -119,12 +135,19 @@ sLinePoint cRacingLine::At(double pathLength) const
     const auto lerp = [f](double a, double b) { return a + (b - a) * f; };
     const long long at = static_cast<long long>(i);
 
+    // The position on the smooth curve through the line's points: where the lap's positions
+    // follow straight lines between them, the curvature read from three samples jumps at every
+    // point passed, and the lateral acceleration with it.
+    const auto curve =
+        [&](const std::vector<double>& v, double (*fn)(double, double, double, double, double))
+    { return fn(v[WrapIndex(at - 1, n)], v[i], v[i + 1], v[WrapIndex(at + 2, n)], f); };
     sLinePoint pt;
     pt.distance = m_Circuit.GetStep() * (static_cast<double>(i) + f);
-    pt.x = lerp(m_X[i], m_X[i + 1]);
-    pt.y = lerp(m_Y[i], m_Y[i + 1]);
+    pt.x = curve(m_X, CatmullRom);
+    pt.y = curve(m_Y, CatmullRom);
     pt.z = lerp(m_Circuit.Z(at), m_Circuit.Z(at + 1));
-    pt.heading = lerp(m_Heading[i], m_Heading[i + 1]);
+    const double tangent = std::atan2(curve(m_Y, CatmullRomSlope), curve(m_X, CatmullRomSlope));
+    pt.heading = m_Heading[i] + std::remainder(tangent - m_Heading[i], 2 * M_PI);
     pt.curvature = lerp(m_Curvature[i], m_Curvature[WrapIndex(at + 1, n)]);
     return pt;
 }

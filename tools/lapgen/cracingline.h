@@ -4,7 +4,15 @@
 #include <vector>
 
 class cCircuit;
-class cPeriodicNoise;
+
+// How far the line may stray from the centreline at one of its points: metres to the left
+// (positive) and to the right (negative), the road's edges less what the driver keeps free of
+// them, or more where he cuts across.
+struct sLaneLimits
+{
+    double left = 0.0;
+    double right = 0.0;
+};
 
 // Where the car is at a point of its line.
 struct sLinePoint
@@ -21,8 +29,10 @@ struct sLinePoint
 class cRacingLine
 {
 public:
-    // edgeMargin: metres kept free to either edge; wobble: sideways metres by distance.
-    cRacingLine(const cCircuit& circuit, double edgeMargin, const cPeriodicNoise& wobble);
+    // limits: per centre point, where the ideal line may go; stray: per centre point, the
+    // sideways metres this lap wanders off it, as far as reach allows (at least the limits).
+    cRacingLine(const cCircuit& circuit, const std::vector<sLaneLimits>& limits,
+                const std::vector<double>& stray, const std::vector<sLaneLimits>& reach);
 
     // Length of the line itself, start line to start line.
     double GetLength() const { return m_PathLength.back(); }
@@ -36,11 +46,13 @@ public:
     sLinePoint At(double pathLength) const;
 
 private:
-    void FindLine(double edgeMargin);
+    void FindLine();
+    void Stray(const std::vector<double>& stray, const std::vector<sLaneLimits>& reach);
     void ComputeShape();
-    double Limit(std::size_t i, double edgeMargin) const;
+    double Clamp(std::size_t i, double offset) const;
 
     const cCircuit& m_Circuit;
+    std::vector<sLaneLimits> m_Limits;
     std::vector<double> m_Offset;     // metres to the left of the centreline, per centre point
     std::vector<double> m_X, m_Y;     // the line's points; one more than the centre, closing it
     std::vector<double> m_Heading;    // unwrapped, so that interpolation never jumps

@@ -12,40 +12,64 @@ namespace
 constexpr double kTopSpeedCap = 80.0; // m/s; the engine limits long before
 // The driven front wheels carry about this share of the weight when the car speeds up.
 constexpr double kTractionShare = 0.55;
+// Line points (about a metre each) over which the speed's changes of slope are spread.
+constexpr int kRoundSpan = 6;
+// Line points either side of a point whose bend still limits the speed there.
+constexpr int kApexSpan = 5;
+constexpr int kRoundPasses = 3;
 } // namespace
 
 cSpeedProfile::cSpeedProfile(const cRacingLine& line, const cCarModel& car,
-                             const std::vector<double>& grip, const std::vector<double>& braking)
+                             const std::vector<sGripUse>& use)
     : m_Line(line), m_Speed(line.GetPointCount())
 {
+    // Each point may go no faster than the tightest bend near it allows: the car reaches its
+    // slowest a little before the apex and holds it a little past, as driven laps do, instead of
+    // touching it at one point.
+    std::vector<double> bend(m_Speed.size());
+    for (std::size_t i = 0; i < bend.size(); ++i)
+        bend[i] = -std::fabs(line.GetCurvature(i));
+    MinimumClosed(bend, kApexSpan);
     for (std::size_t i = 0; i < m_Speed.size(); ++i)
     {
-        const double k = std::fabs(line.GetCurvature(i));
-        const double cornering = k > 1e-9 ? std::sqrt(grip[i] * cCarModel::kGravity / k) : 1e9;
+        const double k = -bend[i];
+        const double cornering = k > 1e-9 ? std::sqrt(use[i].grip * cCarModel::kGravity / k) : 1e9;
         m_Speed[i] = std::min(cornering, kTopSpeedCap);
     }
-    Accelerate(car, grip);
-    Brake(grip, braking);
+    Accelerate(car, use);
+    Brake(use);
+    Round();
 }
 
-double cSpeedProfile::FreeGrip(std::size_t i, double speed, double grip) const
+void cSpeedProfile::Round()
+{
+    // A driver does not go from full throttle to full braking, or from braking to throttle at
+    // the apex, in an instant: the pedals move over a fraction of a second and the car rolls at
+    // its slowest for a stretch. Each speed becomes the least within kRoundSpan, then the
+    // average of those over the same span: never faster than the limit anywhere, since every
+    // value averaged is at most the limit here, and with the corners of the curve rounded off.
+    MinimumClosed(m_Speed, kRoundSpan);
+    SmoothClosed(m_Speed, kRoundSpan / kRoundPasses, kRoundPasses);
+}
+
+double cSpeedProfile::FreeGrip(std::size_t i, double speed, const sGripUse& use) const
 {
     const double lateral = speed * speed * std::fabs(m_Line.GetCurvature(i));
-    const double used = lateral / (grip * cCarModel::kGravity);
-    return std::sqrt(std::max(0.0, 1.0 - used * used));
+    const double used = std::min(1.0, lateral / (use.grip * cCarModel::kGravity));
+    return std::pow(1.0 - std::pow(used, use.blend), 1.0 / use.blend);
 }
 
 // Two rounds of the loop: the first settles the speed at the start line, which depends on the
 // end of the lap; the second then holds for a flying lap.
-void cSpeedProfile::Accelerate(const cCarModel& car, const std::vector<double>& grip)
+void cSpeedProfile::Accelerate(const cCarModel& car, const std::vector<sGripUse>& use)
 {
     const std::size_t n = m_Speed.size();
     for (std::size_t j = 1; j <= 2 * n; ++j)
     {
         const std::size_t prev = (j - 1) % n, i = j % n;
         const double v = m_Speed[prev];
-        const double traction = grip[prev] * cCarModel::kGravity * cCarModel::kMass *
-                                kTractionShare * FreeGrip(prev, v, grip[prev]);
+        const double traction = use[prev].grip * cCarModel::kGravity * cCarModel::kMass *
+                                kTractionShare * FreeGrip(prev, v, use[prev]);
         const double force = std::min(traction, car.BestDriveForce(v)) - cCarModel::Resistance(v);
         const double reachable = std::sqrt(
             std::max(0.0, v * v + 2.0 * force / cCarModel::kMass * m_Line.GetStepLength(prev)));
@@ -53,7 +77,7 @@ void cSpeedProfile::Accelerate(const cCarModel& car, const std::vector<double>& 
     }
 }
 
-void cSpeedProfile::Brake(const std::vector<double>& grip, const std::vector<double>& braking)
+void cSpeedProfile::Brake(const std::vector<sGripUse>& use)
 {
     const std::size_t n = m_Speed.size();
     for (std::size_t j = 2 * n; j >= 1; --j)
@@ -61,7 +85,7 @@ void cSpeedProfile::Brake(const std::vector<double>& grip, const std::vector<dou
         const std::size_t i = (j - 1) % n, next = j % n;
         const double v = m_Speed[next];
         const double decel =
-            grip[i] * braking[i] * cCarModel::kGravity * FreeGrip(next, v, grip[i]) +
+            use[i].grip * use[i].braking * cCarModel::kGravity * FreeGrip(next, v, use[i]) +
             cCarModel::Resistance(v) / cCarModel::kMass;
         const double reachable = std::sqrt(v * v + 2.0 * decel * m_Line.GetStepLength(i));
         m_Speed[i] = std::min(m_Speed[i], reachable);

@@ -9,9 +9,11 @@ int main(int argc, char** argv)
 {
     if (argc != 2 || argv[1][0] == '-')
     {
-        std::fprintf(stderr, "usage: trackscope-lapgen OUTDIR\n"
-                             "Writes demo laps to OUTDIR/raf/*.raf and their track path to "
-                             "OUTDIR/smx/BL1.pth.\n");
+        std::fprintf(stderr,
+                     "usage: trackscope-lapgen OUTDIR\n"
+                     "Writes demo laps to OUTDIR/raf/*.raf and their track path to "
+                     "OUTDIR/smx/%s.pth.\n",
+                     cDemoSet::kTrackCode);
         return 2;
     }
     try
