@@ -58,7 +58,6 @@ constexpr const char* kSuffixDashboard = "/dashboard";
 constexpr const char* kSuffixShowDistance = "/showdistance";
 constexpr const char* kSuffixColourByTime = "/colour_by_time";
 constexpr const char* kSuffixAutoScroll = "/autoscroll";
-constexpr const char* kSuffixZoom = "/zoom";
 constexpr const char* kSuffixCarFilter = "/car_filter";
 constexpr const char* kSuffixTrackFilter = "/track_filter";
 constexpr const char* kSuffixHiddenFolders = "/hidden_folders";
