@@ -17,6 +17,7 @@
 #include "lapdata/ccarstate.h"
 #include "analysis/ccornerfinder.h"
 #include "analysis/ccornerreport.h"
+#include "analysis/csteerrange.h"
 #include "lapdata/clap.h"
 #include "model/lapformats.h"
 #include "lapdata/physicalrange.h"
@@ -280,5 +281,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TrackFit(lap);
     WorldView(lap);
     Corners(lap);
+    // The steering gauge's range is a number within its bounds whatever the lap steers.
+    const float steer = cSteerRange::RoundUp(cSteerRange::Largest(lap));
+    Check(steer >= cSteerRange::kLeast && steer <= cSteerRange::kMost);
     return 0;
 }
