@@ -5,12 +5,12 @@
 #include "graphs/cgraphview.h"
 #include "model/ccsvexport.h"
 #include "model/cmgr.h"
+#include "ui/cfolderdlg.h"
 #include "ui/elidedname.h"
 #include "ui/settingskeys.h"
 #include "util/cexception.h"
 
 #include <wx/config.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -97,8 +97,8 @@ void cExportCommands::ExportLaps(float start, float end)
 {
     if (cMgr::GetMgr()->GetShownLaps().empty())
         return;
-    wxDirDialog dialog(m_Owner, "Export laps as CSV into the folder", m_Folder,
-                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    // Choosing the folder writes the files into it: the button says so.
+    cFolderDlg dialog(m_Owner, "Export laps as CSV into the folder", m_Folder, "&Export");
     if (dialog.ShowModal() != wxID_OK)
         return;
     m_Folder = dialog.GetPath();

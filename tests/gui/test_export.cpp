@@ -12,9 +12,12 @@
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphexport.h"
 #include "graphs/cruler.h"
+#include "ui/cfolderdlg.h"
 #include "util/cexception.h"
 
+#include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/dirctrl.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/dir.h>
@@ -552,4 +555,44 @@ TEST_F(ExportCommands, MenusAndTheGraphsMenuAskForTheFileOrFolder)
     frame->UpdateMenus();
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_EXPORTCSV));
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_EXPORTIMAGE));
+}
+
+// The folder chooser said "Open", while choosing the folder writes the files into it.
+TEST_F(ExportCommands, TheCsvFolderChooserSaysExportAndTheFolderChosenGetsTheFiles)
+{
+    const wxString folder = Folder("chosen");
+    // Chooses the folder in the tree and presses the button, as a user would.
+    class cChooser : public wxModalDialogHook
+    {
+    public:
+        explicit cChooser(const wxString& folder) : m_Folder(folder) { Register(); }
+        ~cChooser() override { Unregister(); }
+        int Enter(wxDialog* dialog) override
+        {
+            auto* chooser = dynamic_cast<cFolderDlg*>(dialog);
+            if (chooser == nullptr)
+            {
+                ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle();
+                return wxID_CANCEL;
+            }
+            m_Label = chooser->GetAcceptButton()->GetLabelText();
+            chooser->GetTree()->SetPath(m_Folder);
+            m_Enabled = chooser->GetAcceptButton()->IsEnabled();
+            return wxID_OK;
+        }
+        void Exit(wxDialog* /*dialog*/) override {}
+        wxString m_Folder;
+        wxString m_Label;
+        bool m_Enabled = false;
+    } chooser(folder);
+    wxCommandEvent csv(wxEVT_MENU, ID_EXPORTCSV);
+    frame->ProcessWindowEvent(csv);
+    EXPECT_EQ(chooser.m_Label, "Export");
+    EXPECT_TRUE(chooser.m_Enabled);
+    wxArrayString expected;
+    for (const cLap* lap : cMgr::GetMgr()->GetShownLaps())
+        expected.Add(folder + "/" + lap->GetName() + ".csv");
+    expected.Sort();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(Files(folder), expected);
 }
