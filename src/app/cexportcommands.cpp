@@ -125,9 +125,10 @@ bool cExportCommands::WriteLaps(const wxString& folder, float start, float end)
     const wxArrayString failures = csv.Write(start, end);
     for (const wxString& failure : failures)
         m_ReportError(failure, kExportContext);
+    const std::size_t written = csv.GetFiles().size() - failures.size();
     if (m_Owner->GetStatusBar() != nullptr)
-        m_Owner->SetStatusText(wxString::Format("%zu CSV files written to %s",
-                                                csv.GetFiles().size() - failures.size(), folder));
+        m_Owner->SetStatusText(wxString::Format("%zu CSV file%s written to %s", written,
+                                                written == 1 ? "" : "s", folder));
     return failures.empty();
 }
 
