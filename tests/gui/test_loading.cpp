@@ -142,6 +142,67 @@ TEST_F(cLoadingTest, TheSameLapTwiceAnotherLayoutAndAnotherCircuitsRoadAreEachOn
     EXPECT_EQ(LapNames(), Names({"good"}));
 }
 
+// The warning that the track path does not fit a lap came again at every session that brought the
+// lap back: it is said once per lap and track path.
+TEST_F(cLoadingTest, ATrackPathThatDoesNotFitALapIsSaidOnceAcrossSessions)
+{
+    const wxString smx = cTestHome::GetPath() + "/smx/BL1.pth";
+    ASSERT_TRUE(wxFileName::Mkdir(cTestHome::GetPath() + "/smx", 0700, wxPATH_MKDIR_FULL));
+    cTrackPathWriter elsewhere;
+    for (int i = 0; i < 20; ++i)
+    {
+        sPathNode node;
+        node.x = 500.0f;
+        node.y = 5.0f * i;
+        elsewhere.nodes.push_back(node);
+    }
+    ASSERT_TRUE(elsewhere.Write(smx));
+    const wxString warning =
+        "The track path " + smx + " does not match the lap's track; no road drawn";
+    const wxString good = lapfiles::Good("said_once");
+    const wxString other = lapfiles::Good("said_too", 220);
+    const auto warnings = [this, &warning]
+    {
+        wxArrayString found;
+        for (const wxString& line : LogLines(m_Frame))
+            if (line.EndsWith(warning))
+                found.Add(line);
+        return found;
+    };
+    CloseMainFrame();
+    WriteConfigFile("[session]\nrestore=1\n");
+    m_Frame = OpenMainFrame();
+    ASSERT_NE(m_Frame, nullptr);
+    m_Frame->QueueFile(good);
+    ASSERT_TRUE(WaitForLoads());
+    const auto one = [](const wxString& line)
+    {
+        wxArrayString lines;
+        lines.Add(line);
+        return lines;
+    };
+    EXPECT_EQ(warnings(), one("Warning loading \"said_once\": " + warning));
+
+    // The next session brings the lap back without a word; so does opening it again.
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+    m_Frame = OpenMainFrame();
+    ASSERT_NE(m_Frame, nullptr);
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(LapNames(), Names({"said_once"}));
+    m_Frame->CloseAll();
+    m_Frame->QueueFile(good);
+    ASSERT_TRUE(WaitForLoads());
+    EXPECT_TRUE(warnings().empty()) << m_Frame->GetLog()->GetText();
+
+    // Another lap under the same road is told of it.
+    m_Frame->CloseAll();
+    m_Frame->QueueFile(other);
+    ASSERT_TRUE(WaitForLoads());
+    EXPECT_EQ(warnings(), one("Warning loading \"said_too\": " + warning));
+    ASSERT_TRUE(wxRemoveFile(smx));
+}
+
 TEST_F(cLoadingTest, EachFailedFileWritesOneErrorLineAndChangesNothingElse)
 {
     const wxString good = lapfiles::Good("good");
