@@ -113,6 +113,11 @@ void WriteConfigFile(const wxString& text)
     file.Write(text);
 }
 
+void WriteLaterStartConfig()
+{
+    WriteConfigFile("version=0.61\n");
+}
+
 bool WaitForLoads()
 {
     return RunUntil([] { return !wxIsBusy(); });
@@ -120,7 +125,7 @@ bool WaitForLoads()
 
 void cFrameTest::SetUp()
 {
-    RemoveConfigFile();
+    WriteLaterStartConfig();
     m_Frame = OpenMainFrame();
     ASSERT_NE(m_Frame, nullptr);
 }

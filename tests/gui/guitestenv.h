@@ -32,15 +32,20 @@ void CloseMainFrame();
 
 // The configuration file as written at close.
 wxString ReadConfigFile();
-// Starts from an empty configuration.
+// Starts from no configuration at all: the program's first start, which opens with "Driving".
 void RemoveConfigFile();
+// Starts from the configuration of a program started before whose settings were all left as
+// they were: the window opens with "Default", one distance graph, as every start after the
+// first does.
+void WriteLaterStartConfig();
 // Writes the configuration file before a window opens.
 void WriteConfigFile(const wxString& text);
 
 // Waits until every queued file has arrived (the busy cursor is balanced again).
 bool WaitForLoads();
 
-// A fresh configuration and a main window for each test; the laps go with the window.
+// A configuration of a later start (WriteLaterStartConfig) and a main window for each test; the
+// laps go with the window.
 class cFrameTest : public testing::Test
 {
 protected:

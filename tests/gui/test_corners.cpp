@@ -173,7 +173,7 @@ class CornerPane : public testing::Test
 protected:
     void SetUp() override
     {
-        RemoveConfigFile();
+        WriteLaterStartConfig();
         Open();
     }
     void TearDown() override

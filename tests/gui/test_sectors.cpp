@@ -57,7 +57,7 @@ class SectorPane : public testing::Test
 protected:
     void SetUp() override
     {
-        RemoveConfigFile();
+        WriteLaterStartConfig();
         frame = OpenMainFrame();
         ASSERT_NE(frame, nullptr);
         for (cPane* pane : frame->GetPanes())
