@@ -221,19 +221,19 @@ void cDrivingLine::WriteSettings(wxConfigBase* config, const wxString& prefix)
 
 void cDrivingLine::SetZoom(float zoom)
 {
-    if (!m_View.SetZoom(zoom))
-        return;
-    m_Fitted = false;
-    RebuildRoad();
-    m_Buffer.Invalidate();
-    Refresh(false);
+    if (m_View.SetZoom(zoom))
+        Zoomed();
 }
 
 void cDrivingLine::SetZoomAt(float zoom, const wxPoint& pixel)
 {
     GetView();
-    if (!m_View.SetZoomAt(zoom, pixel))
-        return;
+    if (m_View.SetZoomAt(zoom, pixel))
+        Zoomed();
+}
+
+void cDrivingLine::Zoomed()
+{
     m_Fitted = false;
     RebuildRoad();
     m_Buffer.Invalidate();

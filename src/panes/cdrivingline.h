@@ -98,6 +98,8 @@ private:
     void FillBackground(wxDC& dc, const wxRect& area) const;
     // About the pixel, or the pane's centre for wxDefaultPosition.
     void ZoomBy(float factor, const wxPoint& pixel);
+    // The view took another zoom: the road is placed again and everything drawn afresh.
+    void Zoomed();
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -20,6 +20,24 @@ public:
     static wxString GetPath();
 };
 
+// A window manager for the life of a test, as a user's desktop has one: it places windows and
+// grants states as the toolkit asks. Ended with its children when the test ends, however it ends.
+class cWindowManager
+{
+public:
+    cWindowManager();
+    ~cWindowManager();
+    cWindowManager(const cWindowManager&) = delete;
+    cWindowManager& operator=(const cWindowManager&) = delete;
+
+    // False where the machine has none: the test is then skipped.
+    static bool IsInstalled();
+    bool IsRunning() const { return m_Pid > 0; }
+
+private:
+    long m_Pid = 0;
+};
+
 // Runs the event loop until the condition holds. The limit only turns a hang into a failure; no
 // test depends on how fast anything happens.
 bool RunUntil(const std::function<bool()>& done, long timeoutMs = 60000);

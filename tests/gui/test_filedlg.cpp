@@ -1034,11 +1034,10 @@ TEST_F(FileDlgFrameTest, OpenChoosesLapsInTheLapBrowserWhichStaysForTheNextTime)
 // top left, wherever the window was.
 TEST_F(FileDlgFrameTest, TheLapBrowserOpensOverTheWindowWhereverTheWindowIs)
 {
-    const wxString manager = "/usr/bin/openbox";
-    if (!wxFileExists(manager))
+    if (!cWindowManager::IsInstalled())
         GTEST_SKIP() << "no window manager to place the windows";
-    const long pid = wxExecute(manager, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
-    ASSERT_GT(pid, 0);
+    const cWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning());
     cFileDlg* browser = Browser();
     ASSERT_NE(browser, nullptr);
     // The middle of a window's client area, read from the screen.
@@ -1079,7 +1078,6 @@ TEST_F(FileDlgFrameTest, TheLapBrowserOpensOverTheWindowWhereverTheWindowIs)
         EXPECT_TRUE(placed) << "browser at " << middle(browser).x << "," << middle(browser).y
                             << ", window at " << middle(m_Frame).x << "," << middle(m_Frame).y;
     }
-    wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
 }
 
 TEST_F(FileDlgFrameTest, TheLapBrowsersSettingsAreWrittenWhenTheWindowCloses)

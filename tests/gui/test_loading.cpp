@@ -42,6 +42,24 @@ wxArrayString Names(std::initializer_list<const char*> names)
     return result;
 }
 
+// A track path of another circuit, 500 m off the laps' road, where the laps' own would be; its
+// file's name.
+wxString WriteOtherCircuitsPath()
+{
+    const wxString smx = cTestHome::GetPath() + "/smx/BL1.pth";
+    if (!wxFileName::Mkdir(cTestHome::GetPath() + "/smx", 0700, wxPATH_MKDIR_FULL))
+        return wxString();
+    cTrackPathWriter elsewhere;
+    for (int i = 0; i < 20; ++i)
+    {
+        sPathNode node;
+        node.x = 500.0f;
+        node.y = 5.0f * i;
+        elsewhere.nodes.push_back(node);
+    }
+    return elsewhere.Write(smx) ? smx : wxString();
+}
+
 wxArrayString LapNames()
 {
     wxArrayString names;
@@ -107,17 +125,8 @@ TEST_F(cLoadingTest, TheSameFileQueuedTwiceBeforeItArrivesIsHeldOnce)
 // as one comparison of two layouts, and under a road the car never drove. Each is one line.
 TEST_F(cLoadingTest, TheSameLapTwiceAnotherLayoutAndAnotherCircuitsRoadAreEachOneLine)
 {
-    const wxString smx = cTestHome::GetPath() + "/smx/BL1.pth";
-    ASSERT_TRUE(wxFileName::Mkdir(cTestHome::GetPath() + "/smx", 0700, wxPATH_MKDIR_FULL));
-    cTrackPathWriter elsewhere;
-    for (int i = 0; i < 20; ++i)
-    {
-        sPathNode node;
-        node.x = 500.0f;
-        node.y = 5.0f * i;
-        elsewhere.nodes.push_back(node);
-    }
-    ASSERT_TRUE(elsewhere.Write(smx));
+    const wxString smx = WriteOtherCircuitsPath();
+    ASSERT_FALSE(smx.empty());
     const wxString good = lapfiles::Good("good");
     m_Frame->QueueFile(good);
     ASSERT_TRUE(WaitForLoads());
@@ -146,17 +155,8 @@ TEST_F(cLoadingTest, TheSameLapTwiceAnotherLayoutAndAnotherCircuitsRoadAreEachOn
 // lap back: it is said once per lap and track path.
 TEST_F(cLoadingTest, ATrackPathThatDoesNotFitALapIsSaidOnceAcrossSessions)
 {
-    const wxString smx = cTestHome::GetPath() + "/smx/BL1.pth";
-    ASSERT_TRUE(wxFileName::Mkdir(cTestHome::GetPath() + "/smx", 0700, wxPATH_MKDIR_FULL));
-    cTrackPathWriter elsewhere;
-    for (int i = 0; i < 20; ++i)
-    {
-        sPathNode node;
-        node.x = 500.0f;
-        node.y = 5.0f * i;
-        elsewhere.nodes.push_back(node);
-    }
-    ASSERT_TRUE(elsewhere.Write(smx));
+    const wxString smx = WriteOtherCircuitsPath();
+    ASSERT_FALSE(smx.empty());
     const wxString warning =
         "The track path " + smx + " does not match the lap's track; no road drawn";
     const wxString good = lapfiles::Good("said_once");

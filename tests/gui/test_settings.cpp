@@ -231,12 +231,10 @@ TEST_F(cSettingsTest, ClosingWhileFullScreenKeepsTheStoredSize)
 // Only a window manager grants the maximised state; the test brings one along.
 TEST_F(cSettingsTest, ClosingWhileMaximisedKeepsTheStoredSize)
 {
-    const wxString manager = "/usr/bin/openbox";
-    if (!wxFileExists(manager))
+    if (!cWindowManager::IsInstalled())
         GTEST_SKIP() << "no window manager to grant the maximised state";
-    const long pid = wxExecute(manager, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
-    ASSERT_GT(pid, 0);
+    const cWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning());
     CloseWhileNotNormalKeepsStoredSize([](cMainFrame* frame) { frame->Maximize(); },
                                        [](cMainFrame* frame) { return frame->IsMaximized(); });
-    wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
 }
