@@ -1,13 +1,17 @@
 // The corner report as the program computes it when the shown laps change: the corners found on
 // the reference and measured on 20 laps of the largest size the format allows (180000 samples
-// each, half an hour), every lap a different one so that none is passed over as a copy.
+// each, half an hour), every lap a different one so that none is passed over as a copy. Beside it
+// the steering gauge's range of the same laps, which the legend reads once for each lap that
+// comes, on the window's thread.
 
 #include "crafwriter.h"
 #include "analysis/ccornerreport.h"
+#include "analysis/csteerrange.h"
 #include "lapdata/clap.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +62,8 @@ std::unique_ptr<cLap> MakeLap(int n)
         s.brake = next < s.speed ? 0.7f : 0.0f;
         s.throttle = next < s.speed ? 0.0f : 1.0f;
         s.gear = 4;
+        // Into the corners and out of them: a steering input of up to 20 degrees.
+        s.steer = static_cast<float>(0.35 * LoopCurvature(d) * kRadius);
         const double step = s.speed * 0.01;
         x += hx * step;
         y += hy * step;
@@ -76,7 +82,8 @@ std::unique_ptr<cLap> MakeLap(int n)
     return lap;
 }
 
-void BM_Corners20Laps(benchmark::State& state)
+// The twenty laps, made once for every benchmark here; empty when one did not load.
+const std::vector<const cLap*>& Laps()
 {
     // Written and read one at a time: the twenty files would take 700 MB at once.
     static const std::vector<std::unique_ptr<cLap>> laps = []
@@ -86,15 +93,27 @@ void BM_Corners20Laps(benchmark::State& state)
             made.push_back(MakeLap(n));
         return made;
     }();
-    std::vector<const cLap*> compared;
-    for (const auto& lap : laps)
+    static const std::vector<const cLap*> loaded = []
     {
-        if (!lap->IsLoaded())
+        std::vector<const cLap*> all;
+        for (const auto& lap : laps)
         {
-            state.SkipWithError("a lap did not load");
-            return;
+            if (!lap->IsLoaded())
+                return std::vector<const cLap*>();
+            all.push_back(lap.get());
         }
-        compared.push_back(lap.get());
+        return all;
+    }();
+    return loaded;
+}
+
+void BM_Corners20Laps(benchmark::State& state)
+{
+    const std::vector<const cLap*>& compared = Laps();
+    if (compared.empty())
+    {
+        state.SkipWithError("a lap did not load");
+        return;
     }
     cCornerReport report;
     for (auto _ : state)
@@ -107,4 +126,26 @@ void BM_Corners20Laps(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLaps * kSamples);
 }
 BENCHMARK(BM_Corners20Laps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SteerRange20Laps(benchmark::State& state)
+{
+    const std::vector<const cLap*>& laps = Laps();
+    if (laps.empty())
+    {
+        state.SkipWithError("a lap did not load");
+        return;
+    }
+    float range = 0.0f;
+    for (auto _ : state)
+    {
+        float largest = 0.0f;
+        for (const cLap* lap : laps)
+            largest = std::max(largest, cSteerRange::Largest(*lap));
+        range = cSteerRange::RoundUp(largest);
+        benchmark::DoNotOptimize(range);
+    }
+    state.counters["range_deg"] = range;
+    state.SetItemsProcessed(state.iterations() * kLaps * kSamples);
+}
+BENCHMARK(BM_SteerRange20Laps)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -1,8 +1,10 @@
 // The track path reader on hostile files: Load, then every edge point the driving line would
-// draw and, when there is one, the start/finish node.
+// draw and, when there is one, the start/finish node; the box the driving line fits holds
+// physical values in order.
 
 #include "cfuzzscratch.h"
 #include "lapdata/ctrackpath.h"
+#include "lapdata/physicalrange.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -35,5 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TouchNode(trackPath, i);
     if (trackPath.HasFinishLine())
         TouchNode(trackPath, trackPath.GetFinishIndex());
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    if (loaded && trackPath.GetBounds(minX, maxX, minY, maxY) &&
+        !(IsPhysical(minX) && IsPhysical(maxX) && IsPhysical(minY) && IsPhysical(maxY) &&
+          minX <= maxX && minY <= maxY))
+        std::abort();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "lapdata/ccarstate.h"
 #include "analysis/ccornerfinder.h"
 #include "analysis/ccornerreport.h"
+#include "analysis/csteerrange.h"
 #include "lapdata/clap.h"
 #include "model/lapformats.h"
 #include "lapdata/physicalrange.h"
@@ -176,23 +177,37 @@ void TrackFit(const cLap& lap)
 }
 
 // The driving line: the lap's positions through the world-to-window transform at both zoom
-// limits, centred on the lap's first sample.
+// limits, centred on the lap's first sample, then fitted to the lap's box and zoomed about a
+// pixel; the zoom stays a number within its limits.
 void WorldView(const cLap& lap)
 {
     cWorldView view;
     view.SetClientSize(wxSize(300, 200));
     const cCarState* first = lap.GetState(0);
     view.SetCentre(first->GetX(), first->GetY());
-    for (const float zoom : {cWorldView::kMinZoom, cWorldView::kMaxZoom})
+    const auto project = [&lap, &view]
     {
-        view.SetZoom(zoom);
-        view.Pan(1 << 23, -(1 << 23));
         for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
         {
             const cCarState* s = lap.GetState(i);
             (void)view.ToWindow(s->GetX(), s->GetY());
         }
+    };
+    for (const float zoom : {cWorldView::kMinZoom, cWorldView::kMaxZoom})
+    {
+        view.SetZoom(zoom);
+        view.Pan(1 << 23, -(1 << 23));
+        project();
     }
+    // The pane fits only a box within any physical range.
+    const float box[4] = {lap.GetMinX(), lap.GetMaxX(), lap.GetMinY(), lap.GetMaxY()};
+    if (!std::all_of(std::begin(box), std::end(box), IsPhysical))
+        return;
+    view.FitTo(box[0], box[1], box[2], box[3], 8);
+    view.SetZoomAt(view.GetZoom() * 1.25, wxPoint(299, 0));
+    Check(view.GetZoom() >= cWorldView::kMinZoom && view.GetZoom() <= cWorldView::kMaxZoom);
+    Check(std::isfinite(view.GetCentreX()) && std::isfinite(view.GetCentreY()));
+    project();
 }
 // A text of the report: no NaN or infinity written out.
 void CheckText(const wxString& text)
@@ -266,5 +281,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TrackFit(lap);
     WorldView(lap);
     Corners(lap);
+    // The steering gauge's range is a number within its bounds whatever the lap steers.
+    const float steer = cSteerRange::RoundUp(cSteerRange::Largest(lap));
+    Check(steer >= cSteerRange::kLeast && steer <= cSteerRange::kMost);
     return 0;
 }

@@ -185,6 +185,15 @@ const cCornerReport::sCornerLap& cCornerReport::Get(std::size_t corner, std::siz
     return m_Cells[corner * m_Laps.size() + lap];
 }
 
+cCornerReport::sZone cCornerReport::GetZone(std::size_t corner) const
+{
+    sZone zone{m_Corners[corner].m_Start, m_Corners[corner].m_End};
+    for (std::size_t lap = 0; lap < m_Laps.size(); ++lap)
+        if (const sCornerLap& cell = Get(corner, lap); cell.m_HasBrake)
+            zone.m_Start = std::min(zone.m_Start, cell.m_Brake);
+    return zone;
+}
+
 double cCornerReport::GetLapTime(std::size_t lap) const
 {
     return m_Finish[lap].m_LapTime;

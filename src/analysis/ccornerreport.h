@@ -79,6 +79,15 @@ public:
     // The laps left out: of another track than the reference, or not measurable.
     const std::vector<const cLap*>& GetLeftOut() const { return m_LeftOut; }
 
+    // Where a corner is driven, braking zone included: from the earliest braking point of the
+    // laps compared (the corner's start when none brakes before it) to the corner's end.
+    struct sZone
+    {
+        float m_Start = 0.0f;
+        float m_End = 0.0f;
+    };
+    sZone GetZone(std::size_t corner) const;
+
     const sCornerLap& Get(std::size_t corner, std::size_t lap) const;
     const sFinish& GetFinish(std::size_t lap) const { return m_Finish[lap]; }
     // The lap's time from the line to the line through the segments (seconds), and its

@@ -5,12 +5,12 @@
 #include "graphs/cgraphview.h"
 #include "model/ccsvexport.h"
 #include "model/cmgr.h"
+#include "ui/cfolderdlg.h"
 #include "ui/elidedname.h"
 #include "ui/settingskeys.h"
 #include "util/cexception.h"
 
 #include <wx/config.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -97,8 +97,8 @@ void cExportCommands::ExportLaps(float start, float end)
 {
     if (cMgr::GetMgr()->GetShownLaps().empty())
         return;
-    wxDirDialog dialog(m_Owner, "Export laps as CSV into the folder", m_Folder,
-                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    // Choosing the folder writes the files into it: the button says so.
+    cFolderDlg dialog(m_Owner, "Export laps as CSV into the folder", m_Folder, "&Export");
     if (dialog.ShowModal() != wxID_OK)
         return;
     m_Folder = dialog.GetPath();
@@ -125,9 +125,10 @@ bool cExportCommands::WriteLaps(const wxString& folder, float start, float end)
     const wxArrayString failures = csv.Write(start, end);
     for (const wxString& failure : failures)
         m_ReportError(failure, kExportContext);
+    const std::size_t written = csv.GetFiles().size() - failures.size();
     if (m_Owner->GetStatusBar() != nullptr)
-        m_Owner->SetStatusText(wxString::Format("%zu CSV files written to %s",
-                                                csv.GetFiles().size() - failures.size(), folder));
+        m_Owner->SetStatusText(wxString::Format("%zu CSV file%s written to %s", written,
+                                                written == 1 ? "" : "s", folder));
     return failures.empty();
 }
 

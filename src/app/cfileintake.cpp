@@ -312,8 +312,10 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
         added.erase(std::remove(added.begin(), added.end(), old), added.end());
         m_Hooks.m_CloseLap(old);
     }
+    // The track path does not fit this lap today as it did not yesterday: said once, not at
+    // every session that brings the lap back.
     const wxString notice = mgr->TakeTrackPathNotice();
-    if (!notice.empty() && m_Hooks.m_ReportWarning)
+    if (!notice.empty() && m_Hooks.m_ReportWarning && m_Notices.IsNew(fileName, notice))
         m_Hooks.m_ReportWarning(notice, context);
     // Kept as the file has it, so that what is shown and exported is the truth; the graphs leave
     // such values out of their scales.
@@ -442,6 +444,7 @@ void cFileIntake::ReadSettings(wxConfigBase* config)
     if (m_Settings.m_RestoreSession)
         m_SessionWatch = cSession::ReadWatchFolder(config);
     m_FileDlg->ReadSettings(config, kPrefixFileDialog);
+    m_Notices.ReadSettings(config);
     // Read oldest first, so that every entry added goes on top and file0 ends up first.
     for (int n = kHistorySize; n >= 0; --n)
     {
@@ -460,6 +463,7 @@ void cFileIntake::WriteSettings(wxConfigBase* config) const
     if (m_Settings.m_RestoreSession)
         cSession::WriteWatchFolder(config, GetWatchedFolder());
     m_FileDlg->WriteSettings(config, kPrefixFileDialog);
+    m_Notices.WriteSettings(config);
     for (size_t n = 0; n < m_FileHistory.GetCount(); ++n)
         config->Write(wxString::Format(kKeyFileHistory, static_cast<int>(n)),
                       m_FileHistory.GetHistoryFile(n));

@@ -2,6 +2,7 @@
 
 #include "cbestlap.h"
 #include "cloadprogress.h"
+#include "cnoticememory.h"
 #include "util/cfilestamp.h"
 
 #include <wx/colour.h>
@@ -139,6 +140,7 @@ private:
     sHooks m_Hooks;
     std::unique_ptr<cLoader> m_Loader;
     wxFileHistory m_FileHistory;
+    cNoticeMemory m_Notices;
     // The "Add recent" submenu, driven by the history; the menu bar owns it.
     wxMenu* m_RecentMenu = nullptr;
     // The lap browser, made once and hidden between uses; the owner window owns it.

@@ -51,6 +51,8 @@ void cFrameSettings::ReadGeometry(const wxConfigBase* config)
 void cFrameSettings::Read(const wxConfigBase* config)
 {
     ReadGeometry(config);
+    // Reading a key makes its groups, empty; only the entries tell a store that holds settings.
+    m_FirstStart = config->GetNumberOfEntries(true) == 0;
     m_RestoreSession = ReadConfigFlag(config, kKeySessionRestore, false);
     m_Crosshair = ReadConfigFlag(config, kKeyCrosshair, false);
     m_PresetsToolbar = ReadConfigFlag(config, kKeyPresetsToolbar, false);

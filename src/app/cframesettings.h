@@ -45,6 +45,8 @@ public:
     // Where the track path files were last found.
     wxString m_SmxFolder;
     wxString m_WebPage;
+    // The store held no setting at all: the program's first start for this user.
+    bool m_FirstStart = false;
 
     static const wxSize kDefaultSize;
     // Smaller than this, a stored size is taken for damage rather than the user's choice.

@@ -100,8 +100,11 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
 
     AddGraph(GRAPHTYPE_Y, kFullProportion, false);
     UpdateAll();
-    // "Default" is the view every start begins with, before the session comes back.
-    m_Presets->Add("Default", m_AuiMgr.SavePerspective(), GetGraphsLayout());
+    // "Default" is the view every start begins with, before the session comes back; "Driving"
+    // the racer's workspace, with the same panes.
+    const wxString perspective = m_AuiMgr.SavePerspective();
+    m_Presets->AddBuiltIn(cPresets::kDefaultName, perspective, GetGraphsLayout(), true);
+    m_Presets->AddBuiltIn(cPresets::kDrivingName, perspective, cPresets::DrivingLayout(), false);
     m_PaneTable.ReadSettings(config);
     BuildPresetsMenu();
     Redirect(this, nullptr, true, false);
@@ -109,6 +112,9 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     if (!m_Intake->Start())
         wxLogError("The file loader could not be started.");
     RestoreSession(config, fileArg);
+    // A first start opens with what a racer reads first.
+    if (m_Settings.m_FirstStart)
+        SetGraphsLayout(cPresets::DrivingLayout());
     UpdateAll();
     if (!fileArg.empty())
         m_Intake->QueueCommandLineFile(fileArg);
@@ -350,8 +356,8 @@ void cMainFrame::UpdateMenus()
     m_MenuBar->Check(ID_CROSSHAIR, m_Settings.m_Crosshair);
     m_PaneTable.CheckMenuItems(m_MenuBar);
     m_MenuBar->Check(ID_FULLSCREEN, IsFullScreen());
-    // "Default" cannot be deleted.
-    m_MenuBar->Enable(ID_DELETEPRESET, m_Presets->GetCount() > 1);
+    // The built-in presets cannot be deleted.
+    m_MenuBar->Enable(ID_DELETEPRESET, m_Presets->GetCount() > m_Presets->GetBuiltInCount());
     m_MenuBar->Check(ID_PRESETSTOOLBAR, m_PaneTable.IsShown(m_Presets));
     m_MenuBar->Check(ID_KMH, !cCarState::s_SpeedInMph);
     m_MenuBar->Check(ID_MPH, cCarState::s_SpeedInMph);

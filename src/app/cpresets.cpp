@@ -1,5 +1,7 @@
 #include "cpresets.h"
 
+#include "graphs/cgraph.h"
+#include "lapdata/ccarstate.h"
 #include "ui/event.h"
 #include "ui/menuids.h"
 #include "ui/settingskeys.h"
@@ -13,6 +15,8 @@
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
 #include <wx/textentry.h>
+
+#include <iterator>
 
 namespace
 {
@@ -39,10 +43,38 @@ cPresets::cPresets(wxWindow* parent, sView view) : cPane(parent), m_View(std::mo
     Bind(wxEVT_BUTTON, &cPresets::OnButton, this);
 }
 
-int cPresets::Add(const wxString& name, const wxString& perspective, const wxString& graphsLayout)
+wxString cPresets::DrivingLayout()
+{
+    // Equal shares of the height, the last a little more for the ruler under it: a view's tool
+    // bar takes the same room whatever its share, and a smaller share would leave the pedals
+    // and the gear too little to read.
+    const struct
+    {
+        int log;
+        int size;
+        bool difference;
+    } graphs[] = {{LOGTYPE_TIME, 10000, true},     {LOGTYPE_SPEED, 10000, false},
+                  {LOGTYPE_THROTTLE, 10000, false}, {LOGTYPE_BRAKE, 10000, false},
+                  {LOGTYPE_STEER, 10000, false},    {LOGTYPE_GEAR, 12000, false}};
+    wxString layout = "format2|";
+    for (const auto& graph : graphs)
+    {
+        // A difference with lap 0 that is not there yet takes the first lap that comes as its
+        // reference. The graphs share one distance scale, under the last: six rulers would take
+        // the room of a graph at 1280 by 800.
+        layout << wxString::Format("type=%d;size=%d;data=%s;wheel=%s;delta=%d;", GRAPHTYPE_Y,
+                                   graph.size, cCarState::GetLogCode(graph.log),
+                                   cCarState::GetWheelCode(WHEELTYPE_FL), graph.difference ? 0 : -1);
+        layout << (&graph == &graphs[std::size(graphs) - 1] ? "|" : "xruler=0;|");
+    }
+    return layout;
+}
+
+int cPresets::Add(const wxString& name, const wxString& perspective, const wxString& graphsLayout,
+                  bool numbered)
 {
     wxASSERT(!name.IsEmpty());
-    const int number = m_LastNumber < kLastNumber ? ++m_LastNumber : -1;
+    const int number = numbered && m_LastNumber < kLastNumber ? ++m_LastNumber : -1;
     m_Names.Add(EscapeChars(name, kEscaped));
     m_Numbers.Add(number);
     m_Perspectives.Add(perspective);
@@ -55,6 +87,14 @@ int cPresets::Add(const wxString& name, const wxString& perspective, const wxStr
     m_Sizer->Add(button, 0, wxTOP | wxBOTTOM | wxLEFT, kBorder);
     Relayout();
     return number;
+}
+
+int cPresets::AddBuiltIn(const wxString& name, const wxString& perspective,
+                         const wxString& graphsLayout, bool numbered)
+{
+    wxASSERT(m_BuiltIns == GetCount());
+    ++m_BuiltIns;
+    return Add(name, perspective, graphsLayout, numbered);
 }
 
 void cPresets::Set(int index, const wxString& perspective, const wxString& graphsLayout)
@@ -163,18 +203,18 @@ bool cPresets::SaveView(const wxString& perspective, const wxString& graphsLayou
 
 bool cPresets::DeleteChosen()
 {
-    if (GetCount() < 2)
+    if (GetCount() <= m_BuiltIns)
         return false;
     wxArrayString names;
-    for (int i = 1; i < GetCount(); ++i)
+    for (int i = m_BuiltIns; i < GetCount(); ++i)
         names.Add(GetName(i));
     wxSingleChoiceDialog choose(wxGetTopLevelParent(this), "Select preset to delete",
                                 "Delete preset", names);
     if (choose.ShowModal() != wxID_OK)
         return false;
-    const int index = choose.GetSelection() + 1;
-    // Never "Default", which the dialog does not offer.
-    if (index < 1 || !IsIndex(index))
+    const int index = choose.GetSelection() + m_BuiltIns;
+    // Never a built-in preset, which the dialog does not offer.
+    if (index < m_BuiltIns || !IsIndex(index))
         return false;
     Remove(index);
     return true;
@@ -188,8 +228,14 @@ void cPresets::BuildMenu()
     for (int id = ID_PRESET_FIRST; id <= ID_PRESET_LAST; ++id)
         if (m_Menu->FindItem(id) != nullptr)
             m_Menu->Destroy(id);
+    if (m_MenuSeparator != nullptr)
+        m_Menu->Destroy(m_MenuSeparator);
+    m_MenuSeparator = nullptr;
     for (int j = 0; j < GetCount(); ++j)
     {
+        // The user's presets below the built-in ones, apart.
+        if (j == m_BuiltIns && j > 0)
+            m_MenuSeparator = m_Menu->AppendSeparator();
         // The number, when there is one, makes its digit key the item's accelerator.
         wxString label = MakeLabel(GetName(j));
         if (const int number = GetNumber(j); number >= 0)
@@ -282,11 +328,12 @@ void cPresets::ReadSettings(wxConfigBase* config, const wxString& prefix)
 void cPresets::WriteSettings(wxConfigBase* config, const wxString& prefix)
 {
     config->DeleteGroup(prefix);
-    for (int i = 1; i < GetCount(); ++i)
+    for (int i = m_BuiltIns; i < GetCount(); ++i)
     {
-        config->Write(PresetKey(prefix, i - 1, kSuffixPresetName), GetName(i));
-        config->Write(PresetKey(prefix, i - 1, kSuffixPresetPanes), GetPerspective(i));
-        config->Write(PresetKey(prefix, i - 1, kSuffixPresetGraphs), GetLayout(i));
+        const int n = i - m_BuiltIns;
+        config->Write(PresetKey(prefix, n, kSuffixPresetName), GetName(i));
+        config->Write(PresetKey(prefix, n, kSuffixPresetPanes), GetPerspective(i));
+        config->Write(PresetKey(prefix, n, kSuffixPresetGraphs), GetLayout(i));
     }
 }
 

@@ -11,11 +11,14 @@ class wxBoxSizer;
 class wxButton;
 class wxKeyEvent;
 class wxMenu;
+class wxMenuItem;
 
 // The presets: named views, each a docking layout (perspective) and a graphs layout, with one
-// button per preset on the presets tool bar and one item per preset in the Presets menu. Entry 0
-// is "Default", made at every start from the first view and never stored. A button applies its
-// preset through the main frame, which hands the event back here.
+// button per preset on the presets tool bar and one item per preset in the Presets menu. The
+// built-in presets come first, made at every start and never stored: entry 0 is "Default", the
+// first view, on the digit key 0; then "Driving", the graphs a racer reads first, without a key
+// and apart from the user's presets in the menu. A button applies its preset through the main
+// frame, which hands the event back here.
 class cPresets : public cPane
 {
 public:
@@ -31,12 +34,23 @@ public:
 
     cPresets(wxWindow* parent, sView view);
 
-    // The most presets there are, "Default" included.
+    // The most presets there are, the built-in ones included.
     static constexpr int kMaxPresets = 100;
+    static constexpr const char* kDefaultName = "Default";
+    static constexpr const char* kDrivingName = "Driving";
+
+    // The graphs of "Driving", stacked: the time difference to the reference lap, speed,
+    // throttle, brake, steering and gear, sharing the distance scale under the last one.
+    static wxString DrivingLayout();
 
     // Returns the new preset's number: one more than the last one given in this run, or -1 past
-    // 9. The caller keeps within kMaxPresets.
-    int Add(const wxString& name, const wxString& perspective, const wxString& graphsLayout);
+    // 9 or when it is to have none. The caller keeps within kMaxPresets.
+    int Add(const wxString& name, const wxString& perspective, const wxString& graphsLayout,
+            bool numbered = true);
+    // A preset made at every start, before any other: never stored, never offered for deletion.
+    int AddBuiltIn(const wxString& name, const wxString& perspective,
+                   const wxString& graphsLayout, bool numbered);
+    int GetBuiltInCount() const { return m_BuiltIns; }
     // Name, number and button stay; the view stored changes.
     void Set(int index, const wxString& perspective, const wxString& graphsLayout);
     void Remove(int index);
@@ -60,7 +74,7 @@ public:
     // "Save view as preset...": asks for a name and keeps the view given under it, replacing a
     // preset of that name when the user agrees. True when a preset was added or changed.
     bool SaveView(const wxString& perspective, const wxString& graphsLayout);
-    // "Delete preset...": offers every preset but "Default". True when one was removed.
+    // "Delete preset...": offers every preset but the built-in ones. True when one was removed.
     bool DeleteChosen();
 
     // The menu whose preset items (ID_PRESET_FIRST on) BuildMenu keeps, one per preset.
@@ -77,7 +91,8 @@ public:
     // its preset.
     void OnPresetEvent(wxCommandEvent& event);
 
-    // Presets stored by an earlier run come after "Default" and are numbered afresh.
+    // Presets stored by an earlier run come after the built-in ones and are numbered afresh; one
+    // of a built-in preset's name is left out.
     void ReadSettings(wxConfigBase* config, const wxString& prefix) override;
     void WriteSettings(wxConfigBase* config, const wxString& prefix) override;
 
@@ -101,4 +116,7 @@ private:
     wxMenu* m_Menu = nullptr;
     // The last number given in this run: numbers freed by a deletion are not given again.
     int m_LastNumber = -1;
+    int m_BuiltIns = 0;
+    // Between the built-in presets and the user's in the menu; null while there is none.
+    wxMenuItem* m_MenuSeparator = nullptr;
 };

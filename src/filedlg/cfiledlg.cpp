@@ -254,7 +254,7 @@ int cFileDlg::Run(const wxString& title, const wxString& folder, bool add)
 {
     Prepare(title, folder, add);
     // Over the main window each time: only its size is remembered.
-    CentreOnParent();
+    m_OverParent.Aim();
     const int code = ShowModal();
     m_Scan->Abandon();
     return code;

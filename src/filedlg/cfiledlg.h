@@ -2,6 +2,7 @@
 
 #include "cfiledlgitemdata.h"
 #include "craffolder.h"
+#include "ui/coverparent.h"
 
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -144,4 +145,5 @@ private:
     bool m_BulkSelect = false;
     // Whether Ctrl was held with the table's last key.
     bool m_ControlDown = false;
+    cOverParent m_OverParent{*this};
 };

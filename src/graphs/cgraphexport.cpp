@@ -147,7 +147,8 @@ cGraphExport::cGraphExport(cGraphView* view) : m_View(view)
     m_Parts.push_back({ClientRectIn(graph, view), [graph](wxDC& dc) { graph->Draw(dc); }});
     for (cRuler* ruler : {view->GetRulerY(), view->GetRulerX()})
         if (ruler != nullptr && ruler->IsShown())
-            m_Parts.push_back({ClientRectIn(ruler, view), [ruler](wxDC& dc) { ruler->Draw(dc); }});
+            m_Parts.push_back(
+                {ClientRectIn(ruler, view), [ruler](wxDC& dc) { ruler->Draw(dc); }, false});
 
     m_Bounds = m_GraphRect;
     for (const sPart& part : m_Parts)
@@ -155,7 +156,8 @@ cGraphExport::cGraphExport(cGraphView* view) : m_View(view)
     // Everything is placed from the picture's top left corner on, below the legend.
     sPart legend = MakeLegend(*graph, m_Bounds.width);
     const wxPoint origin = m_Bounds.GetPosition() - wxPoint(0, legend.m_Rect.height);
-    m_Bounds = wxRect(0, 0, m_Bounds.width, m_Bounds.height + legend.m_Rect.height);
+    m_Bounds = wxRect(0, 0, m_Bounds.width + kMarginRight,
+                      m_Bounds.height + legend.m_Rect.height + kMarginBottom);
     m_GraphRect.Offset(-origin);
     for (sPart& part : m_Parts)
         part.m_Rect.Offset(-origin);
@@ -320,8 +322,9 @@ wxString cGraphExport::SvgPart(const sPart& part, int index)
     inner.Replace("url(#clip", "url(#" + prefix + "clip");
     const wxRect& r = part.m_Rect;
     return wxString::Format("<svg x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
-                            "%d\" overflow=\"hidden\">",
-                            r.x, r.y, r.width, r.height, r.width, r.height) +
+                            "%d\" overflow=\"%s\">",
+                            r.x, r.y, r.width, r.height, r.width, r.height,
+                            part.m_Clip ? "hidden" : "visible") +
            inner + "</svg>\n";
 }
 

@@ -19,6 +19,11 @@ class wxDC;
 class cGraphExport
 {
 public:
+    // Room left free right of the graph and below the rulers, so that a label at the end of a
+    // ruler lies inside the picture with a margin, not against its edge.
+    static constexpr int kMarginRight = 8;
+    static constexpr int kMarginBottom = 4;
+
     explicit cGraphExport(cGraphView* view);
 
     // The picture's size on the screen.
@@ -40,6 +45,9 @@ private:
     {
         wxRect m_Rect;
         std::function<void(wxDC&)> m_Draw;
+        // A ruler's labels may reach past its window where the picture's reader sets text wider
+        // than it was measured: an SVG drawing lets them.
+        bool m_Clip = true;
     };
 
     struct sLegendItem

@@ -8,6 +8,7 @@
 #include "cgraphtools_y.h"
 #include "cruler.h"
 #include "model/cmgr.h"
+#include "util/global.h"
 
 #include <wx/sizer.h>
 
@@ -142,7 +143,9 @@ void cGraphView::RemoveAllLaps()
 wxString cGraphView::GetSettings() const
 {
     wxASSERT(this->m_PtrChecker.IsValid());
-    return m_Graph != nullptr ? m_Graph->GetSettings() : wxString();
+    if (m_Graph == nullptr)
+        return wxString();
+    return m_Graph->GetSettings() + (m_OwnXRuler ? wxString() : wxString("xruler=0;"));
 }
 
 void cGraphView::SetSettings(const wxString& settings)
@@ -151,10 +154,23 @@ void cGraphView::SetSettings(const wxString& settings)
         return;
     m_Graph->SetSettings(settings);
     m_Tools->UpdateFromGraph();
+    wxArrayString keys;
+    wxArrayString values;
+    ParseKeyValues(settings, keys, values);
+    const int at = keys.Index("xruler");
+    m_OwnXRuler = at == wxNOT_FOUND || LeadingLong(values[static_cast<std::size_t>(at)]) != 0;
+    ApplyXRuler();
 }
 
 void cGraphView::ShowXRuler(bool show)
 {
+    m_XRulers = show;
+    ApplyXRuler();
+}
+
+void cGraphView::ApplyXRuler()
+{
+    const bool show = m_XRulers && (m_OwnXRuler || m_Last);
     if (m_Type != GRAPHTYPE_Y || m_Graph == nullptr || m_RulerX->IsShown() == show)
         return;
     m_RulerX->Show(show);
@@ -174,6 +190,8 @@ void cGraphView::SetFirstLast(bool first, bool last)
         return;
     m_Graph->SetFirstLast(first, last);
     m_Tools->SetFirstLast(first, last);
+    m_Last = last;
+    ApplyXRuler();
 }
 
 void cGraphView::ResetZoom()

@@ -30,12 +30,16 @@ public:
     void RemoveLap(cLap* lap);
     void RemoveAllLaps();
 
-    // The graph's part of the graphs layout string.
+    // The graph's part of the graphs layout string, and "xruler=0;" for a view that leaves its X
+    // ruler to the views below it.
     wxString GetSettings() const;
     void SetSettings(const wxString& settings);
 
-    // Only distance graphs hide their X ruler; the others always keep it.
+    // Options > X rulers. Only distance graphs hide their X ruler; the others always keep it. A
+    // distance graph whose layout leaves its ruler to the views below shows it only while it is
+    // the last of the stack, so that the stack never goes without a distance scale.
     void ShowXRuler(bool show);
+    bool HasOwnXRuler() const { return m_OwnXRuler; }
     void SetCrossHair(bool on);
     void SetFirstLast(bool first, bool last);
     // The main frame's zoom commands for every graph.
@@ -60,6 +64,7 @@ private:
     void BuildLayout();
     void OnScroll(wxScrollWinEvent& event);
     void OnSize(wxSizeEvent& event);
+    void ApplyXRuler();
 
     int m_Type;
     cGraph* m_Graph = nullptr;
@@ -68,6 +73,10 @@ private:
     cGraphTools* m_Tools = nullptr;
     wxFlexGridSizer* m_GridSizer = nullptr;
     wxBoxSizer* m_BoxSizer = nullptr;
+    // Options > X rulers; the layout's wish for this view; the view is the stack's last.
+    bool m_XRulers = true;
+    bool m_OwnXRuler = true;
+    bool m_Last = true;
 };
 
 using cGraphViewPtrArray = std::vector<cGraphView*>;

@@ -1,7 +1,10 @@
 #include "ctrackpath.h"
 
+#include "physicalrange.h"
+
 #include <wx/debug.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace
@@ -70,4 +73,25 @@ bool cTrackPath::Load(const wxString& path)
     }
     Close();
     return true;
+}
+
+bool cTrackPath::GetBounds(float& minX, float& maxX, float& minY, float& maxY) const
+{
+    bool any = false;
+    const auto add = [&](float x, float y)
+    {
+        if (!IsPhysical(x) || !IsPhysical(y))
+            return;
+        minX = any ? std::min(minX, x) : x;
+        maxX = any ? std::max(maxX, x) : x;
+        minY = any ? std::min(minY, y) : y;
+        maxY = any ? std::max(maxY, y) : y;
+        any = true;
+    };
+    for (std::size_t i = 0; i < m_LeftX.size(); ++i)
+    {
+        add(m_LeftX[i], m_LeftY[i]);
+        add(m_RightX[i], m_RightY[i]);
+    }
+    return any;
 }

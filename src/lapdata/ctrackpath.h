@@ -29,6 +29,10 @@ public:
     const float* GetRightX() const { return m_RightX.data(); }
     const float* GetRightY() const { return m_RightY.data(); }
 
+    // The box around every edge point of the road; a point with a coordinate out of any physical
+    // range is left out. False when none is left.
+    bool GetBounds(float& minX, float& maxX, float& minY, float& maxY) const;
+
     cObjChecker m_PtrChecker;
 
 private:

@@ -1,6 +1,7 @@
 #include "ccorners.h"
 
 #include "ui/creportgrid.h"
+#include "ui/elidedname.h"
 #include "ui/event.h"
 #include "ui/settingskeys.h"
 #include "lapdata/ccarstate.h"
@@ -20,9 +21,10 @@ namespace
 using sCell = cReportGrid::sCell;
 using sCornerLap = cCornerReport::sCornerLap;
 
-// Each lap has these columns, after the corner's name and apex.
+// The reference's time comes after the corner's name and apex, then one column per other lap.
 constexpr int kFirstLapColumn = 2;
-constexpr int kColumnsPerLap = 4;
+// Lap names longer than this are elided in the middle in the column labels.
+constexpr std::size_t kLabelChars = 16;
 // The largest gain or loss of the table tints its cell at full strength.
 constexpr int kMaxTint = 110;
 // Gains and losses below half a thousandth read as nothing, and are not tinted.
@@ -30,10 +32,12 @@ constexpr double kNoDelta = 0.0005;
 // The pane asks for room for this many corners when it has none yet.
 constexpr std::size_t kBestSizeCorners = 10;
 constexpr int kBestWidth = 1000;
+constexpr int kGap = 4;
 
-const char* const kNoLap = "No corners found: no lap is shown.";
+const char* const kNoLapShown = "No corners found: no lap is shown.";
 // Laps shown, but none to be the reference.
 const char* const kNoTimedLap = "No corners found: no lap shown has a lap time.";
+const char* const kDetailHint = "Click a cell for where the lap brakes and how fast it is.";
 
 // A figure, or nothing when it is no number: a damaged lap must not show "nan" or "inf".
 wxString Fixed(const char* format, double value)
@@ -83,6 +87,43 @@ wxString SpeedUnit(bool mph)
 {
     return mph ? "mph" : "km/h";
 }
+
+wxString Speed(double metresPerSecond, bool mph)
+{
+    return Fixed("%.1f ", cCornerReport::ToSpeedUnit(metresPerSecond, mph)) + SpeedUnit(mph);
+}
+
+// "Apex: 34.7 km/h, 0.1 km/h more than the reference"
+wxString SpeedLine(const char* where, float mine, float reference, bool mph)
+{
+    const double diff = cCornerReport::ToSpeedUnit(mine, mph) -
+                        cCornerReport::ToSpeedUnit(reference, mph);
+    wxString line = wxString(where) + ": " + Speed(mine, mph);
+    if (!std::isfinite(diff))
+        return line;
+    if (std::fabs(diff) < 0.05)
+        return line + ", as the reference";
+    return line + Fixed(", %.1f ", std::fabs(diff)) + SpeedUnit(mph) +
+           (diff < 0.0 ? " less" : " more") + " than the reference";
+}
+
+wxString Joined(const wxArrayString& lines, const wxString& separator)
+{
+    wxString text;
+    for (const wxString& line : lines)
+        text << (text.empty() ? "" : separator) << line;
+    return text;
+}
+
+// "loses 0.491 s", "gains 0.205 s", "the same time as the reference"
+wxString LossWords(double delta)
+{
+    if (!std::isfinite(delta))
+        return wxString();
+    if (std::fabs(delta) < kNoDelta)
+        return "the same time as the reference";
+    return Fixed(delta > 0.0 ? "loses %.3f s" : "gains %.3f s", std::fabs(delta));
+}
 } // namespace
 
 cCorners::cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph)
@@ -92,31 +133,39 @@ cCorners::cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph)
 {
     m_Grid = new cReportGrid(this);
     m_CoachChoice = new wxChoice(this, wxID_ANY);
+    // The coach's line has a row of its own, wrapped to the pane's width: it names three corners
+    // and their reasons, far more than fits beside the choice.
     m_Coach = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_Detail = new wxStaticText(this, wxID_ANY, kDetailHint, wxDefaultPosition, wxDefaultSize,
+                                wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    m_Detail->SetMinSize(wxSize(-1, m_Detail->GetCharHeight()));
     auto* coachBar = new wxBoxSizer(wxHORIZONTAL);
     coachBar->Add(new wxStaticText(this, wxID_ANY, "Coach for"), 0,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    coachBar->Add(m_CoachChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    coachBar->Add(m_Coach, 1, wxALIGN_CENTER_VERTICAL);
+    coachBar->Add(m_CoachChoice, 0, wxALIGN_CENTER_VERTICAL);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(coachBar, 0, wxEXPAND | wxALL, 4);
-    top->Add(m_Grid, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    top->Add(coachBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
+    top->Add(m_Coach, 0, wxEXPAND | wxALL, kGap);
+    top->Add(m_Grid, 1, wxEXPAND | wxLEFT | wxRIGHT, kGap);
+    top->Add(m_Detail, 0, wxEXPAND | wxALL, kGap);
     SetSizer(top);
     SetMinSize(wxSize(300, 150));
 
     m_Recompute.Ask();
+    Bind(wxEVT_SIZE, &cCorners::OnSize, this);
     m_CoachChoice->Bind(wxEVT_CHOICE, &cCorners::OnCoachChoice, this);
     m_Grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &cCorners::OnCellClick, this);
     m_Grid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &cCorners::OnLabelClick, this);
+    m_Grid->GetGridWindow()->Bind(wxEVT_MOTION, &cCorners::OnGridMotion, this);
 }
 
 wxSize cCorners::DoGetBestSize() const
 {
     const std::size_t corners = m_Report.IsEmpty() ? kBestSizeCorners : m_Report.GetCornerCount();
     const int row = m_Grid->GetDefaultRowSize();
-    // The corners, the finish and the lap, the two lines of column labels, the coach's line and
-    // the margins.
-    return wxSize(kBestWidth, (static_cast<int>(corners) + 6) * row + 20);
+    // The corners, the finish and the lap, the two lines of column labels, the choice, two lines
+    // of the coach's, the detail line and the margins.
+    return wxSize(kBestWidth, (static_cast<int>(corners) + 8) * row + 5 * kGap);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -147,9 +196,9 @@ void cCorners::WriteSettings(wxConfigBase* config, const wxString& prefix)
     config->Write(prefix + kSuffixCornerSort, static_cast<long>(m_SortLap));
 }
 
-wxString cCorners::GetCoachText() const
+wxString cCorners::GetDetailText() const
 {
-    return m_Coach->GetLabel();
+    return m_Detail->GetLabel();
 }
 
 std::size_t cCorners::GetCoachLap() const
@@ -187,7 +236,16 @@ int cCorners::GetLapColumn(std::size_t lap) const
 {
     if (m_Report.IsEmpty() || lap >= m_Report.GetLapCount())
         return -1;
-    return kFirstLapColumn + kColumnsPerLap * static_cast<int>(lap);
+    return kFirstLapColumn + static_cast<int>(lap);
+}
+
+std::size_t cCorners::GetColumnLap(int col) const
+{
+    if (m_Report.IsEmpty() || col < kFirstLapColumn)
+        return kNoLap;
+    const auto lap = static_cast<std::size_t>(col - kFirstLapColumn);
+    // The spreads' columns follow the laps'.
+    return lap < m_Report.GetLapCount() ? lap : kNoLap;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,6 +283,9 @@ void cCorners::UpdateNow()
     FillChoice();
     FillTable();
     FillCoach();
+    // The figures of a cell of the report before are no longer the table's.
+    m_Detail->SetLabel(kDetailHint);
+    m_Detail->UnsetToolTip();
     m_Dirty = m_TableDirty = false;
     Layout();
 }
@@ -253,12 +314,31 @@ void cCorners::FillCoach()
 {
     wxString text;
     if (m_Key.m_Reference == nullptr)
-        text = m_Key.m_Shown.empty() ? kNoLap : kNoTimedLap;
+        text = m_Key.m_Shown.empty() ? kNoLapShown : kNoTimedLap;
     else if (m_Report.IsEmpty())
         text = m_Report.GetStatus();
     else
         text = m_Report.GetCoachLine(GetCoachLap(), m_Key.m_Mph);
-    m_Coach->SetLabel(text);
+    m_CoachText = text;
+    m_Coach->SetToolTip(text);
+    WrapCoach();
+}
+
+void cCorners::WrapCoach()
+{
+    // Wrapping breaks the label into lines: it starts again from the whole line at every width.
+    m_Coach->SetLabel(m_CoachText);
+    const int width = GetClientSize().x - 2 * kGap;
+    if (width > 0)
+        m_Coach->Wrap(width);
+    m_Coach->InvalidateBestSize();
+}
+
+void cCorners::OnSize(wxSizeEvent& event)
+{
+    // Wrapped before the sizer lays the pane out, so that a line more or less moves the table.
+    WrapCoach();
+    event.Skip();
 }
 
 std::vector<std::size_t> cCorners::SortedCorners() const
@@ -283,20 +363,11 @@ void cCorners::FillTable()
     columns.Add("Apex");
     for (std::size_t n = 0; n < laps; ++n)
     {
-        const wxString name = m_Report.GetLaps()[n]->GetName();
+        const wxString name = ElidedName(m_Report.GetLaps()[n]->GetName(), kLabelChars);
         if (n == 0)
-        {
-            const wxString ref = name + " (reference)\n";
-            columns.Add(ref + "Time (s)");
-            columns.Add(ref + "Brakes at");
-            columns.Add(ref + "Min speed (" + unit + ")");
-            columns.Add(ref + "Exit speed (" + unit + ")");
-            continue;
-        }
-        columns.Add(name + "\nTime (s)" + (byLoss && n == m_SortLap ? mark : wxString()));
-        columns.Add(name + "\nBraking");
-        columns.Add(name + "\nMin speed (" + unit + ")");
-        columns.Add(name + "\nExit speed (" + unit + ")");
+            columns.Add(name + "\nreference (s)");
+        else
+            columns.Add(name + "\nloss (s)" + (byLoss && n == m_SortLap ? mark : wxString()));
     }
     const bool spreads = laps >= cCornerReport::kMinLapsForSpread;
     if (spreads)
@@ -314,6 +385,8 @@ void cCorners::FillTable()
     m_RowCorners.push_back(kNoCorner);
     m_RowCorners.push_back(kNoCorner);
     m_Grid->Reset(laps == 0 ? 0 : static_cast<int>(cornerRows + 2), columns);
+    m_TipCell = wxGridCellCoords();
+    m_Grid->GetGridWindow()->UnsetToolTip();
     if (laps == 0)
     {
         m_RowCorners.clear();
@@ -326,8 +399,6 @@ void cCorners::FillTable()
         for (std::size_t n = 1; n < laps; ++n)
             if (std::isfinite(m_Report.Get(c, n).m_Delta))
                 largest = std::max(largest, std::fabs(m_Report.Get(c, n).m_Delta));
-    const auto speed = [mph](double metresPerSecond, const char* format)
-    { return Fixed(format, cCornerReport::ToSpeedUnit(metresPerSecond, mph)); };
 
     for (std::size_t r = 0; r < cornerRows; ++r)
     {
@@ -336,35 +407,21 @@ void cCorners::FillTable()
         const sTrackCorner& corner = m_Report.GetCorners()[c];
         m_Grid->SetCell(row, 0, TextCell(corner.m_Name, false, true));
         m_Grid->SetCell(row, 1, TextCell(Fixed("%.0f m", corner.m_Apex)));
-        const sCornerLap& ref = m_Report.Get(c, 0);
-        m_Grid->SetCell(row, kFirstLapColumn, TextCell(Fixed("%.3f", ref.m_Time)));
-        m_Grid->SetCell(row, kFirstLapColumn + 1,
-                        TextCell(ref.m_HasBrake ? Fixed("%.0f m", ref.m_Brake) : wxString()));
-        m_Grid->SetCell(row, kFirstLapColumn + 2, TextCell(speed(ref.m_MinSpeed, "%.1f")));
-        m_Grid->SetCell(row, kFirstLapColumn + 3, TextCell(speed(ref.m_ExitSpeed, "%.1f")));
+        m_Grid->SetCell(row, kFirstLapColumn, TextCell(Fixed("%.3f", m_Report.Get(c, 0).m_Time)));
         for (std::size_t n = 1; n < laps; ++n)
-        {
-            const sCornerLap& lap = m_Report.Get(c, n);
-            const int col = GetLapColumn(n);
-            m_Grid->SetCell(row, col, DeltaCell(lap.m_Delta, largest));
-            m_Grid->SetCell(row, col + 1, TextCell(BrakeDifference(lap, ref)));
-            m_Grid->SetCell(
-                row, col + 2,
-                TextCell(speed(static_cast<double>(lap.m_MinSpeed) - ref.m_MinSpeed, "%+.1f")));
-            m_Grid->SetCell(
-                row, col + 3,
-                TextCell(speed(static_cast<double>(lap.m_ExitSpeed) - ref.m_ExitSpeed, "%+.1f")));
-        }
+            m_Grid->SetCell(row, GetLapColumn(n), DeltaCell(m_Report.Get(c, n).m_Delta, largest));
         if (spreads)
         {
-            const int col = GetLapColumn(laps - 1) + kColumnsPerLap;
+            const int col = GetLapColumn(laps - 1) + 1;
             double spread = 0.0;
             m_Grid->SetCell(
                 row, col,
                 TextCell(m_Report.GetBrakeSpread(c, spread) ? Fixed("%.1f", spread) : wxString()));
-            m_Grid->SetCell(row, col + 1,
-                            TextCell(m_Report.GetMinSpeedSpread(c, spread) ? speed(spread, "%.1f")
-                                                                           : wxString()));
+            m_Grid->SetCell(
+                row, col + 1,
+                TextCell(m_Report.GetMinSpeedSpread(c, spread)
+                             ? Fixed("%.1f", cCornerReport::ToSpeedUnit(spread, mph))
+                             : wxString()));
         }
     }
 
@@ -389,6 +446,75 @@ void cCorners::FillTable()
 }
 
 // ---------------------------------------------------------------------------------------------
+// The figures behind the cells
+
+wxArrayString cCorners::CornerDetail(std::size_t corner, std::size_t lap) const
+{
+    const bool mph = m_Key.m_Mph;
+    const sCornerLap& ref = m_Report.Get(corner, 0);
+    const sCornerLap& mine = m_Report.Get(corner, lap);
+    const wxString& name = m_Report.GetCorners()[corner].m_Name;
+    wxArrayString lines;
+    if (lap == 0)
+    {
+        lines.Add(m_Report.GetLaps()[0]->GetName() + ", the reference, in " + name + ": " +
+                  Fixed("%.3f s", ref.m_Time));
+        lines.Add(ref.m_HasBrake ? Fixed("Brakes at %.0f m", ref.m_Brake) : "No braking");
+        lines.Add("Apex: " + Speed(ref.m_MinSpeed, mph) + Fixed(" at %.0f m", ref.m_Apex));
+        lines.Add("Exit: " + Speed(ref.m_ExitSpeed, mph));
+        return lines;
+    }
+    lines.Add(m_Report.GetLaps()[lap]->GetName() + " in " + name + ": " +
+              LossWords(mine.m_Delta));
+    wxString brakes = "Braking: " + BrakeDifference(mine, ref);
+    if (mine.m_HasBrake && ref.m_HasBrake)
+        brakes << Fixed(", at %.0f m", mine.m_Brake) << Fixed(" against %.0f m", ref.m_Brake);
+    else if (ref.m_HasBrake)
+        brakes << Fixed(", the reference at %.0f m", ref.m_Brake);
+    else if (!mine.m_HasBrake)
+        brakes = "No braking, as the reference";
+    lines.Add(brakes);
+    lines.Add(SpeedLine("Apex", mine.m_MinSpeed, ref.m_MinSpeed, mph));
+    lines.Add(SpeedLine("Exit", mine.m_ExitSpeed, ref.m_ExitSpeed, mph));
+    return lines;
+}
+
+wxArrayString cCorners::GetCellDetail(int row, int col) const
+{
+    wxArrayString lines;
+    if (m_Report.IsEmpty() || row < 0 || row >= m_Grid->GetNumberRows())
+        return lines;
+    const std::size_t lap = GetColumnLap(col);
+    const std::size_t corner = GetRowCorner(row);
+    if (corner != kNoCorner)
+    {
+        if (lap != kNoLap)
+            return CornerDetail(corner, lap);
+        const cCornerReport::sZone zone = m_Report.GetZone(corner);
+        const sTrackCorner& c = m_Report.GetCorners()[corner];
+        lines.Add(c.m_Name + Fixed(": from %.0f m", c.m_Start) + Fixed(" to %.0f m", c.m_End) +
+                  Fixed(", apex at %.0f m", c.m_Apex));
+        if (zone.m_Start < c.m_Start)
+            lines.Add(Fixed("First braking at %.0f m", zone.m_Start));
+        return lines;
+    }
+    const bool finish = row == static_cast<int>(m_Report.GetCornerCount());
+    const wxString what = finish ? Fixed("The finish, from %.0f m to the line",
+                                         m_Report.GetFinish(0).m_Start)
+                                 : wxString("The whole lap");
+    if (lap == kNoLap || lap == 0)
+    {
+        lines.Add(what + ": " +
+                  Fixed("%.3f s", finish ? m_Report.GetFinish(0).m_Time : m_Report.GetLapTime(0)) +
+                  " for " + m_Report.GetLaps()[0]->GetName() + ", the reference");
+        return lines;
+    }
+    const double delta = finish ? m_Report.GetFinish(lap).m_Delta : m_Report.GetLapDelta(lap);
+    lines.Add(what + ": " + m_Report.GetLaps()[lap]->GetName() + " " + LossWords(delta));
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The user's own controls
 
 void cCorners::OnCoachChoice(wxCommandEvent& /*event*/)
@@ -401,11 +527,15 @@ void cCorners::OnCellClick(wxGridEvent& event)
     const int row = event.GetRow();
     const float length = cMgr::GetMgr()->GetTrackLength();
     const std::size_t corner = GetRowCorner(row);
+    const wxArrayString detail = GetCellDetail(row, event.GetCol());
+    m_Detail->SetLabel(Joined(detail, "; "));
+    m_Detail->SetToolTip(Joined(detail, "\n"));
     if (corner != kNoCorner)
     {
-        const sTrackCorner& c = m_Report.GetCorners()[corner];
-        PostSetTrackSelection(std::max(0.0f, c.m_Start - kSelectionMargin),
-                              std::min(length, c.m_End + kSelectionMargin));
+        // The braking zones belong to the corner: the coach's words are about them.
+        const cCornerReport::sZone zone = m_Report.GetZone(corner);
+        PostSetTrackSelection(std::max(0.0f, zone.m_Start - kSelectionMargin),
+                              std::min(length, zone.m_End + kSelectionMargin));
     }
     // The finish: from the last corner to the line.
     else if (!m_Report.IsEmpty() && row == static_cast<int>(m_Report.GetCornerCount()))
@@ -417,14 +547,26 @@ void cCorners::OnLabelClick(wxGridEvent& event)
     const int col = event.GetCol();
     if (event.GetRow() != -1 || col < 0 || m_Report.IsEmpty())
         return;
-    if (col < kFirstLapColumn + kColumnsPerLap)
-    {
-        // The corner's name, its apex or the reference: the track's own order.
+    const std::size_t lap = GetColumnLap(col);
+    // The corner's name, its apex or the reference: the track's own order; the spreads' columns
+    // sort nothing.
+    if (col <= kFirstLapColumn)
         SortBy(0);
-        return;
-    }
-    const auto lap = static_cast<std::size_t>((col - kFirstLapColumn) / kColumnsPerLap);
-    // The spreads' columns sort nothing.
-    if (lap < m_Report.GetLapCount())
+    else if (lap != kNoLap)
         SortBy(lap);
+}
+
+void cCorners::OnGridMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    const wxPoint at = m_Grid->CalcUnscrolledPosition(event.GetPosition());
+    const wxGridCellCoords cell = m_Grid->XYToCell(at);
+    if (cell == m_TipCell)
+        return;
+    m_TipCell = cell;
+    const wxArrayString detail = GetCellDetail(cell.GetRow(), cell.GetCol());
+    if (detail.empty())
+        m_Grid->GetGridWindow()->UnsetToolTip();
+    else
+        m_Grid->GetGridWindow()->SetToolTip(Joined(detail, "\n"));
 }

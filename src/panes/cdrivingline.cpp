@@ -4,6 +4,8 @@
 #include "ui/settingskeys.h"
 #include "ui/cantialiasoff.h"
 #include "lapdata/clap.h"
+#include "lapdata/ctrackpath.h"
+#include "lapdata/physicalrange.h"
 #include "model/cmgr.h"
 
 #include <wx/config.h>
@@ -24,6 +26,9 @@ constexpr int kDiscRadius = 3;
 // A disc's outline and smoothing reach past its radius; a cursor move repaints this far around.
 constexpr int kDiscReach = kDiscRadius + 2;
 
+// Pixels left free around the road when it is fitted to the pane.
+constexpr int kFitMargin = 8;
+
 constexpr float kZoomInStep = 1.5f;
 constexpr float kZoomOutStep = 2.0f / 3.0f;
 constexpr float kWheelIn = 1.25f;
@@ -32,6 +37,30 @@ constexpr float kWheelOut = 0.8f;
 bool NoLaps()
 {
     return cMgr::GetMgr()->IsEmpty();
+}
+
+// The box the view fits: the road's edges, or without a track path the lines of every lap loaded
+// whose box lies within any physical range. False when there is nothing to fit.
+bool ViewBounds(float& minX, float& maxX, float& minY, float& maxY)
+{
+    const cMgr* mgr = cMgr::GetMgr();
+    if (const cTrackPath* path = mgr->GetTrackPath())
+        return path->GetBounds(minX, maxX, minY, maxY);
+    bool any = false;
+    for (std::size_t i = 0; i < mgr->GetLapCount(); ++i)
+    {
+        const cLap* lap = mgr->GetLap(i);
+        const float box[4] = {lap->GetMinX(), lap->GetMaxX(), lap->GetMinY(), lap->GetMaxY()};
+        if (!std::all_of(std::begin(box), std::end(box), IsPhysical) || box[0] > box[1] ||
+            box[2] > box[3])
+            continue;
+        minX = any ? std::min(minX, box[0]) : box[0];
+        maxX = any ? std::max(maxX, box[1]) : box[1];
+        minY = any ? std::min(minY, box[2]) : box[2];
+        maxY = any ? std::max(maxY, box[3]) : box[3];
+        any = true;
+    }
+    return any;
 }
 
 // How far to pan so that c comes back inside the middle third of a window: the outer size sets
@@ -87,7 +116,7 @@ void cDrivingLine::UpdateMenu()
 {
     const bool laps = !NoLaps();
     const float zoom = m_View.GetZoom();
-    m_Menu.Enable(ID_RESETZOOM, laps && zoom != 1.0f);
+    m_Menu.Enable(ID_RESETZOOM, laps && !m_Fitted);
     m_Menu.Enable(ID_ZOOMIN, laps && zoom < cWorldView::kMaxZoom);
     m_Menu.Enable(ID_ZOOMOUT, laps && zoom > cWorldView::kMinZoom);
     m_Menu.Check(ID_AUTOSCROLL, m_AutoScroll);
@@ -109,18 +138,18 @@ void cDrivingLine::UpdatePane()
     // The cursor goes with the last lap.
     if (NoLaps())
         m_CursorDist = -1.0f;
-    CentreOnNewLaps();
+    FitNewLaps();
     DropClosedLapTraces();
     m_Buffer.Invalidate();
     Refresh(false);
     SetMinSize(wxSize(kMinSide, kMinSide));
 }
 
-bool cDrivingLine::CentreOnNewLaps()
+bool cDrivingLine::FitNewLaps()
 {
     // Whichever comes first after the lap manager was empty, a paint or the frame's update,
     // starts afresh: even a hidden pane that never painted its empty state, and laps of another
-    // track, are centred and get their road.
+    // track, are fitted and get their road.
     cMgr* mgr = cMgr::GetMgr();
     if (mgr->IsEmpty())
     {
@@ -130,11 +159,28 @@ bool cDrivingLine::CentreOnNewLaps()
     if (!m_AwaitingLaps)
         return false;
     m_AwaitingLaps = false;
-    const cLap* first = mgr->GetLap(0);
-    if (first->GetStateCount() > 0)
-        m_View.SetCentre(first->GetState(0)->GetX(), first->GetState(0)->GetY());
-    RebuildRoad();
+    Fit();
     return true;
+}
+
+void cDrivingLine::Fit()
+{
+    m_Fitted = true;
+    GetView();
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    if (ViewBounds(minX, maxX, minY, maxY))
+        m_View.FitTo(minX, maxX, minY, maxY, kFitMargin);
+    else
+    {
+        // Nothing to fit: one pixel a metre, at the first lap's first sample when there is one.
+        m_View.SetZoom(1.0);
+        const cMgr* mgr = cMgr::GetMgr();
+        if (!mgr->IsEmpty() && mgr->GetLap(0)->GetStateCount() > 0)
+            m_View.SetCentre(mgr->GetLap(0)->GetState(0)->GetX(),
+                             mgr->GetLap(0)->GetState(0)->GetY());
+    }
+    RebuildRoad();
+    m_Buffer.Invalidate();
 }
 
 void cDrivingLine::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
@@ -159,28 +205,60 @@ void cDrivingLine::SetTrackCursorPos(cGraphView* /*source*/, float distance, boo
 
 void cDrivingLine::SetTrackSelection(float /*start*/, float /*end*/) {}
 
+// The zoom is not kept: the pane opens with the whole road, which a zoom of another session,
+// about a centre not kept either, would hide again.
 void cDrivingLine::ReadSettings(wxConfigBase* config, const wxString& prefix)
 {
     bool autoScroll = false;
     if (config->Read(prefix + kSuffixAutoScroll, &autoScroll))
         m_AutoScroll = autoScroll;
-    double zoom = 1.0;
-    // A zoom from the file is held to the limits like any other; a road placed at the old zoom
-    // is placed again when next drawn.
-    if (config->Read(prefix + kSuffixZoom, &zoom) && m_View.SetZoom(zoom))
-        m_Road.Clear();
 }
 
 void cDrivingLine::WriteSettings(wxConfigBase* config, const wxString& prefix)
 {
     config->Write(prefix + kSuffixAutoScroll, m_AutoScroll);
-    config->Write(prefix + kSuffixZoom, static_cast<double>(m_View.GetZoom()));
 }
 
 void cDrivingLine::SetZoom(float zoom)
 {
-    if (!m_View.SetZoom(zoom))
-        return;
+    if (m_View.SetZoom(zoom))
+        Zoomed();
+}
+
+void cDrivingLine::SetZoomAt(float zoom, const wxPoint& pixel)
+{
+    GetView();
+    if (m_View.SetZoomAt(zoom, pixel))
+        Zoomed();
+}
+
+void cDrivingLine::Zoomed()
+{
+    m_Fitted = false;
+    RebuildRoad();
+    m_Buffer.Invalidate();
+    Refresh(false);
+}
+
+void cDrivingLine::ZoomBy(float factor, const wxPoint& pixel)
+{
+    const float zoom = m_View.GetZoom() * factor;
+    if (pixel == wxDefaultPosition)
+        SetZoom(zoom);
+    else
+        SetZoomAt(zoom, pixel);
+}
+
+void cDrivingLine::ResetZoom()
+{
+    Fit();
+    Refresh(false);
+}
+
+void cDrivingLine::CentreOn(double x, double y)
+{
+    m_View.SetCentre(x, y);
+    m_Fitted = false;
     RebuildRoad();
     m_Buffer.Invalidate();
     Refresh(false);
@@ -190,6 +268,7 @@ void cDrivingLine::Pan(int dx, int dy)
 {
     if (dx == 0 && dy == 0)
         return;
+    m_Fitted = false;
     m_View.Pan(dx, dy);
     m_Buffer.Scroll(dx, dy);
     Refresh(false);
@@ -213,7 +292,11 @@ bool cDrivingLine::EnsureRoad()
     // pane never saw the lap manager empty) is drawn, not skipped.
     if (m_Road.IsBuiltFrom(tp))
         return false;
-    RebuildRoad();
+    // A view still fitted fits the road that came.
+    if (m_Fitted)
+        Fit();
+    else
+        RebuildRoad();
     return true;
 }
 
@@ -358,8 +441,8 @@ void cDrivingLine::Paint(wxDC& dc, const wxRect& area)
         FillBackground(dc, area);
         return;
     }
-    const bool centred = CentreOnNewLaps();
-    if (EnsureRoad() || centred)
+    const bool fitted = FitNewLaps();
+    if (EnsureRoad() || fitted)
         m_Buffer.Invalidate();
     m_Buffer.Paint(dc, GetClientSize(), area,
                    [this](wxDC& memory, const wxRect& stale) { Draw(memory, stale); });
@@ -369,6 +452,10 @@ void cDrivingLine::Paint(wxDC& dc, const wxRect& area)
 void cDrivingLine::OnSize(wxSizeEvent& event)
 {
     m_View.SetClientSize(GetClientSize());
+    // Until the user zooms or pans, the road stays whole in the pane whatever its size; the laps
+    // still to come are fitted when they do.
+    if (m_Fitted && !NoLaps() && !m_AwaitingLaps)
+        Fit();
     Refresh(false);
     event.Skip();
 }
@@ -380,7 +467,7 @@ void cDrivingLine::OnLeftDown(wxMouseEvent& event)
         return;
     if (event.ControlDown())
     {
-        ZoomBy(kZoomInStep);
+        ZoomBy(kZoomInStep, event.GetPosition());
         m_PressDist = -1.0f;
     }
     else
@@ -391,7 +478,7 @@ void cDrivingLine::OnLeftDClick(wxMouseEvent& event)
 {
     if (event.ControlDown())
     {
-        ZoomBy(kZoomInStep);
+        ZoomBy(kZoomInStep, event.GetPosition());
         m_PressDist = -1.0f;
     }
     else
@@ -439,18 +526,19 @@ void cDrivingLine::OnMouseWheel(wxMouseEvent& event)
 {
     if (NoLaps())
         return;
-    ZoomBy(event.GetWheelRotation() < 1 ? kWheelOut : kWheelIn);
+    ZoomBy(event.GetWheelRotation() < 1 ? kWheelOut : kWheelIn, event.GetPosition());
 }
 
 void cDrivingLine::OnRightDown(wxMouseEvent& event)
 {
     if (event.ControlDown())
     {
-        ZoomBy(kZoomOutStep);
+        ZoomBy(kZoomOutStep, event.GetPosition());
         return;
     }
     if (HasCapture())
         return;
+    m_MenuPoint = event.GetPosition();
     UpdateMenu();
     PopupMenu(&m_Menu);
 }
@@ -458,7 +546,7 @@ void cDrivingLine::OnRightDown(wxMouseEvent& event)
 void cDrivingLine::OnRightDClick(wxMouseEvent& event)
 {
     if (event.ControlDown())
-        ZoomBy(kZoomOutStep);
+        ZoomBy(kZoomOutStep, event.GetPosition());
 }
 
 void cDrivingLine::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
@@ -473,10 +561,10 @@ void cDrivingLine::OnMenu(wxCommandEvent& event)
     switch (event.GetId())
     {
     case ID_ZOOMIN:
-        ZoomBy(kZoomInStep);
+        ZoomBy(kZoomInStep, m_MenuPoint);
         break;
     case ID_ZOOMOUT:
-        ZoomBy(kZoomOutStep);
+        ZoomBy(kZoomOutStep, m_MenuPoint);
         break;
     case ID_RESETZOOM:
         ResetZoom();

@@ -16,8 +16,11 @@ class cLap;
 
 // The circuit seen from above: the road from the track's path with the start/finish line, every
 // shown lap's driving line in the lap's colour, and a disc where each lap is at the track
-// cursor. Dragging pans; the wheel, Ctrl-clicks and the context menu zoom; a click on a line sets
-// the track cursor everywhere. With "Auto-scroll" the view follows the cursor.
+// cursor. It opens with the whole road fitted to the pane (the laps' lines without a track path),
+// and keeps it fitted as the pane changes size until the user zooms or pans. Dragging pans; the
+// wheel, Ctrl-clicks and the context menu zoom about the pointer; a double click fits the road
+// again; a click on a line sets the track cursor everywhere. With "Auto-scroll" the view follows
+// the cursor.
 class cDrivingLine : public cPane
 {
 public:
@@ -51,8 +54,14 @@ public:
     // no sample lies within 12 pixels.
     float HitTest(const wxPoint& point);
 
+    // Zooms about the pane's centre, or keeping the world point under the pixel where it is.
     void SetZoom(float zoom);
-    void ResetZoom() { SetZoom(1.0f); }
+    void SetZoomAt(float zoom, const wxPoint& pixel);
+    // Fits the whole road into the pane again, and keeps it fitted until the next zoom or pan.
+    void ResetZoom();
+    // Shows the world point at the pane's centre, at the zoom it has.
+    void CentreOn(double x, double y);
+    bool IsFitted() const { return m_Fitted; }
     // Moves what the pane shows by whole pixels, right and down.
     void Pan(int dx, int dy);
 
@@ -74,8 +83,10 @@ protected:
 
 private:
     void BuildMenu();
-    // Centres the view on the first laps to appear after an empty lap manager; true when it did.
-    bool CentreOnNewLaps();
+    // Fits the view to the first laps to appear after an empty lap manager; true when it did.
+    bool FitNewLaps();
+    // Shows the road whole (the laps' lines without a track path) and builds it at that zoom.
+    void Fit();
     // Builds the road afresh from the lap manager's track path at the current zoom.
     void RebuildRoad();
     // The road is built from the track path the manager holds now; true when it had to be.
@@ -85,7 +96,10 @@ private:
     void MoveCursor(float distance);
     void DrawCursorDiscs(wxDC& dc);
     void FillBackground(wxDC& dc, const wxRect& area) const;
-    void ZoomBy(float factor) { SetZoom(m_View.GetZoom() * factor); }
+    // About the pixel, or the pane's centre for wxDefaultPosition.
+    void ZoomBy(float factor, const wxPoint& pixel);
+    // The view took another zoom: the road is placed again and everything drawn afresh.
+    void Zoomed();
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -102,8 +116,12 @@ private:
 
     // Zoom, centre and pans.
     cWorldView m_View;
-    // Set while the lap manager is empty: the next laps centre the view and place the road.
+    // Set while the lap manager is empty: the next laps fit the view and place the road.
     bool m_AwaitingLaps = true;
+    // The view shows the whole road as fitted, neither zoomed nor panned since.
+    bool m_Fitted = true;
+    // Where the context menu was opened: its zoom items keep that point still.
+    wxPoint m_MenuPoint = wxDefaultPosition;
     // Under the mouse at the last plain left press; -1 for none.
     float m_PressDist = -1.0f;
     wxPoint m_LastMouse;

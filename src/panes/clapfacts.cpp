@@ -164,11 +164,21 @@ wxString cLapFacts::FormatAids() const
     {
         unsigned char bit;
         const char* text;
-    } kAids[] = {{0x02, "CC "}, {0x04, "CB "}, {0x08, "AS "}, {0x40, "BH "}};
+    } kAids[] = {{0x02, "CC"}, {0x04, "CB"}, {0x08, "AS"}, {0x40, "BH"}};
+    // An empty cell read as a value not shown: no aid says so, and bits this program knows no
+    // name for are given as they stand rather than guessed at.
+    if (m_DriverAids == 0)
+        return "none";
     wxString text;
+    unsigned known = 0;
     for (const auto& aid : kAids)
+    {
+        known |= aid.bit;
         if (m_DriverAids & aid.bit)
-            text += aid.text;
+            text << (text.empty() ? "" : " ") << aid.text;
+    }
+    if (const unsigned other = m_DriverAids & ~known; other != 0)
+        text << (text.empty() ? "" : ", ") << wxString::Format("unknown (0x%02X)", other);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/event.h"
 #include "ui/settingskeys.h"
 #include "ui/cgauge.h"
+#include "analysis/csteerrange.h"
 #include "graphs/cgraph.h"
 #include "graphs/cgraphview.h"
 #include "ui/cantialiasoff.h"
@@ -36,9 +37,10 @@ constexpr int kColumnGap = 8;
 constexpr int kSwatchGap = 4;
 constexpr int kSteerWidth = 45;
 constexpr int kSteerColumn = 53;
+// The steering header at its widest.
+const wxString kSteerHeaderSample = wxString::FromUTF8("Steer \u00b11000\u00b0");
 constexpr int kPedalWidth = 40;
 constexpr int kPedalColumn = 48;
-constexpr float kSteerRange = 10.0f;
 constexpr float kPedalRange = 100.0f;
 constexpr int kPedalSteps = 4;
 constexpr double kHighlightRadius = 3.0;
@@ -132,7 +134,9 @@ void cLegend::UpdatePane()
     m_NamesEnd = m_NameX + m_NameWidth;
     m_GraphX = m_NamesEnd + MeasureText(kGraphSample).x + kColumnGap;
     m_SteerX = m_GraphX + kColumnGap;
-    m_PedalsX = m_SteerX + kSteerColumn;
+    // Room for the header with any range it may say, so that the columns stay where they are
+    // as laps are shown and hidden.
+    m_PedalsX = m_SteerX + std::max(kSteerColumn, MeasureText(kSteerHeaderSample).x + kColumnGap);
     m_GearX = m_PedalsX + kPedalColumn;
     m_SpeedX = m_GearX + MeasureText("Gear").x + kColumnGap + MeasureText(kSpeedSample).x;
 
@@ -147,13 +151,41 @@ void cLegend::UpdatePane()
     // The laps may have gone since the row was framed; the refresh below drops the frame.
     if (m_HighlightLine >= count)
         m_HighlightLine = -1;
+    UpdateSteerRange();
     InvalidateBestSize();
     Refresh();
 }
 
 void cLegend::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
 {
+    UpdateSteerRange();
     Refresh();
+}
+
+void cLegend::UpdateSteerRange()
+{
+    std::vector<std::pair<cObjRef<cLap>, float>> kept;
+    float largest = 0.0f;
+    for (int k = 0; k < LapCount(); ++k)
+    {
+        cLap* lap = Mgr()->GetLap(static_cast<std::size_t>(k));
+        auto known = std::find_if(m_LargestSteer.begin(), m_LargestSteer.end(),
+                                  [lap](const auto& entry) { return entry.first.Is(lap); });
+        const float input =
+            known != m_LargestSteer.end() ? known->second : cSteerRange::Largest(*lap);
+        kept.emplace_back(cObjRef<cLap>::Of(lap), input);
+        if (lap->IsVisible())
+            largest = std::max(largest, input);
+    }
+    // Closed laps are forgotten.
+    m_LargestSteer = std::move(kept);
+    m_SteerRange = cSteerRange::RoundUp(largest);
+}
+
+wxString cLegend::GetSteerHeader() const
+{
+    return wxString::Format("Steer %s%g%s", wxString::FromUTF8("\u00b1"), m_SteerRange,
+                            wxString::FromUTF8("\u00b0"));
 }
 
 void cLegend::SetTrackCursorPos(cGraphView* view, float distance, bool /*recentre*/)
@@ -251,7 +283,7 @@ void cLegend::DrawContent(wxDC& dc, const wxRect& area)
         if (m_Dashboard)
         {
             DrawTextRightAligned(dc, "Graph", m_GraphX, header);
-            dc.DrawText("Steer", m_SteerX, header);
+            dc.DrawText(GetSteerHeader(), m_SteerX, header);
             dc.DrawText("Pedals", m_PedalsX, header);
             dc.DrawText("Gear", m_GearX, header);
             DrawTextRightAligned(dc, "Speed", m_SpeedX, header);
@@ -293,7 +325,7 @@ void cLegend::DrawDashboard(wxDC& dc, cLap* lap, int y)
     // The gauges' frames are the same in every row: drawn once, copied under each row's values.
     dc.DrawBitmap(GetGaugeFrames(), m_SteerX, y);
     // Steering to the right shows right of the middle.
-    SteerGauge(dc, y).FillCentre(kSteerRange, -value(LOGTYPE_STEER), *wxBLUE);
+    SteerGauge(dc, y).FillCentre(m_SteerRange, -value(LOGTYPE_STEER), *wxBLUE);
     ThrottleGauge(dc, y).FillBar(kPedalRange, PedalValue(value(LOGTYPE_THROTTLE)), *wxGREEN);
     BrakeGauge(dc, y).FillBar(kPedalRange, PedalValue(value(LOGTYPE_BRAKE)), *wxRED);
     dc.DrawText(FormatGear(value(LOGTYPE_GEAR)), m_GearX, y);

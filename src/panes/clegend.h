@@ -2,11 +2,14 @@
 
 #include "ui/cpane.h"
 #include "ui/menuids.h"
+#include "util/cobjref.h"
 
 #include <wx/bitmap.h>
 #include <wx/menu.h>
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class cGauge;
 class cGraph;
@@ -17,7 +20,8 @@ class cLap;
 // click shows or hides the lap, the context menu shows, hides and closes laps, and the row under
 // the mouse is framed. With the dashboard on, each shown lap's row also reads the lap at the track
 // cursor: the value of the graph under the mouse, steering, throttle and brake gauges, the gear and
-// the speed. It changes no lap itself: it posts the change to the main frame.
+// the speed. The steering gauge reaches as far either way as the shown laps steer, its header says
+// how far. It changes no lap itself: it posts the change to the main frame.
 class cLegend : public cPane
 {
 public:
@@ -46,10 +50,16 @@ public:
     int GetLineHeight() const { return m_LineHeight; }
     int GetNameWidth() const { return m_NameWidth; }
     int GetNamesEnd() const { return m_NamesEnd; }
+    int GetSteerX() const { return m_SteerX; }
     int GetSpeedX() const { return m_SpeedX; }
     int GetHighlightLine() const { return m_HighlightLine; }
     float GetCursorDist() const { return m_CursorDist; }
     bool IsDashboardShown() const { return m_Dashboard; }
+    // How far either way the steering gauge reaches, in degrees: the shown laps' largest input,
+    // rounded up.
+    float GetSteerRange() const { return m_SteerRange; }
+    // The steering column's header, e.g. "Steer ±20°".
+    wxString GetSteerHeader() const;
     wxMenu& GetMenu() { return m_Menu; }
 
     // Command ids of the context menu.
@@ -83,6 +93,8 @@ private:
     void DrawRightAligned(wxDC& dc, const wxString& text, int x, int y);
     // The frame around a row, drawn with the dc's pen; it lies wholly in the gaps between rows.
     void DrawHighlight(wxDC& dc, int line) const;
+    // The steering range of the laps shown now, each lap's largest input read once.
+    void UpdateSteerRange();
     void SetHighlight(int line);
     // The framed row's name whole in the tooltip, when the row shows it elided.
     void UpdateToolTip();
@@ -119,5 +131,8 @@ private:
     int m_MenuLine = -1;
     // Made at the first paint after a layout.
     wxBitmap m_GaugeFrames;
+    float m_SteerRange = 1.0f;
+    // Each loaded lap's largest steering input, read when the lap first came.
+    std::vector<std::pair<cObjRef<cLap>, float>> m_LargestSteer;
     std::unordered_map<wxUniChar::value_type, int> m_CharWidths;
 };

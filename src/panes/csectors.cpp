@@ -485,11 +485,21 @@ void cSectors::FillStats()
     const std::vector<const cLap*> shown = cMgr::GetMgr()->GetShownLaps();
     m_StatsGrid->Reset(static_cast<int>(shown.size()), columns);
     const int wheel = std::max(0, m_StatsKey.m_Wheel);
+    std::vector<cSelectionStats> all;
+    // One number of decimals for the whole table, from its largest value: the rows are of one
+    // channel in one unit, and compare digit for digit.
+    double magnitude = 0.0;
+    for (const cLap* lap : shown)
+    {
+        all.emplace_back(*lap, log, wheel, start, end);
+        if (all.back().HasValues())
+            magnitude = std::max(
+                {magnitude, std::fabs(all.back().GetMin()), std::fabs(all.back().GetMax())});
+    }
     for (std::size_t n = 0; n < shown.size(); ++n)
     {
         const int r = static_cast<int>(n);
-        const cSelectionStats stats(*shown[n], log, wheel, start, end);
-        const double magnitude = std::max(std::fabs(stats.GetMin()), std::fabs(stats.GetMax()));
+        const cSelectionStats& stats = all[n];
         // A lap whose values there are all out of any range has none to show, but its time.
         const auto value = [&](double v)
         { return TimeCell(stats.HasValues() ? Value(v, magnitude) : wxString(), false); };

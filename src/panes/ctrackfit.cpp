@@ -1,5 +1,7 @@
 #include "ctrackfit.h"
 
+#include "ui/cworldview.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,14 +38,7 @@ void cTrackFit::Fit(const wxSize& client, int textHeight, float minX, float maxX
     m_OriginY = maxY;
     const double rx = static_cast<double>(maxX) - minX;
     const double ry = static_cast<double>(maxY) - minY;
-    double scale = 1.0;
-    if (rx > 0.0 && ry > 0.0)
-        scale = std::min(w / rx, h / ry);
-    else if (rx > 0.0)
-        scale = w / rx;
-    else if (ry > 0.0)
-        scale = h / ry;
-    m_Scale = static_cast<float>(scale);
+    m_Scale = static_cast<float>(cWorldView::FitScale(wxSize(w, h), rx, ry));
     m_OffsetX = (w - TruncToPixel(rx * m_Scale)) / 2 + kMargin;
     // Centred in the room above the text together with the text's own height: the map sits
     // half a line below the middle of its room.

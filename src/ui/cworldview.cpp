@@ -17,6 +17,19 @@ float cWorldView::ClampZoom(double zoom)
         std::clamp(zoom, static_cast<double>(kMinZoom), static_cast<double>(kMaxZoom)));
 }
 
+double cWorldView::FitScale(const wxSize& room, double width, double height)
+{
+    const double w = std::max(1, room.x);
+    const double h = std::max(1, room.y);
+    if (width > 0.0 && height > 0.0)
+        return std::min(w / width, h / height);
+    if (width > 0.0)
+        return w / width;
+    if (height > 0.0)
+        return h / height;
+    return 1.0;
+}
+
 void cWorldView::SetCentre(double x, double y)
 {
     m_CentreX = x;
@@ -34,6 +47,28 @@ bool cWorldView::SetZoom(double zoom)
     SetCentre(GetCentreX(), GetCentreY());
     m_Zoom = clamped;
     return true;
+}
+
+bool cWorldView::SetZoomAt(double zoom, const wxPoint& pixel)
+{
+    // The middle of the pixel, as offsets from the window's centre: it stays where it is.
+    const double dx = pixel.x - m_Size.x / 2 + 0.5;
+    const double dy = pixel.y - m_Size.y / 2 + 0.5;
+    const double before = GetPixelsPerMetre();
+    const double x = GetCentreX() + dx / before;
+    const double y = GetCentreY() - dy / before;
+    if (!SetZoom(zoom))
+        return false;
+    const double after = GetPixelsPerMetre();
+    SetCentre(x - dx / after, y + dy / after);
+    return true;
+}
+
+void cWorldView::FitTo(double minX, double maxX, double minY, double maxY, int margin)
+{
+    const wxSize room(m_Size.x - 2 * margin, m_Size.y - 2 * margin);
+    m_Zoom = ClampZoom(FitScale(room, maxX - minX, maxY - minY) / m_Scale);
+    SetCentre(minX + (maxX - minX) / 2.0, minY + (maxY - minY) / 2.0);
 }
 
 void cWorldView::Pan(int dx, int dy)

@@ -22,6 +22,10 @@ public:
 
     // The zoom within the limits; anything that is not a number is zoom 1.
     static float ClampZoom(double zoom);
+    // Pixels per metre that fit a box of width by height metres into room: the tighter of its
+    // two sides; a box without width or height is fitted by its other side, a point at 1. A room
+    // squeezed to nothing counts as one pixel, so that the scale stays positive.
+    static double FitScale(const wxSize& room, double width, double height);
 
     void SetClientSize(const wxSize& size) { m_Size = size; }
     const wxSize& GetClientSize() const { return m_Size; }
@@ -35,6 +39,11 @@ public:
     float GetZoom() const { return m_Zoom; }
     // Clamped; keeps the world point at the centre. False when the zoom stays as it was.
     bool SetZoom(double zoom);
+    // Clamped; keeps the world point under the pixel where it is. False when the zoom stays.
+    bool SetZoomAt(double zoom, const wxPoint& pixel);
+    // Shows the box [minX, maxX] x [minY, maxY] whole, centred, with margin pixels free around
+    // it, at the zoom within the limits nearest the one that fits it.
+    void FitTo(double minX, double maxX, double minY, double maxY, int margin);
     double GetPixelsPerMetre() const { return static_cast<double>(m_Scale) * m_Zoom; }
 
     // Moves what the window shows by whole pixels, right and down.

@@ -40,6 +40,11 @@ constexpr const char* kKeySmxFolder = "/locations/smx_folder";
 constexpr const char* kKeyExportFolder = "/locations/export_folder";
 // Formatted with n from 0, the most recent first.
 constexpr const char* kKeyFileHistory = "/locations/file_history/file%d";
+// The notices given once about a file (see cNoticeMemory), formatted with n from 0, the oldest
+// first.
+constexpr const char* kKeyNotices = "/messages/given";
+constexpr const char* kKeyNoticeFile = "/messages/given/file%d";
+constexpr const char* kKeyNoticeText = "/messages/given/notice%d";
 // The program's web page; not written, so that a user can point it elsewhere by hand.
 constexpr const char* kKeyWebPage = "/locations/web_page";
 constexpr const char* kDefaultWebPage = "https://trackscope.example.org/";
@@ -58,7 +63,6 @@ constexpr const char* kSuffixDashboard = "/dashboard";
 constexpr const char* kSuffixShowDistance = "/showdistance";
 constexpr const char* kSuffixColourByTime = "/colour_by_time";
 constexpr const char* kSuffixAutoScroll = "/autoscroll";
-constexpr const char* kSuffixZoom = "/zoom";
 constexpr const char* kSuffixCarFilter = "/car_filter";
 constexpr const char* kSuffixTrackFilter = "/track_filter";
 constexpr const char* kSuffixHiddenFolders = "/hidden_folders";

@@ -1,6 +1,7 @@
 // The driving line pane: the road from a track path, the laps' lines, hit testing, panning by
-// whole pixels with only the strips drawn, the zoom's limits, following the cursor, and its
-// mouse gestures and settings. Laps and track paths come from the project's writers.
+// whole pixels with only the strips drawn, the whole road fitted when it opens, zooming about the
+// pointer and the zoom's limits, following the cursor, and its mouse gestures and settings. Laps
+// and track paths come from the project's writers.
 
 #include "graph_fixture.h"
 
@@ -194,9 +195,16 @@ public:
         wxMouseEvent up = Mouse(pane, wxEVT_LEFT_UP, x, y, false, false, control);
         Send(pane, up);
     }
-    void Wheel(int rotation)
+    // One pixel a metre with the world point at the pane's centre, whatever the fit was: the view
+    // whose pixels the tests work out by hand.
+    void OnePixelAMetre(double cx = 0.0, double cy = 0.0)
     {
-        wxMouseEvent e = Mouse(pane, wxEVT_MOUSEWHEEL, 10, 10);
+        pane->SetZoom(1.0f);
+        pane->CentreOn(cx, cy);
+    }
+    void Wheel(int rotation, const wxPoint& at = wxPoint(10, 10))
+    {
+        wxMouseEvent e = Mouse(pane, wxEVT_MOUSEWHEEL, at.x, at.y);
         e.m_wheelRotation = rotation;
         e.m_wheelDelta = 120;
         e.SetId(wxID_ANY);
@@ -215,8 +223,8 @@ bool IsColour(const wxImage& image, const wxPoint& p, const wxColour& c)
            image.GetBlue(p.x, p.y) == c.Blue();
 }
 
-// Pixel rows and columns by hand: the first sample of the first lap is at the centre of the
-// window (column W / 2, row H / 2) at zoom 1, one pixel a metre, y upward.
+// Pixel rows and columns by hand: the world point (cx, cy) is at the centre of the window
+// (column W / 2, row H / 2) at one pixel a metre, y upward.
 wxPoint Expected(const wxSize& client, double x, double y, double cx = 0.0, double cy = 0.0)
 {
     return wxPoint(client.x / 2 + static_cast<int>(std::floor(x - cx)),
@@ -231,6 +239,7 @@ TEST(DrivingLine, RoadHasOnePolygonPerNodeTheLastJoiningBackToTheFirst)
     circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
     cPaneHarness h;
     h.pane->UpdatePane();
+    h.OnePixelAMetre();
     const cRoadSurface& road = h.pane->GetRoad();
     ASSERT_EQ(road.GetPolygonCount(), 4);
     const wxSize size = h.pane->GetClientSize();
@@ -258,6 +267,7 @@ TEST(DrivingLine, PaintsRoadFinishLineShownLapsAndCursorDiscs)
     cLap* b = circuit.AddLap(LapThrough({{0, 2}, {100, 2}}), "b");
     cPaneHarness h;
     h.pane->UpdatePane();
+    h.OnePixelAMetre(0, -2);
     const wxSize size = h.pane->GetClientSize();
     wxImage shown = h.Shown();
     EXPECT_TRUE(IsColour(shown, Expected(size, 50, -2, 0, -2), a->GetColour()));
@@ -295,6 +305,7 @@ TEST(DrivingLine, PaintsNothingWithoutLapsAndOnlyLapsWithoutTrackPath)
     cCircuit circuit("nopath");
     cLap* a = circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
     h.pane->UpdatePane();
+    h.OnePixelAMetre();
     const wxImage shown = h.Shown();
     EXPECT_EQ(h.pane->GetRoad().GetPolygonCount(), 0);
     EXPECT_EQ(CountPixels(shown, kRoad), 0);
@@ -318,9 +329,17 @@ TEST(DrivingLine, TrackPathThatArrivesAfterTheRoadWasBuiltIsDrawn)
     circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "b");
     ASSERT_NE(cMgr::GetMgr()->GetTrackPath(), nullptr);
     cAssertReport::cCapture asserts;
-    const wxImage shown = h.Shown();
+    h.Shown();
     EXPECT_EQ(h.pane->GetRoad().GetPolygonCount(), 256);
-    EXPECT_TRUE(IsColour(shown, Expected(h.pane->GetClientSize(), 50, 3), kRoad));
+    // A view still fitted fits the road that came: the circle of radius 1000 through (0, 0)
+    // with its road 5 m either side, 2010 m across, in the pane.
+    EXPECT_TRUE(h.pane->IsFitted());
+    const wxSize size = h.pane->GetClientSize();
+    const wxPoint bottom = h.pane->GetView().ToWindow(0.0, -5.0);
+    const wxPoint top = h.pane->GetView().ToWindow(0.0, 2005.0);
+    EXPECT_TRUE(top.y >= 0 && bottom.y < size.y) << top.y << " " << bottom.y;
+    h.OnePixelAMetre();
+    EXPECT_TRUE(IsColour(h.Shown(), Expected(size, 50, 3), kRoad));
     EXPECT_EQ(asserts.Count(), 0u);
 }
 
@@ -344,7 +363,7 @@ TEST(DrivingLine, DamagedTrackPathValuesAreLeftOutAndTheRestIsDrawn)
         const wxImage shown = h.Shown();
         EXPECT_TRUE(SamePixels(shown, h.Fresh())) << zoom;
     }
-    h.pane->ResetZoom();
+    h.OnePixelAMetre();
     const wxImage shown = h.Shown();
     EXPECT_TRUE(IsColour(shown, Expected(h.pane->GetClientSize(), 50, 3), kRoad));
     // No start/finish line where node 0's would be.
@@ -361,6 +380,7 @@ TEST(DrivingLine, HitTestTakesTheNearestSampleWithinTwelvePixels)
     hidden->SetVisible(false);
     cPaneHarness h;
     h.pane->UpdatePane();
+    h.OnePixelAMetre();
     const wxSize size = h.pane->GetClientSize();
     const struct
     {
@@ -389,6 +409,7 @@ TEST(DrivingLine, HitTestTakesTheNearestSampleWithinTwelvePixels)
     second.AddLap(c, "c");
     second.AddLap(d, "d");
     h.pane->UpdatePane();
+    h.OnePixelAMetre();
     EXPECT_EQ(h.pane->HitTest(Expected(size, 3, 0)), 3.0f);
 }
 
@@ -446,6 +467,7 @@ TEST(DrivingLine, ZoomStaysWithinItsLimitsAndFarPointsStayInTheWindowsRange)
     for (int i = 0; i < 100; ++i)
         h.Wheel(120);
     EXPECT_EQ(h.pane->GetZoom(), cWorldView::kMaxZoom);
+    h.pane->CentreOn(0.0, 0.0);
     h.pane->UpdateMenu();
     EXPECT_FALSE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_ZOOMIN));
     EXPECT_TRUE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_ZOOMOUT));
@@ -476,31 +498,38 @@ TEST(DrivingLine, ZoomGesturesAndMenuCommands)
     circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
     cPaneHarness h;
     h.pane->UpdatePane();
-    auto send = [&h](wxEventType type, bool control)
+    // Each factor from the zoom the pane opens with, the road fitted.
+    const float fitted = h.pane->GetZoom();
+    auto send = [&h, fitted](wxEventType type, bool control)
     {
         wxMouseEvent e = Mouse(h.pane, type, 200, 150, false, false, control);
         Send(h.pane, e);
-        return h.pane->GetZoom();
+        return h.pane->GetZoom() / fitted;
     };
-    auto menu = [&h](int id)
+    auto menu = [&h, fitted](int id)
     {
         wxCommandEvent e(wxEVT_MENU, id);
         Send(h.pane, e);
-        return h.pane->GetZoom();
+        return h.pane->GetZoom() / fitted;
     };
     EXPECT_FLOAT_EQ(send(wxEVT_LEFT_DCLICK, true), 1.5f);
+    EXPECT_FALSE(h.pane->IsFitted());
     EXPECT_FLOAT_EQ(send(wxEVT_RIGHT_DOWN, true), 1.0f);
     EXPECT_FLOAT_EQ(send(wxEVT_RIGHT_DCLICK, true), 2.0f / 3.0f);
     EXPECT_FLOAT_EQ(send(wxEVT_LEFT_DCLICK, false), 1.0f);
+    EXPECT_TRUE(h.pane->IsFitted());
     EXPECT_FLOAT_EQ(menu(cDrivingLine::ID_ZOOMIN), 1.5f);
     EXPECT_FLOAT_EQ(menu(cDrivingLine::ID_ZOOMOUT), 1.0f);
     EXPECT_FLOAT_EQ(menu(cDrivingLine::ID_ZOOMOUT), 2.0f / 3.0f);
     h.Wheel(120);
-    EXPECT_FLOAT_EQ(h.pane->GetZoom(), 2.0f / 3.0f * 1.25f);
+    EXPECT_FLOAT_EQ(h.pane->GetZoom() / fitted, 2.0f / 3.0f * 1.25f);
     h.Wheel(-120);
-    EXPECT_FLOAT_EQ(h.pane->GetZoom(), 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(h.pane->GetZoom() / fitted, 2.0f / 3.0f);
+    h.pane->UpdateMenu();
+    EXPECT_TRUE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_RESETZOOM));
     EXPECT_FLOAT_EQ(send(wxEVT_MIDDLE_DOWN, false), 1.0f);
 
+    // Fitted, there is nothing to reset.
     h.pane->UpdateMenu();
     EXPECT_FALSE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_RESETZOOM));
     EXPECT_FALSE(h.pane->GetMenu().IsChecked(cDrivingLine::ID_AUTOSCROLL));
@@ -510,17 +539,124 @@ TEST(DrivingLine, ZoomGesturesAndMenuCommands)
     menu(cDrivingLine::ID_AUTOSCROLL + 1);
     EXPECT_TRUE(asserts.Fired("wxAssertFailure"));
 
-    // Without laps the wheel does nothing, while the reset gestures still work and the menu's
-    // zoom items are off.
+    // Without laps the wheel does nothing, while the gestures that reset still work and the
+    // menu's zoom items are off.
     cMgr::GetMgr()->Clear();
     h.pane->UpdatePane();
     menu(cDrivingLine::ID_ZOOMIN);
     h.Wheel(120);
-    EXPECT_FLOAT_EQ(h.pane->GetZoom(), 1.5f);
-    EXPECT_FLOAT_EQ(send(wxEVT_MIDDLE_DOWN, false), 1.0f);
+    EXPECT_FLOAT_EQ(h.pane->GetZoom() / fitted, 1.5f);
+    send(wxEVT_MIDDLE_DOWN, false);
+    EXPECT_TRUE(h.pane->IsFitted());
     h.pane->UpdateMenu();
     EXPECT_FALSE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_ZOOMIN));
     EXPECT_FALSE(h.pane->GetMenu().IsEnabled(cDrivingLine::ID_ZOOMOUT));
+}
+
+// A square road 110 m across, edges included, in a pane of 400 by 300 pixels with 8 free on
+// every side: 284 / 110 pixels a metre, its middle at the pane's.
+TEST(DrivingLine, OpensWithTheWholeRoadFittedAndADoubleClickFitsItAgain)
+{
+    cCircuit circuit("fit");
+    circuit.WritePath(SquarePath(100.0f, 5.0f));
+    circuit.AddLap(LapThrough({{0, 0}, {100, 0}, {100, 100}}), "a");
+    cPaneHarness h;
+    h.pane->UpdatePane();
+    const wxSize size = h.pane->GetClientSize();
+    ASSERT_EQ(size, wxSize(400, 300));
+    const float fit = 284.0f / 110.0f;
+    EXPECT_FLOAT_EQ(h.pane->GetZoom(), fit);
+    EXPECT_TRUE(h.pane->IsFitted());
+    const cWorldView& view = h.pane->GetView();
+    // The box's corners 8 pixels inside the top and the bottom, and as far in from either side.
+    const wxPoint topLeft = view.ToWindow(-5.0, 105.0);
+    const wxPoint bottomRight = view.ToWindow(105.0, -5.0);
+    EXPECT_NEAR(topLeft.y, 8, 1);
+    EXPECT_NEAR(bottomRight.y, 300 - 8, 1);
+    EXPECT_NEAR(topLeft.x, 400 - bottomRight.x, 1);
+    // All of the road is drawn: grey on each of its four sides, 2 m inside off the lap's line.
+    const wxImage shown = h.Shown();
+    for (const wxRealPoint& side : {wxRealPoint(50, 2), wxRealPoint(98, 50),
+                                    wxRealPoint(50, 98), wxRealPoint(2, 50)})
+        EXPECT_TRUE(IsColour(shown, view.ToWindow(side.x, side.y), kRoad))
+            << side.x << "," << side.y;
+
+    // Still fitted, the road follows the pane's size: 184 by 284 pixels of room, fitted by its
+    // width.
+    h.frame->SetClientSize(h.frame->GetClientSize() - wxSize(200, 0));
+    ASSERT_TRUE(RunUntil([&h] { return h.pane->GetClientSize().x == 200; }));
+    EXPECT_FLOAT_EQ(h.pane->GetZoom(), 184.0f / 110.0f);
+
+    // Zoomed, a change of size keeps the zoom; a double click fits the road again.
+    h.Wheel(120, wxPoint(50, 50));
+    const float zoomed = h.pane->GetZoom();
+    EXPECT_FALSE(h.pane->IsFitted());
+    h.frame->SetClientSize(h.frame->GetClientSize() + wxSize(200, 0));
+    ASSERT_TRUE(RunUntil([&h] { return h.pane->GetClientSize().x == 400; }));
+    EXPECT_EQ(h.pane->GetZoom(), zoomed);
+    wxMouseEvent twice = Mouse(h.pane, wxEVT_LEFT_DCLICK, 20, 20);
+    Send(h.pane, twice);
+    EXPECT_FLOAT_EQ(h.pane->GetZoom(), fit);
+    EXPECT_TRUE(h.pane->IsFitted());
+    EXPECT_NEAR(h.pane->GetView().ToWindow(-5.0, 105.0).y, 8, 1);
+
+    // Without a track path the laps' lines are fitted: two laps spanning x 500 to 600 and y -2
+    // to 30, 100 by 32 m, fitted by the width, 384 / 100 pixels a metre (both 100 m long, as laps
+    // of one layout must be). They lie far off the
+    // square, whose path the manager would otherwise take from the folder it remembers.
+    cCircuit bare("fitbare");
+    cMgr::GetMgr()->Clear();
+    h.pane->UpdatePane();
+    bare.AddLap(LapThrough({{500, -2}, {600, -2}}), "b");
+    bare.AddLap(LapThrough({{500, 30}, {600, 30}}), "c");
+    ASSERT_EQ(cMgr::GetMgr()->GetTrackPath(), nullptr);
+    h.pane->UpdatePane();
+    EXPECT_FLOAT_EQ(h.pane->GetZoom(), 384.0f / 100.0f);
+}
+
+// The world point under the pointer stays under it, whichever gesture zooms: worked out by hand
+// from one pixel a metre about (0, 0), where pixel column c shows x from c - 200 to c - 199 and
+// row r shows y from 150 - r down to 149 - r.
+TEST(DrivingLine, ZoomingKeepsThePointUnderThePointerStill)
+{
+    cCircuit circuit("pointer");
+    circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
+    cPaneHarness h;
+    h.pane->UpdatePane();
+    const struct
+    {
+        const char* name;
+        wxEventType type;
+        bool control;
+        int rotation;
+        float factor;
+    } gestures[] = {
+        {"wheel up", wxEVT_MOUSEWHEEL, false, 120, 1.25f},
+        {"wheel down", wxEVT_MOUSEWHEEL, false, -120, 0.8f},
+        {"Ctrl+click", wxEVT_LEFT_DOWN, true, 0, 1.5f},
+        {"Ctrl+right click", wxEVT_RIGHT_DOWN, true, 0, 2.0f / 3.0f},
+    };
+    for (const auto& g : gestures)
+        for (const wxPoint& at : {wxPoint(300, 100), wxPoint(12, 287), wxPoint(200, 150)})
+        {
+            SCOPED_TRACE(wxString::Format("%s at %d,%d", g.name, at.x, at.y));
+            h.OnePixelAMetre();
+            const double x = at.x - 200 + 0.5;
+            const double y = 150 - at.y - 0.5;
+            wxMouseEvent e = Mouse(h.pane, g.type, at.x, at.y, false, false, g.control);
+            e.m_wheelRotation = g.rotation;
+            e.m_wheelDelta = 120;
+            Send(h.pane, e);
+            EXPECT_FLOAT_EQ(h.pane->GetZoom(), g.factor);
+            EXPECT_EQ(h.pane->GetView().ToWindow(x, y), at);
+            if (g.type == wxEVT_LEFT_DOWN)
+            {
+                wxMouseEvent up = Mouse(h.pane, wxEVT_LEFT_UP, at.x, at.y, false, false, true);
+                Send(h.pane, up);
+            }
+        }
+    // Drawn afresh at every zoom: what the window shows is what a drawing from nothing gives.
+    EXPECT_TRUE(SamePixels(h.Shown(), h.Fresh()));
 }
 
 TEST(DrivingLine, ClickOnALineSetsTheCursorWhileCtrlClickAndDragDoNot)
@@ -532,6 +668,7 @@ TEST(DrivingLine, ClickOnALineSetsTheCursorWhileCtrlClickAndDragDoNot)
         circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
         cPaneHarness h;
         h.pane->UpdatePane();
+        h.OnePixelAMetre();
         const wxSize size = h.pane->GetClientSize();
         const wxPoint on = Expected(size, 60, 0) + wxPoint(0, 5);
 
@@ -540,7 +677,7 @@ TEST(DrivingLine, ClickOnALineSetsTheCursorWhileCtrlClickAndDragDoNot)
         Flush();
         EXPECT_FLOAT_EQ(h.pane->GetZoom(), 1.5f);
         EXPECT_LT(frame->GetTrackCursorPos(), 0.0f);
-        h.pane->ResetZoom();
+        h.OnePixelAMetre();
 
         // A press followed by motion pans, holds the mouse meanwhile, and posts nothing.
         wxMouseEvent down = Mouse(h.pane, wxEVT_LEFT_DOWN, on.x, on.y, true);
@@ -576,6 +713,7 @@ TEST(DrivingLine, FollowsTheCursorIntoTheMiddleThird)
     circuit.AddLap(LapThrough({{0, 0}, {-250, 0}, {-250, 100}}), "a");
     cPaneHarness h(wxSize(600, 300));
     h.pane->UpdatePane();
+    h.OnePixelAMetre();
     ASSERT_EQ(h.pane->GetSize(), wxSize(600, 300));
 
     // Auto-scroll off: a move from a graph leaves the disc where it was.
@@ -600,7 +738,9 @@ TEST(DrivingLine, FollowsTheCursorIntoTheMiddleThird)
     EXPECT_EQ(h.pane->GetView().ToWindow(-250.0, 90.0), wxPoint(200, 100));
 }
 
-TEST(DrivingLine, ZoomAndAutoScrollAreRememberedThroughTheMainWindow)
+// A zoom kept from another session, about a centre not kept, hid the road again: the pane opens
+// fitted whatever the file holds, and only auto-scroll is kept.
+TEST(DrivingLine, AutoScrollIsRememberedAndAnyZoomInTheSettingsLeavesTheRoadFitted)
 {
     WriteConfigFile("[panes/drivingline]\nautoscroll=1\nzoom=2.5\n");
     cMainFrame* frame = OpenMainFrame();
@@ -610,40 +750,35 @@ TEST(DrivingLine, ZoomAndAutoScrollAreRememberedThroughTheMainWindow)
         if (auto* line = dynamic_cast<cDrivingLine*>(p))
             pane = line;
     ASSERT_NE(pane, nullptr);
-    EXPECT_EQ(pane->GetZoom(), 2.5f);
+    EXPECT_TRUE(pane->IsFitted());
     EXPECT_TRUE(pane->IsAutoScroll());
     pane->SetZoom(1.5f);
     wxCommandEvent toggle(wxEVT_MENU, cDrivingLine::ID_AUTOSCROLL);
     Send(pane, toggle);
     CloseMainFrame();
     wxFileConfig written(wxEmptyString, wxEmptyString, cTestHome::GetPath() + "/.Trackscope");
-    double zoom = 0.0;
-    EXPECT_TRUE(written.Read("/panes/drivingline/zoom", &zoom));
-    EXPECT_DOUBLE_EQ(zoom, 1.5);
+    // Not written: the file keeps what it held.
+    EXPECT_EQ(written.Read("/panes/drivingline/zoom", ""), "2.5");
     bool autoScroll = true;
     EXPECT_TRUE(written.Read("/panes/drivingline/autoscroll", &autoScroll));
     EXPECT_FALSE(autoScroll);
     RemoveConfigFile();
-}
 
-TEST(DrivingLine, ZoomFromTheSettingsIsHeldToTheLimits)
-{
-    const struct
-    {
-        const char* zoom;
-        float expected;
-    } cases[] = {{"1e30", cWorldView::kMaxZoom},  {"0", cWorldView::kMinZoom},
-                 {"-4", cWorldView::kMinZoom},    {"nan", 1.0f},
-                 {"1e300", cWorldView::kMaxZoom}, {"0.5", 0.5f}};
+    const char* const zooms[] = {"1e30", "0", "-4", "nan", "1e300", "0.5"};
+    cCircuit circuit("settings");
+    circuit.WritePath(SquarePath(100.0f, 5.0f));
+    circuit.AddLap(LapThrough({{0, 0}, {100, 0}}), "a");
     cPaneHarness h;
-    for (const auto& c : cases)
+    h.pane->UpdatePane();
+    const float fitted = h.pane->GetZoom();
+    for (const char* zoom : zooms)
     {
-        wxStringInputStream text(wxString::Format("[panes/drivingline]\nzoom=%s\n", c.zoom));
+        wxStringInputStream text(wxString::Format("[panes/drivingline]\nzoom=%s\n", zoom));
         wxFileConfig config(text);
-        h.pane->ResetZoom();
         h.pane->ReadSettings(&config, "/panes/drivingline");
-        EXPECT_EQ(h.pane->GetZoom(), c.expected) << c.zoom;
+        EXPECT_EQ(h.pane->GetZoom(), fitted) << zoom;
+        EXPECT_TRUE(h.pane->IsFitted()) << zoom;
         // Absent keys leave the pane as it is.
-        EXPECT_FALSE(h.pane->IsAutoScroll()) << c.zoom;
+        EXPECT_FALSE(h.pane->IsAutoScroll()) << zoom;
     }
 }

@@ -19,6 +19,7 @@ class GraphContainer : public testing::Test
 protected:
     void SetUp() override
     {
+        WriteLaterStartConfig();
         frame = OpenMainFrame();
         ASSERT_NE(frame, nullptr);
         graphs = frame->GetGraphs();

@@ -15,6 +15,7 @@ class ViewCoordination : public testing::Test
 protected:
     void SetUp() override
     {
+        WriteLaterStartConfig();
         frame = OpenMainFrame();
         ASSERT_NE(frame, nullptr);
         lap = laps.Add(WaveLap(2000, 1000.0f, 30.0f), "a");

@@ -113,6 +113,33 @@ void WriteConfigFile(const wxString& text)
     file.Write(text);
 }
 
+namespace
+{
+const char* const kWindowManager = "/usr/bin/openbox";
+} // namespace
+
+cWindowManager::cWindowManager()
+{
+    if (IsInstalled())
+        m_Pid = wxExecute(kWindowManager, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+}
+
+cWindowManager::~cWindowManager()
+{
+    if (m_Pid > 0)
+        wxKill(m_Pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
+}
+
+bool cWindowManager::IsInstalled()
+{
+    return wxFileExists(kWindowManager);
+}
+
+void WriteLaterStartConfig()
+{
+    WriteConfigFile("version=0.61\n");
+}
+
 bool WaitForLoads()
 {
     return RunUntil([] { return !wxIsBusy(); });
@@ -120,7 +147,7 @@ bool WaitForLoads()
 
 void cFrameTest::SetUp()
 {
-    RemoveConfigFile();
+    WriteLaterStartConfig();
     m_Frame = OpenMainFrame();
     ASSERT_NE(m_Frame, nullptr);
 }

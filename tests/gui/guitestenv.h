@@ -36,6 +36,24 @@ public:
     static wxString GetPath();
 };
 
+// A window manager for the life of a test, as a user's desktop has one: it places windows and
+// grants states as the toolkit asks. Ended with its children when the test ends, however it ends.
+class cWindowManager
+{
+public:
+    cWindowManager();
+    ~cWindowManager();
+    cWindowManager(const cWindowManager&) = delete;
+    cWindowManager& operator=(const cWindowManager&) = delete;
+
+    // False where the machine has none: the test is then skipped.
+    static bool IsInstalled();
+    bool IsRunning() const { return m_Pid > 0; }
+
+private:
+    long m_Pid = 0;
+};
+
 // Runs the event loop until the condition holds. The limit only turns a hang into a failure; no
 // test depends on how fast anything happens.
 bool RunUntil(const std::function<bool()>& done, long timeoutMs = 60000);
@@ -48,15 +66,20 @@ void CloseMainFrame();
 
 // The configuration file as written at close.
 wxString ReadConfigFile();
-// Starts from an empty configuration.
+// Starts from no configuration at all: the program's first start, which opens with "Driving".
 void RemoveConfigFile();
+// Starts from the configuration of a program started before whose settings were all left as
+// they were: the window opens with "Default", one distance graph, as every start after the
+// first does.
+void WriteLaterStartConfig();
 // Writes the configuration file before a window opens.
 void WriteConfigFile(const wxString& text);
 
 // Waits until every queued file has arrived (the busy cursor is balanced again).
 bool WaitForLoads();
 
-// A fresh configuration and a main window for each test; the laps go with the window.
+// A configuration of a later start (WriteLaterStartConfig) and a main window for each test; the
+// laps go with the window.
 class cFrameTest : public testing::Test
 {
 protected:

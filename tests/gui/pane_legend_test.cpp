@@ -315,6 +315,57 @@ TEST_F(Legend, DashboardReadsTheLapsAtTheCursorAndTheGraphOnlyOnAMoveFromIt)
     EXPECT_TRUE(IsBlank(Capture(h.pane), rowOf(2)));
 }
 
+// A real lap steers -19 degrees and the demo's up to 218: a gauge of a fixed 10 either way was
+// empty through every corner. It reaches as far as the shown laps steer, rounded up.
+TEST_F(Legend, TheSteeringGaugeReachesAsFarAsTheShownLapsSteer)
+{
+    const auto steering = [this](float degrees, const wxString& name)
+    {
+        cRafWriter w = WaveLap(100, 1000.0f, 30.0f);
+        for (sRafSample& s : w.samples)
+            s.steer = static_cast<float>(degrees * M_PI / 180.0);
+        cLap* lap = laps.Add(w, name);
+        lap->SetVisible(true);
+        return lap;
+    };
+    cLap* far = steering(-19.0f, "far");
+    steering(7.0f, "near");
+    // The rows of a, b, c (steering straight on), then far and near.
+    h.pane->UpdatePane();
+    h.Command(cLegend::ID_DASHBOARD);
+    EXPECT_FLOAT_EQ(h.pane->GetSteerRange(), 20.0f);
+    EXPECT_EQ(h.pane->GetSteerHeader(), wxString::FromUTF8("Steer \u00b120\u00b0"));
+    // The marker of a 45-pixel gauge at its value (steering to the right shows right of the
+    // middle), by hand: inner column trunc(43 v / (2 range) + 21) - 1, three columns wide.
+    const auto marker = [this](int line)
+    {
+        h.pane->SetTrackCursorPos(nullptr, 500.0f, false);
+        const wxImage image = h.Render();
+        std::vector<int> columns;
+        const int y = h.pane->GetLineTop(line) + h.pane->GetTextHeight() / 2;
+        for (int col = 0; col < 43; ++col)
+            if (At(image, wxPoint(h.pane->GetSteerX() + 1 + col, y)) == *wxBLUE)
+                columns.push_back(col);
+        return columns;
+    };
+    // 19 of 20 to the right: trunc(20.425 + 21) - 1 = 40; 7 to the left: trunc(-7.525 + 21) - 1.
+    EXPECT_EQ(marker(3), Range(40, 42));
+    EXPECT_EQ(marker(4), Range(12, 14));
+    EXPECT_EQ(marker(0), Range(20, 22));
+
+    // With far hidden, the gauge spans what near steers: 7 to the left is its left edge.
+    far->SetVisible(false);
+    h.pane->LapVisibilityChanged(far, false);
+    EXPECT_FLOAT_EQ(h.pane->GetSteerRange(), 7.0f);
+    EXPECT_EQ(h.pane->GetSteerHeader(), wxString::FromUTF8("Steer \u00b17\u00b0"));
+    EXPECT_EQ(marker(4), Range(0, 1));
+    // The header says the range where the gauges are.
+    const wxImage image = h.Render();
+    EXPECT_FALSE(IsBlank(image, wxRect(h.pane->GetSteerX(), h.pane->GetLineTop(-1),
+                                       h.pane->GetTextExtent(h.pane->GetSteerHeader()).x,
+                                       h.pane->GetTextHeight())));
+}
+
 TEST_F(Legend, HostileValuesDrawWithoutAFailedAssertion)
 {
     // A damaged file may hold pedals below zero or no number at all, and any steering.

@@ -134,7 +134,7 @@ TEST(Properties, ShowsEachLapsFactsInItsOwnColumn)
                                       "0:30.000, 1:05.000",
                                       "0:30.000, 0:35.000, 0:35.000",
                                       "0.6B",
-                                      "CC AS BH ",
+                                      "CC AS BH, unknown (0x81)",
                                       "Illegal",
                                       "1000, 60% front",
                                       "0.145 rear, 0.130 front",
@@ -153,7 +153,7 @@ TEST(Properties, ShowsEachLapsFactsInItsOwnColumn)
     EXPECT_EQ(h.Cell(cLapFacts::ROW_SPLITS, 1), "");
     EXPECT_EQ(h.Cell(cLapFacts::ROW_SECTORS, 1), "0:02.000");
     EXPECT_EQ(h.Cell(cLapFacts::ROW_TYRES, 1), "R1");
-    EXPECT_EQ(h.Cell(cLapFacts::ROW_AIDS, 1), "");
+    EXPECT_EQ(h.Cell(cLapFacts::ROW_AIDS, 1), "none");
     EXPECT_EQ(h.Cell(cLapFacts::ROW_HLVC, 1), "Legal");
 
     cMgr::GetMgr()->RemoveLap(cMgr::GetMgr()->GetLap(0));
@@ -215,8 +215,14 @@ TEST(Properties, ValuesNoLapFileShouldHoldShowPlainText)
          cLapFacts::ROW_GEARS, ""},
         {"HLVC status 0", [](cLapFacts& f) { f.m_HlvcStatus = 0; }, cLapFacts::ROW_HLVC, "Unknown"},
         {"HLVC status 3", [](cLapFacts& f) { f.m_HlvcStatus = 3; }, cLapFacts::ROW_HLVC, "Unknown"},
+        // A file value of 1 showed an empty cell.
+        {"aid bit 1 alone", [](cLapFacts& f) { f.m_DriverAids = 0x01; }, cLapFacts::ROW_AIDS,
+         "unknown (0x01)"},
         {"only unknown aid bits", [](cLapFacts& f) { f.m_DriverAids = 0x01 | 0x10 | 0x20 | 0x80; },
-         cLapFacts::ROW_AIDS, ""},
+         cLapFacts::ROW_AIDS, "unknown (0xB1)"},
+        {"no aid", [](cLapFacts& f) { f.m_DriverAids = 0; }, cLapFacts::ROW_AIDS, "none"},
+        {"every known aid", [](cLapFacts& f) { f.m_DriverAids = 0x4E; }, cLapFacts::ROW_AIDS,
+         "CC CB AS BH"},
         {"unknown car", [](cLapFacts& f) { f.m_Car.m_Name = "Go-kart"; }, cLapFacts::ROW_CAR,
          "Go-kart (?\?\?)"},
     };

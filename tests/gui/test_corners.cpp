@@ -17,6 +17,7 @@
 #include <wx/aui/aui.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +173,7 @@ class CornerPane : public testing::Test
 protected:
     void SetUp() override
     {
-        RemoveConfigFile();
+        WriteLaterStartConfig();
         Open();
     }
     void TearDown() override
@@ -237,10 +238,10 @@ TEST_F(CornerPane, ListsEachCornerWithEachLapsFiguresAgainstTheReference)
     const cReportGrid* grid = pane->GetGrid();
     ASSERT_EQ(Report().GetCornerCount(), 2u);
     ASSERT_EQ(Report().GetLaps().front()->GetName(), "steady");
-    // Two corners, the finish and the lap; the corner and apex, four columns a lap, no spreads
-    // with two laps.
+    // Two corners, the finish and the lap; the corner and apex, the reference's time and one
+    // column for the other lap, no spreads with two laps.
     ASSERT_EQ(grid->GetNumberRows(), 4);
-    EXPECT_EQ(grid->GetNumberCols(), 2 + 4 * 2);
+    EXPECT_EQ(grid->GetNumberCols(), 2 + 2);
     EXPECT_EQ(Cell(0, 0), "T1");
     EXPECT_EQ(Cell(1, 0), "T2");
     EXPECT_EQ(Cell(2, 0), "Finish");
@@ -253,8 +254,9 @@ TEST_F(CornerPane, ListsEachCornerWithEachLapsFiguresAgainstTheReference)
     }
 
     const int mixed = pane->GetLapColumn(1);
-    ASSERT_EQ(mixed, 6);
-    EXPECT_EQ(grid->GetColLabelValue(mixed), "mixed\nTime (s)");
+    ASSERT_EQ(mixed, 3);
+    EXPECT_EQ(grid->GetColLabelValue(2), "steady\nreference (s)");
+    EXPECT_EQ(grid->GetColLabelValue(mixed), "mixed\nloss (s)");
     // T1 gained, in green; T2 lost, in red; each as the report has it.
     EXPECT_EQ(Cell(0, mixed), wxString::Format("%+.3f", Report().Get(0, 1).m_Delta));
     EXPECT_EQ(Cell(1, mixed), wxString::Format("%+.3f", Report().Get(1, 1).m_Delta));
@@ -268,25 +270,52 @@ TEST_F(CornerPane, ListsEachCornerWithEachLapsFiguresAgainstTheReference)
     EXPECT_EQ(std::fabs(Number(Cell(1, mixed))) > std::fabs(Number(Cell(0, mixed))),
               loss.Green() < gain.Red());
 
+    // The figures behind a lap's cell: its loss in words, where it brakes against the reference
+    // and its speeds at the apex and the exit, a line each.
+    const auto detail = [this, mixed](int row)
+    {
+        const wxArrayString lines = pane->GetCellDetail(row, mixed);
+        EXPECT_EQ(lines.size(), 4u);
+        return lines;
+    };
+    const auto after = [](const wxString& line, const wxString& what)
+    { return Number(line.AfterFirst(' ').BeforeFirst(' ')) * (what == "earlier" ? -1 : 1); };
+    const wxArrayString t1 = detail(0);
+    const wxArrayString t2 = detail(1);
+    ASSERT_EQ(t1.size(), 4u);
+    ASSERT_EQ(t2.size(), 4u);
+    EXPECT_EQ(t1[0], wxString::Format("mixed in T1: gains %.3f s", -Report().Get(0, 1).m_Delta));
+    EXPECT_EQ(t2[0], wxString::Format("mixed in T2: loses %.3f s", Report().Get(1, 1).m_Delta));
     // Braking 10 m later into T1 and 20 m earlier into T2, a metre either way for the samples.
-    const auto metres = [](const wxString& text) { return Number(text.BeforeFirst(' ')); };
-    EXPECT_TRUE(Cell(0, mixed + 1).EndsWith(" m later")) << Cell(0, mixed + 1);
-    EXPECT_NEAR(metres(Cell(0, mixed + 1)), 10.0, 1.0);
-    EXPECT_TRUE(Cell(1, mixed + 1).EndsWith(" m earlier")) << Cell(1, mixed + 1);
-    EXPECT_NEAR(metres(Cell(1, mixed + 1)), 20.0, 1.0);
-    // 3 m/s more at T1's apex and 5 m/s less at T2's, in km/h; and the same at the exits.
-    EXPECT_NEAR(Number(Cell(0, mixed + 2)), 3.0 * 3.6, 0.2);
-    EXPECT_NEAR(Number(Cell(1, mixed + 2)), -5.0 * 3.6, 0.2);
+    EXPECT_TRUE(t1[1].StartsWith("Braking: ") && t1[1].Contains(" m later, at ")) << t1[1];
+    EXPECT_NEAR(after(t1[1], "later"), 10.0, 1.0) << t1[1];
+    EXPECT_TRUE(t2[1].Contains(" m earlier, at ")) << t2[1];
+    EXPECT_NEAR(after(t2[1], "earlier"), -20.0, 1.0) << t2[1];
+    // 3 m/s more at T1's apex and 5 m/s less at T2's, in km/h.
+    const auto difference = [](const wxString& line)
+    {
+        const double value = Number(line.AfterFirst(',').Trim(false).BeforeFirst(' '));
+        return line.Contains(" less ") ? -value : value;
+    };
+    EXPECT_TRUE(t1[2].StartsWith("Apex: ")) << t1[2];
+    EXPECT_NEAR(difference(t1[2]), 3.0 * 3.6, 0.2) << t1[2];
+    EXPECT_NEAR(difference(t2[2]), -5.0 * 3.6, 0.2) << t2[2];
     // At each corner's end, wherever the report puts it, what the fixture's speeds give there.
     for (int c = 0; c < 2; ++c)
     {
         bool braking = false;
         const double end = Report().GetCorners()[c].m_End;
         const double exit = Speed(end, kMixed, braking) - Speed(end, kSteady, braking);
-        EXPECT_NEAR(Number(Cell(c, mixed + 3)), exit * 3.6, 0.3) << "T" << c + 1;
+        const wxString line = (c == 0 ? t1 : t2)[3];
+        EXPECT_TRUE(line.StartsWith("Exit: ")) << line;
+        EXPECT_NEAR(difference(line), exit * 3.6, 0.3) << line;
     }
     // The reference's own figures: its apex speed in km/h.
-    EXPECT_NEAR(Number(Cell(1, 4)), 20.0 * 3.6, 0.2);
+    const wxArrayString reference = pane->GetCellDetail(1, 2);
+    ASSERT_EQ(reference.size(), 4u);
+    EXPECT_TRUE(reference[0].StartsWith("steady, the reference, in T2: ")) << reference[0];
+    EXPECT_NEAR(Number(reference[2].AfterFirst(' ').BeforeFirst(' ')), 20.0 * 3.6, 0.2)
+        << reference[2];
 
     // The lap row: the laps' own difference, which the corners and the finish add up to.
     const double lapDelta = (Stadium(kMixed).splits[0] - Stadium(kSteady).splits[0]) / 1000.0;
@@ -304,7 +333,7 @@ TEST_F(CornerPane, ListsEachCornerWithEachLapsFiguresAgainstTheReference)
     first->SetDeltaLap(mixedLap);
     EXPECT_TRUE(RunUntil([&] { return Report().GetLaps().front() == mixedLap; }));
     WaitUpToDate();
-    EXPECT_EQ(grid->GetColLabelValue(2), "mixed (reference)\nTime (s)");
+    EXPECT_EQ(grid->GetColLabelValue(2), "mixed\nreference (s)");
     first->SetDeltaLap(nullptr);
     EXPECT_TRUE(RunUntil([&] { return Report().GetLaps().front() != mixedLap; }));
 }
@@ -317,8 +346,8 @@ TEST_F(CornerPane, ThreeLapsBringTheSpreadsAndTheCoachDefaultsToTheSlowest)
     ShowPane();
     ASSERT_EQ(Report().GetLapCount(), 3u);
     const cReportGrid* grid = pane->GetGrid();
-    ASSERT_EQ(grid->GetNumberCols(), 2 + 4 * 3 + 2);
-    const int spread = 2 + 4 * 3;
+    ASSERT_EQ(grid->GetNumberCols(), 2 + 3 + 2);
+    const int spread = 2 + 3;
     for (int c = 0; c < 2; ++c)
     {
         double brake = 0.0, speed = 0.0;
@@ -352,7 +381,7 @@ TEST_F(CornerPane, AHeaderClickSortsByALapsLossAndTheOrderIsKept)
     ASSERT_EQ(Cell(0, 0), "T1");
     cReportGrid* grid = pane->GetGrid();
     wxGridEvent header(grid->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, grid, -1,
-                       pane->GetLapColumn(1) + 2);
+                       pane->GetLapColumn(1));
     grid->GetEventHandler()->ProcessEvent(header);
     WaitUpToDate();
     EXPECT_EQ(pane->GetSortLap(), 1u);
@@ -377,7 +406,9 @@ TEST_F(CornerPane, AHeaderClickSortsByALapsLossAndTheOrderIsKept)
     EXPECT_EQ(Cell(0, 0), "T1");
 }
 
-TEST_F(CornerPane, AClickOnACornerSelectsItInEveryView)
+// The braking points of a corner lie before it: a selection of the corner alone left them out of
+// the graphs while the coach's line spoke of them.
+TEST_F(CornerPane, AClickOnACornerSelectsItWithTheBrakingZonesInEveryView)
 {
     AddLap(Stadium(kSteady), "steady");
     AddLap(Stadium(kMixed), "mixed");
@@ -387,14 +418,17 @@ TEST_F(CornerPane, AClickOnACornerSelectsItInEveryView)
     ASSERT_EQ(Cell(1, 0), "T2");
     const sTrackCorner t2 = Report().GetCorners()[1];
     cReportGrid* grid = pane->GetGrid();
-    wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, 1, 3);
+    wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, 1, pane->GetLapColumn(1));
     grid->GetEventHandler()->ProcessEvent(click);
-    const float start = t2.m_Start - cCorners::kSelectionMargin;
-    const float end = t2.m_End + cCorners::kSelectionMargin;
-    ASSERT_TRUE(RunUntil([&] { return frame->GetSelStart() == start; })) << frame->GetSelStart();
-    EXPECT_FLOAT_EQ(frame->GetSelEnd(), end);
-    // The bend lies inside, with its margin.
-    EXPECT_LT(start, BendStart(1));
+    // The mixed lap brakes for T2 100 m before the bend, the steady one 80 m: the zone begins
+    // at the earlier, a sample either way.
+    const double brake = BendStart(1) - kMixed[1].brakeBefore;
+    // The whole lap was selected before.
+    ASSERT_TRUE(RunUntil([&] { return frame->GetSelStart() > 0.0f; })) << frame->GetSelStart();
+    EXPECT_NEAR(frame->GetSelStart(), brake - cCorners::kSelectionMargin, 1.0);
+    EXPECT_FLOAT_EQ(frame->GetSelEnd(), t2.m_End + cCorners::kSelectionMargin);
+    const float start = frame->GetSelStart();
+    const float end = frame->GetSelEnd();
     EXPECT_GT(end, BendStart(1) + kBendLength);
     frame->GetGraphs()->ForEachView(
         [&](cGraphView& view)
@@ -406,6 +440,71 @@ TEST_F(CornerPane, AClickOnACornerSelectsItInEveryView)
     ASSERT_NE(map, nullptr);
     EXPECT_FLOAT_EQ(map->GetSelStart(), start);
     EXPECT_FLOAT_EQ(map->GetSelEnd(), end);
+    // The line below the table keeps the cell's figures.
+    EXPECT_TRUE(pane->GetDetailText().StartsWith("mixed in T2: loses ")) << pane->GetDetailText();
+    EXPECT_NE(pane->GetDetailText().Find(" m earlier, at "), wxNOT_FOUND) << pane->GetDetailText();
+
+    // Into T1 the steady lap brakes first, 80 m before the bend: the zone follows the lap that
+    // brakes earliest, whichever it is.
+    wxGridEvent first(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, 0, 0);
+    grid->GetEventHandler()->ProcessEvent(first);
+    ASSERT_TRUE(RunUntil([&] { return frame->GetSelEnd() < BendStart(1); }));
+    EXPECT_NEAR(frame->GetSelStart(),
+                BendStart(0) - kSteady[0].brakeBefore - cCorners::kSelectionMargin, 1.0);
+}
+
+// At 1600 pixels the table has room for four laps against the reference, long names and all;
+// the coach's line wraps to the pane instead of running past its edge.
+TEST_F(CornerPane, FourComparedLapsFitIn1600PixelsAndTheCoachsLineWraps)
+{
+    const sBend others[4][2] = {
+        {{70.0, 23.0}, {100.0, 15.0}},
+        {{90.0, 19.0}, {76.0, 21.0}},
+        {{85.0, 21.0}, {78.0, 19.0}},
+        {{75.0, 22.0}, {90.0, 18.0}},
+    };
+    AddLap(Stadium(kSteady), "Ana Ruiz XFG BL1 lap 01 reference");
+    for (int n = 0; n < 4; ++n)
+        AddLap(Stadium(others[n]), wxString::Format("Tomas Berg XFG BL1 lap %02d", n + 2));
+    ShowPane();
+    ASSERT_EQ(Report().GetLapCount(), 5u);
+    const cReportGrid* grid = pane->GetGrid();
+    int width = 0;
+    for (int c = 0; c < grid->GetNumberCols(); ++c)
+        width += grid->GetColSize(c);
+    EXPECT_LE(width, 1600) << grid->GetNumberCols() << " columns";
+
+    // Hovering a cell gives its figures as the tooltip.
+    const wxRect cell = grid->CellToRect(1, pane->GetLapColumn(3));
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(grid->CalcScrolledPosition(cell.GetPosition() + wxPoint(3, 3)));
+    grid->GetGridWindow()->GetEventHandler()->ProcessEvent(motion);
+    const wxArrayString lines = pane->GetCellDetail(1, pane->GetLapColumn(3));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].StartsWith("Tomas Berg XFG BL1 lap 04 in T2: ")) << lines[0];
+    EXPECT_EQ(grid->GetGridWindow()->GetToolTipText(), wxJoin(lines, '\n', '\0'));
+
+    // In a narrow pane the line breaks into several, each within the pane, and says the same.
+    wxAuiPaneInfo& info = frame->GetAuiMgr().GetPane(pane);
+    info.Float().FloatingSize(wxSize(420, 300));
+    frame->GetAuiMgr().Update();
+    const wxString said = pane->GetCoachText();
+    ASSERT_TRUE(RunUntil([this] { return pane->GetClientSize().x <= 440; }));
+    const wxStaticText* coach = nullptr;
+    for (wxWindow* child : pane->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text != nullptr &&
+                                                             text->GetLabel().Contains("loses"))
+            coach = text;
+    ASSERT_NE(coach, nullptr);
+    ASSERT_TRUE(RunUntil([coach] { return coach->GetLabel().Contains("\n"); }))
+        << coach->GetLabel();
+    wxString flat = coach->GetLabel();
+    flat.Replace("\n", " ");
+    EXPECT_EQ(flat, said);
+    for (const wxString& line : wxSplit(coach->GetLabel(), '\n', '\0'))
+        EXPECT_LE(coach->GetTextExtent(line).x, pane->GetClientSize().x) << line;
+    EXPECT_EQ(pane->GetCoachText(), said);
+    EXPECT_EQ(coach->GetToolTipText(), said);
 }
 
 // The reference is the fastest shown lap that has a lap time, the first opened of equal times:

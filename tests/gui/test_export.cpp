@@ -12,9 +12,12 @@
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphexport.h"
 #include "graphs/cruler.h"
+#include "ui/cfolderdlg.h"
 #include "util/cexception.h"
 
+#include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/dirctrl.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/dir.h>
@@ -274,7 +277,8 @@ TEST_F(GraphExport, PicturesCarryALegendOfTheChannelAndTheLaps)
         ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
         const int graphTop =
             harness.graph->GetParent()->ScreenToClient(harness.graph->GetScreenPosition()).y;
-        const int legend = image.GetHeight() - (harness.view->GetClientSize().y - graphTop);
+        const int legend = image.GetHeight() - cGraphExport::kMarginBottom -
+                           (harness.view->GetClientSize().y - graphTop);
         ASSERT_GT(legend, 8);
         const wxRect strip(0, 0, image.GetWidth(), legend - 2);
         EXPECT_GT(CountIn(image, strip, a->GetColour()), 3);
@@ -292,6 +296,73 @@ TEST_F(GraphExport, PicturesCarryALegendOfTheChannelAndTheLaps)
     EXPECT_EQ(
         std::count_if(texts.begin(), texts.end(), [](const auto& t) { return t.first == "beta"; }),
         0);
+}
+
+// A ruler's last label sits against the end of the ruler; the picture ended there too, and the
+// label was cut where the reader of the SVG set it wider than it was measured.
+TEST(GraphExportRulers, TheLastLabelOfTheRulerLiesInsideThePictureWithRoomAfterIt)
+{
+    cTestLaps laps;
+    // 20 s and 1000 m: in a graph 1000 pixels wide the last tick of either axis is its end.
+    cLap* lap = laps.Add(WaveLap(2000, 1000.0f, 30.0f), "alpha");
+    const wxString folder = Folder("rulers");
+    for (const bool time : {false, true})
+    {
+        SCOPED_TRACE(time ? "time" : "distance");
+        cGraphHarness harness(wxSize(1000, 200));
+        harness.view->AddLap(lap);
+        harness.graph->SetTimeAxis(time);
+        Flush();
+        const wxString last = time ? "0:20" : "1000";
+        const cGraphExport picture(harness.view);
+        const wxSize natural = picture.GetNaturalSize();
+
+        // The PNG: the label's ink ends short of the picture's right edge, some pixels before it.
+        const wxImage image = picture.Render(natural);
+        const int rulerTop = natural.y - harness.view->GetRulerX()->GetSize().y - 4;
+        int right = -1;
+        for (int y = rulerTop; y < natural.y; ++y)
+            for (int x = 0; x < natural.x; ++x)
+                if (image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 &&
+                    image.GetBlue(x, y) < 100)
+                    right = std::max(right, x);
+        EXPECT_GT(right, natural.x - 60) << "no label at the ruler's end";
+        EXPECT_LT(right, natural.x - 4) << "of " << natural.x;
+
+        // The SVG: the label as measured ends inside the picture with room to spare, and its
+        // part of the drawing lets a wider setting show.
+        const wxString path = folder + (time ? "/time.svg" : "/distance.svg");
+        picture.SaveSvg(path);
+        wxXmlDocument doc;
+        ASSERT_TRUE(doc.Load(path));
+        bool found = false;
+        for (const wxXmlNode* part = doc.GetRoot()->GetChildren(); part; part = part->GetNext())
+        {
+            if (part->GetName() != "svg")
+                continue;
+            std::function<void(const wxXmlNode*)> walk = [&](const wxXmlNode* node)
+            {
+                for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+                {
+                    if (child->GetName() == "text" &&
+                        child->GetNodeContent().Strip(wxString::both) == last)
+                    {
+                        found = true;
+                        double px = 0.0, x = 0.0, length = 0.0;
+                        ASSERT_TRUE(part->GetAttribute("x").ToCDouble(&px));
+                        ASSERT_TRUE(child->GetAttribute("x").ToCDouble(&x));
+                        ASSERT_TRUE(child->GetAttribute("textLength").ToCDouble(&length));
+                        EXPECT_LE(px + x + length, natural.x - 4.0);
+                        EXPECT_NE(part->GetAttribute("overflow"), "hidden");
+                    }
+                    walk(child);
+                }
+            };
+            walk(part);
+        }
+        EXPECT_TRUE(found) << last;
+        harness.view->RemoveLap(lap);
+    }
 }
 
 TEST_F(GraphExport, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft)
@@ -556,4 +627,56 @@ TEST_F(ExportCommands, MenusAndTheGraphsMenuAskForTheFileOrFolder)
     frame->UpdateMenus();
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_EXPORTCSV));
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_EXPORTIMAGE));
+}
+
+// The folder chooser said "Open", while choosing the folder writes the files into it.
+TEST_F(ExportCommands, TheCsvFolderChooserSaysExportAndTheFolderChosenGetsTheFiles)
+{
+    const wxString folder = Folder("chosen");
+    // Chooses the folder in the tree and presses the button, as a user would.
+    class cChooser : public wxModalDialogHook
+    {
+    public:
+        explicit cChooser(const wxString& folder) : m_Folder(folder) { Register(); }
+        ~cChooser() override { Unregister(); }
+        int Enter(wxDialog* dialog) override
+        {
+            auto* chooser = dynamic_cast<cFolderDlg*>(dialog);
+            if (chooser == nullptr)
+            {
+                ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle();
+                return wxID_CANCEL;
+            }
+            m_Label = chooser->GetAcceptButton()->GetLabelText();
+            chooser->GetTree()->SetPath(m_Folder);
+            m_Enabled = chooser->GetAcceptButton()->IsEnabled();
+            return wxID_OK;
+        }
+        void Exit(wxDialog* /*dialog*/) override {}
+        wxString m_Folder;
+        wxString m_Label;
+        bool m_Enabled = false;
+    } chooser(folder);
+    wxCommandEvent csv(wxEVT_MENU, ID_EXPORTCSV);
+    frame->ProcessWindowEvent(csv);
+    EXPECT_EQ(chooser.m_Label, "Export");
+    EXPECT_TRUE(chooser.m_Enabled);
+    wxArrayString expected;
+    for (const cLap* lap : cMgr::GetMgr()->GetShownLaps())
+        expected.Add(folder + "/" + lap->GetName() + ".csv");
+    expected.Sort();
+    ASSERT_EQ(expected.size(), 3u);
+    EXPECT_EQ(Files(folder), expected);
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "3 CSV files written to " + folder);
+
+    // One lap shown: one file, said as one.
+    const auto shown = cMgr::GetMgr()->GetShownLaps();
+    for (std::size_t n = 1; n < shown.size(); ++n)
+        PostShowLap(const_cast<cLap*>(shown[n]), false);
+    Flush();
+    chooser.m_Folder = Folder("one");
+    frame->ProcessWindowEvent(csv);
+    EXPECT_EQ(Files(chooser.m_Folder).size(), 1u);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "1 CSV file written to " + chooser.m_Folder);
 }

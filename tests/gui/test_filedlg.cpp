@@ -1042,6 +1042,56 @@ TEST_F(FileDlgFrameTest, OpenChoosesLapsInTheLapBrowserWhichStaysForTheNextTime)
     EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), 2u);
 }
 
+// The lap browser is kept and shown again at each Open: a window manager put it at the screen's
+// top left, wherever the window was.
+TEST_F(FileDlgFrameTest, TheLapBrowserOpensOverTheWindowWhereverTheWindowIs)
+{
+    if (!cWindowManager::IsInstalled())
+        GTEST_SKIP() << "no window manager to place the windows";
+    const cWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning());
+    cFileDlg* browser = Browser();
+    ASSERT_NE(browser, nullptr);
+    // The middle of a window's client area, read from the screen.
+    const auto middle = [](const wxWindow* window)
+    {
+        const wxSize size = window->GetClientSize();
+        return window->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+    };
+    // The dialog's middle lies over the window's: as far off as a title bar at most.
+    const auto over = [&]
+    {
+        const wxPoint a = middle(browser);
+        const wxPoint b = middle(m_Frame);
+        return browser->IsShownOnScreen() && std::abs(a.x - b.x) <= 40 && std::abs(a.y - b.y) <= 40;
+    };
+    for (const wxPoint& place : {wxPoint(420, 300), wxPoint(60, 90)})
+    {
+        SCOPED_TRACE(wxString::Format("window at %d,%d", place.x, place.y));
+        // Asked until granted: a window manager that is still starting drops the request.
+        ASSERT_TRUE(RunUntil(
+            [&]
+            {
+                const wxPoint at = m_Frame->ClientToScreen(wxPoint(0, 0));
+                if (std::abs(at.x - place.x) <= 30 && std::abs(at.y - place.y) <= 60 &&
+                    m_Frame->GetSize() == wxSize(800, 600))
+                    return true;
+                m_Frame->SetSize(wxRect(place, wxSize(800, 600)));
+                return false;
+            }));
+        bool placed = false;
+        browser->CallAfter(
+            [&]
+            {
+                placed = RunUntil(over, 20000);
+                browser->EndModal(wxID_CANCEL);
+            });
+        Command(ID_OPEN);
+        EXPECT_TRUE(placed) << "browser at " << middle(browser).x << "," << middle(browser).y
+                            << ", window at " << middle(m_Frame).x << "," << middle(m_Frame).y;
+    }
+}
+
 TEST_F(FileDlgFrameTest, TheLapBrowsersSettingsAreWrittenWhenTheWindowCloses)
 {
     cFileDlg* browser = Browser();

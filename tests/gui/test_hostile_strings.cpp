@@ -218,8 +218,9 @@ TEST(HostileConfigFile, InvalidUtf8InTheSessionAndThePresetsStillGivesAWindowWit
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetGraphs()->GetViewCount(), 2);
-    ASSERT_EQ(frame->GetPresets()->GetCount(), 2);
-    frame->ApplyPreset(1);
+    // Default, Driving and the stored one.
+    ASSERT_EQ(frame->GetPresets()->GetCount(), 3);
+    frame->ApplyPreset(2);
     EXPECT_GE(frame->GetGraphs()->GetViewCount(), 1);
     CloseMainFrame();
     cMgr::DeleteMgr();

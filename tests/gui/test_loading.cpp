@@ -42,6 +42,24 @@ wxArrayString Names(std::initializer_list<const char*> names)
     return result;
 }
 
+// A track path of another circuit, 500 m off the laps' road, where the laps' own would be; its
+// file's name.
+wxString WriteOtherCircuitsPath()
+{
+    const wxString smx = cTestHome::GetPath() + "/smx/BL1.pth";
+    if (!wxFileName::Mkdir(cTestHome::GetPath() + "/smx", 0700, wxPATH_MKDIR_FULL))
+        return wxString();
+    cTrackPathWriter elsewhere;
+    for (int i = 0; i < 20; ++i)
+    {
+        sPathNode node;
+        node.x = 500.0f;
+        node.y = 5.0f * i;
+        elsewhere.nodes.push_back(node);
+    }
+    return elsewhere.Write(smx) ? smx : wxString();
+}
+
 wxArrayString LapNames()
 {
     wxArrayString names;
@@ -107,17 +125,8 @@ TEST_F(cLoadingTest, TheSameFileQueuedTwiceBeforeItArrivesIsHeldOnce)
 // as one comparison of two layouts, and under a road the car never drove. Each is one line.
 TEST_F(cLoadingTest, TheSameLapTwiceAnotherLayoutAndAnotherCircuitsRoadAreEachOneLine)
 {
-    const wxString smx = cTestHome::GetPath() + "/smx/BL1.pth";
-    ASSERT_TRUE(wxFileName::Mkdir(cTestHome::GetPath() + "/smx", 0700, wxPATH_MKDIR_FULL));
-    cTrackPathWriter elsewhere;
-    for (int i = 0; i < 20; ++i)
-    {
-        sPathNode node;
-        node.x = 500.0f;
-        node.y = 5.0f * i;
-        elsewhere.nodes.push_back(node);
-    }
-    ASSERT_TRUE(elsewhere.Write(smx));
+    const wxString smx = WriteOtherCircuitsPath();
+    ASSERT_FALSE(smx.empty());
     const wxString good = lapfiles::Good("good");
     m_Frame->QueueFile(good);
     ASSERT_TRUE(WaitForLoads());
@@ -140,6 +149,58 @@ TEST_F(cLoadingTest, TheSameLapTwiceAnotherLayoutAndAnotherCircuitsRoadAreEachOn
     EXPECT_EQ(lines[2], "Error loading \"other_layout\": File is from another layout of this "
                         "track (BL1 of 60 m, the laps loaded 41 m)");
     EXPECT_EQ(LapNames(), Names({"good"}));
+}
+
+// The warning that the track path does not fit a lap came again at every session that brought the
+// lap back: it is said once per lap and track path.
+TEST_F(cLoadingTest, ATrackPathThatDoesNotFitALapIsSaidOnceAcrossSessions)
+{
+    const wxString smx = WriteOtherCircuitsPath();
+    ASSERT_FALSE(smx.empty());
+    const wxString warning =
+        "The track path " + smx + " does not match the lap's track; no road drawn";
+    const wxString good = lapfiles::Good("said_once");
+    const wxString other = lapfiles::Good("said_too", 220);
+    const auto warnings = [this, &warning]
+    {
+        wxArrayString found;
+        for (const wxString& line : LogLines(m_Frame))
+            if (line.EndsWith(warning))
+                found.Add(line);
+        return found;
+    };
+    CloseMainFrame();
+    WriteConfigFile("[session]\nrestore=1\n");
+    m_Frame = OpenMainFrame();
+    ASSERT_NE(m_Frame, nullptr);
+    m_Frame->QueueFile(good);
+    ASSERT_TRUE(WaitForLoads());
+    const auto one = [](const wxString& line)
+    {
+        wxArrayString lines;
+        lines.Add(line);
+        return lines;
+    };
+    EXPECT_EQ(warnings(), one("Warning loading \"said_once\": " + warning));
+
+    // The next session brings the lap back without a word; so does opening it again.
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+    m_Frame = OpenMainFrame();
+    ASSERT_NE(m_Frame, nullptr);
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(LapNames(), Names({"said_once"}));
+    m_Frame->CloseAll();
+    m_Frame->QueueFile(good);
+    ASSERT_TRUE(WaitForLoads());
+    EXPECT_TRUE(warnings().empty()) << m_Frame->GetLog()->GetText();
+
+    // Another lap under the same road is told of it.
+    m_Frame->CloseAll();
+    m_Frame->QueueFile(other);
+    ASSERT_TRUE(WaitForLoads());
+    EXPECT_EQ(warnings(), one("Warning loading \"said_too\": " + warning));
+    ASSERT_TRUE(wxRemoveFile(smx));
 }
 
 TEST_F(cLoadingTest, EachFailedFileWritesOneErrorLineAndChangesNothingElse)

@@ -355,8 +355,8 @@ TEST_F(cMathChannelsTest, AChannelInAGraphSurvivesARestartAndAPresetAndFallsBack
                            "type=3;size=10000;data=twice;wheel=fl;lap=0;|";
     m_Frame->SetGraphsLayout(shown);
     ASSERT_EQ(m_Frame->GetGraphsLayout(), shown);
-    const int preset = m_Frame->GetPresets()->Add("Twice", m_Frame->GetAuiMgr().SavePerspective(),
-                                                  m_Frame->GetGraphsLayout());
+    m_Frame->GetPresets()->Add("Twice", m_Frame->GetAuiMgr().SavePerspective(),
+                               m_Frame->GetGraphsLayout());
     Command(ID_RESTORESESSION);
 
     CloseMainFrame();
@@ -365,7 +365,7 @@ TEST_F(cMathChannelsTest, AChannelInAGraphSurvivesARestartAndAPresetAndFallsBack
     ASSERT_TRUE(WaitForLoads());
     EXPECT_EQ(m_Frame->GetGraphsLayout(), shown);
     m_Frame->SetGraphsLayout("format2|type=1;data=spd;|");
-    Command(ID_PRESET_FIRST + preset);
+    Command(ID_PRESET_FIRST + m_Frame->GetPresets()->FindPreset("Twice"));
     EXPECT_EQ(m_Frame->GetGraphsLayout(), shown);
 
     // Deleted in the dialog while both graphs show it.

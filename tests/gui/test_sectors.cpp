@@ -57,7 +57,7 @@ class SectorPane : public testing::Test
 protected:
     void SetUp() override
     {
-        RemoveConfigFile();
+        WriteLaterStartConfig();
         frame = OpenMainFrame();
         ASSERT_NE(frame, nullptr);
         for (cPane* pane : frame->GetPanes())
@@ -329,6 +329,28 @@ TEST_F(SectorPane, StatisticsFollowTheUnitTheChannelTheGraphAndTheShownLaps)
     EXPECT_EQ(pane->GetStatsGrid()->GetCellValue(0, 0), "fastFirst");
     // The sector tables keep every lap.
     EXPECT_EQ(pane->GetSectorGrid()->GetNumberRows(), 4);
+}
+
+// Rows of one channel printed their values with the decimals of their own size, 72.00 above
+// 108.0: the whole table takes the decimals of its largest value.
+TEST_F(SectorPane, StatisticsPrintOneNumberOfDecimalsForTheWholeTable)
+{
+    AddLap(TwoSplits(lapfixture::Paced({{1000, 20}}), 25000), "slow");
+    AddLap(TwoSplits(lapfixture::Paced({{1000, 30}}), 16667), "quick");
+    ShowPane();
+    frame->SetTrackSelection(400.0f, 600.0f);
+    WaitForTitle("Speed (km/h) from 400 m to 600 m");
+    const cReportGrid* stats = pane->GetStatsGrid();
+    ASSERT_EQ(stats->GetNumberRows(), 2);
+    // 108 and 72 km/h all the way, 6.667 s and 10 s over the 200 m; the laps by name.
+    EXPECT_EQ(Row(stats, 0),
+              (std::vector<wxString>{"quick", "108.0", "108.0", "108.0", "6.667"}));
+    EXPECT_EQ(Row(stats, 1), (std::vector<wxString>{"slow", "72.0", "72.0", "72.0", "10.000"}));
+    // With the quick lap hidden the table is of values below 100 again.
+    PostShowLap(cMgr::GetMgr()->GetLap(0), false);
+    ASSERT_TRUE(RunUntil([this] { return pane->GetStatsGrid()->GetNumberRows() == 1; }));
+    EXPECT_EQ(Row(pane->GetStatsGrid(), 0),
+              (std::vector<wxString>{"slow", "72.00", "72.00", "72.00", "10.000"}));
 }
 
 TEST_F(SectorPane, EmptyWithoutLapsAndCompleteWithOne)

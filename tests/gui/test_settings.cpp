@@ -3,7 +3,10 @@
 #include "app/capp.h"
 #include "app/cmainframe.h"
 #include "ui/menuids.h"
+#include "graphs/cgraph_y.h"
+#include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphview.h"
+#include "graphs/cruler.h"
 #include "guitestenv.h"
 #include "lapdata/ccarstate.h"
 #include "model/cmgr.h"
@@ -59,6 +62,17 @@ TEST_F(cSettingsTest, AFirstStartUsesTheDefaultsAndWritesThemAtClose)
     wxAuiManager& aui = frame->GetAuiMgr();
     for (const char* shown : {"graphs", "legend", "trackmap"})
         EXPECT_TRUE(aui.GetPane(shown).IsShown()) << shown;
+    // A racer's workspace: the graphs read first, stacked, under one distance scale.
+    const int channels[] = {LOGTYPE_TIME,  LOGTYPE_SPEED, LOGTYPE_THROTTLE,
+                            LOGTYPE_BRAKE, LOGTYPE_STEER, LOGTYPE_GEAR};
+    ASSERT_EQ(frame->GetGraphs()->GetViewCount(), 6);
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto* graph = dynamic_cast<cGraphY*>(frame->GetGraphs()->GetView(i)->GetGraph());
+        ASSERT_NE(graph, nullptr) << i;
+        EXPECT_EQ(graph->GetLogType(), channels[i]) << i;
+        EXPECT_EQ(graph->IsDeltaEnabled(), i == 0) << i;
+    }
     for (const char* hidden : {"drivingline", "properties", "presets", "log"})
         EXPECT_FALSE(aui.GetPane(hidden).IsShown()) << hidden;
     wxMenuBar* menus = frame->GetMenuBar();
@@ -86,6 +100,7 @@ TEST_F(cSettingsTest, AFirstStartUsesTheDefaultsAndWritesThemAtClose)
 
 TEST_F(cSettingsTest, OptionsAndTheSessionWrittenAtCloseComeBackAtTheNextStart)
 {
+    WriteLaterStartConfig();
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
     const wxString lap = lapfiles::Good("session");
@@ -122,6 +137,27 @@ TEST_F(cSettingsTest, OptionsAndTheSessionWrittenAtCloseComeBackAtTheNextStart)
     EXPECT_EQ(frame->GetGraphsLayout(), "format2|type=1;size=10000;data=spd;wheel=fl;delta=-1;|"
               "type=1;size=4000;data=spd;wheel=fl;delta=-1;|");
     EXPECT_TRUE(menus->IsEnabled(ID_RECENT));
+}
+
+// Only the first start opens with "Driving": once the program has run, a start without a session
+// to restore begins with "Default", as the digit 0 gives it.
+TEST_F(cSettingsTest, ALaterStartWithoutASessionOpensWithDefault)
+{
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetGraphs()->GetViewCount(), 6);
+    CloseMainFrame();
+    frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetGraphs()->GetViewCount(), 1);
+    const auto* graph = dynamic_cast<cGraphY*>(frame->GetGraphs()->GetView(0)->GetGraph());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetLogType(), LOGTYPE_SPEED);
+    EXPECT_TRUE(frame->GetGraphs()->GetView(0)->GetRulerX()->IsShown());
+    // The Presets menu: Default on its key, then Driving on its own.
+    const wxMenuBar* menus = frame->GetMenuBar();
+    EXPECT_EQ(menus->FindItem(ID_PRESET_FIRST)->GetItemLabel(), "Default\t0");
+    EXPECT_EQ(menus->FindItem(ID_PRESET_FIRST + 1)->GetItemLabel(), "Driving");
 }
 
 TEST_F(cSettingsTest, WithoutRestoreTheStoredSessionStaysUntouched)
@@ -195,12 +231,10 @@ TEST_F(cSettingsTest, ClosingWhileFullScreenKeepsTheStoredSize)
 // Only a window manager grants the maximised state; the test brings one along.
 TEST_F(cSettingsTest, ClosingWhileMaximisedKeepsTheStoredSize)
 {
-    const wxString manager = "/usr/bin/openbox";
-    if (!wxFileExists(manager))
+    if (!cWindowManager::IsInstalled())
         GTEST_SKIP() << "no window manager to grant the maximised state";
-    const long pid = wxExecute(manager, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
-    ASSERT_GT(pid, 0);
+    const cWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning());
     CloseWhileNotNormalKeepsStoredSize([](cMainFrame* frame) { frame->Maximize(); },
                                        [](cMainFrame* frame) { return frame->IsMaximized(); });
-    wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
 }

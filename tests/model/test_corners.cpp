@@ -244,6 +244,37 @@ TEST_F(CornerTest, SpreadsNeedThreeLaps)
     EXPECT_FALSE(three.GetBrakeSpread(2, spread));
 }
 
+TEST_F(CornerTest, ACornersZoneRunsFromTheEarliestBrakingPointToItsEnd)
+{
+    const cLap* ref = Drive(ThreeCorners(), "ref");
+    const cLap* slow = Drive(SlowT2(), "slow");
+    cCornerReport report;
+    report.Compute(*ref, {slow});
+    ASSERT_EQ(report.GetCornerCount(), 3u);
+    // T1: both brake from 230 m; T2: the reference from 590 m, the slow lap from 570 m; T3 is
+    // taken with a lift, so it starts where its bend does. Each within a sample.
+    const double starts[3] = {230.0, 570.0, report.GetCorners()[2].m_Start};
+    for (std::size_t c = 0; c < 3; ++c)
+    {
+        SCOPED_TRACE(c);
+        const cCornerReport::sZone zone = report.GetZone(c);
+        EXPECT_NEAR(zone.m_Start, starts[c], 0.45);
+        EXPECT_EQ(zone.m_End, report.GetCorners()[c].m_End);
+    }
+    ExpectWithin(report.GetZone(2).m_Start, kT3Start - kReach, kT3Start + kReach, "T3 start");
+
+    // Braking only once inside the bend, short of the apex: the zone is the corner's own.
+    sCourse late = ThreeCorners();
+    late.pedals[0] = {320.0, 331.0, 345.0};
+    const cLap* lateLap = Drive(late, "late");
+    cCornerReport alone;
+    alone.Compute(*lateLap, {});
+    ASSERT_GE(alone.GetCornerCount(), 1u);
+    ASSERT_TRUE(alone.Get(0, 0).m_HasBrake);
+    EXPECT_NEAR(alone.Get(0, 0).m_Brake, 320.0, 0.45);
+    EXPECT_EQ(alone.GetZone(0).m_Start, alone.GetCorners()[0].m_Start);
+}
+
 TEST_F(CornerTest, ARefusedOrRepeatedLapIsNotCompared)
 {
     const cLap* ref = Drive(ThreeCorners(), "ref");

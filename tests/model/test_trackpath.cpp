@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -101,4 +102,34 @@ TEST(TrackPath, FinishIndexOutsideTheNodesMeansNoFinishLine)
         EXPECT_EQ(path.GetFinishIndex(), finish);
         EXPECT_FALSE(path.HasFinishLine());
     }
+}
+
+TEST(TrackPath, BoundsHoldEveryEdgeAndLeaveOutWhatNoRoadHas)
+{
+    cTempDir dir;
+    // The three nodes' edges run from x 95 to 107 and y 0 to 20; a fourth node's edges lie
+    // beyond any physical range, a fifth's are no number.
+    cTrackPathWriter w = ThreeNodes();
+    sPathNode far = w.nodes.back();
+    far.edgeB = 1e30f;
+    w.nodes.push_back(far);
+    sPathNode nan = w.nodes.front();
+    nan.dirX = std::numeric_limits<float>::quiet_NaN();
+    w.nodes.push_back(nan);
+    cTrackPath path;
+    ASSERT_TRUE(LoadBytes(dir, w.Build(), path));
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    ASSERT_TRUE(path.GetBounds(minX, maxX, minY, maxY));
+    EXPECT_FLOAT_EQ(minX, 95.0f);
+    EXPECT_FLOAT_EQ(maxX, 107.0f);
+    EXPECT_FLOAT_EQ(minY, 0.0f);
+    EXPECT_FLOAT_EQ(maxY, 20.0f);
+
+    // A path whose every edge is out of range has no box.
+    cTrackPathWriter lost;
+    lost.nodes.push_back(far);
+    lost.nodes.back().edgeA = -1e30f;
+    cTrackPath nothing;
+    ASSERT_TRUE(LoadBytes(dir, lost.Build(), nothing));
+    EXPECT_FALSE(nothing.GetBounds(minX, maxX, minY, maxY));
 }
