@@ -1,7 +1,9 @@
 #include "ccurve_y.h"
 
+#include "ccolumnline.h"
 #include "cgraph.h"
 #include "cplotbounds.h"
+#include "crasterimage.h"
 #include "lapdata/clap.h"
 
 #include <wx/dc.h>
@@ -86,4 +88,14 @@ void cCurveY::Draw(wxDC& dc, cGraph* graph, float start, float end)
         m_Line.push_back(m_Line.front());
     dc.SetPen(m_Pen);
     dc.DrawLines(static_cast<int>(m_Line.size()), m_Line.data());
+}
+
+void cCurveY::Draw(cRasterImage& image, const cPixelMap& map, float start, float end)
+{
+    wxASSERT(m_Lap->m_PtrChecker.IsValid());
+    if (!IsShown())
+        return;
+    m_Series.Columns(map, start, end, m_Line);
+    image.SetColour(m_Pen.GetColour());
+    cColumnLine(image).Draw(m_Line);
 }

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+class cPixelMap;
+class cRasterImage;
+
 // One lap's channel against the distance in the lap, or its difference from a reference lap at
 // the same distance; the points come from a cDistanceSeries. On a time axis X is the lap's own
 // time in lap, and the ranges given to Begin and Draw are times.
@@ -27,6 +30,8 @@ public:
     // Every pixel column from its first sample to its last through its lowest and highest, so
     // that no sample goes unseen however many share a column.
     void Draw(wxDC& dc, cGraph* graph, float start, float end) override;
+    // The same line drawn into the picture in the lap's colour, smoothed by cColumnLine.
+    void Draw(cRasterImage& image, const cPixelMap& map, float start, float end);
     // The bounds over every sample, its values read again after a change of the speed unit.
     void UpdateBounds() override;
 

@@ -12,6 +12,7 @@
 #include "lapdata/clap.h"
 
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/utils.h>
 
@@ -396,6 +397,17 @@ void cGraph::DrawGrid(cRasterImage& image, const sGridStyle& style)
                         else
                             image.Row(pos);
                     });
+}
+
+bool cGraph::IsPixelTarget(const wxDC& dc)
+{
+    double sx = 0.0;
+    double sy = 0.0;
+    dc.GetUserScale(&sx, &sy);
+    const bool pixels =
+        wxDynamicCast(&dc, wxMemoryDC) != nullptr || wxDynamicCast(&dc, wxWindowDC) != nullptr;
+    return pixels && sx == 1.0 && sy == 1.0 && dc.GetLogicalOrigin() == wxPoint(0, 0) &&
+           dc.GetDeviceOrigin() == wxPoint(0, 0);
 }
 
 void cGraph::Draw(wxDC& dc)

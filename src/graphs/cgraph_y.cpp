@@ -320,13 +320,29 @@ void cGraphY::AddLayerKey(std::vector<double>& key) const
 
 void cGraphY::DrawLayer(wxDC& dc)
 {
+    sGridStyle grid;
+    grid.zeroY = cCarState::HasZeroLine(m_LogType) || m_DeltaLap != nullptr;
+    if (IsPixelTarget(dc))
+    {
+        // The pixels are ours to draw: a device context strokes each line through the
+        // toolkit's smoothing, which costs many times what the line's pixels do.
+        const wxSize size = dc.GetSize();
+        if (!m_Image.Begin(size, GetBackgroundColour()))
+            return;
+        DrawGrid(m_Image, grid);
+        const cPixelMap map = GetPixelMap();
+        const float start = PixelToX(0);
+        const float end = PixelToX(size.x);
+        for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+            GetCurveY(i)->Draw(m_Image, map, start, end);
+        m_Image.End(dc);
+        return;
+    }
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     const wxSize size = GetLogicalSize(dc);
     if (size.x <= 0 || size.y <= 0)
         return;
-    sGridStyle grid;
-    grid.zeroY = cCarState::HasZeroLine(m_LogType) || m_DeltaLap != nullptr;
     DrawGrid(dc, size.x, size.y, grid);
     const float start = PixelToX(0);
     const float end = PixelToX(size.x);

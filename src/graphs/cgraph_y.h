@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cgraph.h"
+#include "crasterimage.h"
 
 class cCurveY;
 
@@ -81,4 +82,6 @@ private:
     cLap* m_DeltaLap = nullptr;
     bool m_DeltaEnabled = false;
     bool m_TimeAxis = false;
+    // The picture the curves are drawn into for the screen, kept from one drawing to the next.
+    cRasterImage m_Image;
 };
