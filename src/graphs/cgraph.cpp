@@ -424,24 +424,34 @@ void cGraph::Refresh(bool eraseBackground, const wxRect* rect)
     wxWindow::Refresh(eraseBackground, rect);
 }
 
-std::vector<double> cGraph::GetLayerKey(const wxSize& size) const
+std::vector<double> cGraph::GetScaleKey() const
 {
     int offsetX = 0;
     int offsetY = 0;
     m_View->CalcScrolledPosition(0, 0, &offsetX, &offsetY);
-    std::vector<double> key = {static_cast<double>(size.x),
-                               static_cast<double>(size.y),
-                               m_MinX,
-                               m_MaxX,
-                               m_MinY,
-                               m_MaxY,
-                               m_ScaleX,
-                               m_ScaleY,
-                               m_ZoomX,
-                               m_ZoomY,
-                               static_cast<double>(offsetX),
-                               static_cast<double>(offsetY),
-                               cCarState::s_SpeedInMph ? 1.0 : 0.0};
+    return {m_MinX,
+            m_MaxX,
+            m_MinY,
+            m_MaxY,
+            m_ScaleX,
+            m_ScaleY,
+            m_ZoomX,
+            m_ZoomY,
+            static_cast<double>(offsetX),
+            static_cast<double>(offsetY),
+            m_TickStepX,
+            m_TickStepY,
+            static_cast<double>(m_SubTicksX),
+            static_cast<double>(m_SubTicksY),
+            IsXTime() ? 1.0 : 0.0,
+            cCarState::s_SpeedInMph ? 1.0 : 0.0};
+}
+
+std::vector<double> cGraph::GetLayerKey(const wxSize& size) const
+{
+    std::vector<double> key = GetScaleKey();
+    key.push_back(static_cast<double>(size.x));
+    key.push_back(static_cast<double>(size.y));
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
     {
         const cCurve* curve = m_Curves[i];

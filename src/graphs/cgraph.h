@@ -116,6 +116,9 @@ public:
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // How many times the picture under the overlays was drawn for the window.
     int GetLayerDrawCount() const { return m_LayerDraws; }
+    // Everything the conversions between values and pixels and the ticks depend on: what a
+    // picture of the scales (a ruler's) is drawn for.
+    std::vector<double> GetScaleKey() const;
 
     int GetType() const;
     void SetRulerX(cRuler* ruler);

@@ -6,6 +6,7 @@
 #include "ui/guiglobal.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -186,7 +187,28 @@ void cRuler::DrawY(wxDC& dc, int h)
 void cRuler::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
-    Draw(dc);
+    const wxSize size = GetClientSize();
+    if (m_Graph == nullptr || size.x <= 0 || size.y <= 0)
+    {
+        Draw(dc);
+        return;
+    }
+    wxASSERT(m_Graph->m_PtrChecker.IsValid());
+    std::vector<double> key = m_Graph->GetScaleKey();
+    const wxString unit = m_Graph->GetAxisUnit(m_Side);
+    if (!m_Picture.IsOk() || m_Picture.GetSize() != size || key != m_PictureKey ||
+        unit != m_PictureUnit)
+    {
+        if (!m_Picture.IsOk() || m_Picture.GetSize() != size)
+            m_Picture.Create(size);
+        wxMemoryDC memory(m_Picture);
+        memory.SetBackground(wxBrush(GetBackgroundColour()));
+        memory.Clear();
+        Draw(memory);
+        m_PictureKey = std::move(key);
+        m_PictureUnit = unit;
+    }
+    dc.DrawBitmap(m_Picture, 0, 0, false);
 }
 
 void cRuler::OnMouse(wxMouseEvent& event)

@@ -2,7 +2,10 @@
 
 #include "util/cobjchecker.h"
 
+#include <wx/bitmap.h>
 #include <wx/window.h>
+
+#include <vector>
 
 class cGraph;
 class cGraphView;
@@ -43,6 +46,11 @@ private:
 
     cGraph* m_Graph = nullptr;
     int m_Side;
+    // What the window shows, kept and painted again until the graph's scales, the unit or the
+    // size change: its text costs far more to lay out than its pixels to copy.
+    wxBitmap m_Picture;
+    std::vector<double> m_PictureKey;
+    wxString m_PictureUnit;
 
 public:
     cObjChecker m_PtrChecker;
