@@ -92,10 +92,22 @@ void cCurveY::Draw(wxDC& dc, cGraph* graph, float start, float end)
 
 void cCurveY::Draw(cRasterImage& image, const cPixelMap& map, float start, float end)
 {
+    FindColumns(map, start, end);
+    DrawColumns(image);
+}
+
+void cCurveY::FindColumns(const cPixelMap& map, float start, float end)
+{
+    m_Line.clear();
+    if (IsShown())
+        m_Series.Columns(map, start, end, m_Line);
+}
+
+void cCurveY::DrawColumns(cRasterImage& image) const
+{
     wxASSERT(m_Lap->m_PtrChecker.IsValid());
     if (!IsShown())
         return;
-    m_Series.Columns(map, start, end, m_Line);
     image.SetColour(m_Pen.GetColour());
     cColumnLine(image).Draw(m_Line);
 }

@@ -30,8 +30,13 @@ public:
     // Every pixel column from its first sample to its last through its lowest and highest, so
     // that no sample goes unseen however many share a column.
     void Draw(wxDC& dc, cGraph* graph, float start, float end) override;
-    // The same line drawn into the picture in the lap's colour, smoothed by cColumnLine.
+    // The same line drawn into the picture in the lap's colour, smoothed by cColumnLine: its
+    // points worked out, then drawn. The first half reads only the curve's series and writes
+    // only its points, so that several curves may work theirs out on several threads at once,
+    // and be drawn one after the other.
     void Draw(cRasterImage& image, const cPixelMap& map, float start, float end);
+    void FindColumns(const cPixelMap& map, float start, float end);
+    void DrawColumns(cRasterImage& image) const;
     // The bounds over every sample, its values read again after a change of the speed unit.
     void UpdateBounds() override;
 

@@ -68,6 +68,8 @@ private:
     // The lap's value at a distance, less the reference's.
     float GetValueAt(cLap* lap, float dist) const;
     void Changed();
+    // Every curve's points for a drawing of X from start to end.
+    void FindColumns(float start, float end);
     void DrawLayer(wxDC& dc) override;
     void AddLayerKey(std::vector<double>& key) const override;
 
