@@ -268,7 +268,6 @@ void cLap::DoLoad(eDetail detail)
     if (derived)
     {
         ReportInconsistent(derived->Finish(), m_BlockCount);
-        KeepDistances();
     }
 
     m_LoadStatus = true;
@@ -390,6 +389,8 @@ bool cLap::ReadSamples(cDerivedPass* derived)
 
     float time = 0.0f;
     float firstDistance = 0.0f, lastDistance = 0.0f;
+    if (derived)
+        m_Distances.reserve(static_cast<std::size_t>(std::max(m_BlockCount, 0)));
     for (int m = 0; m < m_BlockCount; ++m)
     {
         // Positions come from the header's sizes, which may be anything in a damaged file.
@@ -419,6 +420,9 @@ bool cLap::ReadSamples(cDerivedPass* derived)
             else
                 time += kSampleInterval;
             state->m_TimeInLap = time;
+            // Kept while the block is at hand: gathered from the samples afterwards, they
+            // would be read again from memory a sample apart.
+            m_Distances.push_back(state->m_Distance);
             for (int s = 0; s < 4; ++s)
                 DecodeWheel(layout.Wheel(range, s), *state, wheelMap[s]);
         }
@@ -434,14 +438,6 @@ bool cLap::ReadSamples(cDerivedPass* derived)
     }
     keep();
     return firstDistance < lastDistance;
-}
-
-void cLap::KeepDistances()
-{
-    const std::size_t count = m_States.GetCount();
-    m_Distances.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        m_Distances[i] = m_States.Item(i)->GetDistance();
 }
 
 std::size_t cLap::FindStateIndex(float distance) const

@@ -117,8 +117,6 @@ private:
     // Returns whether the distance of the first block lies below that of the last, or the lap
     // has only one.
     bool ReadSamples(cDerivedPass* derived);
-    // Fills m_Distances from the samples.
-    void KeepDistances();
     // Fraction of the way from sample i to the next one at the given distance.
     float Fraction(std::size_t i, float distance) const;
 
