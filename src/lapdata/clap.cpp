@@ -2,6 +2,7 @@
 
 #include "cderivedpass.h"
 #include "craffields.h"
+#include "physicalrange.h"
 #include "util/ccolourlist.h"
 #include "util/cexception.h"
 
@@ -235,6 +236,8 @@ void cLap::Load(const wxString& path, eDetail detail)
 void cLap::Fail(const wxString& reason)
 {
     m_LoadError = reason;
+    // Only a lap that loaded in full has its distances: a view never takes part of a lap.
+    std::vector<float>().swap(m_Distances);
     Close();
 }
 
@@ -265,9 +268,12 @@ void cLap::DoLoad(eDetail detail)
         throw cException("File format error (descending distance-in-lap)");
     for (float& t : m_AvgTyreTemp)
         t /= static_cast<float>(m_BlockCount);
+    m_Unphysical = IsPhysical(m_TrackLength) ? 0 : 1;
     if (derived)
     {
-        ReportInconsistent(derived->Finish(), m_BlockCount);
+        const cDerivedPass::sFailures failures = derived->Finish();
+        ReportInconsistent(failures, m_BlockCount);
+        m_Unphysical += static_cast<int>(failures.unphysical);
     }
 
     m_LoadStatus = true;

@@ -14,7 +14,9 @@ int CountUnphysical(const float* values, std::size_t count)
         std::count_if(values, values + count, [](float v) { return !IsPhysical(v); }));
 }
 
-int CountUnphysical(const cCarState& s)
+} // namespace
+
+int CountUnphysicalValues(const cCarState& s)
 {
     const float scalars[] = {s.m_Speed, s.m_EngineSpeed, s.m_Steer,   s.m_Throttle,
                              s.m_Brake, s.m_Clutch,      s.m_Distance};
@@ -24,13 +26,12 @@ int CountUnphysical(const cCarState& s)
         n += CountUnphysical(wheel, 4);
     return n;
 }
-} // namespace
 
 int CountUnphysicalValues(const cLap& lap)
 {
     int n = IsPhysical(lap.GetTrackLength()) ? 0 : 1;
     for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
-        n += CountUnphysical(*lap.GetState(i));
+        n += CountUnphysicalValues(*lap.GetState(i));
     return n;
 }
 
