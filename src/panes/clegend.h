@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 
 #include <unordered_map>
+#include <vector>
 
 class cGauge;
 class cGraph;
@@ -81,6 +82,13 @@ private:
     // The three gauges' empty frames side by side, from the steering column to the gear's.
     const wxBitmap& GetGaugeFrames();
     void DrawRightAligned(wxDC& dc, const wxString& text, int x, int y);
+    // Everything the kept picture of the rows depends on but the track cursor.
+    std::vector<double> GetPictureKey() const;
+    // The dashboard's columns of every row, in unscrolled pixels.
+    wxRect GetDashboardRect() const;
+    // The kept picture made anew, or only its dashboard drawn again.
+    void DrawPicture();
+    void DrawPictureDashboard();
     // The frame around a row, drawn with the dc's pen; it lies wholly in the gaps between rows.
     void DrawHighlight(wxDC& dc, int line) const;
     void SetHighlight(int line);
@@ -119,5 +127,14 @@ private:
     int m_MenuLine = -1;
     // Made at the first paint after a layout.
     wxBitmap m_GaugeFrames;
+    // What the pane shows, every row of it in unscrolled pixels, kept from one paint to the
+    // next: a repaint copies it, and a cursor move draws only the dashboard into it again. Its
+    // text costs far more to lay out than its pixels to copy.
+    wxBitmap m_Picture;
+    std::vector<double> m_PictureKey;
+    // The cursor moved since the picture's dashboard was drawn.
+    bool m_DashboardStale = true;
+    // Counts the layouts, which the picture is drawn for.
+    unsigned m_Layouts = 0;
     std::unordered_map<wxUniChar::value_type, int> m_CharWidths;
 };
