@@ -1,7 +1,6 @@
 #include "cderivedpass.h"
 
 #include "ccarstatearray.h"
-#include "physicalrange.h"
 
 #include <algorithm>
 
@@ -68,7 +67,7 @@ cDerivedPass::sFailures cDerivedPass::Finish()
     Publish(m_Count);
     Work();
     m_Offer.Withdraw();
-    return {m_FailedSamples.load(), m_FailedChecks.load(), m_Unphysical.load()};
+    return {m_FailedSamples.load(), m_FailedChecks.load()};
 }
 
 void cDerivedPass::Work()
@@ -88,8 +87,6 @@ void cDerivedPass::Work()
             m_FailedSamples.fetch_add(failed.samples);
             m_FailedChecks.fetch_or(failed.checks);
         }
-        if (failed.unphysical)
-            m_Unphysical.fetch_add(failed.unphysical);
     }
 }
 
@@ -112,7 +109,6 @@ cDerivedPass::sFailures cDerivedPass::DerivePiece(std::size_t piece)
     for (std::size_t i = begin; i < end; ++i)
     {
         cCarState& state = *m_States.Item(i);
-        failed.unphysical += static_cast<std::size_t>(CountUnphysicalValues(state));
         unsigned checks = state.CheckDirections();
         // Samples 1 … count−2 get derived values and are checked; the first and the last keep
         // zeros.

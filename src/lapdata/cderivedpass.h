@@ -37,9 +37,6 @@ public:
     {
         std::size_t samples = 0; // samples that failed at least one check
         unsigned checks = 0;     // every check that failed (cCarState::CHECK_…)
-        // Values of every sample out of any physical range (CountUnphysicalValues), counted
-        // here while the samples are at hand rather than on the window's thread.
-        std::size_t unphysical = 0;
     };
 
     // Every sample is read: finishes what is left, together with the spare thread, and waits for
@@ -67,7 +64,6 @@ private:
     std::atomic<std::size_t> m_NextPiece{0};
     std::atomic<std::size_t> m_FailedSamples{0};
     std::atomic<unsigned> m_FailedChecks{0};
-    std::atomic<std::size_t> m_Unphysical{0};
     std::mutex m_Lock;
     std::condition_variable m_ReadMore;
     bool m_Stop = false;

@@ -268,12 +268,10 @@ void cLap::DoLoad(eDetail detail)
         throw cException("File format error (descending distance-in-lap)");
     for (float& t : m_AvgTyreTemp)
         t /= static_cast<float>(m_BlockCount);
-    m_Unphysical = IsPhysical(m_TrackLength) ? 0 : 1;
+    m_Unphysical += IsPhysical(m_TrackLength) ? 0 : 1;
     if (derived)
     {
-        const cDerivedPass::sFailures failures = derived->Finish();
-        ReportInconsistent(failures, m_BlockCount);
-        m_Unphysical += static_cast<int>(failures.unphysical);
+        ReportInconsistent(derived->Finish(), m_BlockCount);
     }
 
     m_LoadStatus = true;
@@ -384,8 +382,10 @@ bool cLap::ReadSamples(cDerivedPass* derived)
     float tyreTemp[4];
     std::copy(std::begin(m_AvgTyreTemp), std::end(m_AvgTyreTemp), tyreTemp);
     float minX = m_MinX, maxX = m_MaxX, minY = m_MinY, maxY = m_MaxY;
+    int unphysical = 0;
     const auto keep = [&]
     {
+        m_Unphysical = unphysical;
         std::copy(std::begin(tyreTemp), std::end(tyreTemp), m_AvgTyreTemp);
         m_MinX = minX;
         m_MaxX = maxX;
@@ -431,6 +431,8 @@ bool cLap::ReadSamples(cDerivedPass* derived)
             m_Distances.push_back(state->m_Distance);
             for (int s = 0; s < 4; ++s)
                 DecodeWheel(layout.Wheel(range, s), *state, wheelMap[s]);
+            // Counted while the sample is at hand, for the warning the window gives.
+            unphysical += CountUnphysicalValues(*state);
         }
         for (int s = 0; s < 4; ++s)
             tyreTemp[wheelMap[s]] += TyreTemp(layout.Wheel(range, s));

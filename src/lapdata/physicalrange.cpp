@@ -4,16 +4,29 @@
 #include "clap.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace
 {
+// IsPhysical on a float's bits alone: out of range exactly when the bits without the sign lie
+// above those of the limit, where the larger numbers, the infinities and every NaN lie. So the
+// values of a sample are tested side by side, which the load, counting every one, relies on.
+constexpr std::uint32_t kLimitBits = 0x49742400u;
+static_assert(sizeof(float) == sizeof(std::uint32_t), "a float is four bytes");
+
 int CountUnphysical(const float* values, std::size_t count)
 {
-    return static_cast<int>(
-        std::count_if(values, values + count, [](float v) { return !IsPhysical(v); }));
+    int n = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, values + i, sizeof bits);
+        n += (bits & 0x7FFFFFFFu) > kLimitBits ? 1 : 0;
+    }
+    return n;
 }
-
 } // namespace
 
 int CountUnphysicalValues(const cCarState& s)

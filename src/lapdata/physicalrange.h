@@ -21,7 +21,7 @@ inline bool IsPhysical(float value)
 // How many of the lap's stored values lie outside any physical range: the header's track length
 // and every float field of every sample.
 int CountUnphysicalValues(const cLap& lap);
-// Those of one sample.
+// Those of one sample, which the load counts as it reads them.
 int CountUnphysicalValues(const cCarState& state);
 
 // The distance the views lay the lap out on: the track length, or, when that is out of any
