@@ -210,10 +210,10 @@ void cLegend::OnPaint(wxPaintEvent& /*event*/)
         DrawPicture();
     else if (m_DashboardStale)
         DrawPictureDashboard();
+    if (m_Picture.IsOk())
     {
         wxMemoryDC picture(m_Picture);
-        const wxPoint origin = CalcUnscrolledPosition(box.GetPosition());
-        dc.Blit(box.GetPosition(), box.GetSize(), &picture, origin);
+        dc.Blit(box.GetPosition(), box.GetSize(), &picture, box.GetPosition());
     }
     // On the screen's own pixels, like the frames drawn and erased as the mouse moves.
     if (m_HighlightLine >= 0)
@@ -227,10 +227,10 @@ void cLegend::OnPaint(wxPaintEvent& /*event*/)
 std::vector<double> cLegend::GetPictureKey() const
 {
     const wxSize client = GetClientSize();
-    const wxSize virtualSize = GetVirtualSize();
-    std::vector<double> key = {static_cast<double>(std::max(client.x, virtualSize.x)),
-                               static_cast<double>(std::max(client.y, virtualSize.y)),
-                               static_cast<double>(m_Layouts), m_Dashboard ? 1.0 : 0.0,
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    std::vector<double> key = {static_cast<double>(client.x),      static_cast<double>(client.y),
+                               static_cast<double>(origin.x),      static_cast<double>(origin.y),
+                               static_cast<double>(m_Layouts),     m_Dashboard ? 1.0 : 0.0,
                                cCarState::s_SpeedInMph ? 1.0 : 0.0};
     for (std::size_t k = 0; k < Mgr()->GetLapCount(); ++k)
     {
@@ -251,14 +251,18 @@ wxRect cLegend::GetDashboardRect() const
 void cLegend::DrawPicture()
 {
     m_PictureKey = GetPictureKey();
-    const wxSize size(static_cast<int>(m_PictureKey[0]), static_cast<int>(m_PictureKey[1]));
+    m_DashboardStale = false;
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
     if (!m_Picture.IsOk() || m_Picture.GetSize() != size)
         m_Picture.Create(size);
     wxMemoryDC memory(m_Picture);
     memory.SetBackground(wxBrush(GetBackgroundColour()));
     memory.Clear();
-    DrawContent(memory, wxRect(size));
-    m_DashboardStale = false;
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    memory.SetDeviceOrigin(-origin.x, -origin.y);
+    DrawContent(memory, wxRect(origin, size));
 }
 
 void cLegend::DrawPictureDashboard()
@@ -267,9 +271,12 @@ void cLegend::DrawPictureDashboard()
     // Right of the names, which stay as they are.
     wxRect rect = GetDashboardRect();
     rect.SetLeft(rect.GetLeft() + 1);
-    if (!m_Dashboard || rect.IsEmpty())
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    rect.Intersect(wxRect(origin, GetClientSize()));
+    if (!m_Dashboard || rect.IsEmpty() || !m_Picture.IsOk())
         return;
     wxMemoryDC memory(m_Picture);
+    memory.SetDeviceOrigin(-origin.x, -origin.y);
     memory.SetPen(*wxTRANSPARENT_PEN);
     memory.SetBrush(wxBrush(GetBackgroundColour()));
     memory.DrawRectangle(rect);

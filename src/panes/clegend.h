@@ -127,7 +127,7 @@ private:
     int m_MenuLine = -1;
     // Made at the first paint after a layout.
     wxBitmap m_GaugeFrames;
-    // What the pane shows, every row of it in unscrolled pixels, kept from one paint to the
+    // What the pane shows, pixel for pixel at its scroll position, kept from one paint to the
     // next: a repaint copies it, and a cursor move draws only the dashboard into it again. Its
     // text costs far more to lay out than its pixels to copy.
     wxBitmap m_Picture;
