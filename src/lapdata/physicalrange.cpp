@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
 namespace
 {
@@ -16,28 +15,29 @@ namespace
 constexpr std::uint32_t kLimitBits = 0x49742400u;
 static_assert(sizeof(float) == sizeof(std::uint32_t), "a float is four bytes");
 
-int CountUnphysical(const float* values, std::size_t count)
+// 1 for a value out of range, else 0.
+int Unphysical(float value)
 {
-    int n = 0;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, values + i, sizeof bits);
-        n += (bits & 0x7FFFFFFFu) > kLimitBits ? 1 : 0;
-    }
-    return n;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7FFFFFFFu) > kLimitBits ? 1 : 0;
+}
+
+// The four wheels of one quantity, tested side by side.
+int Unphysical(const float (&wheels)[4])
+{
+    return Unphysical(wheels[0]) + Unphysical(wheels[1]) + Unphysical(wheels[2]) +
+           Unphysical(wheels[3]);
 }
 } // namespace
 
 int CountUnphysicalValues(const cCarState& s)
 {
-    const float scalars[] = {s.m_Speed, s.m_EngineSpeed, s.m_Steer,   s.m_Throttle,
-                             s.m_Brake, s.m_Clutch,      s.m_Distance};
-    int n = CountUnphysical(scalars, std::size(scalars));
-    for (const float* wheel : {s.m_SuspDeflection, s.m_LatForce, s.m_LongForce, s.m_TyreLoad,
-                               s.m_AngularSpeed, s.m_Camber, s.m_WheelAngle})
-        n += CountUnphysical(wheel, 4);
-    return n;
+    return Unphysical(s.m_Speed) + Unphysical(s.m_EngineSpeed) + Unphysical(s.m_Steer) +
+           Unphysical(s.m_Throttle) + Unphysical(s.m_Brake) + Unphysical(s.m_Clutch) +
+           Unphysical(s.m_Distance) + Unphysical(s.m_SuspDeflection) + Unphysical(s.m_LatForce) +
+           Unphysical(s.m_LongForce) + Unphysical(s.m_TyreLoad) + Unphysical(s.m_AngularSpeed) +
+           Unphysical(s.m_Camber) + Unphysical(s.m_WheelAngle);
 }
 
 int CountUnphysicalValues(const cLap& lap)
