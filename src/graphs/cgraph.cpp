@@ -404,8 +404,9 @@ bool cGraph::IsPixelTarget(const wxDC& dc)
     double sx = 0.0;
     double sy = 0.0;
     dc.GetUserScale(&sx, &sy);
+    // Asked of the class, never by a cast: the library's cast converts before it checks.
     const bool pixels =
-        wxDynamicCast(&dc, wxMemoryDC) != nullptr || wxDynamicCast(&dc, wxWindowDC) != nullptr;
+        dc.IsKindOf(wxCLASSINFO(wxMemoryDC)) || dc.IsKindOf(wxCLASSINFO(wxWindowDC));
     return pixels && sx == 1.0 && sy == 1.0 && dc.GetLogicalOrigin() == wxPoint(0, 0) &&
            dc.GetDeviceOrigin() == wxPoint(0, 0);
 }
