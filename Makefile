@@ -10,7 +10,8 @@ PROGRAM  := trackscope trackscope-export trackscope-lapgen
 BUILD    := build
 ASAN     := build-asan
 DEMO     := $(BUILD)/demo
-JOBS     := -j2
+# Every core the machine has; `make JOBS=-j2` holds a build to two.
+JOBS     := -j$(shell nproc 2>/dev/null || echo 2)
 # A compiler cache, when the machine has one, makes rebuilds after small changes quick; the
 # build does not need it.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

@@ -12,6 +12,7 @@
 #include "graphs/cgraph_y.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphview.h"
+#include "graphs/cminmaxarray.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 
@@ -19,6 +20,8 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -59,6 +62,72 @@ void PaintGraph(benchmark::State& state)
     Paint(state, false);
 }
 BENCHMARK(PaintGraph)->Arg(6000)->Arg(180000)->Unit(benchmark::kMillisecond);
+
+// The floor of a distance graph's paint: each column's lowest and highest speed of each of the
+// 20 laps, found through the extremes of the values' blocks as a graph keeps them, written as a
+// span of the lap's colour straight into a picture of 1600 × 400 words, with nothing else: no
+// smoothing, no join between columns, no grid, no copy to the screen. PaintGraph/180000 holds
+// itself against this.
+void FloorSpans(benchmark::State& state)
+{
+    const auto laps = LoadLaps(180000);
+    const int width = kGraphSize.x;
+    const int height = kGraphSize.y;
+    std::vector<cMinMaxArray> values(laps.size());
+    float lowest = 1e30f;
+    float highest = -1e30f;
+    for (std::size_t n = 0; n < laps.size(); ++n)
+    {
+        const std::size_t count = laps[n]->GetStateCount();
+        values[n].ReadAll(count, [&](float* v)
+                          { laps[n]->GetSampleValues(0, count, LOGTYPE_SPEED, 0, v); });
+        float low = 0.0f;
+        float high = 0.0f;
+        values[n].Find(0, count, low, high);
+        lowest = std::min(lowest, low);
+        highest = std::max(highest, high);
+    }
+    const double pixelsX = width / static_cast<double>(kTrackLength);
+    const double pixelsY = (height - 1) / static_cast<double>(highest - lowest);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (auto _ : state)
+    {
+        std::fill(pixels.begin(), pixels.end(), 0xFFFFFFu);
+        for (std::size_t n = 0; n < laps.size(); ++n)
+        {
+            const std::uint32_t colour = 0x102030u * static_cast<std::uint32_t>(n + 1);
+            const std::vector<float>& distances = laps[n]->GetDistances();
+            const std::size_t count = distances.size();
+            std::size_t i = 0;
+            std::size_t guess = 1;
+            for (int x = 0; x < width && i < count; ++x)
+            {
+                // The first sample beyond the column: evenly spread samples put it about as
+                // many samples on as the column before held.
+                const float edge = static_cast<float>((x + 1) / pixelsX);
+                std::size_t next = std::min(i + guess, count);
+                while (next < count && distances[next] <= edge)
+                    ++next;
+                while (next > i + 1 && distances[next - 1] > edge)
+                    --next;
+                if (next == i)
+                    continue;
+                float low = 0.0f;
+                float high = 0.0f;
+                values[n].Find(i, next, low, high);
+                const int top = static_cast<int>(pixelsY * (highest - high));
+                const int bottom = static_cast<int>(pixelsY * (highest - low));
+                for (int y = top; y <= bottom; ++y)
+                    pixels[static_cast<std::size_t>(y) * width + x] = colour;
+                guess = next - i;
+                i = next;
+            }
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FloorSpans)->Unit(benchmark::kMillisecond);
 
 // The same laps against each lap's own time: the columns are of time, and should cost what
 // columns of distance do.

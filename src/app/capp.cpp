@@ -258,18 +258,60 @@ cApp::eRole cApp::TakeInstance()
     return ROLE_ALONE;
 }
 
+long cApp::s_HandOverSpentMs = 0;
+
+bool cApp::HandOverBeforeToolkit(const std::vector<std::string>& rawArgs, int& exitCode)
+{
+    if (rawArgs.size() < 2 || rawArgs[1].empty() || rawArgs[1][0] == '-')
+        return false;
+    wxString socketPath;
+    wxString lockPath;
+    wxString error;
+    // A folder that is refused is reported by the start that follows, with its window.
+    if (!GetHandOverPaths(socketPath, lockPath, error))
+        return false;
+    // Only a name in UTF-8 is read before the toolkit sets the file-name conversion up; any
+    // other is left to the start that follows, which reads it as the toolkit does.
+    const wxString fileArg = wxString::FromUTF8(rawArgs[1].c_str(), rawArgs[1].size());
+    if (fileArg.empty())
+        return false;
+    const wxStopWatch watch;
+    const eHandOverResult result = HandOverFile(socketPath, fileArg, kHandOverMs);
+    // A window that took the name but stays silent has had that long of the time it is given.
+    s_HandOverSpentMs = watch.Time();
+    switch (result)
+    {
+    case HANDOVER_DELIVERED:
+        exitCode = 0;
+        return true;
+    case HANDOVER_REFUSED:
+        ReportRefused(fileArg);
+        exitCode = 1;
+        return true;
+    case HANDOVER_NO_ANSWER:
+        break;
+    }
+    return false;
+}
+
+void cApp::ReportRefused(const wxString& fileArg)
+{
+    std::fprintf(stderr, "trackscope: the running Trackscope refused \"%s\"\n",
+                 static_cast<const char*>(fileArg.utf8_str()));
+}
+
 cApp::eRole cApp::HandOver(const wxString& fileArg)
 {
     wxStopWatch watch;
-    for (long left = kHandOverMs; left > 0; left = kHandOverMs - watch.Time())
+    const long budget = kHandOverMs - s_HandOverSpentMs;
+    for (long left = budget; left > 0; left = budget - watch.Time())
     {
         switch (HandOverFile(m_SocketPath, fileArg, left))
         {
         case HANDOVER_DELIVERED:
             return ROLE_HANDED;
         case HANDOVER_REFUSED:
-            std::fprintf(stderr, "trackscope: the running Trackscope refused \"%s\"\n",
-                         static_cast<const char*>(fileArg.utf8_str()));
+            ReportRefused(fileArg);
             m_ExitCode = 1;
             return ROLE_HANDED;
         case HANDOVER_NO_ANSWER:

@@ -50,6 +50,13 @@ public:
         wxString m_Error;
     };
     static sOptions TakeOptions(std::vector<std::string>& rawArgs, wxArrayString& args);
+    // A later start hands its file to the running instance before the toolkit starts, which
+    // costs several times the hand-over itself: true when the instance answered, with the exit
+    // code the start ends with. False when there is no file, no instance listens or it did not
+    // answer, and the start goes on as the first would. rawArgs holds no option of the program's
+    // own (TakeOptions took them); a first argument that looks like an option is left to the
+    // toolkit, and so to the start that follows.
+    static bool HandOverBeforeToolkit(const std::vector<std::string>& rawArgs, int& exitCode);
     // The toolkit's environment as the program wants it, set before the toolkit starts; what the
     // user set stays. Called by the program's entry point, and by the benchmarks so that they
     // run the toolkit as the program does; the GUI tests keep the toolkit's defaults.
@@ -76,6 +83,10 @@ private:
     std::unique_ptr<wxConfigBase> OpenSettings();
     void ReportSettingsNotWritten(const wxString& message);
     static wxString FindAppPath();
+    static void ReportRefused(const wxString& fileArg);
+    // How long HandOverBeforeToolkit waited for an answer that did not come; the hand-over
+    // after the toolkit has started waits only what is left of the time a window is given.
+    static long s_HandOverSpentMs;
     // A termination request ends the open dialogs, then closes the window.
     void StartTerminationHandler();
     void StopTerminationHandler();

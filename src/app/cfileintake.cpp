@@ -8,7 +8,6 @@
 #include "filedlg/cfiledlg.h"
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
-#include "lapdata/physicalrange.h"
 #include "ui/menuids.h"
 #include "ui/settingskeys.h"
 #include "util/cexception.h"
@@ -319,7 +318,7 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
         m_Hooks.m_ReportWarning(notice, context);
     // Kept as the file has it, so that what is shown and exported is the truth; the graphs leave
     // such values out of their scales.
-    const int unphysical = CountUnphysicalValues(*taken);
+    const int unphysical = taken->GetUnphysicalCount();
     if (unphysical > 0 && m_Hooks.m_ReportWarning)
         m_Hooks.m_ReportWarning(
             wxString::Format("the lap holds %d value%s out of any physical range, left out of the "

@@ -22,6 +22,10 @@ int main(int argc, char** argv)
         std::fputs(cApp::GetUsage().utf8_str(), options.m_Help ? stdout : stderr);
         return options.m_Help ? 0 : 2;
     }
+    // Handed over at once when a window runs: the toolkit is not even started.
+    int handedOver = 0;
+    if (options.m_Watch.empty() && cApp::HandOverBeforeToolkit(args, handedOver))
+        return handedOver;
     // A file name is bytes. The library warns, in a dialog, about every argument it cannot read
     // as text in the locale's encoding; the application reads its file argument itself, so until
     // it starts only errors (no display, say) are let through.

@@ -1,7 +1,9 @@
 #include "ccurve_y.h"
 
+#include "ccolumnline.h"
 #include "cpixelmap.h"
 #include "cplotbounds.h"
+#include "crasterimage.h"
 #include "lapdata/clap.h"
 
 #include <wx/dc.h>
@@ -83,4 +85,26 @@ void cCurveY::Draw(wxDC& dc, const cPixelMap& map, float start, float end)
         m_Line.push_back(m_Line.front());
     dc.SetPen(m_Pen);
     dc.DrawLines(static_cast<int>(m_Line.size()), m_Line.data());
+}
+
+void cCurveY::Draw(cRasterImage& image, const cPixelMap& map, float start, float end)
+{
+    FindColumns(map, start, end);
+    DrawColumns(image);
+}
+
+void cCurveY::FindColumns(const cPixelMap& map, float start, float end)
+{
+    m_Line.clear();
+    if (IsShown())
+        m_Series.Columns(map, start, end, m_Line);
+}
+
+void cCurveY::DrawColumns(cRasterImage& image) const
+{
+    wxASSERT(m_Lap->m_PtrChecker.IsValid());
+    if (!IsShown())
+        return;
+    image.SetColour(m_Pen.GetColour());
+    cColumnLine(image).Draw(m_Line);
 }

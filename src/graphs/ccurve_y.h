@@ -6,6 +6,7 @@
 #include <vector>
 
 class cPixelMap;
+class cRasterImage;
 class wxDC;
 
 // One lap's channel against the distance in the lap, or its difference from a reference lap at
@@ -30,6 +31,13 @@ public:
     // Every pixel column from its first sample to its last through its lowest and highest, so
     // that no sample goes unseen however many share a column; the graph's map gives the pixels.
     void Draw(wxDC& dc, const cPixelMap& map, float start, float end);
+    // The same line drawn into the picture in the lap's colour, smoothed by cColumnLine: its
+    // points worked out, then drawn. The first half reads only the curve's series and writes
+    // only its points, so that several curves may work theirs out on several threads at once,
+    // and be drawn one after the other.
+    void Draw(cRasterImage& image, const cPixelMap& map, float start, float end);
+    void FindColumns(const cPixelMap& map, float start, float end);
+    void DrawColumns(cRasterImage& image) const;
     // The bounds over every sample, its values read again when what they were read from changed.
     void UpdateBounds() override;
     // The lap, the reference and the units the series read.

@@ -192,22 +192,39 @@ std::size_t cDistanceSeries::FindColumnEnd(const cPixelMap& map, std::size_t fro
     // in is known to lie in the column; out is the first sample known not to, or last + 1.
     std::size_t in = from;
     std::size_t out = last + 1;
+    bool below = false;
     if (guess > 1 && from + guess - 1 <= last)
     {
         if (inColumn(from + guess - 1))
             in = from + guess - 1;
         else
-            out = from + guess - 1;
-    }
-    for (std::size_t step = 1; in + step < out; step *= 2)
-    {
-        if (!inColumn(in + step))
         {
-            out = in + step;
-            break;
+            out = from + guess - 1;
+            below = true;
         }
-        in += step;
     }
+    // From the guess outward in widening steps: a column holds one sample more or less than
+    // its neighbour far more often than any other number, up or down.
+    if (below)
+        for (std::size_t step = 1; step < out - in; step *= 2)
+        {
+            if (inColumn(out - step))
+            {
+                in = out - step;
+                break;
+            }
+            out -= step;
+        }
+    else
+        for (std::size_t step = 1; in + step < out; step *= 2)
+        {
+            if (!inColumn(in + step))
+            {
+                out = in + step;
+                break;
+            }
+            in += step;
+        }
     while (out - in > 1)
     {
         const std::size_t mid = in + (out - in) / 2;

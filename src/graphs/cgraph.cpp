@@ -11,6 +11,7 @@
 #include "lapdata/clap.h"
 
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/utils.h>
 
@@ -391,6 +392,18 @@ void cGraph::DrawGrid(cRasterImage& image, const sGridStyle& style)
                         else
                             image.Row(pos);
                     });
+}
+
+bool cGraph::IsPixelTarget(const wxDC& dc)
+{
+    double sx = 0.0;
+    double sy = 0.0;
+    dc.GetUserScale(&sx, &sy);
+    // Asked of the class, never by a cast: the library's cast converts before it checks.
+    const bool pixels =
+        dc.IsKindOf(wxCLASSINFO(wxMemoryDC)) || dc.IsKindOf(wxCLASSINFO(wxWindowDC));
+    return pixels && sx == 1.0 && sy == 1.0 && dc.GetLogicalOrigin() == wxPoint(0, 0) &&
+           dc.GetDeviceOrigin() == wxPoint(0, 0);
 }
 
 void cGraph::Draw(wxDC& dc)

@@ -189,6 +189,10 @@ protected:
     // picture the kind draws itself.
     void DrawGrid(wxDC& dc, int w, int h, const sGridStyle& style);
     void DrawGrid(cRasterImage& image, const sGridStyle& style);
+    // Whether the device context is a picture of pixels at the window's scale (the window, or a
+    // bitmap of its size), which a kind may draw itself; a scaled export or a drawing of
+    // shapes (SVG) takes the device context's own lines.
+    static bool IsPixelTarget(const wxDC& dc);
     // The picture under the overlays: the background, the grid and the curves. The window keeps
     // it and paints from it until what it shows changes.
     virtual void DrawLayer(wxDC& dc) = 0;

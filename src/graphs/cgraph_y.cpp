@@ -7,13 +7,21 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
+#include "util/chelpoffer.h"
 #include "util/global.h"
 #include "ui/guiglobal.h"
 
 #include <wx/dcclient.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+
+namespace
+{
+// Below this many samples of all curves together a second thread costs more than it saves.
+constexpr std::size_t kSamplesForHelp = 100000;
+} // namespace
 
 cGraphY::cGraphY(cGraphView* view) : cGraph(view, GRAPHTYPE_Y)
 {
@@ -318,15 +326,54 @@ void cGraphY::AddLayerKey(std::vector<double>& key) const
     key.push_back(IsXTime() ? 1.0 : 0.0);
 }
 
+void cGraphY::FindColumns(float start, float end)
+{
+    const cPixelMap map = GetPixelMap();
+    const std::size_t count = m_Curves.GetCount();
+    std::size_t samples = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        samples += m_Curves[i]->GetLap()->GetStateCount();
+    // Each thread claims the next curve until none is left; the curves' columns lie far apart
+    // in memory, and a second thread waiting on it as well nearly halves the time.
+    std::atomic<std::size_t> next{0};
+    const auto work = [&]
+    {
+        for (std::size_t i = next++; i < count; i = next++)
+            GetCurveY(i)->FindColumns(map, start, end);
+    };
+    if (samples < kSamplesForHelp || count < 2)
+    {
+        work();
+        return;
+    }
+    cHelpOffer help(work);
+    work();
+    help.Withdraw();
+}
+
 void cGraphY::DrawLayer(wxDC& dc)
 {
+    sGridStyle grid;
+    grid.zeroY = cCarState::HasZeroLine(m_LogType) || m_DeltaLap != nullptr;
+    if (IsPixelTarget(dc))
+    {
+        // The pixels are ours to draw: a device context strokes each line through the
+        // toolkit's smoothing, which costs many times what the line's pixels do.
+        const wxSize size = dc.GetSize();
+        if (!m_Image.Begin(size, GetBackgroundColour()))
+            return;
+        DrawGrid(m_Image, grid);
+        FindColumns(PixelToX(0), PixelToX(size.x));
+        for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+            GetCurveY(i)->DrawColumns(m_Image);
+        m_Image.End(dc);
+        return;
+    }
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     const wxSize size = GetLogicalSize(dc);
     if (size.x <= 0 || size.y <= 0)
         return;
-    sGridStyle grid;
-    grid.zeroY = cCarState::HasZeroLine(m_LogType) || m_DeltaLap != nullptr;
     DrawGrid(dc, size.x, size.y, grid);
     const float start = PixelToX(0);
     const float end = PixelToX(size.x);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cgraph.h"
+#include "crasterimage.h"
 
 class cCurveY;
 
@@ -67,6 +68,8 @@ private:
     // The lap's value at a distance, less the reference's.
     float GetValueAt(cLap* lap, float dist) const;
     void Changed();
+    // Every curve's points for a drawing of X from start to end.
+    void FindColumns(float start, float end);
     void DrawLayer(wxDC& dc) override;
     void AddLayerKey(std::vector<double>& key) const override;
 
@@ -81,4 +84,6 @@ private:
     cLap* m_DeltaLap = nullptr;
     bool m_DeltaEnabled = false;
     bool m_TimeAxis = false;
+    // The picture the curves are drawn into for the screen, kept from one drawing to the next.
+    cRasterImage m_Image;
 };

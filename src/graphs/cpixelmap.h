@@ -24,6 +24,13 @@ public:
     float ToX(int px) const { return static_cast<float>((px - m_OffsetX) / m_PixelsX + m_MinX); }
     float ToY(int py) const { return static_cast<float>(m_MaxY - (py - m_OffsetY) / m_PixelsY); }
 
+    bool operator==(const cPixelMap& other) const
+    {
+        return m_PixelsX == other.m_PixelsX && m_MinX == other.m_MinX &&
+               m_OffsetX == other.m_OffsetX && m_PixelsY == other.m_PixelsY &&
+               m_MaxY == other.m_MaxY && m_OffsetY == other.m_OffsetY;
+    }
+
     // Truncates toward zero. A value far outside the canvas would overflow an int, so it is
     // held to a billion pixels, which is still off the window; NaN lands on 0.
     static int ToInt(double v)

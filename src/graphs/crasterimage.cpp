@@ -26,6 +26,9 @@ cRasterImage::cRasterImage(cRasterImage& whole, int top, int bottom)
     m_Top = top;
     m_Data = m_Drawing ? whole.m_Data + static_cast<std::size_t>(top) * whole.m_Size.x : nullptr;
     m_Colour = whole.m_Colour;
+    m_Red = whole.m_Red;
+    m_Green = whole.m_Green;
+    m_Blue = whole.m_Blue;
 }
 
 bool cRasterImage::Begin(const wxSize& size, const wxColour& background)
@@ -91,6 +94,49 @@ void cRasterImage::End(wxDC& dc)
 void cRasterImage::SetColour(const wxColour& colour)
 {
     m_Colour = Pack(colour);
+    m_Red = colour.Red();
+    m_Green = colour.Green();
+    m_Blue = colour.Blue();
+}
+
+void cRasterImage::Mix(std::uint32_t& pixel, int cover) const
+{
+    const auto channel = [cover](std::uint32_t was, int to)
+    {
+        const int from = static_cast<int>(was & 0xFF);
+        return static_cast<std::uint32_t>(from + (((to - from) * cover + 128) >> 8));
+    };
+    pixel = (channel(pixel >> 16, m_Red) << 16) | (channel(pixel >> 8, m_Green) << 8) |
+            channel(pixel, m_Blue);
+}
+
+void cRasterImage::Span(int x, double top, double bottom)
+{
+    if (!m_Drawing || x < 0 || x >= m_Size.x || !(top <= bottom))
+        return;
+    // Moved half a row, so that row r covers r to r + 1, and into the band's rows; held to
+    // the band, which also keeps the numbers within an int.
+    const double height = m_Size.y;
+    const double from = std::clamp(top + 0.5 - m_Top, 0.0, height);
+    const double to = std::clamp(bottom + 0.5 - m_Top, 0.0, height);
+    if (!(to > from))
+        return;
+    std::uint32_t* const column = m_Data + x;
+    const std::size_t stride = static_cast<std::size_t>(m_Size.x);
+    const auto cover = [](double part) { return static_cast<int>(part * 256.0 + 0.5); };
+    const int first = static_cast<int>(from);
+    const int last = std::min(static_cast<int>(to), m_Size.y - 1);
+    if (first == last)
+    {
+        Mix(column[first * stride], cover(to - from));
+        return;
+    }
+    // The first and the last row covered in part, every row between them whole.
+    Mix(column[first * stride], cover(first + 1 - from));
+    for (int y = first + 1; y < last; ++y)
+        column[y * stride] = m_Colour;
+    if (to > last)
+        Mix(column[last * stride], cover(to - last));
 }
 
 void cRasterImage::Plot(int x, int y)

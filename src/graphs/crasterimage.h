@@ -44,6 +44,11 @@ public:
     // A whole column or a whole row.
     void Column(int x);
     void Row(int y);
+    // The part of column x from top to bottom, in rows of the whole picture that may fall
+    // between pixels: row r covers r - 0.5 to r + 0.5. A pixel the part covers whole takes the
+    // colour; one it covers in part is mixed with what it holds by how much is covered, which
+    // is what smooths a line's ends.
+    void Span(int x, double top, double bottom);
 
     const wxSize& GetSize() const { return m_Size; }
 
@@ -58,6 +63,8 @@ private:
         if (m_Drawing && x >= 0 && y >= 0 && x < m_Size.x && y < m_Size.y)
             m_Data[static_cast<std::size_t>(y) * m_Size.x + x] = m_Colour;
     }
+    // The pixel mixed with the colour, cover of 256 being the colour alone.
+    void Mix(std::uint32_t& pixel, int cover) const;
 
     std::vector<std::uint32_t> m_Pixels;
     // The first pixel of the rows drawn into: the picture's own, or a band's of another's.
@@ -67,6 +74,10 @@ private:
     wxSize m_Size;
     bool m_Drawing = false;
     std::uint32_t m_Colour = 0;
+    // The colour's channels, for mixing.
+    int m_Red = 0;
+    int m_Green = 0;
+    int m_Blue = 0;
     std::uint32_t m_Background = 0;
     wxBitmap m_Bitmap;
 };

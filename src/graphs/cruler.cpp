@@ -4,6 +4,7 @@
 #include "ui/guiglobal.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -178,7 +179,25 @@ void cRuler::DrawY(wxDC& dc, const sScale& scale, int h)
 void cRuler::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
-    Draw(dc);
+    const wxSize size = GetClientSize();
+    if (!m_ScaleSource || size.x <= 0 || size.y <= 0)
+    {
+        Draw(dc);
+        return;
+    }
+    const sScale scale = m_ScaleSource();
+    if (!m_Picture.IsOk() || m_Picture.GetSize() != size || !m_PictureScale ||
+        *m_PictureScale != scale)
+    {
+        if (!m_Picture.IsOk() || m_Picture.GetSize() != size)
+            m_Picture.Create(size);
+        wxMemoryDC memory(m_Picture);
+        memory.SetBackground(wxBrush(GetBackgroundColour()));
+        memory.Clear();
+        Draw(memory);
+        m_PictureScale = scale;
+    }
+    dc.DrawBitmap(m_Picture, 0, 0, false);
 }
 
 void cRuler::OnMouse(wxMouseEvent& event)

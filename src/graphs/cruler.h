@@ -3,10 +3,12 @@
 #include "cpixelmap.h"
 #include "util/cobjchecker.h"
 
+#include <wx/bitmap.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <functional>
+#include <optional>
 
 class wxDC;
 
@@ -28,6 +30,13 @@ public:
         int m_SubTicks = 1;
         bool m_Time = false;
         wxString m_Unit;
+        bool operator==(const sScale& other) const
+        {
+            return m_Map == other.m_Map && m_Step == other.m_Step &&
+                   m_SubTicks == other.m_SubTicks && m_Time == other.m_Time &&
+                   m_Unit == other.m_Unit;
+        }
+        bool operator!=(const sScale& other) const { return !(*this == other); }
     };
 
     using tScaleSource = std::function<sScale()>;
@@ -64,6 +73,10 @@ private:
     tScaleSource m_ScaleSource;
     wxWeakRef<wxWindow> m_MouseTarget;
     int m_Side;
+    // What the window shows, kept and painted again until the scale or the size change: its
+    // text costs far more to lay out than its pixels to copy.
+    wxBitmap m_Picture;
+    std::optional<sScale> m_PictureScale;
 
 public:
     cObjChecker m_PtrChecker;

@@ -27,9 +27,13 @@ void* MapBlock(std::size_t bytes)
     if (block != start)
         munmap(start, static_cast<std::size_t>(block - start));
     munmap(block + bytes, static_cast<std::size_t>(start + 2 * bytes - (block + bytes)));
-#ifdef MADV_HUGEPAGE
-    // One fault per huge page costs far less than one per page.
-    madvise(block, bytes, MADV_HUGEPAGE);
+    // Small pages, and every page of the block at once, which the loader is about to fill:
+    // one call rather than a fault for each page (a kernel without the call faults them in one
+    // by one). Huge pages, asked for, cost one fault each rather than 512, but on a virtual
+    // machine a huge page the host has never backed arrived at a sixth of the small pages'
+    // rate: twenty long laps took 2.0 s from the first start to the screen instead of 0.7 s.
+#ifdef MADV_POPULATE_WRITE
+    madvise(block, bytes, MADV_POPULATE_WRITE);
 #endif
     return block;
 }

@@ -11,8 +11,8 @@
 class cBlockPool
 {
 public:
-    // Blocks of blockBytes, aligned to blockBytes (a power of two, so that a huge page can back
-    // a whole block); at most limit blocks are kept.
+    // Blocks of blockBytes, aligned to blockBytes (a power of two), their pages in memory from
+    // the start; at most limit blocks are kept.
     cBlockPool(std::size_t blockBytes, std::size_t limit);
     // Frees the blocks it keeps.
     ~cBlockPool();

@@ -32,7 +32,7 @@ public:
     const cCarState* Item(std::size_t i) const { return &m_Blocks[i / kBlock].get()[i % kBlock]; }
     cCarState* Item(std::size_t i) { return &m_Blocks[i / kBlock].get()[i % kBlock]; }
 
-    // One full block fills a huge page where the system offers them; full blocks of cleared
+    // A full block is a mapping of its own, its pages faulted in at once; full blocks of cleared
     // arrays are kept for the next (cBlockPool).
     static constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;
     static constexpr std::size_t kBlock = kBlockBytes / sizeof(cCarState);

@@ -4,6 +4,7 @@
 #include "clapclock.h"
 #include "craffields.h"
 #include "findsampleindex.h"
+#include "physicalrange.h"
 #include "util/ccolourlist.h"
 #include "util/cexception.h"
 
@@ -240,6 +241,8 @@ void cLap::Load(const wxString& path, eDetail detail, const std::atomic<bool>* s
 void cLap::Fail(const wxString& reason)
 {
     m_LoadError = reason;
+    // Only a lap that loaded in full has its distances: a view never takes part of a lap.
+    std::vector<float>().swap(m_Distances);
     Close();
 }
 
@@ -270,10 +273,10 @@ void cLap::DoLoad(eDetail detail, const std::atomic<bool>* stop)
         throw cException("File format error (descending distance-in-lap)");
     for (float& t : m_AvgTyreTemp)
         t /= static_cast<float>(m_BlockCount);
+    m_Unphysical += IsPhysical(m_TrackLength) ? 0 : 1;
     if (derived)
     {
         ReportInconsistent(derived->Finish(), m_BlockCount);
-        KeepDistances();
     }
 
     m_LoadStatus = true;
@@ -384,8 +387,10 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
     float tyreTemp[4];
     std::copy(std::begin(m_AvgTyreTemp), std::end(m_AvgTyreTemp), tyreTemp);
     float minX = m_MinX, maxX = m_MaxX, minY = m_MinY, maxY = m_MaxY;
+    int unphysical = 0;
     const auto keep = [&]
     {
+        m_Unphysical = unphysical;
         std::copy(std::begin(tyreTemp), std::end(tyreTemp), m_AvgTyreTemp);
         m_MinX = minX;
         m_MaxX = maxX;
@@ -395,6 +400,8 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
 
     float firstTime = 0.0f;
     float firstDistance = 0.0f, lastDistance = 0.0f;
+    if (derived)
+        m_Distances.reserve(static_cast<std::size_t>(std::max(m_BlockCount, 0)));
     for (int m = 0; m < m_BlockCount; ++m)
     {
         if (stop != nullptr && m % kBlocksBetweenStopLooks == 0 && stop->load())
@@ -426,8 +433,13 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
             if (m == 0)
                 firstTime = cLapClock::FirstTime(state->m_Distance, state->m_Speed);
             state->m_TimeInLap = cLapClock::SampleTime(firstTime, static_cast<std::size_t>(m));
+            // Kept while the block is at hand: gathered from the samples afterwards, they
+            // would be read again from memory a sample apart.
+            m_Distances.push_back(state->m_Distance);
             for (int s = 0; s < 4; ++s)
                 DecodeWheel(layout.Wheel(range, s), *state, wheelMap[s]);
+            // Counted while the sample is at hand, for the warning the window gives.
+            unphysical += CountUnphysicalValues(*state);
         }
         for (int s = 0; s < 4; ++s)
             tyreTemp[wheelMap[s]] += TyreTemp(layout.Wheel(range, s));
@@ -441,14 +453,6 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
     }
     keep();
     return firstDistance < lastDistance;
-}
-
-void cLap::KeepDistances()
-{
-    const std::size_t count = m_States.GetCount();
-    m_Distances.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        m_Distances[i] = m_States.Item(i)->GetDistance();
 }
 
 std::size_t cLap::FindStateIndex(float distance) const

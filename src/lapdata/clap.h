@@ -82,6 +82,9 @@ public:
     std::size_t GetStateCount() const;
     // The memory the samples take.
     std::size_t GetSampleBytes() const { return m_States.GetBytes(); }
+    // How many of its values lie out of any physical range, as CountUnphysicalValues counts
+    // them, counted by the load.
+    int GetUnphysicalCount() const { return m_Unphysical; }
     const cCarState* GetState(std::size_t index) const;
     // Every sample's distance in the lap, in sample order, made once by a full load that succeeds
     // (none otherwise): one array for every view of the lap, which may keep pointers into it for
@@ -125,8 +128,6 @@ private:
     // Returns whether the distance of the first block lies below that of the last, or the lap
     // has only one.
     bool ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop);
-    // Fills m_Distances from the samples.
-    void KeepDistances();
     // Fraction of the way from sample i to the next one at the given distance.
     float Fraction(std::size_t i, float distance) const;
 
@@ -162,6 +163,7 @@ private:
     int m_WheelBlockSize = 0;
     int m_WheelBlockOffset = 0;
     int m_BlockCount = 0;
+    int m_Unphysical = 0;
     int m_WheelMap[4] = {0, 1, 2, 3};
 
     std::vector<std::vector<float>> m_MathValues;

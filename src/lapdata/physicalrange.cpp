@@ -4,33 +4,47 @@
 #include "clap.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
-int CountUnphysical(const float* values, std::size_t count)
+// IsPhysical on a float's bits alone: out of range exactly when the bits without the sign lie
+// above those of the limit, where the larger numbers, the infinities and every NaN lie. So the
+// values of a sample are tested side by side, which the load, counting every one, relies on.
+constexpr std::uint32_t kLimitBits = 0x49742400u;
+static_assert(sizeof(float) == sizeof(std::uint32_t), "a float is four bytes");
+
+// 1 for a value out of range, else 0.
+int Unphysical(float value)
 {
-    return static_cast<int>(
-        std::count_if(values, values + count, [](float v) { return !IsPhysical(v); }));
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7FFFFFFFu) > kLimitBits ? 1 : 0;
 }
 
-int CountUnphysical(const cCarState& s)
+// The four wheels of one quantity, tested side by side.
+int Unphysical(const float (&wheels)[4])
 {
-    const float scalars[] = {s.m_Speed, s.m_EngineSpeed, s.m_Steer,   s.m_Throttle,
-                             s.m_Brake, s.m_Clutch,      s.m_Distance};
-    int n = CountUnphysical(scalars, std::size(scalars));
-    for (const float* wheel : {s.m_SuspDeflection, s.m_LatForce, s.m_LongForce, s.m_TyreLoad,
-                               s.m_AngularSpeed, s.m_Camber, s.m_WheelAngle})
-        n += CountUnphysical(wheel, 4);
-    return n;
+    return Unphysical(wheels[0]) + Unphysical(wheels[1]) + Unphysical(wheels[2]) +
+           Unphysical(wheels[3]);
 }
 } // namespace
+
+int CountUnphysicalValues(const cCarState& s)
+{
+    return Unphysical(s.m_Speed) + Unphysical(s.m_EngineSpeed) + Unphysical(s.m_Steer) +
+           Unphysical(s.m_Throttle) + Unphysical(s.m_Brake) + Unphysical(s.m_Clutch) +
+           Unphysical(s.m_Distance) + Unphysical(s.m_SuspDeflection) + Unphysical(s.m_LatForce) +
+           Unphysical(s.m_LongForce) + Unphysical(s.m_TyreLoad) + Unphysical(s.m_AngularSpeed) +
+           Unphysical(s.m_Camber) + Unphysical(s.m_WheelAngle);
+}
 
 int CountUnphysicalValues(const cLap& lap)
 {
     int n = IsPhysical(lap.GetTrackLength()) ? 0 : 1;
     for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
-        n += CountUnphysical(*lap.GetState(i));
+        n += CountUnphysicalValues(*lap.GetState(i));
     return n;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+class cCarState;
 class cLap;
 
 // The reader takes any float a lap file holds, including infinities, NaN and 1e38. Such a lap is
@@ -20,6 +21,8 @@ inline bool IsPhysical(float value)
 // How many of the lap's stored values lie outside any physical range: the header's track length
 // and every float field of every sample.
 int CountUnphysicalValues(const cLap& lap);
+// Those of one sample, which the load counts as it reads them.
+int CountUnphysicalValues(const cCarState& state);
 
 // The distance the views lay the lap out on: the track length, or, when that is out of any
 // physical range, the furthest physical distance of a sample, or 1 when there is none.

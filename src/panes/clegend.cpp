@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -147,6 +148,7 @@ void cLegend::UpdatePane()
     SetScrollRate(m_LineHeight, m_LineHeight);
     // Made again at the next paint, for the new sizes.
     m_GaugeFrames = wxNullBitmap;
+    ++m_Layouts;
     m_CharWidths.clear();
     // The laps may have gone since the row was framed; the refresh below drops the frame.
     if (m_HighlightLine >= count)
@@ -198,8 +200,8 @@ void cLegend::SetTrackCursorPos(cGraphView* view, float distance, bool /*recentr
     m_CursorDist = distance;
     if (view != nullptr)
         m_Graph = view->GetGraph();
-    wxRect rect(m_NamesEnd, GetLineTop(0), m_SpeedX - m_NamesEnd,
-                GetLineTop(count) - GetLineTop(0));
+    m_DashboardStale = true;
+    wxRect rect = GetDashboardRect();
     rect.SetPosition(CalcScrolledPosition(rect.GetPosition()));
     RefreshRect(rect, true);
     // Painted now, while the graph that asks for its value is known.
@@ -207,6 +209,8 @@ void cLegend::SetTrackCursorPos(cGraphView* view, float distance, bool /*recentr
     {
         const cGraph::cMouseSnapshot mouse(*m_Graph);
         Update();
+        // The graph's values belong to this paint only: the next draws the dashboard without.
+        m_DashboardStale = true;
     }
     else
         Update();
@@ -234,16 +238,15 @@ void cLegend::OnPaint(wxPaintEvent& /*event*/)
         return;
     // Drawn in memory and put on the screen in one piece: a dashboard of many laps is many small
     // shapes and texts, far cheaper to draw there than one by one on the screen.
-    wxBitmap buffer(box.GetSize());
+    if (!m_Picture.IsOk() || GetPictureKey() != m_PictureKey)
+        DrawPicture();
+    else if (m_DashboardStale)
+        DrawPictureDashboard();
+    if (m_Picture.IsOk())
     {
-        wxMemoryDC memory(buffer);
-        memory.SetBackground(wxBrush(GetBackgroundColour()));
-        memory.Clear();
-        const wxPoint origin = CalcUnscrolledPosition(box.GetPosition());
-        memory.SetDeviceOrigin(-origin.x, -origin.y);
-        DrawContent(memory, wxRect(origin, box.GetSize()));
+        wxMemoryDC picture(m_Picture);
+        dc.Blit(box.GetPosition(), box.GetSize(), &picture, box.GetPosition());
     }
-    dc.DrawBitmap(buffer, box.GetPosition());
     // On the screen's own pixels, like the frames drawn and erased as the mouse moves.
     if (m_HighlightLine >= 0)
     {
@@ -251,6 +254,66 @@ void cLegend::OnPaint(wxPaintEvent& /*event*/)
         dc.SetPen(GetLegendPen());
         DrawHighlight(dc, m_HighlightLine);
     }
+}
+
+cLegend::sPictureKey cLegend::GetPictureKey() const
+{
+    const wxSize client = GetClientSize();
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    sPictureKey key;
+    key.m_Looks = {static_cast<double>(client.x), static_cast<double>(client.y),
+                   static_cast<double>(origin.x), static_cast<double>(origin.y),
+                   static_cast<double>(m_Layouts), m_Dashboard ? 1.0 : 0.0,
+                   static_cast<double>(m_SteerRange)};
+    for (std::size_t k = 0; k < Mgr()->GetLapCount(); ++k)
+    {
+        const cLap* lap = Mgr()->GetLap(k);
+        key.m_Read.Add(lap);
+        key.m_Looks.push_back(static_cast<double>(lap->GetColour().GetRGB()));
+        key.m_Looks.push_back(lap->IsVisible() ? 1.0 : 0.0);
+    }
+    return key;
+}
+
+wxRect cLegend::GetDashboardRect() const
+{
+    return wxRect(m_NamesEnd, GetLineTop(0), m_SpeedX - m_NamesEnd,
+                  GetLineTop(LapCount()) - GetLineTop(0));
+}
+
+void cLegend::DrawPicture()
+{
+    m_PictureKey = GetPictureKey();
+    m_DashboardStale = false;
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    if (!m_Picture.IsOk() || m_Picture.GetSize() != size)
+        m_Picture.Create(size);
+    wxMemoryDC memory(m_Picture);
+    memory.SetBackground(wxBrush(GetBackgroundColour()));
+    memory.Clear();
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    memory.SetDeviceOrigin(-origin.x, -origin.y);
+    DrawContent(memory, wxRect(origin, size));
+}
+
+void cLegend::DrawPictureDashboard()
+{
+    m_DashboardStale = false;
+    // Right of the names, which stay as they are.
+    wxRect rect = GetDashboardRect();
+    rect.SetLeft(rect.GetLeft() + 1);
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    rect.Intersect(wxRect(origin, GetClientSize()));
+    if (!m_Dashboard || rect.IsEmpty() || !m_Picture.IsOk())
+        return;
+    wxMemoryDC memory(m_Picture);
+    memory.SetDeviceOrigin(-origin.x, -origin.y);
+    memory.SetPen(*wxTRANSPARENT_PEN);
+    memory.SetBrush(wxBrush(GetBackgroundColour()));
+    memory.DrawRectangle(rect);
+    DrawContent(memory, rect);
 }
 
 void cLegend::Draw(wxDC& dc)

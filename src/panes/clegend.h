@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lapdata/creadkey.h"
 #include "ui/cpane.h"
 #include "ui/menuids.h"
 #include "util/cobjref.h"
@@ -91,6 +92,25 @@ private:
     // The three gauges' empty frames side by side, from the steering column to the gear's.
     const wxBitmap& GetGaugeFrames();
     void DrawRightAligned(wxDC& dc, const wxString& text, int x, int y);
+    // Everything the kept picture of the rows depends on but the track cursor: how it looks
+    // (size, scroll position, layout, dashboard, steering range, the laps' colours and
+    // visibility) and what it read of each lap (its stamp, so a renamed lap or new values show).
+    struct sPictureKey
+    {
+        std::vector<double> m_Looks;
+        cReadKey m_Read;
+        bool operator==(const sPictureKey& other) const
+        {
+            return m_Looks == other.m_Looks && m_Read == other.m_Read;
+        }
+        bool operator!=(const sPictureKey& other) const { return !(*this == other); }
+    };
+    sPictureKey GetPictureKey() const;
+    // The dashboard's columns of every row, in unscrolled pixels.
+    wxRect GetDashboardRect() const;
+    // The kept picture made anew, or only its dashboard drawn again.
+    void DrawPicture();
+    void DrawPictureDashboard();
     // The frame around a row, drawn with the dc's pen; it lies wholly in the gaps between rows.
     void DrawHighlight(wxDC& dc, int line) const;
     // The steering range of the laps shown now, each lap's largest input read once.
@@ -134,5 +154,14 @@ private:
     float m_SteerRange = 1.0f;
     // Each loaded lap's largest steering input, read when the lap first came.
     std::vector<std::pair<cObjRef<cLap>, float>> m_LargestSteer;
+    // What the pane shows, pixel for pixel at its scroll position, kept from one paint to the
+    // next: a repaint copies it, and a cursor move draws only the dashboard into it again. Its
+    // text costs far more to lay out than its pixels to copy.
+    wxBitmap m_Picture;
+    sPictureKey m_PictureKey;
+    // The cursor moved since the picture's dashboard was drawn.
+    bool m_DashboardStale = true;
+    // Counts the layouts, which the picture is drawn for.
+    unsigned m_Layouts = 0;
     std::unordered_map<wxUniChar::value_type, int> m_CharWidths;
 };

@@ -5,13 +5,16 @@
 
 #include "graph_fixture.h"
 
+#include "graphs/ccolumnline.h"
 #include "graphs/ccurve_y.h"
 #include "graphs/cdistanceseries.h"
 #include "graphs/cpixelmap.h"
+#include "graphs/crasterimage.h"
 #include "lapdata/ccarstate.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <vector>
@@ -105,40 +108,50 @@ TEST_F(DistanceColumns, FastRippleFillsItsWholeBand)
 
 TEST_F(DistanceColumns, WhereEverySampleHasAColumnOfItsOwnThePictureIsTheLineThroughEverySample)
 {
-    // 150 samples a jagged 20 m apart; zoomed out, and zoomed in and scrolled.
+    // 150 samples a jagged 20 m apart; zoomed out, and zoomed in and scrolled. The curve's
+    // drawing against the plain line through every sample, both smoothed alike, each over a
+    // white picture of the graph's size.
     cLap* lap = laps.Add(
         LongLap([](double, int m) { return 100.0 + 40.0 * std::sin(1.7 * m); }, 150), "jagged");
     h.graph->AddLap(lap);
+    auto* curve = static_cast<cCurveY*>(h.graph->GetCurve(0));
+    const wxSize size = h.graph->GetClientSize();
+    const auto picture = [&](const std::function<void(cRasterImage&)>& draw)
+    {
+        cRasterImage image;
+        EXPECT_TRUE(image.Begin(size, *wxWHITE));
+        image.SetColour(lap->GetColour());
+        draw(image);
+        wxBitmap bitmap(size);
+        {
+            wxMemoryDC dc(bitmap);
+            image.End(dc);
+        }
+        return bitmap.ConvertToImage();
+    };
     for (const float zoom : {1.0f, 3.0f})
     {
         h.graph->SetZoomX(zoom);
         h.graph->UpdateScales();
         h.graph->SetOrigin(zoom > 1.0f ? 1000.0f : 0.0f, 0.0f);
-        const wxImage drawn = Render(h.graph);
-        // The same graph without the curve, and then the plain line through every sample.
-        cCurve* curve = h.graph->GetCurve(0);
-        wxBitmap bitmap(h.graph->GetClientSize());
+        const cPixelMap map = h.graph->GetPixelMap();
+        const float start = h.graph->PixelToX(0);
+        const float end = h.graph->PixelToX(size.x);
+        // From the sample at or before the left edge to the first beyond the right edge.
+        std::vector<wxPoint> points;
+        for (std::size_t i = lap->FindStateIndex(start); i < lap->GetStateCount(); ++i)
         {
-            wxMemoryDC dc(bitmap);
-            curve->SetShown(false);
-            h.graph->Draw(dc);
-            curve->SetShown(true);
-            dc.SetPen(curve->GetPen());
-            // From the sample at or before the left edge to the first beyond the right edge.
-            const float end = h.graph->PixelToX(h.graph->GetClientSize().x);
-            std::vector<wxPoint> points;
-            for (std::size_t i = lap->FindStateIndex(h.graph->PixelToX(0));
-                 i < lap->GetStateCount(); ++i)
-            {
-                const cCarState* state = lap->GetState(i);
-                points.emplace_back(h.graph->XToPixel(state->GetDistance()),
-                                    h.graph->YToPixel(state->GetValue(LOGTYPE_SPEED, 0)));
-                if (state->GetDistance() > end)
-                    break;
-            }
-            dc.DrawLines(static_cast<int>(points.size()), points.data());
+            const cCarState* state = lap->GetState(i);
+            points.emplace_back(h.graph->XToPixel(state->GetDistance()),
+                                h.graph->YToPixel(state->GetValue(LOGTYPE_SPEED, 0)));
+            if (state->GetDistance() > end)
+                break;
         }
-        EXPECT_TRUE(SamePixels(drawn, bitmap.ConvertToImage())) << "zoom " << zoom;
+        const wxImage drawn =
+            picture([&](cRasterImage& image) { curve->Draw(image, map, start, end); });
+        const wxImage line = picture([&](cRasterImage& image) { cColumnLine(image).Draw(points); });
+        EXPECT_GT(CountPixels(drawn, lap->GetColour()), size.x) << "zoom " << zoom;
+        EXPECT_TRUE(SamePixels(drawn, line)) << "zoom " << zoom;
     }
 }
 
@@ -321,5 +334,109 @@ TEST_F(DistanceColumns, ColumnsOfHostileValuesMatchAPlainReadingOfEverySampleAtE
         EXPECT_LE(points.size(), 4 * expected.size());
         EXPECT_TRUE(std::is_sorted(points.begin(), points.end(),
                                    [](const wxPoint& a, const wxPoint& b) { return a.x < b.x; }));
+    }
+}
+
+namespace
+{
+// Whether a pixel has gone at least halfway from what lay under it to the colour, judged by
+// the channel in which the two differ most.
+bool IsLit(const wxImage& image, const wxImage& under, int x, int y, const wxColour& colour)
+{
+    const int channels[3][2] = {
+        {image.GetRed(x, y) - under.GetRed(x, y), colour.Red() - under.GetRed(x, y)},
+        {image.GetGreen(x, y) - under.GetGreen(x, y), colour.Green() - under.GetGreen(x, y)},
+        {image.GetBlue(x, y) - under.GetBlue(x, y), colour.Blue() - under.GetBlue(x, y)}};
+    int best = 0;
+    for (int c = 1; c < 3; ++c)
+        if (std::abs(channels[c][1]) > std::abs(channels[best][1]))
+            best = c;
+    const int moved = channels[best][0];
+    const int full = channels[best][1];
+    return full != 0 && 2 * moved * (full > 0 ? 1 : -1) >= std::abs(full);
+}
+
+// The lit pixels of a that have no lit pixel of b in the 3 × 3 pixels around them.
+int LitWithoutNeighbour(const std::vector<bool>& a, const std::vector<bool>& b, const wxSize& size)
+{
+    int alone = 0;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+        {
+            if (!a[y * size.x + x])
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < size.x && ny < size.y && b[ny * size.x + nx];
+                }
+            alone += near ? 0 : 1;
+        }
+    return alone;
+}
+} // namespace
+
+TEST_F(DistanceColumns, TheSmoothedLineLightsWhatTheDeviceContextsLineLitWithinAPixel)
+{
+    // The graph's own drawing against the line the device context strokes through the same
+    // points, as the graph drew it before: every pixel lit by either lies within a pixel of
+    // one lit by the other. Slopes gentle and steep, dense bands, steps, and samples several
+    // columns apart.
+    struct sCase
+    {
+        const char* name;
+        int samples;
+        std::function<double(double, int)> speed;
+        float zoom;
+    };
+    const std::vector<sCase> cases = {
+        {"gentle", kLongLap, [](double d, int) { return 100.0 + 30.0 * std::sin(d / 300.0); }, 1},
+        {"ripple", kLongLap, [](double d, int) { return 100.0 + 7.0 * std::sin(d * 2.1); }, 1},
+        {"steps", 6000, [](double d, int) { return std::fmod(d, 400.0) < 200.0 ? 60.0 : 140.0; },
+         1},
+        {"jagged", 150, [](double, int m) { return 100.0 + 40.0 * std::sin(1.7 * m); }, 1},
+        {"jagged zoomed", 150, [](double, int m) { return 100.0 + 40.0 * std::sin(1.7 * m); }, 3},
+        {"slopes zoomed", 3000,
+         [](double d, int) { return 100.0 + 40.0 * std::sin(d / 9.0) * std::sin(d / 41.0); }, 30},
+    };
+    const wxSize size = h.graph->GetClientSize();
+    for (const sCase& c : cases)
+    {
+        cLap* lap = laps.Add(LongLap(c.speed, c.samples), c.name);
+        h.graph->AddLap(lap);
+        h.graph->SetZoomX(c.zoom);
+        h.graph->UpdateScales();
+        h.graph->SetOrigin(c.zoom > 1.0f ? 1000.0f : 0.0f, 0.0f);
+        auto* curve = static_cast<cCurveY*>(h.graph->GetCurve(0));
+        const wxImage drawn = Render(h.graph);
+        curve->SetShown(false);
+        const wxImage under = Render(h.graph);
+        curve->SetShown(true);
+        wxBitmap bitmap(size);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.DrawBitmap(wxBitmap(under), 0, 0);
+            curve->Draw(dc, h.graph->GetPixelMap(), h.graph->PixelToX(0), h.graph->PixelToX(size.x));
+        }
+        const wxImage stroked = bitmap.ConvertToImage();
+        std::vector<bool> litDrawn(static_cast<std::size_t>(size.x) * size.y);
+        std::vector<bool> litStroked(litDrawn.size());
+        int lit = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+            {
+                litDrawn[y * size.x + x] = IsLit(drawn, under, x, y, lap->GetColour());
+                litStroked[y * size.x + x] = IsLit(stroked, under, x, y, lap->GetColour());
+                lit += litDrawn[y * size.x + x] ? 1 : 0;
+            }
+        EXPECT_GT(lit, size.x) << c.name;
+        EXPECT_EQ(LitWithoutNeighbour(litDrawn, litStroked, size), 0) << c.name << ": drawn";
+        EXPECT_EQ(LitWithoutNeighbour(litStroked, litDrawn, size), 0) << c.name << ": stroked";
+        h.graph->RemoveLap(lap);
+        // Each case's lap has a length of its own: the manager holds laps of one layout only.
+        cMgr::GetMgr()->RemoveLap(lap);
     }
 }

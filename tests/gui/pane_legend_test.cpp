@@ -366,6 +366,34 @@ TEST_F(Legend, TheSteeringGaugeReachesAsFarAsTheShownLapsSteer)
                                        h.pane->GetTextHeight())));
 }
 
+TEST_F(Legend, EveryRepaintShowsTheRowsAsTheyAreNow)
+{
+    // The pane keeps what it drew and copies it; after each change the screen still shows what
+    // a fresh drawing of the pane shows.
+    h.Command(cLegend::ID_DASHBOARD);
+    h.Repaint();
+    const auto expectFresh = [this](const char* after)
+    {
+        h.Repaint();
+        EXPECT_TRUE(SamePixels(Capture(h.pane), h.Render())) << after;
+    };
+    h.pane->SetTrackCursorPos(nullptr, 300.0f, false);
+    expectFresh("a cursor move");
+    all[0]->SetVisible(false);
+    h.pane->LapVisibilityChanged(all[0], false);
+    expectFresh("a lap hidden");
+    all[2]->SetColour(all[0]->GetColour());
+    ASSERT_EQ(all[2]->GetColour(), all[0]->GetColour());
+    expectFresh("a new colour");
+    h.pane->SetTrackCursorPos(nullptr, 640.0f, false);
+    expectFresh("another cursor move");
+    cCarState::s_SpeedInMph = true;
+    expectFresh("another speed unit");
+    cCarState::s_SpeedInMph = false;
+    h.Command(cLegend::ID_DASHBOARD);
+    expectFresh("the dashboard off");
+}
+
 TEST_F(Legend, HostileValuesDrawWithoutAFailedAssertion)
 {
     // A damaged file may hold pedals below zero or no number at all, and any steering.

@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -306,6 +307,28 @@ TEST(cHandOverProcesses, GarbageIsRefusedAndALaterStartStillHandsItsFileOver)
     EXPECT_EQ(first.GetStatus(), 0);
     EXPECT_EQ(SessionFiles(*ReadSettings(home)), std::set<wxString>{lap});
     EXPECT_FALSE(SocketExists(SocketIn(home)));
+}
+
+// A later start hands its file over before it starts the toolkit, which costs more than the
+// hand-over: it does not even need the display.
+TEST(cHandOverProcesses, ALaterStartHandsItsFileOverWithoutStartingTheToolkit)
+{
+    const wxString home = MakeHome("early", "");
+    const wxString lap = lapfiles::Good("early");
+    cProgram first(home, {});
+    ASSERT_TRUE(RunUntil([&] { return SocketExists(SocketIn(home)); }));
+    const char* const display = std::getenv("DISPLAY");
+    const std::string kept = display != nullptr ? display : "";
+    setenv("DISPLAY", ":no-such-display", 1);
+    cProgram second(home, {FileNameBytes(lap)});
+    setenv("DISPLAY", kept.c_str(), 1);
+    ASSERT_TRUE(second.WaitForEnd());
+    EXPECT_EQ(second.GetStatus(), 0);
+    EXPECT_EQ(second.GetErrorOutput(), "");
+    ASSERT_TRUE(RunUntil([] { return CountWindows("Trackscope @ Blackwood") == 1; }));
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.WaitForEnd());
+    EXPECT_EQ(first.GetStatus(), 0);
 }
 
 // What a file manager does when the user opens fifty laps at once: one window, with every lap,

@@ -83,6 +83,8 @@ TEST(PhysicalRange, CountsEveryStoredValueOutOfRangeAndKeepsItAsTheFileHasIt)
         c.edit(w);
         const auto lap = LoadLap(dir, w);
         EXPECT_EQ(CountUnphysicalValues(*lap), c.count);
+        // The load counts them as it reads, for the warning the window gives.
+        EXPECT_EQ(lap->GetUnphysicalCount(), c.count);
         EXPECT_FLOAT_EQ(GetViewLength(*lap), c.viewLength);
     }
     // The lap keeps what the file says: the export and the legend show it as it is.
