@@ -3,6 +3,7 @@
 #include "guitestenv.h"
 
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/utils.h>
 
 #include <csignal>
@@ -121,4 +122,35 @@ int CountWindows(const wxString& titlePattern)
     if (wxExecute(command, output, errors, wxEXEC_SYNC) != 0)
         return 0;
     return static_cast<int>(output.GetCount());
+}
+
+cWindowManager::cWindowManager()
+{
+    const wxString manager = "/usr/bin/openbox";
+    if (wxFileExists(manager))
+        m_Pid = wxExecute(manager, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+}
+
+cWindowManager::~cWindowManager()
+{
+    if (m_Pid > 0)
+        wxKill(m_Pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
+}
+
+bool cWindowManager::HasTakenOver()
+{
+    wxArrayString output, errors;
+    return wxExecute("xdotool getactivewindow", output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) ==
+           0;
+}
+
+wxString FocusedWindowTitle()
+{
+    wxArrayString output, errors;
+    // The test's own windows stay enabled meanwhile: a disabled window gives its focus up.
+    if (wxExecute("xdotool getwindowfocus getwindowname", output, errors,
+                  wxEXEC_SYNC | wxEXEC_NODISABLE) != 0 ||
+        output.IsEmpty())
+        return wxString();
+    return output[0];
 }

@@ -43,3 +43,26 @@ private:
 // How many windows whose title matches the pattern are on the display; with the pattern "",
 // every window shown, an open menu's too.
 int CountWindows(const wxString& titlePattern);
+
+// A window manager on the test's display while the object lives, as a user has one. A machine
+// without one installed runs none: IsRunning tells.
+class cWindowManager
+{
+public:
+    cWindowManager();
+    ~cWindowManager();
+    cWindowManager(const cWindowManager&) = delete;
+    cWindowManager& operator=(const cWindowManager&) = delete;
+
+    bool IsRunning() const { return m_Pid > 0; }
+    // A window manager has taken the display's windows over: it names one of them the active
+    // one. Only true once a window is shown.
+    static bool HasTakenOver();
+
+private:
+    long m_Pid = 0;
+};
+
+// The title of the window that has the keyboard focus; empty when none of the display's windows
+// with a title has it.
+wxString FocusedWindowTitle();
