@@ -63,6 +63,7 @@ void CheckLabel(const wxString& text)
 void Axis(float min, float max, int pixels, float zoom, bool integral)
 {
     cPlotMath::WidenRange(min, max);
+    cPlotMath::AddHeadroom(min, max, zoom < 2.0f);
     Check(std::isfinite(min) && std::isfinite(max) && min < max);
     const double scale = pixels / (static_cast<double>(max) - min);
     const cPixelMap map(scale * zoom, min, 0, scale * zoom, max, 0);

@@ -40,7 +40,8 @@ public:
 
     // The extent of the points from lap distance start to end, leaving out points out of any
     // physical range; -1..1 on both axes when there are none.
-    void GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY);
+    virtual void GetBounds(float start, float end, float& minX, float& maxX, float& minY,
+                           float& maxY);
 
     // The bounds, and any values a kind keeps, were read in another speed unit than the one now
     // in force, or before the lap's math channels were computed again: UpdateBounds must read

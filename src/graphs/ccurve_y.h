@@ -29,6 +29,10 @@ public:
     void Draw(wxDC& dc, cGraph* graph, float start, float end) override;
     // The bounds over every sample, its values read again after a change of the speed unit.
     void UpdateBounds() override;
+    // Over every sample of the range, not a sample of them: a fit must not lose a spike of one
+    // sample.
+    void GetBounds(float start, float end, float& minX, float& maxX, float& minY,
+                   float& maxY) override;
 
     void SetChannel(int log, int wheel);
     // Null shows the plain values; the curve's own lap gives the zero line.

@@ -161,7 +161,6 @@ void cGraph::SetOrigin(float x, float y)
     HideCrossHair();
     m_OriginX = x;
     const int px = XToPixel(x);
-    const int py = YToPixel(y);
     int ux = 1;
     int uy = 1;
     m_View->GetScrollPixelsPerUnit(&ux, &uy);
@@ -173,7 +172,12 @@ void cGraph::SetOrigin(float x, float y)
     // To the nearest unit either way: a division of ints would round toward zero, a value a
     // little left of the edge to the unit after it but one a little right to the unit before.
     vx += static_cast<int>(std::lround(static_cast<double>(px) / ux));
-    vy += static_cast<int>(std::lround(static_cast<double>(py - GetClientSize().y) / uy));
+    // Y from its exact canvas row: the value read back from the bottom edge lies a fraction of a
+    // pixel below the edge's row, which a truncated pixel takes for a whole one, and a view kept
+    // where it was would creep up a unit at every move along X.
+    const double row = static_cast<double>(m_ScaleY) * m_ZoomY * (m_MaxY - y) - GetClientSize().y;
+    if (std::isfinite(row))
+        vy = static_cast<int>(std::lround(std::clamp(row / uy, -1e9, 1e9)));
     // The scroll helper reads -1 as "leave this axis alone", so a position before the start is
     // given as the start itself.
     m_View->Scroll(std::max(0, vx), std::max(0, vy));
@@ -215,6 +219,7 @@ void cGraph::UpdateRanges()
     cPlotMath::WidenRange(m_MinY, m_MaxY);
     OnRangesChanged();
     UpdateScales();
+    OnRangesApplied();
 }
 
 void cGraph::UpdateScales()
@@ -295,17 +300,14 @@ void cGraph::ResetZoom(int orientation)
     Refresh();
 }
 
-void cGraph::Fit()
+bool cGraph::GetShownBounds(float& minX, float& maxX, float& minY, float& maxY)
 {
-    wxASSERT(this->m_PtrChecker.IsValid());
-    if (m_Curves.IsEmpty())
-        return;
-    float minX = 1e20f;
-    float minY = 1e20f;
-    float maxX = -1e20f;
-    float maxY = -1e20f;
+    minX = minY = 1e20f;
+    maxX = maxY = -1e20f;
     const float start = GetShownStart();
     const float end = GetShownEnd();
+    if (!(end > start))
+        return false;
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
     {
         cCurve* curve = m_Curves[i];
@@ -322,11 +324,34 @@ void cGraph::Fit()
         maxY = std::max(maxY, y1);
     }
     if (maxY < minY)
-        return;
+        return false;
     cPlotMath::WidenRange(minX, maxX);
     cPlotMath::WidenRange(minY, maxY);
-    SetZoomX((m_MaxX - m_MinX) / (maxX - minX));
-    SetZoomY((m_MaxY - m_MinY) / (maxY - minY));
+    PadY(minY, maxY);
+    return true;
+}
+
+float cGraph::FittedZoom(float full, float part)
+{
+    // Within this of the whole, the part is the whole.
+    constexpr float kWholeShare = 1.02f;
+    const float zoom = full / part;
+    return zoom < kWholeShare ? kMinZoom : zoom;
+}
+
+void cGraph::Fit()
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    if (m_Curves.IsEmpty())
+        return;
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float minY = 0.0f;
+    float maxY = 0.0f;
+    if (!GetShownBounds(minX, maxX, minY, maxY))
+        return;
+    SetZoomX(FittedZoom(m_MaxX - m_MinX, maxX - minX));
+    SetZoomY(FittedZoom(m_MaxY - m_MinY, maxY - minY));
     UpdateScales();
     SetOrigin(minX, minY);
     Refresh();
@@ -716,6 +741,8 @@ void cGraph::CancelRubberBand()
 
 void cGraph::EndRubberBand()
 {
+    // A band of X alone spans the full height and leaves Y as it was.
+    const bool bandY = m_RubberBandMode == RBBMODE_XY;
     CancelRubberBand();
     const wxSize size = GetClientSize();
     m_RubberBandEnd.x = std::clamp(m_RubberBandEnd.x, 0, size.x);
@@ -732,6 +759,8 @@ void cGraph::EndRubberBand()
     SetOrigin(left, bottom);
     Refresh();
     MarkViewChanged();
+    if (bandY)
+        OnUserMovedY();
 }
 
 void cGraph::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
@@ -769,6 +798,7 @@ void cGraph::OnMenu(wxCommandEvent& event)
     case ID_RESETZOOMY:
         ResetZoom(wxVERTICAL);
         MarkViewChanged();
+        OnUserMovedY();
         break;
     case ID_FIT:
         Fit();
@@ -797,7 +827,10 @@ void cGraph::OnMouseWheel(wxMouseEvent& event)
     {
         const float factor = rotation > 0 ? 1.25f : 0.8f;
         if (event.ShiftDown())
+        {
             ZoomYBy(factor);
+            OnUserMovedY();
+        }
         else
         {
             ZoomXBy(factor);
@@ -812,7 +845,10 @@ void cGraph::OnMouseWheel(wxMouseEvent& event)
     int vy = 0;
     m_View->GetViewStart(&vx, &vy);
     if (event.ShiftDown())
+    {
         m_View->Scroll(vx, std::max(0, vy + delta));
+        OnUserMovedY();
+    }
     else
     {
         m_View->Scroll(std::max(0, vx + delta), vy);

@@ -58,6 +58,8 @@ public:
     virtual int GetRubberBandMode(const wxMouseEvent& event);
     // Called by UpdateRanges between the new value rectangle and the new scales.
     virtual void OnRangesChanged() {}
+    // Called by UpdateRanges once the new value rectangle has its scales.
+    virtual void OnRangesApplied() {}
     // A press and release without a band, at window pixel (x, y).
     virtual void OnClick(int x, int y);
     // The visible part changed since the last idle time.
@@ -144,7 +146,11 @@ public:
     // wxHORIZONTAL, wxVERTICAL or wxBOTH.
     void ResetZoom(int orientation);
     // Zoom and scroll so that the shown part of every shown curve fills the window.
-    void Fit();
+    virtual void Fit();
+    // The user zoomed or scrolled Y himself, with the wheel, a band drawn with Shift or "Reset
+    // zoom Y". A scroll bar's events tell no move of the user's from one the toolkit makes when
+    // the range changes under it, and do not count.
+    virtual void OnUserMovedY() {}
     void Rebuild();
 
     void SetCrossHair(bool on);
@@ -169,7 +175,9 @@ public:
         ID_EQUALHEIGHTS,
         ID_MOVEUP,
         ID_MOVEDOWN,
-        ID_EXPORTIMAGE
+        ID_EXPORTIMAGE,
+        // A kind's own item.
+        ID_FITY
     };
 
 protected:
@@ -208,6 +216,15 @@ protected:
     bool IsResize(const wxSizeEvent& event) const { return event.GetSize() != m_LastSize; }
     // The value at the left edge that a resize keeps there.
     float GetKeptOriginX() const;
+    // The room a kind leaves around the values it fits Y to, so that they keep clear of the
+    // frame; none unless the kind says.
+    virtual void PadY(float& /*minY*/, float& /*maxY*/) const {}
+    // The extent of every shown curve over the shown range, widened where it is too narrow to
+    // draw and padded as the kind pads Y; false while no curve is shown.
+    bool GetShownBounds(float& minX, float& maxX, float& minY, float& maxY);
+    // The zoom that shows the part of the full range: a part that is nearly the whole shows the
+    // whole, without a scroll bar for a few pixels.
+    static float FittedZoom(float full, float part);
 
     wxMenu m_Menu;
     bool m_ViewChanged = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void cPlotMath::WidenRange(float& min, float& max)
 {
@@ -24,6 +25,21 @@ void cPlotMath::WidenRange(float& min, float& max)
     const double pad = std::max(1.0, need);
     min = static_cast<float>(min - pad);
     max = static_cast<float>(max + pad);
+}
+
+void cPlotMath::AddHeadroom(float& min, float& max, bool below)
+{
+    const double span = static_cast<double>(max) - min;
+    if (!std::isfinite(span) || !(span > 0.0))
+        return;
+    const double pad = span * kHeadroom;
+    const double lo = below ? min - pad : min;
+    const double hi = max + pad;
+    if (std::fabs(lo) > std::numeric_limits<float>::max() ||
+        std::fabs(hi) > std::numeric_limits<float>::max())
+        return;
+    min = static_cast<float>(lo);
+    max = static_cast<float>(hi);
 }
 
 float cPlotMath::NiceStep(float range)
