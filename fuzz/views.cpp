@@ -72,12 +72,14 @@ void Axis(float min, float max, int pixels, float zoom, bool integral)
     cPlotMath::CalcTicks((max - min) / zoom, pixels, integral, step, subTicks);
     Check(std::isfinite(step) && step > 0.0f && subTicks >= 1 && subTicks <= 10);
     const int decimals = cPlotMath::LabelDecimals(step);
+    const int stride = cPlotMath::LabelStride(step, scale * zoom * step, 17);
+    Check(stride >= 1 && stride <= 1000000);
     double v = cPlotMath::TickStart(min, step) - step;
     int n = 0;
     for (; n < kMaxSteps; ++n)
     {
         // Labels (slow to format) are checked at the start; every tick's pixel is computed.
-        if (n < 3)
+        if (n < 3 && cPlotMath::IsLabelledTick(v, step, stride))
             CheckLabel(cPlotMath::FormatLabel(std::fabs(v) < 2e-6 ? 0.0 : v, decimals));
         if (map.X(static_cast<float>(v)) > pixels * zoom)
             break;

@@ -103,6 +103,30 @@ double cPlotMath::TickStart(double v, double step)
     return v - std::fmod(v, step);
 }
 
+int cPlotMath::LabelStride(double step, double stepPixels, int extent)
+{
+    // Beyond this, a range of a thousandth of a step a pixel, no label would show anyway.
+    constexpr int kMaxStride = 1000000;
+    if (!(stepPixels > 0.0) || !std::isfinite(stepPixels) || !(step > 0.0) ||
+        !std::isfinite(step) || extent <= 0)
+        return 1;
+    const auto narrow = static_cast<float>(step);
+    const bool quarter = LeadingDigit(narrow) == 2 && LeadingDigit(narrow * 2.0f) == 5;
+    const int multipliers[] = {1, 2, quarter ? 4 : 5};
+    for (int decade = 1; decade <= kMaxStride; decade *= 10)
+        for (const int m : multipliers)
+            if (decade * m * stepPixels >= extent)
+                return decade * m;
+    return kMaxStride;
+}
+
+bool cPlotMath::IsLabelledTick(double v, double step, int stride)
+{
+    if (stride <= 1 || !(step > 0.0) || !std::isfinite(v / step))
+        return true;
+    return std::fmod(std::fabs(std::round(v / step)), static_cast<double>(stride)) == 0.0;
+}
+
 int cPlotMath::LabelDecimals(float step)
 {
     if (!(step > 0.0f) || !std::isfinite(step))

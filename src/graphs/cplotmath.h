@@ -29,6 +29,13 @@ public:
     // The multiple of step next to v toward zero, where a grid or a ruler starts its walk; 0
     // when either is not a number.
     static double TickStart(double v, double step);
+    // Every how many ticks of step, stepPixels apart, a ruler labels so that labels of the given
+    // extent along the axis (a gap included) never crowd one another: 1, 2 or 5 times a power of
+    // ten (1, 2 or 4 for steps of 25), so that the labels stand on round values, evenly, and 0
+    // among them. 1 for a spacing that is no positive number.
+    static int LabelStride(double step, double stepPixels, int extent);
+    // Whether the tick at v, a multiple of step, is one of every stride-th counted from 0.
+    static bool IsLabelledTick(double v, double step, int stride);
     // Enough decimals to tell labels a step apart, 0 to kMaxDecimals.
     static int LabelDecimals(float step);
     static wxString FormatLabel(double value, int decimals);

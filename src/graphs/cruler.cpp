@@ -22,6 +22,11 @@ constexpr int kMajorTick = 6;
 constexpr double kZeroTolerance = 2e-6;
 // However small the step against the values, a ruler never draws more labels than this.
 constexpr int kMaxSteps = 10000;
+// The space between two Y labels, one above the other.
+constexpr int kLabelSpacing = 4;
+// The spacing of ticks in pixels is read over this many steps, which truncated pixels miss by
+// a tenth at most.
+constexpr double kStrideSteps = 10.0;
 } // namespace
 
 cRuler::cRuler(cGraphView* view, int side)
@@ -116,15 +121,25 @@ void cRuler::DrawX(wxDC& dc, int w)
     const wxString format = LabelFormat(static_cast<float>(step));
     const bool time = m_Graph->IsXTime();
     const int decimals = cPlotMath::LabelDecimals(static_cast<float>(step));
+    const auto label = [&](double v)
+    { return time ? cPlotMath::FormatTime(v, decimals) : wxString::Format(format, v); };
     double v = cPlotMath::TickStart(m_Graph->PixelToX(0), step) - step;
+    // Labels as wide as the widest of the two ends of the view, and a gap, every so many ticks.
+    const double farEnd = v + kStrideSteps * step;
+    const int widest = std::max(dc.GetTextExtent(label(v)).x,
+                                dc.GetTextExtent(label(m_Graph->PixelToX(tickEnd))).x);
+    const double stepPixels =
+        std::fabs(m_Graph->XToPixel(static_cast<float>(farEnd)) -
+                  static_cast<double>(m_Graph->XToPixel(static_cast<float>(v)))) /
+        kStrideSteps;
+    const int stride = cPlotMath::LabelStride(step, stepPixels, widest + kLabelGap);
     int p = 0;
     int last = 0;
     for (int n = 0; n < kMaxSteps && p <= tickEnd; ++n)
     {
         if (std::fabs(v) < kZeroTolerance)
             v = 0.0;
-        const wxString text =
-            time ? cPlotMath::FormatTime(v, decimals) : wxString::Format(format, v);
+        const wxString text = label(v);
         const wxSize extent = dc.GetTextExtent(text);
         const int t = m_Graph->XToPixel(static_cast<float>(v)) + 1;
         p = t - extent.x / 2 + 1;
@@ -133,8 +148,9 @@ void cRuler::DrawX(wxDC& dc, int w)
             const int x = m_Graph->XToPixel(static_cast<float>(v + i * step / subTicks)) + 1;
             dc.DrawLine(x, 0, x, TickLength(i, subTicks));
         }
+        const bool labelled = cPlotMath::IsLabelledTick(v, step, stride);
         v += step;
-        const int pos = PlaceLabel(p, extent.x, t, w, last);
+        const int pos = labelled ? PlaceLabel(p, extent.x, t, w, last) : -1;
         if (pos < 0)
             continue;
         dc.DrawText(text, pos, kMajorTick);
@@ -151,14 +167,20 @@ void cRuler::DrawY(wxDC& dc, int h)
     double v = cPlotMath::TickStart(m_Graph->PixelToY(0), step) + step;
     int p = 0;
     int last = 0;
-    // The unit at the top, where the value labels then begin below it.
+    // The unit at the top left, where the value labels, right-aligned, pass beside it.
     const wxString unit = m_Graph->GetAxisUnit(wxLEFT);
+    wxRect unitRect;
     if (!unit.empty())
     {
-        const wxSize extent = dc.GetTextExtent(unit);
-        dc.DrawText(unit, std::max(0, w - extent.x - kLabelGap), 0);
-        last = extent.y;
+        unitRect = wxRect(wxPoint(0, 0), dc.GetTextExtent(unit));
+        dc.DrawText(unit, unitRect.GetPosition());
     }
+    // Labels a line high, and a gap, every so many ticks.
+    const double stepPixels =
+        std::fabs(m_Graph->YToPixel(static_cast<float>(v - kStrideSteps * step)) -
+                  static_cast<double>(m_Graph->YToPixel(static_cast<float>(v)))) /
+        kStrideSteps;
+    const int stride = cPlotMath::LabelStride(step, stepPixels, dc.GetCharHeight() + kLabelSpacing);
     for (int n = 0; n < kMaxSteps && p <= h; ++n)
     {
         if (std::fabs(v) < kZeroTolerance)
@@ -174,11 +196,15 @@ void cRuler::DrawY(wxDC& dc, int h)
             const int len = TickLength(j, subTicks);
             dc.DrawLine(w - len, y, w, y);
         }
+        const bool labelled = cPlotMath::IsLabelledTick(v, step, stride);
         v -= step;
-        const int pos = PlaceLabel(p, extent.y, t, h, last);
+        const int pos = labelled ? PlaceLabel(p, extent.y, t, h, last) : -1;
         if (pos < 0)
             continue;
-        dc.DrawText(text, w - extent.x - kLabelGap, pos);
+        const wxRect placed(w - extent.x - kLabelGap, pos, extent.x, extent.y);
+        if (placed.Intersects(unitRect))
+            continue;
+        dc.DrawText(text, placed.GetPosition());
         last = pos + extent.y;
     }
 }
