@@ -79,8 +79,10 @@ void Axis(float min, float max, int pixels, float zoom, bool integral)
     for (; n < kMaxSteps; ++n)
     {
         // Labels (slow to format) are checked at the start; every tick's pixel is computed.
-        if (n < 3 && cPlotMath::IsLabelledTick(v, step, stride))
+        if (n < 3)
             CheckLabel(cPlotMath::FormatLabel(std::fabs(v) < 2e-6 ? 0.0 : v, decimals));
+        // A tick is labelled or not, whatever its value.
+        (void)cPlotMath::IsLabelledTick(v, step, stride);
         if (map.X(static_cast<float>(v)) > pixels * zoom)
             break;
         v += step;
