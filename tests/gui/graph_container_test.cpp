@@ -138,15 +138,18 @@ TEST_F(GraphContainer, DraggingABarSharesTheNeighboursHeight)
     EXPECT_EQ(graphs->GetProportion(2), 7000);
 }
 
-TEST_F(GraphContainer, CloseButtonShowsOnlyWithMoreThanOneView)
+// The only view's "Close" shows, disabled: a button that vanished read as cut off.
+TEST_F(GraphContainer, CloseButtonShowsAlwaysAndClosesOnlyWithMoreThanOneView)
 {
-    auto closeShown = [this](int i) {
-        return graphs->GetView(i)->GetTools()->GetCloseButton()->IsShown();
-    };
-    EXPECT_FALSE(closeShown(0));
+    auto close = [this](int i) { return graphs->GetView(i)->GetTools()->GetCloseButton(); };
+    EXPECT_TRUE(close(0)->IsShown());
+    EXPECT_FALSE(close(0)->IsEnabled());
     frame->AddGraph(GRAPHTYPE_Y, 10000, true);
-    EXPECT_TRUE(closeShown(0));
-    EXPECT_TRUE(closeShown(1));
+    for (int i : {0, 1})
+    {
+        EXPECT_TRUE(close(i)->IsShown());
+        EXPECT_TRUE(close(i)->IsEnabled());
+    }
     graphs->EqualizeHeights();
     EXPECT_EQ(graphs->GetProportion(0), 10000);
 }
