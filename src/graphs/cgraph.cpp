@@ -227,6 +227,7 @@ void cGraph::UpdateScales()
     int w = 0;
     int h = 0;
     GetClientSize(&w, &h);
+    OnScaling(w, h);
     m_ScaleX = w / (m_MaxX - m_MinX);
     m_ScaleY = h / (m_MaxY - m_MinY);
     SetVirtualSize(cPixelMap::ToInt(w * static_cast<double>(m_ZoomX)),
@@ -271,10 +272,42 @@ void cGraph::ZoomBy(float& current, float factor)
     float x = 0.0f;
     float y = 0.0f;
     GetOrigin(x, y);
-    if (!StoreZoom(current, factor * current))
+    if (IsSameScale())
+    {
+        // Both alike, as far as the one that reaches a limit first allows.
+        const float zoom = current;
+        if (!StoreZoom(current, factor * current))
+            return;
+        const float applied = current / zoom;
+        current = zoom;
+        StoreZoom(m_ZoomX, applied * m_ZoomX);
+        StoreZoom(m_ZoomY, applied * m_ZoomY);
+    }
+    else if (!StoreZoom(current, factor * current))
         return;
     UpdateScales();
     SetOrigin(x, y);
+    Refresh();
+}
+
+void cGraph::ZoomOnto(float zx, float zy, float left, float bottom, float right, float top)
+{
+    if (IsSameScale())
+        zx = zy = std::min(zx, zy);
+    SetZoomX(zx);
+    SetZoomY(zy);
+    UpdateScales();
+    const wxSize size = GetClientSize();
+    const float shownX = PixelToX(size.x) - PixelToX(0);
+    const float shownY = PixelToY(0) - PixelToY(size.y);
+    // An axis that shows more than the values, by more than a rounding error, puts them in its
+    // middle.
+    constexpr float kMore = 1.001f;
+    if (shownX > (right - left) * kMore)
+        left = (left + right) / 2.0f - shownX / 2.0f;
+    if (shownY > (top - bottom) * kMore)
+        bottom = (bottom + top) / 2.0f - shownY / 2.0f;
+    SetOrigin(left, bottom);
     Refresh();
 }
 
@@ -292,9 +325,9 @@ void cGraph::ResetZoom(int orientation)
 {
     if (m_ZoomX == 1.0f && m_ZoomY == 1.0f)
         return;
-    if (orientation & wxHORIZONTAL)
+    if ((orientation & wxHORIZONTAL) || IsSameScale())
         m_ZoomX = 1.0f;
-    if (orientation & wxVERTICAL)
+    if ((orientation & wxVERTICAL) || IsSameScale())
         m_ZoomY = 1.0f;
     UpdateScales();
     Refresh();
@@ -350,11 +383,8 @@ void cGraph::Fit()
     float maxY = 0.0f;
     if (!GetShownBounds(minX, maxX, minY, maxY))
         return;
-    SetZoomX(FittedZoom(m_MaxX - m_MinX, maxX - minX));
-    SetZoomY(FittedZoom(m_MaxY - m_MinY, maxY - minY));
-    UpdateScales();
-    SetOrigin(minX, minY);
-    Refresh();
+    ZoomOnto(FittedZoom(m_MaxX - m_MinX, maxX - minX), FittedZoom(m_MaxY - m_MinY, maxY - minY),
+             minX, minY, maxX, maxY);
     MarkViewChanged();
 }
 
@@ -753,11 +783,10 @@ void cGraph::EndRubberBand()
         return;
     const float left = PixelToX(dx < 0 ? m_RubberBandEnd.x : m_RubberBandStart.x);
     const float bottom = PixelToY(dy < 0 ? m_RubberBandStart.y : m_RubberBandEnd.y);
-    SetZoomX(size.x * m_ZoomX / std::abs(dx));
-    SetZoomY(size.y * m_ZoomY / std::abs(dy));
-    UpdateScales();
-    SetOrigin(left, bottom);
-    Refresh();
+    const float right = PixelToX(dx < 0 ? m_RubberBandStart.x : m_RubberBandEnd.x);
+    const float top = PixelToY(dy < 0 ? m_RubberBandEnd.y : m_RubberBandStart.y);
+    ZoomOnto(size.x * m_ZoomX / std::abs(dx), size.y * m_ZoomY / std::abs(dy), left, bottom, right,
+             top);
     MarkViewChanged();
     if (bandY)
         OnUserMovedY();

@@ -82,6 +82,8 @@ public:
     virtual bool IsYIntegral() const = 0;
     // X is a time in seconds, which the rulers label as minutes and seconds.
     virtual bool IsXTime() const { return false; }
+    // A value unit is as long on X as on Y: every zoom, reset and fit changes both alike.
+    virtual bool IsSameScale() const { return false; }
 
     virtual void SetTrackCursorPos(cGraphView* source, float dist, bool recentre) = 0;
     virtual void SetTrackSelection(float start, float end) = 0;
@@ -216,6 +218,9 @@ protected:
     bool IsResize(const wxSizeEvent& event) const { return event.GetSize() != m_LastSize; }
     // The value at the left edge that a resize keeps there.
     float GetKeptOriginX() const;
+    // Called by UpdateScales before it makes the scales for a client area of w × h, for a kind
+    // whose value rectangle follows the window's shape.
+    virtual void OnScaling(int /*w*/, int /*h*/) {}
     // The room a kind leaves around the values it fits Y to, so that they keep clear of the
     // frame; none unless the kind says.
     virtual void PadY(float& /*minY*/, float& /*maxY*/) const {}
@@ -276,6 +281,10 @@ private:
     // Clamp into [1, 100] and store in one of the two zooms; true if it changed.
     static bool StoreZoom(float& current, float zoom);
     void ZoomBy(float& current, float factor);
+    // Zooms by zx along X and zy along Y (one zoom for both, the smaller, while both keep one
+    // scale) and puts the values from (left, bottom) to (right, top) in view: at the left and
+    // bottom edges, or in the middle along an axis that shows more than them.
+    void ZoomOnto(float zx, float zy, float left, float bottom, float right, float top);
     void BuildMenu();
     void DrawRubberBand();
     void CancelRubberBand();

@@ -118,9 +118,9 @@ void cRuler::DrawX(wxDC& dc, int w)
     }
     const double step = m_Graph->GetTickStepX();
     const int subTicks = m_Graph->GetSubTicksX();
-    const wxString format = LabelFormat(static_cast<float>(step));
+    wxString format = LabelFormat(static_cast<float>(step));
     const bool time = m_Graph->IsXTime();
-    const int decimals = cPlotMath::LabelDecimals(static_cast<float>(step));
+    int decimals = cPlotMath::LabelDecimals(static_cast<float>(step));
     const auto label = [&](double v)
     { return time ? cPlotMath::FormatTime(v, decimals) : wxString::Format(format, v); };
     double v = cPlotMath::TickStart(m_Graph->PixelToX(0), step) - step;
@@ -133,6 +133,9 @@ void cRuler::DrawX(wxDC& dc, int w)
                   static_cast<double>(m_Graph->XToPixel(static_cast<float>(v)))) /
         kStrideSteps;
     const int stride = cPlotMath::LabelStride(step, stepPixels, widest + kLabelGap);
+    // The labels need the decimals of their own step, no wider than those measured.
+    format = LabelFormat(static_cast<float>(step * stride));
+    decimals = cPlotMath::LabelDecimals(static_cast<float>(step * stride));
     int p = 0;
     int last = 0;
     for (int n = 0; n < kMaxSteps && p <= tickEnd; ++n)
@@ -163,7 +166,6 @@ void cRuler::DrawY(wxDC& dc, int h)
     const int w = GetLogicalSize(dc).x;
     const double step = m_Graph->GetTickStepY();
     const int subTicks = m_Graph->GetSubTicksY();
-    const wxString format = LabelFormat(static_cast<float>(step));
     double v = cPlotMath::TickStart(m_Graph->PixelToY(0), step) + step;
     int p = 0;
     int last = 0;
@@ -181,6 +183,8 @@ void cRuler::DrawY(wxDC& dc, int h)
                   static_cast<double>(m_Graph->YToPixel(static_cast<float>(v)))) /
         kStrideSteps;
     const int stride = cPlotMath::LabelStride(step, stepPixels, dc.GetCharHeight() + kLabelSpacing);
+    // As many decimals as the labels' own step needs.
+    const wxString format = LabelFormat(static_cast<float>(step * stride));
     for (int n = 0; n < kMaxSteps && p <= h; ++n)
     {
         if (std::fabs(v) < kZeroTolerance)
