@@ -36,6 +36,11 @@ public:
 
     // Only distance graphs hide their X ruler; the others always keep it.
     void ShowXRuler(bool show);
+    // The least height that leaves the graph readable: its tool bar's rows at the width last
+    // laid out, the graph kLeastGraphHeight high, and its X ruler. The stack scrolls rather than
+    // squeeze a view below it.
+    int GetLeastHeight() const;
+    static constexpr int kLeastGraphHeight = 120;
     void SetCrossHair(bool on);
     void SetFirstLast(bool first, bool last);
     // The main frame's zoom commands for every graph.
