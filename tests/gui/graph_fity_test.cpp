@@ -20,23 +20,16 @@ namespace
 // (from 200 m to 300 m) and a dip to 20 km/h at 650 m (from 600 m to 700 m).
 cRafWriter HillAndDip()
 {
-    cRafWriter w;
-    w.trackLength = 1000.0f;
-    for (int m = 0; m <= 1000; ++m)
-    {
-        sRafSample s;
-        s.distance = static_cast<float>(m);
-        double kmh = 60.0;
-        if (m >= 200 && m <= 300)
-            kmh = 160.0 - 2.0 * std::abs(m - 250);
-        if (m >= 600 && m <= 700)
-            kmh = 20.0 + 0.8 * std::abs(m - 650);
-        s.speed = static_cast<float>(kmh / 3.6);
-        s.y = s.distance;
-        w.samples.push_back(s);
-    }
-    w.splits[0] = 1000 * 10;
-    return w;
+    return MetreLap(1000,
+                    [](sRafSample& s, int m)
+                    {
+                        double kmh = 60.0;
+                        if (m >= 200 && m <= 300)
+                            kmh = 160.0 - 2.0 * std::abs(m - 250);
+                        if (m >= 600 && m <= 700)
+                            kmh = 20.0 + 0.8 * std::abs(m - 650);
+                        s.speed = static_cast<float>(kmh / 3.6);
+                    });
 }
 
 // 1000 m at 60 km/h all the way.

@@ -420,19 +420,13 @@ namespace
 // Throttle from 0 to 90 % and brake from 0 to 20 % over a 90 m lap, a sample a metre.
 cRafWriter PedalsLap()
 {
-    cRafWriter w;
-    w.trackLength = 90.0f;
-    for (int m = 0; m <= 90; ++m)
-    {
-        sRafSample s;
-        s.distance = static_cast<float>(m);
-        s.speed = 20.0f;
-        s.throttle = static_cast<float>(m) / 100.0f;
-        s.brake = static_cast<float>(m % 21) / 100.0f;
-        s.y = s.distance;
-        w.samples.push_back(s);
-    }
-    return w;
+    return MetreLap(90,
+                    [](sRafSample& s, int m)
+                    {
+                        s.speed = 20.0f;
+                        s.throttle = static_cast<float>(m) / 100.0f;
+                        s.brake = static_cast<float>(m % 21) / 100.0f;
+                    });
 }
 
 // Pixels a unit long along X, and along Y, measured over 50 units.

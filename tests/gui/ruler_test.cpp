@@ -118,22 +118,16 @@ std::vector<sLabel> DrawnTexts(cRuler* ruler)
     return texts;
 }
 
-// Speeds in km/h rising from low at the start to high at the end of a 1000 m lap.
+// Speeds in km/h rising from low at the start to high at the end of a 1000 m lap, and the
+// steering from -29 to 86 degrees.
 cRafWriter RisingSpeed(float low, float high)
 {
-    cRafWriter w;
-    w.trackLength = 1000.0f;
-    for (int m = 0; m <= 1000; ++m)
-    {
-        sRafSample s;
-        s.distance = static_cast<float>(m);
-        s.speed = (low + (high - low) * static_cast<float>(m) / 1000.0f) / 3.6f;
-        s.steer = -0.5f + 2.0f * static_cast<float>(m) / 1000.0f;
-        s.y = s.distance;
-        w.samples.push_back(s);
-    }
-    w.splits[0] = 1000 * 10;
-    return w;
+    return MetreLap(1000,
+                    [low, high](sRafSample& s, int m)
+                    {
+                        s.speed = (low + (high - low) * static_cast<float>(m) / 1000.0f) / 3.6f;
+                        s.steer = -0.5f + 2.0f * static_cast<float>(m) / 1000.0f;
+                    });
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "app/cmainframe.h"
 #include "ui/menuids.h"
 #include "graphs/cgraphview.h"
+#include "cprogram.h"
 #include "guitestenv.h"
 #include "lapdata/ccarstate.h"
 #include "model/cmgr.h"
@@ -195,12 +196,9 @@ TEST_F(cSettingsTest, ClosingWhileFullScreenKeepsTheStoredSize)
 // Only a window manager grants the maximised state; the test brings one along.
 TEST_F(cSettingsTest, ClosingWhileMaximisedKeepsTheStoredSize)
 {
-    const wxString manager = "/usr/bin/openbox";
-    if (!wxFileExists(manager))
+    const cWindowManager manager;
+    if (!manager.IsRunning())
         GTEST_SKIP() << "no window manager to grant the maximised state";
-    const long pid = wxExecute(manager, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
-    ASSERT_GT(pid, 0);
     CloseWhileNotNormalKeepsStoredSize([](cMainFrame* frame) { frame->Maximize(); },
                                        [](cMainFrame* frame) { return frame->IsMaximized(); });
-    wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
 }
