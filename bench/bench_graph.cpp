@@ -1,4 +1,5 @@
-// What painting a distance graph, giving a graph its laps and moving the track cursor cost.
+// What painting a distance graph, giving a graph its laps, moving the track cursor and changing
+// the stretch shown cost.
 // Painting samples about one point every two pixels, so 20 laps of 180000 samples should cost
 // about what 20 laps of 6000 cost; a cursor move through the main frame, with the crosshair on,
 // must stay well within a frame of the screen. Needs a display (xvfb-run); benchmain.cpp starts
@@ -126,4 +127,41 @@ void MoveCursor(benchmark::State& state)
         wxTheApp->ProcessIdle();
 }
 BENCHMARK(MoveCursor)->Unit(benchmark::kMicrosecond);
+
+// One change of the stretch shown, handed by the main frame to three distance graphs of 20 laps
+// of 180000 samples, with their Y fitted to the stretch (range(0) 1) and without (0): a quarter of
+// the lap, then the next quarter, and so on; with the fit, every graph finds the extremes of the
+// samples in view.
+void SelectStretch(benchmark::State& state)
+{
+    const auto laps = LoadLaps(180000);
+    wxGetApp().StartInstance(wxString());
+    cMainFrame* frame = wxGetApp().GetMainFrame();
+    frame->AddGraph(GRAPHTYPE_Y, 10000, false);
+    frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    cGraphContainer* graphs = frame->GetGraphs();
+    for (int i = 0; i < graphs->GetViewCount(); ++i)
+    {
+        for (const auto& lap : laps)
+            graphs->GetView(i)->AddLap(lap.get());
+        static_cast<cGraphY*>(graphs->GetView(i)->GetGraph())->SetFitY(state.range(0) != 0);
+    }
+    frame->SetTrackSelection(0.0f, kTrackLength);
+    frame->Update();
+    benchsize::Expect(state, "the number of distance graphs", graphs->GetViewCount(), 3);
+    const float quarter = kTrackLength / 4.0f;
+    int n = 0;
+    for (auto _ : state)
+    {
+        const float start = quarter * static_cast<float>(n++ % 4);
+        frame->SetTrackSelection(start, start + quarter);
+        frame->Update();
+    }
+    for (int i = 0; i < graphs->GetViewCount(); ++i)
+        graphs->GetView(i)->RemoveAllLaps();
+    frame->Close(true);
+    for (int k = 0; k < 10 && wxGetApp().GetMainFrame() != nullptr; ++k)
+        wxTheApp->ProcessIdle();
+}
+BENCHMARK(SelectStretch)->ArgName("fity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

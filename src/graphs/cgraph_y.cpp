@@ -268,11 +268,18 @@ void cGraphY::PadY(float& minY, float& maxY) const
 void cGraphY::FitYToView()
 {
     const wxSize size = GetClientSize();
+    if (!m_FitY || size.x <= 0 || size.y <= 0 || m_Curves.IsEmpty())
+        return;
     float minX = 0.0f;
     float maxX = 0.0f;
-    float minY = 0.0f;
-    float maxY = 0.0f;
-    if (!m_FitY || size.x <= 0 || size.y <= 0 || !GetShownBounds(minX, maxX, minY, maxY))
+    float minY = m_MinY;
+    float maxY = m_MaxY;
+    // The whole lap of every lap is what the value rectangle was made of: a graph taking its
+    // laps one after the other need not read them all again each time.
+    bool allShown = true;
+    for (std::size_t i = 0; i < m_Curves.GetCount() && allShown; ++i)
+        allShown = m_Curves[i]->IsShown();
+    if ((GetZoomX() > 1.0f || !allShown) && !GetShownBounds(minX, maxX, minY, maxY))
         return;
     const float left = GetKeptOriginX();
     const bool zoomed = SetZoomY(FittedZoom(m_MaxY - m_MinY, maxY - minY));
