@@ -1,6 +1,7 @@
 #include "cruler.h"
 
 #include "cgraph.h"
+#include "clabelrow.h"
 #include "cplotmath.h"
 #include "graphs/cgraphview.h"
 #include "ui/guiglobal.h"
@@ -74,6 +75,14 @@ wxString cRuler::LabelFormat(float step)
     return wxString::Format("%%.%df", cPlotMath::LabelDecimals(step));
 }
 
+int cRuler::ZeroPush(int tick, int length, int limit)
+{
+    // A tick outside takes no label at all.
+    if (tick < 0 || tick > limit)
+        return 0;
+    return std::max({0, length / 2 - tick, tick + length / 2 - limit});
+}
+
 int cRuler::PlaceLabel(int pos, int length, int tick, int limit, int last)
 {
     if (pos < 0)
@@ -132,12 +141,13 @@ void cRuler::DrawX(wxDC& dc, int w)
         std::fabs(m_Graph->XToPixel(static_cast<float>(farEnd)) -
                   static_cast<double>(m_Graph->XToPixel(static_cast<float>(v)))) /
         kStrideSteps;
-    const int stride = cPlotMath::LabelStride(step, stepPixels, widest + kLabelGap);
+    const int stride = cPlotMath::LabelStride(
+        step, stepPixels, widest + kLabelGap + ZeroPush(m_Graph->XToPixel(0.0f) + 1, widest, w));
     // The labels need the decimals of their own step, no wider than those measured.
     format = LabelFormat(static_cast<float>(step * stride));
     decimals = cPlotMath::LabelDecimals(static_cast<float>(step * stride));
     int p = 0;
-    int last = 0;
+    cLabelRow labels;
     for (int n = 0; n < kMaxSteps && p <= tickEnd; ++n)
     {
         if (std::fabs(v) < kZeroTolerance)
@@ -152,13 +162,13 @@ void cRuler::DrawX(wxDC& dc, int w)
             dc.DrawLine(x, 0, x, TickLength(i, subTicks));
         }
         const bool labelled = cPlotMath::IsLabelledTick(v, step, stride);
+        const bool zero = v == 0.0;
         v += step;
-        const int pos = labelled ? PlaceLabel(p, extent.x, t, w, last) : -1;
-        if (pos < 0)
-            continue;
-        dc.DrawText(text, pos, kMajorTick);
-        last = pos + extent.x;
+        const int pos = labelled ? PlaceLabel(p, extent.x, t, w, 0) : -1;
+        if (pos >= 0)
+            labels.Offer(text, wxPoint(pos, kMajorTick), pos, pos + extent.x, pos != p, zero);
     }
+    labels.Draw(dc);
 }
 
 void cRuler::DrawY(wxDC& dc, int h)
@@ -168,7 +178,7 @@ void cRuler::DrawY(wxDC& dc, int h)
     const int subTicks = m_Graph->GetSubTicksY();
     double v = cPlotMath::TickStart(m_Graph->PixelToY(0), step) + step;
     int p = 0;
-    int last = 0;
+    cLabelRow labels;
     // The unit at the top left, where the value labels, right-aligned, pass beside it.
     const wxString unit = m_Graph->GetAxisUnit(wxLEFT);
     wxRect unitRect;
@@ -177,12 +187,15 @@ void cRuler::DrawY(wxDC& dc, int h)
         unitRect = wxRect(wxPoint(0, 0), dc.GetTextExtent(unit));
         dc.DrawText(unit, unitRect.GetPosition());
     }
-    // Labels a line high, and a gap, every so many ticks.
+    // Labels a line high, and a gap, every so many ticks; 0 at an edge, pushed inside, needs that
+    // much more room beside it.
     const double stepPixels =
         std::fabs(m_Graph->YToPixel(static_cast<float>(v - kStrideSteps * step)) -
                   static_cast<double>(m_Graph->YToPixel(static_cast<float>(v)))) /
         kStrideSteps;
-    const int stride = cPlotMath::LabelStride(step, stepPixels, dc.GetCharHeight() + kLabelSpacing);
+    const int line = dc.GetCharHeight();
+    const int stride = cPlotMath::LabelStride(
+        step, stepPixels, line + kLabelSpacing + ZeroPush(m_Graph->YToPixel(0.0f), line, h));
     // As many decimals as the labels' own step needs.
     const wxString format = LabelFormat(static_cast<float>(step * stride));
     for (int n = 0; n < kMaxSteps && p <= h; ++n)
@@ -201,16 +214,16 @@ void cRuler::DrawY(wxDC& dc, int h)
             dc.DrawLine(w - len, y, w, y);
         }
         const bool labelled = cPlotMath::IsLabelledTick(v, step, stride);
+        const bool zero = v == 0.0;
         v -= step;
-        const int pos = labelled ? PlaceLabel(p, extent.y, t, h, last) : -1;
+        const int pos = labelled ? PlaceLabel(p, extent.y, t, h, 0) : -1;
         if (pos < 0)
             continue;
         const wxRect placed(w - extent.x - kLabelGap, pos, extent.x, extent.y);
-        if (placed.Intersects(unitRect))
-            continue;
-        dc.DrawText(text, placed.GetPosition());
-        last = pos + extent.y;
+        if (!placed.Intersects(unitRect))
+            labels.Offer(text, placed.GetPosition(), pos, pos + extent.y, pos != p, zero);
     }
+    labels.Draw(dc);
 }
 
 void cRuler::OnPaint(wxPaintEvent& /*event*/)

@@ -3,6 +3,8 @@
 
 #include "graph_fixture.h"
 
+#include "graphs/clabelrow.h"
+#include "graphs/cgraph_h.h"
 #include "graphs/cruler.h"
 #include "lapdata/ccarstate.h"
 
@@ -47,6 +49,42 @@ TEST(RulerLabels, DecimalsFollowTheStep)
                        {0.002f, "%.3f"}, {1000.0f, "%.0f"}};
     for (const auto& c : cases)
         EXPECT_EQ(cRuler::LabelFormat(c.step), c.format) << c.step;
+}
+
+// Labels in their order along a ruler, each from start to end: of two that overlap, 0 stays
+// before any other, one at its tick before one pushed in from the edge, and else the earlier.
+TEST(RulerLabels, OfOverlappingLabelsZeroAndLabelsAtTheirTicksStay)
+{
+    struct sOffer
+    {
+        const char* text;
+        int start, end;
+        bool pushed;
+        bool zero = false;
+    };
+    struct
+    {
+        std::vector<sOffer> offers;
+        std::vector<wxString> kept;
+    } const cases[] = {
+        {{{"a", 0, 10, false}, {"b", 10, 20, false}}, {"a", "b"}},
+        {{{"a", 0, 10, false}, {"b", 8, 20, false}}, {"a"}},
+        {{{"a", 0, 10, true}, {"b", 8, 20, false}, {"c", 20, 30, false}}, {"b", "c"}},
+        {{{"a", 0, 10, false}, {"b", 8, 20, true}}, {"a"}},
+        // Giving way helps only when the label before the pushed one leaves room.
+        {{{"a", 0, 10, false}, {"b", 10, 20, true}, {"c", 9, 25, false}}, {"a", "b"}},
+        // 0 pushed in at the bottom of a Y ruler, or the left of an X ruler.
+        {{{"a", 0, 10, false}, {"0", 8, 20, true, true}}, {"0"}},
+        {{{"0", 0, 10, true, true}, {"b", 8, 20, false}}, {"0"}},
+    };
+    for (const auto& c : cases)
+    {
+        cLabelRow row;
+        for (const sOffer& offer : c.offers)
+            row.Offer(offer.text, wxPoint(offer.start, 0), offer.start, offer.end, offer.pushed,
+                      offer.zero);
+        EXPECT_EQ(row.GetTexts(), c.kept) << c.offers.size() << " " << c.offers.back().text;
+    }
 }
 
 TEST(RulerLabels, LabelsArePushedInsideOrSkipped)
@@ -145,8 +183,11 @@ TEST(RulerLabels, EvenStepsZeroAndTheTopLabelInViewClearOfTheUnit)
         bool mph;
         bool difference;
         wxString unit;
+        bool laps = true;
     } const cases[] = {
         {"speed to 170 km/h", LOGTYPE_SPEED, false, false, "km/h"},
+        // The unit square, whose top and bottom ticks stand at the edges.
+        {"a graph without laps", LOGTYPE_SPEED, false, false, "km/h", false},
         {"speed in mph", LOGTYPE_SPEED, true, false, "mph"},
         {"the time one lap loses on the other", LOGTYPE_TIME, false, true, "s"},
         {"steering either way", LOGTYPE_STEER, false, false, wxString::FromUTF8("\u00b0")},
@@ -162,8 +203,11 @@ TEST(RulerLabels, EvenStepsZeroAndTheTopLabelInViewClearOfTheUnit)
             cLap* lap = laps.Add(RisingSpeed(35.0f, 172.0f), "rising");
             cLap* slower = laps.Add(RisingSpeed(30.0f, 150.0f), "slower");
             h.graph->SetChannel(c.log, WHEELTYPE_FL);
-            h.graph->AddLap(lap);
-            h.graph->AddLap(slower);
+            if (c.laps)
+            {
+                h.graph->AddLap(lap);
+                h.graph->AddLap(slower);
+            }
             if (c.difference)
                 h.graph->SetDeltaLap(lap);
             const std::vector<sLabel> texts = DrawnTexts(h.view->GetRulerY());
@@ -190,8 +234,9 @@ TEST(RulerLabels, EvenStepsZeroAndTheTopLabelInViewClearOfTheUnit)
             const float bottom = h.graph->PixelToY(h.graph->GetClientSize().y);
             if (bottom <= 0.0f && top >= 0.0f)
                 EXPECT_NE(std::find(values.begin(), values.end(), 0.0), values.end());
-            // The next label up would stand above the graph.
-            EXPECT_GT(values.front() + step, top);
+            // The next label up would stand above the graph, or its text would stick out of it.
+            const int next = h.graph->YToPixel(static_cast<float>(values.front() + step));
+            EXPECT_LT(next, texts[1].rect.height / 2) << values.front() + step;
         }
 }
 
@@ -220,5 +265,34 @@ TEST(RulerLabels, XLabelsStepEvenlyFromZero)
         const double step = values[1] - values[0];
         for (std::size_t i = 1; i < values.size(); ++i)
             EXPECT_NEAR(values[i] - values[i - 1], step, step * 1e-6) << values[i];
+    }
+}
+
+// A histogram's shares stand on 0 % at the bottom edge, whose label is pushed up into the ruler:
+// it is there, and the labels above it step evenly from it.
+TEST(RulerLabels, AHistogramLabelsItsZeroAtTheEdgeAndStepsEvenlyFromIt)
+{
+    for (const int height : {110, 150, 200, 290, 420})
+    {
+        SCOPED_TRACE(height);
+        cTestLaps laps;
+        cKindHarness<cGraphH> h(GRAPHTYPE_H, wxSize(400, height));
+        h.graph->AddLap(laps.Add(RisingSpeed(35.0f, 172.0f), "rising"));
+        h.graph->SetTrackSelection(0.0f, 1000.0f);
+        const std::vector<sLabel> texts = DrawnTexts(h.view->GetRulerY());
+        ASSERT_GE(texts.size(), 3u);
+        EXPECT_EQ(texts[0].text, "%");
+        std::vector<double> values;
+        for (std::size_t i = 1; i < texts.size(); ++i)
+        {
+            double value = -1.0;
+            ASSERT_TRUE(texts[i].text.ToCDouble(&value)) << texts[i].text;
+            values.push_back(value);
+        }
+        EXPECT_EQ(values.back(), 0.0);
+        const double step = values[values.size() - 2];
+        ASSERT_GT(step, 0.0);
+        for (std::size_t i = 1; i < values.size(); ++i)
+            EXPECT_NEAR(values[i - 1] - values[i], step, step * 1e-6) << values[i];
     }
 }
