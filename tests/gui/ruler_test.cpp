@@ -223,7 +223,9 @@ TEST(RulerLabels, EvenStepsZeroAndTheTopLabelInViewClearOfTheUnit)
                 values.push_back(value);
                 EXPECT_FALSE(texts[i].rect.Intersects(unit)) << texts[i].text;
                 if (i > 1)
+                {
                     EXPECT_FALSE(texts[i].rect.Intersects(texts[i - 1].rect)) << texts[i].text;
+                }
             }
             ASSERT_GE(values.size(), 2u);
             const double step = values[0] - values[1];
@@ -233,7 +235,9 @@ TEST(RulerLabels, EvenStepsZeroAndTheTopLabelInViewClearOfTheUnit)
             const float top = h.graph->PixelToY(0);
             const float bottom = h.graph->PixelToY(h.graph->GetClientSize().y);
             if (bottom <= 0.0f && top >= 0.0f)
+            {
                 EXPECT_NE(std::find(values.begin(), values.end(), 0.0), values.end());
+            }
             // The next label up would stand above the graph, or its text would stick out of it.
             const int next = h.graph->YToPixel(static_cast<float>(values.front() + step));
             EXPECT_LT(next, texts[1].rect.height / 2) << values.front() + step;
@@ -259,7 +263,9 @@ TEST(RulerLabels, XLabelsStepEvenlyFromZero)
             ASSERT_TRUE(texts[i].text.ToCDouble(&value)) << texts[i].text;
             values.push_back(value);
             if (i > 0)
+            {
                 EXPECT_FALSE(texts[i].rect.Intersects(texts[i - 1].rect)) << texts[i].text;
+            }
         }
         EXPECT_EQ(values.front(), 0.0);
         const double step = values[1] - values[0];
