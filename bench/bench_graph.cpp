@@ -95,11 +95,9 @@ void AddLaps(benchmark::State& state)
 }
 BENCHMARK(AddLaps)->ArgName("xy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One cursor move handed by the main frame to every view, with the crosshair on: each distance
-// graph takes its old crosshair away and draws the new one.
-void MoveCursor(benchmark::State& state)
+// The main window with three distance graphs, each showing the laps, the whole lap selected.
+cMainFrame* OpenThreeGraphs(const std::vector<std::unique_ptr<cLap>>& laps)
 {
-    const auto laps = LoadLaps(180000);
     wxGetApp().StartInstance(wxString());
     cMainFrame* frame = wxGetApp().GetMainFrame();
     frame->AddGraph(GRAPHTYPE_Y, 10000, false);
@@ -108,6 +106,27 @@ void MoveCursor(benchmark::State& state)
     for (int i = 0; i < graphs->GetViewCount(); ++i)
         for (const auto& lap : laps)
             graphs->GetView(i)->AddLap(lap.get());
+    return frame;
+}
+
+// Takes the laps out of the window's graphs, and the window away.
+void CloseThreeGraphs(cMainFrame* frame)
+{
+    cGraphContainer* graphs = frame->GetGraphs();
+    for (int i = 0; i < graphs->GetViewCount(); ++i)
+        graphs->GetView(i)->RemoveAllLaps();
+    frame->Close(true);
+    for (int n = 0; n < 10 && wxGetApp().GetMainFrame() != nullptr; ++n)
+        wxTheApp->ProcessIdle();
+}
+
+// One cursor move handed by the main frame to every view, with the crosshair on: each distance
+// graph takes its old crosshair away and draws the new one.
+void MoveCursor(benchmark::State& state)
+{
+    const auto laps = LoadLaps(180000);
+    cMainFrame* frame = OpenThreeGraphs(laps);
+    cGraphContainer* graphs = frame->GetGraphs();
     frame->SetCrosshair(true);
     frame->SetTrackSelection(0.0f, kTrackLength);
     frame->Update();
@@ -120,11 +139,7 @@ void MoveCursor(benchmark::State& state)
         distance = distance > kTrackLength - 20.0f ? 10.0f : distance + 7.0f;
     }
     state.counters["views"] = graphs->GetViewCount();
-    for (int i = 0; i < graphs->GetViewCount(); ++i)
-        graphs->GetView(i)->RemoveAllLaps();
-    frame->Close(true);
-    for (int n = 0; n < 10 && wxGetApp().GetMainFrame() != nullptr; ++n)
-        wxTheApp->ProcessIdle();
+    CloseThreeGraphs(frame);
 }
 BENCHMARK(MoveCursor)->Unit(benchmark::kMicrosecond);
 
@@ -135,17 +150,10 @@ BENCHMARK(MoveCursor)->Unit(benchmark::kMicrosecond);
 void SelectStretch(benchmark::State& state)
 {
     const auto laps = LoadLaps(180000);
-    wxGetApp().StartInstance(wxString());
-    cMainFrame* frame = wxGetApp().GetMainFrame();
-    frame->AddGraph(GRAPHTYPE_Y, 10000, false);
-    frame->AddGraph(GRAPHTYPE_Y, 10000, true);
+    cMainFrame* frame = OpenThreeGraphs(laps);
     cGraphContainer* graphs = frame->GetGraphs();
     for (int i = 0; i < graphs->GetViewCount(); ++i)
-    {
-        for (const auto& lap : laps)
-            graphs->GetView(i)->AddLap(lap.get());
         static_cast<cGraphY*>(graphs->GetView(i)->GetGraph())->SetFitY(state.range(0) != 0);
-    }
     frame->SetTrackSelection(0.0f, kTrackLength);
     frame->Update();
     benchsize::Expect(state, "the number of distance graphs", graphs->GetViewCount(), 3);
@@ -157,11 +165,7 @@ void SelectStretch(benchmark::State& state)
         frame->SetTrackSelection(start, start + quarter);
         frame->Update();
     }
-    for (int i = 0; i < graphs->GetViewCount(); ++i)
-        graphs->GetView(i)->RemoveAllLaps();
-    frame->Close(true);
-    for (int k = 0; k < 10 && wxGetApp().GetMainFrame() != nullptr; ++k)
-        wxTheApp->ProcessIdle();
+    CloseThreeGraphs(frame);
 }
 BENCHMARK(SelectStretch)->ArgName("fity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
