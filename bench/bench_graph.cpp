@@ -1,4 +1,5 @@
-// What painting a distance graph, giving a graph its laps and moving the track cursor cost.
+// What painting a distance graph, giving a graph its laps, moving the track cursor and changing
+// the stretch shown cost.
 // Painting samples about one point every two pixels, so 20 laps of 180000 samples should cost
 // about what 20 laps of 6000 cost; a cursor move through the main frame, with the crosshair on,
 // must stay well within a frame of the screen. Needs a display (xvfb-run); benchmain.cpp starts
@@ -163,11 +164,9 @@ void AddLaps(benchmark::State& state)
 }
 BENCHMARK(AddLaps)->ArgName("xy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One cursor move handed by the main frame to every view, with the crosshair on: each distance
-// graph takes its old crosshair away and draws the new one.
-void MoveCursor(benchmark::State& state)
+// The main window with three distance graphs, each showing the laps, the whole lap selected.
+cMainFrame* OpenThreeGraphs(const std::vector<std::unique_ptr<cLap>>& laps)
 {
-    const auto laps = LoadLaps(180000);
     wxGetApp().StartInstance(wxString());
     cMainFrame* frame = wxGetApp().GetMainFrame();
     frame->AddGraph(GRAPHTYPE_Y, 10000, false);
@@ -176,6 +175,27 @@ void MoveCursor(benchmark::State& state)
     for (int i = 0; i < graphs->GetViewCount(); ++i)
         for (const auto& lap : laps)
             graphs->GetView(i)->AddLap(lap.get());
+    return frame;
+}
+
+// Takes the laps out of the window's graphs, and the window away.
+void CloseThreeGraphs(cMainFrame* frame)
+{
+    cGraphContainer* graphs = frame->GetGraphs();
+    for (int i = 0; i < graphs->GetViewCount(); ++i)
+        graphs->GetView(i)->RemoveAllLaps();
+    frame->Close(true);
+    for (int n = 0; n < 10 && wxGetApp().GetMainFrame() != nullptr; ++n)
+        wxTheApp->ProcessIdle();
+}
+
+// One cursor move handed by the main frame to every view, with the crosshair on: each distance
+// graph takes its old crosshair away and draws the new one.
+void MoveCursor(benchmark::State& state)
+{
+    const auto laps = LoadLaps(180000);
+    cMainFrame* frame = OpenThreeGraphs(laps);
+    cGraphContainer* graphs = frame->GetGraphs();
     frame->SetCrosshair(true);
     frame->SetTrackSelection(0.0f, kTrackLength);
     frame->Update();
@@ -188,11 +208,33 @@ void MoveCursor(benchmark::State& state)
         distance = distance > kTrackLength - 20.0f ? 10.0f : distance + 7.0f;
     }
     state.counters["views"] = graphs->GetViewCount();
-    for (int i = 0; i < graphs->GetViewCount(); ++i)
-        graphs->GetView(i)->RemoveAllLaps();
-    frame->Close(true);
-    for (int n = 0; n < 10 && wxGetApp().GetMainFrame() != nullptr; ++n)
-        wxTheApp->ProcessIdle();
+    CloseThreeGraphs(frame);
 }
 BENCHMARK(MoveCursor)->Unit(benchmark::kMicrosecond);
+
+// One change of the stretch shown, handed by the main frame to three distance graphs of 20 laps
+// of 180000 samples, with their Y fitted to the stretch (range(0) 1) and without (0): a quarter of
+// the lap, then the next quarter, and so on; with the fit, every graph finds the extremes of the
+// samples in view.
+void SelectStretch(benchmark::State& state)
+{
+    const auto laps = LoadLaps(180000);
+    cMainFrame* frame = OpenThreeGraphs(laps);
+    cGraphContainer* graphs = frame->GetGraphs();
+    for (int i = 0; i < graphs->GetViewCount(); ++i)
+        static_cast<cGraphY*>(graphs->GetView(i)->GetGraph())->SetFitY(state.range(0) != 0);
+    frame->SetTrackSelection(0.0f, kTrackLength);
+    frame->Update();
+    benchsize::Expect(state, "the number of distance graphs", graphs->GetViewCount(), 3);
+    const float quarter = kTrackLength / 4.0f;
+    int n = 0;
+    for (auto _ : state)
+    {
+        const float start = quarter * static_cast<float>(n++ % 4);
+        frame->SetTrackSelection(start, start + quarter);
+        frame->Update();
+    }
+    CloseThreeGraphs(frame);
+}
+BENCHMARK(SelectStretch)->ArgName("fity")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -64,6 +64,7 @@ void CheckLabel(const wxString& text)
 void Axis(float min, float max, int pixels, float zoom, bool integral)
 {
     cPlotMath::WidenRange(min, max);
+    cPlotMath::AddHeadroom(min, max, zoom < 2.0f);
     Check(std::isfinite(min) && std::isfinite(max) && min < max);
     const double scale = pixels / (static_cast<double>(max) - min);
     const cPixelMap map(scale * zoom, min, 0, scale * zoom, max, 0);
@@ -72,6 +73,8 @@ void Axis(float min, float max, int pixels, float zoom, bool integral)
     cPlotMath::CalcTicks((max - min) / zoom, pixels, integral, step, subTicks);
     Check(std::isfinite(step) && step > 0.0f && subTicks >= 1 && subTicks <= 10);
     const int decimals = cPlotMath::LabelDecimals(step);
+    const int stride = cPlotMath::LabelStride(step, scale * zoom * step, 17);
+    Check(stride >= 1 && stride <= 1000000);
     double v = cPlotMath::TickStart(min, step) - step;
     int n = 0;
     for (; n < kMaxSteps; ++n)
@@ -79,6 +82,8 @@ void Axis(float min, float max, int pixels, float zoom, bool integral)
         // Labels (slow to format) are checked at the start; every tick's pixel is computed.
         if (n < 3)
             CheckLabel(cPlotMath::FormatLabel(std::fabs(v) < 2e-6 ? 0.0 : v, decimals));
+        // A tick is labelled or not, whatever its value.
+        (void)cPlotMath::IsLabelledTick(v, step, stride);
         if (map.X(static_cast<float>(v)) > pixels * zoom)
             break;
         v += step;

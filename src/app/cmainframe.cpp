@@ -16,6 +16,7 @@
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
 #include "mainmenu.h"
+#include "cmenukeys.h"
 #include "ui/menuids.h"
 #include "panes/ccorners.h"
 #include "panes/cdrivingline.h"
@@ -45,7 +46,7 @@ constexpr long kFullScreenStyle =
 cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& size,
                        const wxString& fileArg, sAppContext app)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"),
-      m_App(std::move(app)), m_AuiMgr(nullptr, wxAUI_MGR_DEFAULT), m_PaneTable(m_AuiMgr),
+      m_App(std::move(app)), m_PaneTable(m_AuiMgr),
       m_ViewState(
           [this](const cViewState::tView& view)
           {
@@ -190,8 +191,8 @@ void cMainFrame::CreatePanes()
                      kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
     m_PaneTable.Add({new cCorners(this, firstDistanceGraph), "corners", "Corners", kPrefixCorners,
                      ID_CORNERS, eDock::Bottom, 3, false});
-    m_PaneTable.Add({m_Log = new cLog(this, m_PaneTable), "log", "Messages", nullptr, ID_MESSAGES,
-                     eDock::Bottom, 1, false});
+    m_PaneTable.Add({m_Log = new cLog(this, m_PaneTable), "log", "Messages", kPrefixMessages,
+                     ID_MESSAGES, eDock::Bottom, 1, false});
 }
 
 void cMainFrame::ApplySettings()
@@ -298,9 +299,25 @@ void cMainFrame::OnMenuOpen(wxMenuEvent& event)
 
 void cMainFrame::OnCharHook(wxKeyEvent& event)
 {
-    // The frame sees every key first; the presets take their digits.
-    if (!m_Presets->ApplyByKey(event))
+    // The frame sees every key first, also a key pressed in a pane that floats in a window of its
+    // own, out of reach of the menu bar's accelerators: the presets take their digits, and the
+    // menu its shortcuts ahead of a table that has uses of its own for some of them. A field the
+    // user types into keeps them all.
+    if (cMenuKeys::IsTypingField(wxWindow::FindFocus()) ||
+        (!m_Presets->ApplyByKey(event) && !RunMenuShortcut(event)))
         event.Skip();
+}
+
+bool cMainFrame::RunMenuShortcut(const wxKeyEvent& event)
+{
+    UpdateMenus();
+    const int id = cMenuKeys(*m_MenuBar).Find(event);
+    if (id < 0)
+        return false;
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(command);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

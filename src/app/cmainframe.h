@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ceventredirector.h"
+#include "cdockmanager.h"
 #include "cfileintake.h"
 #include "cframesettings.h"
 #include "cgraphstack.h"
@@ -119,6 +120,8 @@ private:
     void OnMove(wxMoveEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    // Runs the menu command whose shortcut the key is; false when there is none for it.
+    bool RunMenuShortcut(const wxKeyEvent& event);
     void BuildCommands();
     void ToggleFullScreen();
     void TogglePresetsBar();
@@ -135,7 +138,7 @@ private:
     void OnExportGraph(wxCommandEvent& event);
 
     sAppContext m_App;
-    wxAuiManager m_AuiMgr;
+    cDockManager m_AuiMgr;
     wxMenuBar* m_MenuBar = nullptr;
     cGraphContainer* m_Graphs = nullptr;
     cPaneTable m_PaneTable;

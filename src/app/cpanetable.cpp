@@ -81,13 +81,17 @@ void cPaneTable::HideIfFloating(cPane* pane)
     }
 }
 
-void cPaneTable::PopUp(cPane* pane, const wxPoint& pos)
+void cPaneTable::PopUp(cPane* pane, const wxPoint& pos, const wxSize& size)
 {
     wxAuiPaneInfo& info = m_Mgr.GetPane(pane);
     if (info.IsShown())
         return;
-    info.Float().FloatingPosition(pos).FloatingSize(pane->GetMinSize()).Show();
+    info.Float().FloatingPosition(pos).FloatingSize(size).Show();
     m_Mgr.Update();
+    // The docking manager takes the floating size for its window's, frame and caption included;
+    // the pane itself gets the size asked for.
+    if (info.frame != nullptr)
+        info.frame->SetClientSize(size);
 }
 
 void cPaneTable::LoadPerspective(const wxString& perspective, const std::vector<cPane*>& keep)

@@ -54,8 +54,8 @@ public:
     void Toggle(cPane* pane);
     // Hides the pane when it is shown and floating; a docked pane stays.
     void HideIfFloating(cPane* pane);
-    // Shows a hidden pane floating at that place, at its minimum size.
-    void PopUp(cPane* pane, const wxPoint& pos);
+    // Shows a hidden pane floating at that place, the pane at that size.
+    void PopUp(cPane* pane, const wxPoint& pos, const wxSize& size);
     // Applies a perspective, except that the panes named keep their place and visibility; the
     // centre pane stays too, and a text that is no perspective changes nothing.
     void LoadPerspective(const wxString& perspective, const std::vector<cPane*>& keep);

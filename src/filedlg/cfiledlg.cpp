@@ -349,15 +349,8 @@ void cFileDlg::ReadSettings(wxConfigBase* config, const wxString& prefix)
     config->Read(prefix + kSuffixTrackFilter, &m_TrackFilter);
     m_Limits.m_Hidden = ReadConfigFlag(config, prefix + kSuffixHiddenFolders, m_Limits.m_Hidden);
     m_HiddenBox->SetValue(m_Limits.m_Hidden);
-    wxSize size = GetSize();
-    size.x = ReadConfigInt(config, prefix + kSuffixSizeX, size.x);
-    size.y = ReadConfigInt(config, prefix + kSuffixSizeY, size.y);
-    // A damaged store must not make the dialog vanish or outgrow every screen.
     const wxRect screen = wxDisplay(GetParent() ? GetParent() : this).GetClientArea();
-    const wxSize smallest = GetMinSize();
-    size.x = std::max(smallest.x, std::min(size.x, std::max(screen.width, smallest.x)));
-    size.y = std::max(smallest.y, std::min(size.y, std::max(screen.height, smallest.y)));
-    SetSize(size);
+    SetSize(ReadConfigWindowSize(config, prefix, GetSize(), GetMinSize(), screen.GetSize()));
 }
 
 void cFileDlg::WriteSettings(wxConfigBase* config, const wxString& prefix) const

@@ -38,7 +38,8 @@ public:
 
     // The extent of the points from lap distance start to end, leaving out points out of any
     // physical range; -1..1 on both axes when there are none.
-    void GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY);
+    virtual void GetBounds(float start, float end, float& minX, float& maxX, float& minY,
+                           float& maxY);
 
     // What the bounds, and any values a kind keeps, were read from: the curve's lap, any other
     // lap a kind reads (a reference), and the units.

@@ -14,7 +14,7 @@
 
 namespace
 {
-// The mean's mark: a triangle this high, pointing down from the 100 % line.
+// The mean's mark: a triangle this high, pointing down from the top edge.
 constexpr int kMeanMarkHeight = 6;
 constexpr int kMeanMarkHalfWidth = 3;
 // The mean's dotted line starts this far above the bar that holds the mean.
@@ -127,6 +127,17 @@ void cCurveH::Begin(float start, float end, int /*count*/)
     m_Index = NextFilledBin(0);
 }
 
+float cCurveH::GetTallestShare(float start, float end)
+{
+    if (!(end > start) || !(m_BinStart < m_BinEnd))
+        return 0.0f;
+    Begin(start, end, 0);
+    if (m_Count == 0)
+        return 0.0f;
+    const int fullest = *std::max_element(m_Bins.begin(), m_Bins.end());
+    return static_cast<float>(fullest) * 100.0f / static_cast<float>(m_Count);
+}
+
 bool cCurveH::Next(float& x, float& y)
 {
     if (m_Index >= m_BinCount)
@@ -176,7 +187,8 @@ void cCurveH::Draw(wxDC& dc, const cPixelMap& map, float start, float end)
     }
     dc.SetPen(wxPen(m_Pen.GetColour(), 1, wxPENSTYLE_DOT));
     dc.DrawLine(mx, top - kMeanLineGap, mx, 0);
-    const int r = map.Y(100.0f);
+    // The axis is fitted to the bars, with 100 % far above them as a rule.
+    const int r = 0;
     const wxPoint mark[3] = {wxPoint(mx, r + kMeanMarkHeight), wxPoint(mx - kMeanMarkHalfWidth, r),
                              wxPoint(mx + kMeanMarkHalfWidth, r)};
     dc.SetPen(m_Pen);

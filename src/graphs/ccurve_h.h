@@ -29,13 +29,16 @@ public:
     // (infinite, NaN, 1e38) have no bin and are not counted: one of them would otherwise squeeze
     // every lap's samples into one bin.
     void UpdateBounds() override;
-    // Hatched bars of the bins counted over the range, and the mean marked above them, at the
-    // pixels of the graph's map.
+    // Hatched bars of the bins counted over the range, and the mean marked above them from the
+    // top edge, at the pixels of the graph's map.
     void Draw(wxDC& dc, const cPixelMap& map, float start, float end);
 
     int GetBinCount() const { return m_BinCount; }
     float GetBinStart() const { return m_BinStart; }
     float GetBinEnd() const { return m_BinEnd; }
+    // The share of the samples from start to end, in percent, that the fullest bin holds; 0
+    // without samples.
+    float GetTallestShare(float start, float end);
     // Of the last counting.
     const std::vector<int>& GetBins() const { return m_Bins; }
     int GetCount() const { return m_Count; }

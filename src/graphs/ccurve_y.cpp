@@ -72,6 +72,13 @@ void cCurveY::UpdateBounds()
     bounds.Get(m_MinX, m_MaxX, m_MinY, m_MaxY);
 }
 
+void cCurveY::GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY)
+{
+    cPlotBounds bounds;
+    m_Series.AddBounds(start, end, bounds);
+    bounds.Get(minX, maxX, minY, maxY);
+}
+
 void cCurveY::Draw(wxDC& dc, const cPixelMap& map, float start, float end)
 {
     wxASSERT(m_Lap->m_PtrChecker.IsValid());

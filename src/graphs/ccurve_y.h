@@ -43,6 +43,10 @@ public:
     // The lap, the reference and the units the series read.
     const cReadKey& GetReadKey() const override { return m_Series.GetReadKey(); }
     bool IsStale() const override { return m_Series.IsStale(); }
+    // Over every sample of the range, not a sample of them: a fit must not lose a spike of one
+    // sample.
+    void GetBounds(float start, float end, float& minX, float& maxX, float& minY,
+                   float& maxY) override;
 
     void SetChannel(int log, int wheel);
     // Null shows the plain values; the curve's own lap gives the zero line.

@@ -157,7 +157,6 @@ void cGraph::SetOrigin(float x, float y)
     HideCrossHair();
     m_OriginX = x;
     const int px = XToPixel(x);
-    const int py = YToPixel(y);
     int ux = 1;
     int uy = 1;
     m_View->GetScrollPixelsPerUnit(&ux, &uy);
@@ -169,7 +168,12 @@ void cGraph::SetOrigin(float x, float y)
     // To the nearest unit either way: a division of ints would round toward zero, a value a
     // little left of the edge to the unit after it but one a little right to the unit before.
     vx += static_cast<int>(std::lround(static_cast<double>(px) / ux));
-    vy += static_cast<int>(std::lround(static_cast<double>(py - GetClientSize().y) / uy));
+    // Y from its exact canvas row: the value read back from the bottom edge lies a fraction of a
+    // pixel below the edge's row, which a truncated pixel takes for a whole one, and a view kept
+    // where it was would creep up a unit at every move along X.
+    const double row = static_cast<double>(m_ScaleY) * m_ZoomY * (m_MaxY - y) - GetClientSize().y;
+    if (std::isfinite(row))
+        vy = static_cast<int>(std::lround(std::clamp(row / uy, -1e9, 1e9)));
     // The scroll helper reads -1 as "leave this axis alone", so a position before the start is
     // given as the start itself.
     m_View->Scroll(std::max(0, vx), std::max(0, vy));
@@ -211,6 +215,7 @@ void cGraph::UpdateRanges()
     cPlotMath::WidenRange(m_MinY, m_MaxY);
     OnRangesChanged();
     UpdateScales();
+    OnRangesApplied();
 }
 
 void cGraph::UpdateScales()
@@ -218,6 +223,7 @@ void cGraph::UpdateScales()
     int w = 0;
     int h = 0;
     GetClientSize(&w, &h);
+    OnScaling(w, h);
     m_ScaleX = w / (m_MaxX - m_MinX);
     m_ScaleY = h / (m_MaxY - m_MinY);
     SetVirtualSize(cPixelMap::ToInt(w * static_cast<double>(m_ZoomX)),
@@ -262,10 +268,42 @@ void cGraph::ZoomBy(float& current, float factor)
     float x = 0.0f;
     float y = 0.0f;
     GetOrigin(x, y);
-    if (!StoreZoom(current, factor * current))
+    if (IsSameScale())
+    {
+        // Both alike, as far as the one that reaches a limit first allows.
+        const float zoom = current;
+        if (!StoreZoom(current, factor * current))
+            return;
+        const float applied = current / zoom;
+        current = zoom;
+        StoreZoom(m_ZoomX, applied * m_ZoomX);
+        StoreZoom(m_ZoomY, applied * m_ZoomY);
+    }
+    else if (!StoreZoom(current, factor * current))
         return;
     UpdateScales();
     SetOrigin(x, y);
+    Refresh();
+}
+
+void cGraph::ZoomOnto(float zx, float zy, float left, float bottom, float right, float top)
+{
+    if (IsSameScale())
+        zx = zy = std::min(zx, zy);
+    SetZoomX(zx);
+    SetZoomY(zy);
+    UpdateScales();
+    const wxSize size = GetClientSize();
+    const float shownX = PixelToX(size.x) - PixelToX(0);
+    const float shownY = PixelToY(0) - PixelToY(size.y);
+    // An axis that shows more than the values, by more than a rounding error, puts them in its
+    // middle.
+    constexpr float kMore = 1.001f;
+    if (shownX > (right - left) * kMore)
+        left = (left + right) / 2.0f - shownX / 2.0f;
+    if (shownY > (top - bottom) * kMore)
+        bottom = (bottom + top) / 2.0f - shownY / 2.0f;
+    SetOrigin(left, bottom);
     Refresh();
 }
 
@@ -283,25 +321,22 @@ void cGraph::ResetZoom(int orientation)
 {
     if (m_ZoomX == 1.0f && m_ZoomY == 1.0f)
         return;
-    if (orientation & wxHORIZONTAL)
+    if ((orientation & wxHORIZONTAL) || IsSameScale())
         m_ZoomX = 1.0f;
-    if (orientation & wxVERTICAL)
+    if ((orientation & wxVERTICAL) || IsSameScale())
         m_ZoomY = 1.0f;
     UpdateScales();
     Refresh();
 }
 
-void cGraph::Fit()
+bool cGraph::GetShownBounds(float& minX, float& maxX, float& minY, float& maxY)
 {
-    wxASSERT(this->m_PtrChecker.IsValid());
-    if (m_Curves.IsEmpty())
-        return;
-    float minX = 1e20f;
-    float minY = 1e20f;
-    float maxX = -1e20f;
-    float maxY = -1e20f;
+    minX = minY = 1e20f;
+    maxX = maxY = -1e20f;
     const float start = GetShownStart();
     const float end = GetShownEnd();
+    if (!(end > start))
+        return false;
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
     {
         cCurve* curve = m_Curves[i];
@@ -318,14 +353,34 @@ void cGraph::Fit()
         maxY = std::max(maxY, y1);
     }
     if (maxY < minY)
-        return;
+        return false;
     cPlotMath::WidenRange(minX, maxX);
     cPlotMath::WidenRange(minY, maxY);
-    SetZoomX((m_MaxX - m_MinX) / (maxX - minX));
-    SetZoomY((m_MaxY - m_MinY) / (maxY - minY));
-    UpdateScales();
-    SetOrigin(minX, minY);
-    Refresh();
+    PadY(minY, maxY);
+    return true;
+}
+
+float cGraph::FittedZoom(float full, float part)
+{
+    // Within this of the whole, the part is the whole.
+    constexpr float kWholeShare = 1.02f;
+    const float zoom = full / part;
+    return zoom < kWholeShare ? kMinZoom : zoom;
+}
+
+void cGraph::Fit()
+{
+    wxASSERT(this->m_PtrChecker.IsValid());
+    if (m_Curves.IsEmpty())
+        return;
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float minY = 0.0f;
+    float maxY = 0.0f;
+    if (!GetShownBounds(minX, maxX, minY, maxY))
+        return;
+    ZoomOnto(FittedZoom(m_MaxX - m_MinX, maxX - minX), FittedZoom(m_MaxY - m_MinY, maxY - minY),
+             minX, minY, maxX, maxY);
     MarkViewChanged();
 }
 
@@ -724,6 +779,8 @@ void cGraph::CancelRubberBand()
 
 void cGraph::EndRubberBand()
 {
+    // A band of X alone spans the full height and leaves Y as it was.
+    const bool bandY = m_RubberBandMode == RBBMODE_XY;
     CancelRubberBand();
     const wxSize size = GetClientSize();
     m_RubberBandEnd.x = std::clamp(m_RubberBandEnd.x, 0, size.x);
@@ -734,12 +791,13 @@ void cGraph::EndRubberBand()
         return;
     const float left = PixelToX(dx < 0 ? m_RubberBandEnd.x : m_RubberBandStart.x);
     const float bottom = PixelToY(dy < 0 ? m_RubberBandStart.y : m_RubberBandEnd.y);
-    SetZoomX(size.x * m_ZoomX / std::abs(dx));
-    SetZoomY(size.y * m_ZoomY / std::abs(dy));
-    UpdateScales();
-    SetOrigin(left, bottom);
-    Refresh();
+    const float right = PixelToX(dx < 0 ? m_RubberBandStart.x : m_RubberBandEnd.x);
+    const float top = PixelToY(dy < 0 ? m_RubberBandEnd.y : m_RubberBandStart.y);
+    ZoomOnto(size.x * m_ZoomX / std::abs(dx), size.y * m_ZoomY / std::abs(dy), left, bottom, right,
+             top);
     MarkViewChanged();
+    if (bandY)
+        OnUserMovedY();
 }
 
 void cGraph::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
@@ -777,6 +835,7 @@ void cGraph::OnMenu(wxCommandEvent& event)
     case ID_RESETZOOMY:
         ResetZoom(wxVERTICAL);
         MarkViewChanged();
+        OnUserMovedY();
         break;
     case ID_FIT:
         Fit();
@@ -805,7 +864,10 @@ void cGraph::OnMouseWheel(wxMouseEvent& event)
     {
         const float factor = rotation > 0 ? 1.25f : 0.8f;
         if (event.ShiftDown())
+        {
             ZoomYBy(factor);
+            OnUserMovedY();
+        }
         else
         {
             ZoomXBy(factor);
@@ -820,7 +882,10 @@ void cGraph::OnMouseWheel(wxMouseEvent& event)
     int vy = 0;
     m_View->GetViewStart(&vx, &vy);
     if (event.ShiftDown())
+    {
         m_View->Scroll(vx, std::max(0, vy + delta));
+        OnUserMovedY();
+    }
     else
     {
         m_View->Scroll(std::max(0, vx + delta), vy);

@@ -59,6 +59,8 @@ public:
     virtual int GetRubberBandMode(const wxMouseEvent& event);
     // Called by UpdateRanges between the new value rectangle and the new scales.
     virtual void OnRangesChanged() {}
+    // Called by UpdateRanges once the new value rectangle has its scales.
+    virtual void OnRangesApplied() {}
     // A press and release without a band, at window pixel (x, y).
     virtual void OnClick(int x, int y);
     // The visible part changed since the last idle time.
@@ -81,6 +83,8 @@ public:
     virtual bool IsYIntegral() const = 0;
     // X is a time in seconds, which the rulers label as minutes and seconds.
     virtual bool IsXTime() const { return false; }
+    // A value unit is as long on X as on Y: every zoom, reset and fit changes both alike.
+    virtual bool IsSameScale() const { return false; }
 
     virtual void SetTrackCursorPos(cGraphView* source, float dist, bool recentre) = 0;
     virtual void SetTrackSelection(float start, float end) = 0;
@@ -149,7 +153,11 @@ public:
     // wxHORIZONTAL, wxVERTICAL or wxBOTH.
     void ResetZoom(int orientation);
     // Zoom and scroll so that the shown part of every shown curve fills the window.
-    void Fit();
+    virtual void Fit();
+    // The user zoomed or scrolled Y himself, with the wheel, a band drawn with Shift or "Reset
+    // zoom Y". A scroll bar's events tell no move of the user's from one the toolkit makes when
+    // the range changes under it, and do not count.
+    virtual void OnUserMovedY() {}
     void Rebuild();
 
     void SetCrossHair(bool on);
@@ -174,7 +182,9 @@ public:
         ID_EQUALHEIGHTS,
         ID_MOVEUP,
         ID_MOVEDOWN,
-        ID_EXPORTIMAGE
+        ID_EXPORTIMAGE,
+        // A kind's own item.
+        ID_FITY
     };
 
 protected:
@@ -229,6 +239,18 @@ protected:
     bool IsResize(const wxSizeEvent& event) const { return event.GetSize() != m_LastSize; }
     // The value at the left edge that a resize keeps there.
     float GetKeptOriginX() const;
+    // Called by UpdateScales before it makes the scales for a client area of w × h, for a kind
+    // whose value rectangle follows the window's shape.
+    virtual void OnScaling(int /*w*/, int /*h*/) {}
+    // The room a kind leaves around the values it fits Y to, so that they keep clear of the
+    // frame; none unless the kind says.
+    virtual void PadY(float& /*minY*/, float& /*maxY*/) const {}
+    // The extent of every shown curve over the shown range, widened where it is too narrow to
+    // draw and padded as the kind pads Y; false while no curve is shown.
+    bool GetShownBounds(float& minX, float& maxX, float& minY, float& maxY);
+    // The zoom that shows the part of the full range: a part that is nearly the whole shows the
+    // whole, without a scroll bar for a few pixels.
+    static float FittedZoom(float full, float part);
 
     wxMenu m_Menu;
     bool m_ViewChanged = false;
@@ -280,6 +302,10 @@ private:
     // Clamp into [1, 100] and store in one of the two zooms; true if it changed.
     static bool StoreZoom(float& current, float zoom);
     void ZoomBy(float& current, float factor);
+    // Zooms by zx along X and zy along Y (one zoom for both, the smaller, while both keep one
+    // scale) and puts the values from (left, bottom) to (right, top) in view: at the left and
+    // bottom edges, or in the middle along an axis that shows more than them.
+    void ZoomOnto(float zx, float zy, float left, float bottom, float right, float top);
     void BuildMenu();
     void DrawRubberBand();
     void CancelRubberBand();

@@ -4,6 +4,7 @@
 #include "ui/event.h"
 #include "ccurve_h.h"
 #include "chistogrambins.h"
+#include "cplotmath.h"
 #include "ui/graphpens.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
@@ -47,8 +48,30 @@ void cGraphH::OnRangesChanged()
         m_RangeHi = i == 0 ? curve->GetMaxX() : std::max(m_RangeHi, curve->GetMaxX());
     }
     ApplyRange();
+    FitShares();
     // The other histograms of this channel align at the next idle time.
     MarkViewChanged();
+}
+
+void cGraphH::FitShares()
+{
+    m_MinY = 0.0f;
+    m_MaxY = 100.0f;
+    const int index = FindCurve(m_Lap);
+    const float tallest =
+        index >= 0
+            ? GetCurveH(static_cast<std::size_t>(index))->GetTallestShare(m_SelStart, m_SelEnd)
+            : 0.0f;
+    // Without a bar, the whole of the shares.
+    if (tallest > 0.0f)
+        m_MaxY = tallest;
+    PadY(m_MinY, m_MaxY);
+}
+
+void cGraphH::PadY(float& minY, float& maxY) const
+{
+    // The bars stand on 0 %, below which there is nothing to show.
+    cPlotMath::AddHeadroom(minY, maxY, false);
 }
 
 void cGraphH::ApplyRange()
@@ -142,6 +165,7 @@ void cGraphH::SyncWith(cGraph* other)
         m_RangeLo = lo;
         m_RangeHi = hi;
         ApplyRange();
+        FitShares();
         UpdateScales();
         Refresh();
     }
@@ -220,6 +244,12 @@ void cGraphH::SetLap(cLap* lap)
     index = FindCurve(lap);
     if (lap != nullptr && index >= 0)
         m_Curves[static_cast<std::size_t>(index)]->SetShown(true);
+    // Another lap's bars may stand higher or lower; before the first lap there are no bins yet.
+    if (m_BinCount > 0)
+    {
+        FitShares();
+        UpdateScales();
+    }
     Refresh();
 }
 

@@ -7,7 +7,9 @@ class cCurveH;
 // The histogram: the share of the selected samples of one lap ("Show") per bin of a channel's
 // values, as hatched bars in the lap's colour with the mean marked. Its bins lie on multiples of
 // a one-digit step; histograms of the same channel agree on them, so that laps can be compared
-// side by side: each asks the others to align whenever its own range changed.
+// side by side: each asks the others to align whenever its own range changed. Up to the fullest
+// bar, with some room above it, goes the share axis: the bars never stand a few pixels high in a
+// frame of 100 %.
 class cGraphH : public cGraph
 {
 public:
@@ -48,6 +50,9 @@ private:
     cCurveH* GetCurveH(std::size_t index) const;
     // Bins m_RangeLo..m_RangeHi.
     void ApplyRange();
+    // The share axis to the fullest bar of the lap shown, over the selection.
+    void FitShares();
+    void PadY(float& minY, float& maxY) const override;
 
     void DrawLayer(wxDC& dc) override;
     void AddLayerKey(std::vector<double>& key) const override;

@@ -95,6 +95,63 @@ void cGraphXY::RemoveAllLaps()
     UpdateRanges();
 }
 
+void cGraphXY::OnRangesChanged()
+{
+    m_LapPixelsKey = sLayerKey();
+    m_LapsMinX = m_MinX;
+    m_LapsMaxX = m_MaxX;
+    m_LapsMinY = m_MinY;
+    m_LapsMaxY = m_MaxY;
+}
+
+bool cGraphXY::HaveOneUnit() const
+{
+    // Channels without a unit (a ratio, a gear) have nothing that makes their scales one.
+    const wxString unit = cMgr::GetMgr()->GetChannels().GetUnit(m_LogTypeX);
+    return !unit.empty() && unit == cMgr::GetMgr()->GetChannels().GetUnit(m_LogTypeY);
+}
+
+bool cGraphXY::IsSameScale() const
+{
+    return m_SameScale && HaveOneUnit();
+}
+
+void cGraphXY::OnScaling(int w, int h)
+{
+    m_MinX = m_LapsMinX;
+    m_MaxX = m_LapsMaxX;
+    m_MinY = m_LapsMinY;
+    m_MaxY = m_LapsMaxY;
+    if (!IsSameScale() || w <= 0 || h <= 0)
+        return;
+    // The axis with room to spare shows more, around the middle of the laps' values.
+    const double pixels = std::min(w / (static_cast<double>(m_MaxX) - m_MinX),
+                                   h / (static_cast<double>(m_MaxY) - m_MinY));
+    const double halfX = w / pixels / 2.0;
+    const double halfY = h / pixels / 2.0;
+    const double middleX = (static_cast<double>(m_MinX) + m_MaxX) / 2.0;
+    const double middleY = (static_cast<double>(m_MinY) + m_MaxY) / 2.0;
+    const auto fits = [](double v) { return std::fabs(v) < 1e37; };
+    if (!fits(middleX - halfX) || !fits(middleX + halfX) || !fits(middleY - halfY) ||
+        !fits(middleY + halfY))
+        return;
+    m_MinX = static_cast<float>(middleX - halfX);
+    m_MaxX = static_cast<float>(middleX + halfX);
+    m_MinY = static_cast<float>(middleY - halfY);
+    m_MaxY = static_cast<float>(middleY + halfY);
+}
+
+void cGraphXY::SetSameScale(bool same)
+{
+    if (same == m_SameScale)
+        return;
+    m_SameScale = same;
+    // The zooms of one axis and the other mean one thing only under one scale.
+    ResetZoom(wxBOTH);
+    UpdateScales();
+    Refresh();
+}
+
 bool cGraphXY::IsXIntegral() const
 {
     return m_LogTypeX == LOGTYPE_GEAR;
@@ -130,10 +187,12 @@ wxString cGraphXY::GetValueText(cLap* /*lap*/)
 
 wxString cGraphXY::GetSettings()
 {
+    // One scale, the default, goes unwritten, and strings from before it read as it.
     const cChannelTable& channels = cMgr::GetMgr()->GetChannels();
-    return wxString::Format("data_x=%s;data_y=%s;wheel=%s;connect=%d;",
+    return wxString::Format("data_x=%s;data_y=%s;wheel=%s;connect=%d;%s",
                             channels.GetCode(m_LogTypeX), channels.GetCode(m_LogTypeY),
-                            cCarState::GetWheelCode(m_WheelType), m_Connect ? 1 : 0);
+                            cCarState::GetWheelCode(m_WheelType), m_Connect ? 1 : 0,
+                            m_SameScale ? "" : "samescale=0;");
 }
 
 void cGraphXY::SetSettings(const wxString& settings)
@@ -142,6 +201,7 @@ void cGraphXY::SetSettings(const wxString& settings)
     int logY = m_LogTypeY;
     int wheel = m_WheelType;
     bool connect = m_Connect;
+    bool same = true;
     wxArrayString keys;
     wxArrayString values;
     ParseKeyValues(settings, keys, values);
@@ -157,7 +217,10 @@ void cGraphXY::SetSettings(const wxString& settings)
             wheel = cCarState::FindWheelCode(values[i]);
         else if (keys[i] == "connect")
             connect = LeadingLong(values[i]) != 0;
+        else if (keys[i] == "samescale")
+            same = LeadingLong(values[i]) != 0;
     }
+    SetSameScale(same);
     SetConnect(connect);
     SetChannels(logX, logY, wheel);
     Rebuild();

@@ -12,7 +12,8 @@ class cCurveXY;
 // or dots, with a filled marker at each lap's point at the track cursor. It follows the
 // selection by drawing only the selected samples, never by zooming, and publishes nothing of its
 // own view. A click picks the sample drawn nearest to it, of any lap, as the track cursor; the
-// crosshair follows the mouse.
+// crosshair follows the mouse. Two channels of one unit keep one scale on both axes ("Same
+// scale", on at first), so that lateral against longitudinal G draws the friction circle round.
 class cGraphXY : public cGraph
 {
 public:
@@ -23,7 +24,8 @@ public:
     int GetRubberBandMode(const wxMouseEvent& event) override;
     void OnClick(int x, int y) override;
     // The laps' values may have been read again: their pixels are drawn anew.
-    void OnRangesChanged() override { m_LapPixelsKey = sLayerKey(); }
+    void OnRangesChanged() override;
+    bool IsSameScale() const override;
     void AddLap(cLap* lap) override;
     void RemoveLap(cLap* lap) override;
     void RemoveAllLaps() override;
@@ -41,6 +43,11 @@ public:
     void SetChannels(int logX, int logY, int wheel);
     // Lines (true) or dots.
     void SetConnect(bool connect);
+    // One scale on both axes while their channels share a unit.
+    void SetSameScale(bool same);
+    bool GetSameScale() const { return m_SameScale; }
+    // Both channels have one unit, so that one scale can serve them.
+    bool HaveOneUnit() const;
     void SetCursorDist(float dist);
     // The lap distance of the selected sample of any lap, shown or not, drawn nearest to the
     // window pixel; -1 when none lies within 12 pixels.
@@ -53,6 +60,9 @@ public:
     float GetCursorDist() const { return m_CursorDist; }
 
 private:
+    // The value rectangle of the laps, widened along one axis to the window's shape while both
+    // keep one scale.
+    void OnScaling(int w, int h) override;
     cCurveXY* GetCurveXY(std::size_t index) const;
     // Around every lap's marker, for repainting only there.
     wxRect GetMarkerRect();
@@ -75,6 +85,12 @@ private:
     int m_LogTypeX = 0;
     int m_LogTypeY = 0;
     int m_WheelType = 0;
+    bool m_SameScale = true;
+    // The laps' value rectangle, before one scale widens it.
+    float m_LapsMinX = 0.0f;
+    float m_LapsMaxX = 1.0f;
+    float m_LapsMinY = 0.0f;
+    float m_LapsMaxY = 1.0f;
     cRasterImage m_Image;
     // The pixels of one lap's line, kept between paints: for the laps this thread draws, and
     // for those a helper thread draws.

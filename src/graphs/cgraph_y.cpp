@@ -31,6 +31,10 @@ cGraphY::cGraphY(cGraphView* view) : cGraph(view, GRAPHTYPE_Y)
     Bind(wxEVT_LEAVE_WINDOW, &cGraphY::OnLeave, this);
     Bind(wxEVT_PAINT, &cGraphY::OnPaint, this);
     Bind(wxEVT_SIZE, &cGraphY::OnSize, this);
+    Bind(wxEVT_RIGHT_DOWN, &cGraphY::OnRightDown, this);
+    Bind(wxEVT_MENU, &cGraphY::OnFitYMenu, this, ID_FITY);
+    // Among the zoom commands, after the resets.
+    m_Menu.InsertCheckItem(3, ID_FITY, "Fit Y to the view");
     UpdateRanges();
 }
 
@@ -236,6 +240,65 @@ void cGraphY::SetTrackSelection(float start, float end)
         Refresh();
     }
     SetOrigin(left, y0);
+    FitYToView();
+}
+
+void cGraphY::SetFitY(bool fit)
+{
+    m_FitY = fit;
+    FitYToView();
+}
+
+void cGraphY::Fit()
+{
+    m_FitY = true;
+    cGraph::Fit();
+}
+
+void cGraphY::OnUserMovedY()
+{
+    m_FitY = false;
+}
+
+void cGraphY::OnRangesChanged()
+{
+    // An empty graph shows the unit square.
+    if (!m_Curves.IsEmpty())
+        PadY(m_MinY, m_MaxY);
+}
+
+void cGraphY::PadY(float& minY, float& maxY) const
+{
+    cPlotMath::AddHeadroom(minY, maxY);
+}
+
+void cGraphY::FitYToView()
+{
+    const wxSize size = GetClientSize();
+    if (!m_FitY || size.x <= 0 || size.y <= 0 || m_Curves.IsEmpty())
+        return;
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float minY = m_MinY;
+    float maxY = m_MaxY;
+    // The whole lap of every lap is what the value rectangle was made of: a graph taking its
+    // laps one after the other need not read them all again each time.
+    bool allShown = true;
+    for (std::size_t i = 0; i < m_Curves.GetCount() && allShown; ++i)
+        allShown = m_Curves[i]->IsShown();
+    if ((GetZoomX() > 1.0f || !allShown) && !GetShownBounds(minX, maxX, minY, maxY))
+        return;
+    const float left = GetKeptOriginX();
+    const bool zoomed = SetZoomY(FittedZoom(m_MaxY - m_MinY, maxY - minY));
+    if (zoomed)
+        UpdateScales();
+    // Values too close together for the largest zoom stand in the middle of the view.
+    const float shown = PixelToY(0) - PixelToY(size.y);
+    const float bottom = (minY + maxY) / 2.0f - shown / 2.0f;
+    if (!zoomed && YToPixel(bottom) == size.y)
+        return;
+    SetOrigin(left, bottom);
+    Refresh();
 }
 
 float cGraphY::GetValueAt(cLap* lap, float dist) const
@@ -267,9 +330,10 @@ wxString cGraphY::GetSettings()
     const cMgr* mgr = cMgr::GetMgr();
     const int delta = m_DeltaLap != nullptr ? mgr->FindLap(m_DeltaLap) : -1;
     // Distance, the default, goes unwritten: the string stays what it was before time axes.
-    return wxString::Format("data=%s;wheel=%s;delta=%d;%s", mgr->GetChannels().GetCode(m_LogType),
+    // Likewise Y following the view, which strings from before it read as on.
+    return wxString::Format("data=%s;wheel=%s;delta=%d;%s%s", mgr->GetChannels().GetCode(m_LogType),
                             cCarState::GetWheelCode(m_WheelType), delta,
-                            m_TimeAxis ? "xaxis=time;" : "");
+                            m_TimeAxis ? "xaxis=time;" : "", m_FitY ? "" : "fity=0;");
 }
 
 void cGraphY::SetSettings(const wxString& settings)
@@ -278,8 +342,10 @@ void cGraphY::SetSettings(const wxString& settings)
     int log = m_LogType;
     int wheel = m_WheelType;
     int delta = m_DeltaLap != nullptr ? mgr->FindLap(m_DeltaLap) : -1;
-    // Strings written before the graph had a time axis are distance graphs.
+    // Strings written before the graph had a time axis are distance graphs, and before Y
+    // followed the view they follow it.
     bool time = false;
+    bool fitY = true;
     wxArrayString keys;
     wxArrayString values;
     ParseKeyValues(settings, keys, values);
@@ -310,7 +376,10 @@ void cGraphY::SetSettings(const wxString& settings)
         }
         else if (keys[i] == "xaxis")
             time = values[i] == "time";
+        else if (keys[i] == "fity")
+            fitY = number != 0;
     }
+    m_FitY = fitY;
     SetTimeAxis(time);
     SetChannel(log, wheel);
     SetDeltaLap(delta >= 0 ? mgr->GetLap(static_cast<std::size_t>(delta)) : nullptr);
@@ -404,6 +473,17 @@ void cGraphY::OnLeave(wxMouseEvent& event)
 {
     PostNoCursor();
     event.Skip();
+}
+
+void cGraphY::OnRightDown(wxMouseEvent& event)
+{
+    m_Menu.Check(ID_FITY, m_FitY);
+    event.Skip();
+}
+
+void cGraphY::OnFitYMenu(wxCommandEvent& /*event*/)
+{
+    SetFitY(!m_FitY);
 }
 
 void cGraphY::OnSize(wxSizeEvent& event)

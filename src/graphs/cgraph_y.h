@@ -15,6 +15,10 @@ class cCurveY;
 // reference lap when there is one and else the first lap, so that a time graph shows the time
 // its axis lap took over the selected distances and the cursor at that lap's time. Time itself
 // (the time-difference channel) is always drawn against distance.
+//
+// With "Fit Y to the view" (on at first) the graph fits Y to the samples it shows after every
+// change of what it shows along X, until the user moves Y himself; "Fit" turns it on again. Y
+// always leaves some room above and below the values, so that extremes never touch the frame.
 class cGraphY : public cGraph
 {
 public:
@@ -37,6 +41,10 @@ public:
     wxString GetAxisUnit(int side) const override;
     wxString GetSettings() override;
     void SetSettings(const wxString& settings) override;
+    // Both axes, and Y follows the view again.
+    void Fit() override;
+    // Y stays where the user put it.
+    void OnUserMovedY() override;
 
     void SetChannel(int log, int wheel);
     // Null shows the plain values.
@@ -53,6 +61,9 @@ public:
     bool IsTimeAxisChosen() const { return m_TimeAxis; }
     // Whether a channel can be drawn against time.
     static bool CanShowAgainstTime(int log);
+    // Y fits itself to the samples in view whenever X changes.
+    void SetFitY(bool fit);
+    bool IsFitY() const { return m_FitY; }
     // The X at a lap distance on the axis, and the lap distance at an X, by the axis lap.
     float DistanceToX(float dist) const;
     float XToDistance(float x) const;
@@ -70,6 +81,12 @@ private:
     void Changed();
     // Every curve's points for a drawing of X from start to end.
     void FindColumns(float start, float end);
+    // The value rectangle leaves room around the values, as every fit of Y does.
+    void OnRangesChanged() override;
+    void OnRangesApplied() override { FitYToView(); }
+    void PadY(float& minY, float& maxY) const override;
+    // Y to the samples in view, while it follows the view.
+    void FitYToView();
     void DrawLayer(wxDC& dc) override;
     void AddLayerKey(std::vector<double>& key) const override;
 
@@ -78,6 +95,8 @@ private:
     void OnLeave(wxMouseEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnFitYMenu(wxCommandEvent& event);
 
     int m_LogType = 0;
     int m_WheelType = 0;
@@ -86,4 +105,5 @@ private:
     bool m_TimeAxis = false;
     // The picture the curves are drawn into for the screen, kept from one drawing to the next.
     cRasterImage m_Image;
+    bool m_FitY = true;
 };

@@ -13,15 +13,17 @@ namespace
 {
 constexpr int kBarHeight = 4;
 constexpr int kEqualProportion = 10000;
-// A drag never leaves a view this low or lower.
-constexpr int kMinViewHeight = 74;
+// Pixels a scroll unit of the stack.
+constexpr int kScrollStep = 10;
 } // namespace
 
 cGraphContainer::cGraphContainer(wxWindow* parent, const wxColour& outline, const wxColour& fill)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel"),
+    : wxScrolled<wxWindow>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                           wxBORDER_NONE | wxVSCROLL, "panel"),
       m_OutlineColour(outline), m_FillColour(fill)
 {
     SetBackgroundColour(*wxWHITE);
+    SetScrollRate(0, kScrollStep);
     m_Menu.Append(ID_EQUALHEIGHTS, "Equal height graphs");
     m_TopSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(m_TopSizer);
@@ -38,6 +40,30 @@ cGraphContainer::cGraphContainer(wxWindow* parent, const wxColour& outline, cons
     Bind(wxEVT_SIZE, &cGraphContainer::OnSize, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &cGraphContainer::OnCaptureLost, this);
     Bind(wxEVT_CREATE, &cGraphContainer::OnCreate, this);
+}
+
+bool cGraphContainer::Layout()
+{
+    // Fitting the scroll range to the stack lays the window out again.
+    if (m_LayingOut)
+        return wxScrolled<wxWindow>::Layout();
+    m_LayingOut = true;
+    // A view's least height follows its tool bar's rows, which follow the width. The stack is
+    // added up here rather than by the sizer, which rounds the least heights of views of
+    // large proportions down by a pixel.
+    int needed = 0;
+    for (cGraphView* view : m_Graphs)
+        if (wxSizerItem* item = m_TopSizer->GetItem(view))
+        {
+            const int least = view->GetLeastHeight();
+            item->SetMinSize(0, least);
+            needed += least + (needed > 0 ? kBarHeight : 0);
+        }
+    const wxSize client = GetClientSize();
+    SetVirtualSize(client.x, std::max(client.y, needed));
+    const bool done = wxScrolled<wxWindow>::Layout();
+    m_LayingOut = false;
+    return done;
 }
 
 void cGraphContainer::AddView(cGraphView* view, int proportion)
@@ -201,7 +227,7 @@ void cGraphContainer::OnMotion(wxMouseEvent& event)
     const wxRect rb = b->GetRect();
     const int heightA = p.y - ra.y;
     const int heightB = rb.y + rb.height - p.y;
-    if (heightA <= kMinViewHeight || heightB <= kMinViewHeight)
+    if (heightA < a->GetLeastHeight() || heightB < b->GetLeastHeight())
         return;
     int pa = 0;
     int pb = 0;

@@ -6,6 +6,7 @@
 #include "util/cobjref.h"
 
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -14,11 +15,16 @@ class wxBoxSizer;
 
 // The centre pane: a vertical stack of graph views with thin bars between them, each view's
 // height a sizer proportion. Dragging a bar shares the height of its two neighbours between
-// them; the other views keep theirs.
-class cGraphContainer : public wxWindow, public cEventRedirector
+// them; the other views keep theirs. No view gets less than its least height, which keeps its
+// graph readable: a stack taller than the pane scrolls.
+class cGraphContainer : public wxScrolled<wxWindow>, public cEventRedirector
 {
 public:
     cGraphContainer(wxWindow* parent, const wxColour& outline, const wxColour& fill);
+
+    // Every view at least its least height, the stack scrolling where they need more room than
+    // the pane has.
+    bool Layout() override;
 
     void AddView(cGraphView* view, int proportion);
     // Takes the view out of the stack and destroys it.
@@ -91,4 +97,6 @@ private:
     // The toolkit has made the container's window, which it does once the main window is on the
     // screen; the windows inside it then have screen positions.
     bool m_OnScreen = false;
+    // Layout is under way: what it sets off lays out without starting over.
+    bool m_LayingOut = false;
 };

@@ -42,6 +42,10 @@ cGraphTools::cGraphTools(wxWindow* view, cGraph* graph)
                                wxDefaultValidator, "button");
     m_CloseButton = new wxButton(this, ID_CLOSE, "Close", wxDefaultPosition, wxDefaultSize,
                                  wxBU_EXACTFIT, wxDefaultValidator, "button");
+    // Fitted exactly, the toolkit draws a label against the button's edges, as if cut off; the
+    // buttons keep a margin of two characters.
+    for (wxButton* button : {m_FitButton, m_CloseButton})
+        button->SetMinSize(button->GetBestSize() + wxSize(2 * button->GetCharWidth(), 0));
     // The row's items in their order; Layout places them, wrapping where the view is too
     // narrow, so that no control reaches past the view into its neighbours.
     m_Sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -66,7 +70,10 @@ void cGraphTools::UpdateEnabling()
 
 void cGraphTools::SetFirstLast(bool first, bool last)
 {
-    m_CloseButton->Show(!(first && last));
+    // The only graph stays; its button says so rather than vanish.
+    const bool only = first && last;
+    m_CloseButton->Enable(!only);
+    m_CloseButton->SetToolTip(only ? "The only graph cannot be closed" : "Close this graph");
     Layout();
 }
 

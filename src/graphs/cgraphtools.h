@@ -26,7 +26,7 @@ public:
 
     // "Fit" only while a curve is shown, then the kind's controls.
     void UpdateEnabling();
-    // The only graph view cannot be closed.
+    // The only graph view cannot be closed: its "Close" shows, disabled.
     void SetFirstLast(bool first, bool last);
 
     // Lays the row out at the tool bar's width: the kind's controls from the left, on as many

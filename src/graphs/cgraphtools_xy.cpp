@@ -18,6 +18,7 @@ cGraphToolsXY::cGraphToolsXY(wxWindow* view, cGraphXY* graph)
     m_WheelText = new wxStaticText(this, wxID_ANY, "Wheel");
     m_WheelChoice = CreateWheelChoice(ID_WHEEL);
     m_DotsCheck = new wxCheckBox(this, ID_DOTS, "Dots");
+    m_SameScaleCheck = new wxCheckBox(this, ID_SAMESCALE, "Same scale");
     UpdateEnabling();
     m_Sizer->Insert(0, m_XText, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
     m_Sizer->Insert(1, m_XChoice, 0, wxALL, 4);
@@ -26,11 +27,13 @@ cGraphToolsXY::cGraphToolsXY(wxWindow* view, cGraphXY* graph)
     m_Sizer->Insert(4, m_WheelText, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 8);
     m_Sizer->Insert(5, m_WheelChoice, 0, wxALL, 4);
     m_Sizer->Insert(6, m_DotsCheck, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 8);
+    m_Sizer->Insert(7, m_SameScaleCheck, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 8);
 
     Bind(wxEVT_CHOICE, &cGraphToolsXY::OnChannel, this, ID_XCHANNEL);
     Bind(wxEVT_CHOICE, &cGraphToolsXY::OnChannel, this, ID_YCHANNEL);
     Bind(wxEVT_CHOICE, &cGraphToolsXY::OnChannel, this, ID_WHEEL);
     Bind(wxEVT_CHECKBOX, &cGraphToolsXY::OnDots, this, ID_DOTS);
+    Bind(wxEVT_CHECKBOX, &cGraphToolsXY::OnSameScale, this, ID_SAMESCALE);
     UpdateFromGraph();
 }
 
@@ -40,6 +43,13 @@ void cGraphToolsXY::EnableControls()
                           cCarState::IsPerWheel(GetSelectedChannel(m_YChoice));
     m_WheelChoice->Enable(perWheel);
     m_WheelText->Enable(perWheel);
+    // Channels of two units have no one scale: the tick shows what the plot draws.
+    const bool oneUnit = m_GraphXY->HaveOneUnit();
+    m_SameScaleCheck->Enable(oneUnit);
+    m_SameScaleCheck->SetValue(oneUnit && m_GraphXY->GetSameScale());
+    m_SameScaleCheck->SetToolTip(oneUnit ? "One scale on both axes, so that shapes keep their "
+                                           "proportions"
+                                         : "The channels have different units");
 }
 
 void cGraphToolsXY::UpdateFromGraph()
@@ -68,4 +78,9 @@ void cGraphToolsXY::OnChannel(wxCommandEvent& /*event*/)
 void cGraphToolsXY::OnDots(wxCommandEvent& /*event*/)
 {
     m_GraphXY->SetConnect(!m_DotsCheck->GetValue());
+}
+
+void cGraphToolsXY::OnSameScale(wxCommandEvent& /*event*/)
+{
+    m_GraphXY->SetSameScale(m_SameScaleCheck->GetValue());
 }

@@ -6,7 +6,8 @@ class cGraphXY;
 class wxCheckBox;
 class wxStaticText;
 
-// The XY plot's tool bar: the X and Y channels, the wheel both share, and "Dots".
+// The XY plot's tool bar: the X and Y channels, the wheel both share, "Dots", and "Same scale"
+// for channels of one unit.
 class cGraphToolsXY : public cGraphTools
 {
 public:
@@ -19,6 +20,7 @@ public:
     wxChoice* GetYChoice() const { return m_YChoice; }
     wxChoice* GetWheelChoice() const { return m_WheelChoice; }
     wxCheckBox* GetDotsCheck() const { return m_DotsCheck; }
+    wxCheckBox* GetSameScaleCheck() const { return m_SameScaleCheck; }
 
     // Window ids of the controls.
     enum
@@ -26,12 +28,14 @@ public:
         ID_XCHANNEL = 1,
         ID_YCHANNEL = 2,
         ID_WHEEL = 3,
-        ID_DOTS = 6
+        ID_DOTS = 6,
+        ID_SAMESCALE = 7
     };
 
 private:
     void OnChannel(wxCommandEvent& event);
     void OnDots(wxCommandEvent& event);
+    void OnSameScale(wxCommandEvent& event);
 
     cGraphXY* m_GraphXY;
     wxStaticText* m_XText;
@@ -41,4 +45,5 @@ private:
     wxStaticText* m_WheelText;
     wxChoice* m_WheelChoice;
     wxCheckBox* m_DotsCheck;
+    wxCheckBox* m_SameScaleCheck;
 };

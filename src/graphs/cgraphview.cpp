@@ -12,6 +12,13 @@
 
 #include <wx/sizer.h>
 
+namespace
+{
+// The gap between the graph and each ruler, and the border around the graph and its rulers.
+constexpr int kRulerGap = 2;
+constexpr int kBorder = 4;
+} // namespace
+
 cGraphView::cGraphView(wxWindow* parent, int type) : cPane(parent), m_Type(type)
 {
     SetBackgroundColour(*wxWHITE);
@@ -93,13 +100,13 @@ void cGraphView::BuildLayout()
     m_GridSizer = new wxFlexGridSizer(2, 2, 0, 0);
     m_GridSizer->AddGrowableCol(1, 1);
     m_GridSizer->AddGrowableRow(0, 1);
-    m_GridSizer->Add(m_RulerY, 0, wxEXPAND | wxRIGHT, 2);
+    m_GridSizer->Add(m_RulerY, 0, wxEXPAND | wxRIGHT, kRulerGap);
     m_GridSizer->Add(m_Graph, 0, wxEXPAND);
     m_GridSizer->Add(0, 0);
-    m_GridSizer->Add(m_RulerX, 0, wxEXPAND | wxTOP, 2);
+    m_GridSizer->Add(m_RulerX, 0, wxEXPAND | wxTOP, kRulerGap);
     m_BoxSizer = new wxBoxSizer(wxVERTICAL);
     m_BoxSizer->Add(m_Tools, 0, wxEXPAND);
-    m_BoxSizer->Add(m_GridSizer, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    m_BoxSizer->Add(m_GridSizer, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
     SetSizer(m_BoxSizer);
 }
 
@@ -176,6 +183,18 @@ void cGraphView::ApplyXRuler()
     m_RulerX->Show(show);
     m_GridSizer->Layout();
     Refresh();
+}
+
+int cGraphView::GetLeastHeight() const
+{
+    // As BuildLayout stacks them: the tool bar, the graph, the X ruler 2 pixels below it, and a
+    // border of 4 under all.
+    int height = kLeastGraphHeight + kBorder;
+    if (m_Tools != nullptr)
+        height += m_Tools->GetBestSize().y;
+    if (m_RulerX->IsShown())
+        height += m_RulerX->GetMinSize().y + kRulerGap;
+    return height;
 }
 
 void cGraphView::SetCrossHair(bool on)

@@ -40,6 +40,11 @@ public:
     // the last of the stack, so that the stack never goes without a distance scale.
     void ShowXRuler(bool show);
     bool HasOwnXRuler() const { return m_OwnXRuler; }
+    // The least height that leaves the graph readable: its tool bar's rows at the width last
+    // laid out, the graph kLeastGraphHeight high, and its X ruler. The stack scrolls rather than
+    // squeeze a view below it.
+    int GetLeastHeight() const;
+    static constexpr int kLeastGraphHeight = 120;
     void SetCrossHair(bool on);
     void SetFirstLast(bool first, bool last);
     // The main frame's zoom commands for every graph.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void cPlotMath::WidenRange(float& min, float& max)
 {
@@ -24,6 +25,21 @@ void cPlotMath::WidenRange(float& min, float& max)
     const double pad = std::max(1.0, need);
     min = static_cast<float>(min - pad);
     max = static_cast<float>(max + pad);
+}
+
+void cPlotMath::AddHeadroom(float& min, float& max, bool below)
+{
+    const double span = static_cast<double>(max) - min;
+    if (!std::isfinite(span) || !(span > 0.0))
+        return;
+    const double pad = span * kHeadroom;
+    const double lo = below ? min - pad : min;
+    const double hi = max + pad;
+    if (std::fabs(lo) > std::numeric_limits<float>::max() ||
+        std::fabs(hi) > std::numeric_limits<float>::max())
+        return;
+    min = static_cast<float>(lo);
+    max = static_cast<float>(hi);
 }
 
 float cPlotMath::NiceStep(float range)
@@ -85,6 +101,30 @@ double cPlotMath::TickStart(double v, double step)
     if (!std::isfinite(v) || !(step > 0.0) || !std::isfinite(step))
         return 0.0;
     return v - std::fmod(v, step);
+}
+
+int cPlotMath::LabelStride(double step, double stepPixels, int extent)
+{
+    // Beyond this, a range of a thousandth of a step a pixel, no label would show anyway.
+    constexpr int kMaxStride = 1000000;
+    if (!(stepPixels > 0.0) || !std::isfinite(stepPixels) || !(step > 0.0) ||
+        !std::isfinite(step) || extent <= 0)
+        return 1;
+    const auto narrow = static_cast<float>(step);
+    const bool quarter = LeadingDigit(narrow) == 2 && LeadingDigit(narrow * 2.0f) == 5;
+    const int multipliers[] = {1, 2, quarter ? 4 : 5};
+    for (int decade = 1; decade <= kMaxStride; decade *= 10)
+        for (const int m : multipliers)
+            if (decade * m * stepPixels >= extent)
+                return decade * m;
+    return kMaxStride;
+}
+
+bool cPlotMath::IsLabelledTick(double v, double step, int stride)
+{
+    if (stride <= 1 || !(step > 0.0) || !std::isfinite(v / step))
+        return true;
+    return std::fmod(std::fabs(std::round(v / step)), static_cast<double>(stride)) == 0.0;
 }
 
 int cPlotMath::LabelDecimals(float step)

@@ -1,5 +1,6 @@
 #include "cruler.h"
 
+#include "clabelrow.h"
 #include "cplotmath.h"
 #include "ui/guiglobal.h"
 
@@ -21,6 +22,11 @@ constexpr int kMajorTick = 6;
 constexpr double kZeroTolerance = 2e-6;
 // However small the step against the values, a ruler never draws more labels than this.
 constexpr int kMaxSteps = 10000;
+// The space between two Y labels, one above the other.
+constexpr int kLabelSpacing = 4;
+// The spacing of ticks in pixels is read over this many steps, which truncated pixels miss by
+// a tenth at most.
+constexpr double kStrideSteps = 10.0;
 } // namespace
 
 cRuler::cRuler(wxWindow* parent, int side)
@@ -60,6 +66,14 @@ int cRuler::TickLength(int index, int count)
 wxString cRuler::LabelFormat(float step)
 {
     return wxString::Format("%%.%df", cPlotMath::LabelDecimals(step));
+}
+
+int cRuler::ZeroPush(int tick, int length, int limit)
+{
+    // A tick outside takes no label at all.
+    if (tick < 0 || tick > limit)
+        return 0;
+    return std::max({0, length / 2 - tick, tick + length / 2 - limit});
 }
 
 int cRuler::PlaceLabel(int pos, int length, int tick, int limit, int last)
@@ -104,76 +118,106 @@ void cRuler::DrawX(wxDC& dc, const sScale& scale, int w)
         dc.DrawText(unit, w - unitWidth, kMajorTick);
         w = std::max(0, w - unitWidth - kLabelGap);
     }
+    const cPixelMap& map = scale.m_Map;
     const double step = scale.m_Step;
     const int subTicks = scale.m_SubTicks;
-    const wxString format = LabelFormat(static_cast<float>(step));
+    wxString format = LabelFormat(static_cast<float>(step));
     const bool time = scale.m_Time;
-    const int decimals = cPlotMath::LabelDecimals(static_cast<float>(step));
-    double v = cPlotMath::TickStart(scale.m_Map.ToX(0), step) - step;
+    int decimals = cPlotMath::LabelDecimals(static_cast<float>(step));
+    const auto label = [&](double v)
+    { return time ? cPlotMath::FormatTime(v, decimals) : wxString::Format(format, v); };
+    double v = cPlotMath::TickStart(map.ToX(0), step) - step;
+    // Labels as wide as the widest of the two ends of the view, and a gap, every so many ticks.
+    const double farEnd = v + kStrideSteps * step;
+    const int widest =
+        std::max(dc.GetTextExtent(label(v)).x, dc.GetTextExtent(label(map.ToX(tickEnd))).x);
+    const double stepPixels = std::fabs(map.X(static_cast<float>(farEnd)) -
+                                        static_cast<double>(map.X(static_cast<float>(v)))) /
+                              kStrideSteps;
+    const int stride = cPlotMath::LabelStride(
+        step, stepPixels, widest + kLabelGap + ZeroPush(map.X(0.0f) + 1, widest, w));
+    // The labels need the decimals of their own step, no wider than those measured.
+    format = LabelFormat(static_cast<float>(step * stride));
+    decimals = cPlotMath::LabelDecimals(static_cast<float>(step * stride));
     int p = 0;
-    int last = 0;
+    cLabelRow labels;
     for (int n = 0; n < kMaxSteps && p <= tickEnd; ++n)
     {
         if (std::fabs(v) < kZeroTolerance)
             v = 0.0;
-        const wxString text =
-            time ? cPlotMath::FormatTime(v, decimals) : wxString::Format(format, v);
+        const wxString text = label(v);
         const wxSize extent = dc.GetTextExtent(text);
-        const int t = scale.m_Map.X(static_cast<float>(v)) + 1;
+        const int t = map.X(static_cast<float>(v)) + 1;
         p = t - extent.x / 2 + 1;
         for (int i = 0; i < subTicks; ++i)
         {
-            const int x = scale.m_Map.X(static_cast<float>(v + i * step / subTicks)) + 1;
+            const int x = map.X(static_cast<float>(v + i * step / subTicks)) + 1;
             dc.DrawLine(x, 0, x, TickLength(i, subTicks));
         }
+        const bool labelled = cPlotMath::IsLabelledTick(v, step, stride);
+        const bool zero = v == 0.0;
         v += step;
-        const int pos = PlaceLabel(p, extent.x, t, w, last);
-        if (pos < 0)
-            continue;
-        dc.DrawText(text, pos, kMajorTick);
-        last = pos + extent.x;
+        const int pos = labelled ? PlaceLabel(p, extent.x, t, w, 0) : -1;
+        if (pos >= 0)
+            labels.Offer(text, wxPoint(pos, kMajorTick), pos, pos + extent.x, pos != p, zero);
     }
+    labels.Draw(dc);
 }
 
 void cRuler::DrawY(wxDC& dc, const sScale& scale, int h)
 {
     const int w = GetLogicalSize(dc).x;
+    const cPixelMap& map = scale.m_Map;
     const double step = scale.m_Step;
     const int subTicks = scale.m_SubTicks;
-    const wxString format = LabelFormat(static_cast<float>(step));
-    double v = cPlotMath::TickStart(scale.m_Map.ToY(0), step) + step;
+    double v = cPlotMath::TickStart(map.ToY(0), step) + step;
     int p = 0;
-    int last = 0;
-    // The unit at the top, where the value labels then begin below it.
+    cLabelRow labels;
+    // The unit at the top left, where the value labels, right-aligned, pass beside it.
     const wxString& unit = scale.m_Unit;
+    wxRect unitRect;
     if (!unit.empty())
     {
-        const wxSize extent = dc.GetTextExtent(unit);
-        dc.DrawText(unit, std::max(0, w - extent.x - kLabelGap), 0);
-        last = extent.y;
+        unitRect = wxRect(wxPoint(0, 0), dc.GetTextExtent(unit));
+        dc.DrawText(unit, unitRect.GetPosition());
     }
+    // Labels a line high, and a gap, every so many ticks; 0 at an edge, pushed inside, needs that
+    // much more room beside it.
+    const double stepPixels =
+        std::fabs(map.Y(static_cast<float>(v - kStrideSteps * step)) -
+                  static_cast<double>(map.Y(static_cast<float>(v)))) /
+        kStrideSteps;
+    const int line = dc.GetCharHeight();
+    const int stride = cPlotMath::LabelStride(
+        step, stepPixels, line + kLabelSpacing + ZeroPush(map.Y(0.0f), line, h));
+    // As many decimals as the labels' own step needs.
+    const wxString format = LabelFormat(static_cast<float>(step * stride));
     for (int n = 0; n < kMaxSteps && p <= h; ++n)
     {
         if (std::fabs(v) < kZeroTolerance)
             v = 0.0;
         const wxString text = wxString::Format(format, v);
         const wxSize extent = dc.GetTextExtent(text);
-        const int r = scale.m_Map.Y(static_cast<float>(v));
+        const int r = map.Y(static_cast<float>(v));
         const int t = r + 1;
         p = r - extent.y / 2 + 1;
         for (int j = 0; j < subTicks; ++j)
         {
-            const int y = scale.m_Map.Y(static_cast<float>(v + j * step / subTicks)) + 1;
+            const int y = map.Y(static_cast<float>(v + j * step / subTicks)) + 1;
             const int len = TickLength(j, subTicks);
             dc.DrawLine(w - len, y, w, y);
         }
+        const bool labelled = cPlotMath::IsLabelledTick(v, step, stride);
+        const bool zero = v == 0.0;
         v -= step;
-        const int pos = PlaceLabel(p, extent.y, t, h, last);
+        const int pos = labelled ? PlaceLabel(p, extent.y, t, h, 0) : -1;
         if (pos < 0)
             continue;
-        dc.DrawText(text, w - extent.x - kLabelGap, pos);
-        last = pos + extent.y;
+        const wxRect placed(w - extent.x - kLabelGap, pos, extent.x, extent.y);
+        if (!placed.Intersects(unitRect))
+            labels.Offer(text, placed.GetPosition(), pos, pos + extent.y, pos != p, zero);
     }
+    labels.Draw(dc);
 }
 
 void cRuler::OnPaint(wxPaintEvent& /*event*/)

@@ -62,6 +62,8 @@ public:
     // inside when its tick is inside, -1 when its tick is outside or it would overlap the
     // previous label, which ended at last.
     static int PlaceLabel(int pos, int length, int tick, int limit, int last);
+    // How far the label of 0, length long, at its tick, must be pushed to lie within [0, limit].
+    static int ZeroPush(int tick, int length, int limit);
 
 private:
     void DrawX(wxDC& dc, const sScale& scale, int w);

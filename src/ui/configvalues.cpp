@@ -1,7 +1,10 @@
 #include "configvalues.h"
 
+#include "settingskeys.h"
+
 #include <wx/config.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -39,4 +42,13 @@ double ReadConfigDouble(const wxConfigBase* config, const wxString& key, double 
         !std::isfinite(value))
         return def;
     return value;
+}
+
+wxSize ReadConfigWindowSize(const wxConfigBase* config, const wxString& prefix, const wxSize& def,
+                            const wxSize& smallest, const wxSize& area)
+{
+    const auto fit = [](int value, int least, int most)
+    { return std::max(least, std::min(value, std::max(most, least))); };
+    return wxSize(fit(ReadConfigInt(config, prefix + kSuffixSizeX, def.x), smallest.x, area.x),
+                  fit(ReadConfigInt(config, prefix + kSuffixSizeY, def.y), smallest.y, area.y));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxConfigBase;
@@ -14,3 +15,8 @@ bool ReadConfigFlag(const wxConfigBase* config, const wxString& key, bool def);
 int ReadConfigInt(const wxConfigBase* config, const wxString& key, int def);
 // A finite number.
 double ReadConfigDouble(const wxConfigBase* config, const wxString& key, double def);
+// A window's size kept as prefix + kSuffixSizeX and kSuffixSizeY, def for a value missing. A
+// damaged store must not make the window vanish or outgrow the screen: the size is at least
+// smallest and at most the area, unless the area is smaller than smallest.
+wxSize ReadConfigWindowSize(const wxConfigBase* config, const wxString& prefix, const wxSize& def,
+                            const wxSize& smallest, const wxSize& area);

@@ -55,6 +55,7 @@ constexpr const char* kPrefixTrackMap = "/panes/trackmap";
 constexpr const char* kPrefixDrivingLine = "/panes/drivingline";
 constexpr const char* kPrefixSectors = "/panes/sectors";
 constexpr const char* kPrefixCorners = "/panes/corners";
+constexpr const char* kPrefixMessages = "/panes/messages";
 constexpr const char* kPrefixPresets = "/presets";
 constexpr const char* kPrefixFileDialog = "/windows/file_dialog";
 

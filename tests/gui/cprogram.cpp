@@ -3,6 +3,7 @@
 #include "guitestenv.h"
 
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/utils.h>
 
 #include <csignal>
@@ -121,4 +122,15 @@ int CountWindows(const wxString& titlePattern)
     if (wxExecute(command, output, errors, wxEXEC_SYNC) != 0)
         return 0;
     return static_cast<int>(output.GetCount());
+}
+
+wxString FocusedWindowTitle()
+{
+    wxArrayString output, errors;
+    // The test's own windows stay enabled meanwhile: a disabled window gives its focus up.
+    if (wxExecute("xdotool getwindowfocus getwindowname", output, errors,
+                  wxEXEC_SYNC | wxEXEC_NODISABLE) != 0 ||
+        output.IsEmpty())
+        return wxString();
+    return output[0];
 }

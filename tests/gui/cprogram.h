@@ -43,3 +43,7 @@ private:
 // How many windows whose title matches the pattern are on the display; with the pattern "",
 // every window shown, an open menu's too.
 int CountWindows(const wxString& titlePattern);
+
+// The title of the window that has the keyboard focus; empty when none of the display's windows
+// with a title has it.
+wxString FocusedWindowTitle();

@@ -4,6 +4,10 @@
 #include "graph_fixture.h"
 
 #include "graphs/cgraphcontainer.h"
+#include "ui/menuids.h"
+
+#include <algorithm>
+#include <climits>
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -116,17 +120,19 @@ TEST_F(GraphContainer, DraggingABarSharesTheNeighboursHeight)
     graphs->Layout();
     const wxRect a = graphs->GetView(0)->GetRect();
     const wxRect b = graphs->GetView(1)->GetRect();
-    const int total = a.height + b.height;
+    const int leastB = graphs->GetView(1)->GetLeastHeight();
     const int barY = b.y - 2;
+    ASSERT_GT(b.height, leastB + 20) << "no room to drag in";
     wxMouseEvent down = Mouse(graphs, wxEVT_LEFT_DOWN, 50, barY, true);
     Send(graphs, down);
     ASSERT_TRUE(graphs->IsDragging());
-    // A drag that would leave the upper view 74 pixels high changes nothing.
-    wxMouseEvent tooHigh = Mouse(graphs, wxEVT_MOTION, 50, a.y + 74, true);
+    // A drag that would leave the upper view a pixel below its least height changes nothing.
+    wxMouseEvent tooHigh =
+        Mouse(graphs, wxEVT_MOTION, 50, a.y + graphs->GetView(0)->GetLeastHeight() - 1, true);
     Send(graphs, tooHigh);
     EXPECT_EQ(graphs->GetProportion(0), 10000);
-    // Three quarters of the pair's height to the upper view.
-    const int y = a.y + total * 3 / 4;
+    // Down to 10 pixels above the lower view's least height.
+    const int y = b.y + b.height - leastB - 10;
     wxMouseEvent drag = Mouse(graphs, wxEVT_MOTION, 50, y, true);
     Send(graphs, drag);
     wxMouseEvent up = Mouse(graphs, wxEVT_LEFT_UP, 50, y);
@@ -139,15 +145,18 @@ TEST_F(GraphContainer, DraggingABarSharesTheNeighboursHeight)
     EXPECT_EQ(graphs->GetProportion(2), 7000);
 }
 
-TEST_F(GraphContainer, CloseButtonShowsOnlyWithMoreThanOneView)
+// The only view's "Close" shows, disabled: a button that vanished read as cut off.
+TEST_F(GraphContainer, CloseButtonShowsAlwaysAndClosesOnlyWithMoreThanOneView)
 {
-    auto closeShown = [this](int i) {
-        return graphs->GetView(i)->GetTools()->GetCloseButton()->IsShown();
-    };
-    EXPECT_FALSE(closeShown(0));
+    auto close = [this](int i) { return graphs->GetView(i)->GetTools()->GetCloseButton(); };
+    EXPECT_TRUE(close(0)->IsShown());
+    EXPECT_FALSE(close(0)->IsEnabled());
     frame->AddGraph(GRAPHTYPE_Y, 10000, true);
-    EXPECT_TRUE(closeShown(0));
-    EXPECT_TRUE(closeShown(1));
+    for (int i : {0, 1})
+    {
+        EXPECT_TRUE(close(i)->IsShown());
+        EXPECT_TRUE(close(i)->IsEnabled());
+    }
     graphs->EqualizeHeights();
     EXPECT_EQ(graphs->GetProportion(0), 10000);
 }
@@ -206,4 +215,49 @@ TEST_F(GraphContainer, FirstDistanceGraphAndGraphToExportFollowTheStackAndTheFoc
     frame->RemoveGraph(3, true);
     frame->RemoveGraph(0, true);
     EXPECT_EQ(graphs->GetFirstDistanceGraph(), nullptr);
+}
+
+// Four graphs and a pane below them squashed every graph to some 50 pixels: each keeps a readable
+// height, about 120 pixels, and the stack scrolls to show them all; with room enough, the views
+// share the pane's height and nothing scrolls.
+TEST(GraphStack, ManyGraphsScrollRatherThanSquashTheirGraphs)
+{
+    WriteConfigFile("[windows/main/size]\nx=1280\ny=800\n");
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    cGraphContainer* graphs = frame->GetGraphs();
+    for (const int kind : {GRAPHTYPE_XY, GRAPHTYPE_H, GRAPHTYPE_Y})
+        frame->AddGraph(kind, 10000, true);
+    wxCommandEvent corners(wxEVT_MENU, ID_CORNERS);
+    frame->ProcessWindowEvent(corners);
+    Flush();
+    const auto lowestGraph = [graphs]
+    {
+        int lowest = INT_MAX;
+        for (int i = 0; i < graphs->GetViewCount(); ++i)
+            lowest = std::min(lowest, graphs->GetView(i)->GetGraph()->GetSize().y);
+        return lowest;
+    };
+    EXPECT_GE(lowestGraph(), 120);
+    const int client = graphs->GetClientSize().y;
+    ASSERT_GT(graphs->GetVirtualSize().y, client);
+    // Scrolled to the end, the last view ends at the bottom of the pane.
+    graphs->Scroll(0, graphs->GetVirtualSize().y);
+    Flush();
+    const wxRect last = graphs->GetView(3)->GetRect();
+    EXPECT_LE(last.GetBottom(), client);
+    EXPECT_GE(last.y, 0);
+
+    // Without the pane and with two graphs, they share the whole height.
+    frame->ProcessWindowEvent(corners);
+    frame->RemoveGraph(0, true);
+    frame->RemoveGraph(0, true);
+    Flush();
+    EXPECT_EQ(graphs->GetVirtualSize().y, graphs->GetClientSize().y);
+    const wxRect top = graphs->GetView(0)->GetRect();
+    const wxRect bottom = graphs->GetView(1)->GetRect();
+    EXPECT_EQ(top.y, 0);
+    EXPECT_EQ(bottom.GetBottom() + 1, graphs->GetClientSize().y);
+    EXPECT_GE(lowestGraph(), 120);
+    CloseMainFrame();
 }

@@ -274,9 +274,10 @@ TEST_F(DistanceGraph, ToolBarOffersFitAndCloseOnlyWhenTheyCanAct)
     a->SetVisible(true);
     b->SetVisible(true);
     tools->SetFirstLast(true, true);
-    EXPECT_FALSE(tools->GetCloseButton()->IsShown());
-    tools->SetFirstLast(true, false);
     EXPECT_TRUE(tools->GetCloseButton()->IsShown());
+    EXPECT_FALSE(tools->GetCloseButton()->IsEnabled());
+    tools->SetFirstLast(true, false);
+    EXPECT_TRUE(tools->GetCloseButton()->IsEnabled());
 }
 
 TEST_F(DistanceGraph, LapChoiceSelectsTheReferenceOrTheFirstLap)

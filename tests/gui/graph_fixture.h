@@ -49,6 +49,24 @@ inline cRafWriter WaveLap(int samples, float length, float baseSpeed)
     return w;
 }
 
+// A lap of length metres with a sample every metre from 0 to length, its y the distance:
+// set(sample, m) gives sample m its values.
+template <class tSet> cRafWriter MetreLap(int length, tSet set)
+{
+    cRafWriter w;
+    w.trackLength = static_cast<float>(length);
+    for (int m = 0; m <= length; ++m)
+    {
+        sRafSample s;
+        s.distance = static_cast<float>(m);
+        s.y = s.distance;
+        set(s, m);
+        w.samples.push_back(s);
+    }
+    w.splits[0] = length * 10;
+    return w;
+}
+
 // Laps in the lap manager for the life of a test; the manager is emptied afterwards.
 class cTestLaps
 {

@@ -235,6 +235,50 @@ TEST_F(Histogram, ASelectionWithoutSamplesDrawsNoBarAndMarksTheMeanAtZero)
     EXPECT_LE(farthest, 3);
 }
 
+// The share axis ends a little above the fullest bar of the lap shown, over the selection: a new
+// histogram shows its bars, and resetting its zoom comes back to that, never to 0 - 100 %.
+TEST_F(Histogram, TheShareAxisIsFittedToTheFullestBarWithRoomAbove)
+{
+    // 0, 10, ... 100 km/h: a bin of 1 km/h each, every one 1/11 of the samples.
+    cLap* ramp = laps.Add(SpeedLap(Ramp(100.0f, 11)), "ramp");
+    // 50 km/h four times and 100 once: 80 % in one bin; on the ramp's track, as the manager holds
+    // laps of one layout only.
+    cRafWriter steadyLap = SpeedLap({50.0f, 50.0f, 50.0f, 50.0f, 100.0f});
+    steadyLap.trackLength = 11.0f;
+    cLap* steady = laps.Add(steadyLap, "steady");
+    h.graph->AddLap(ramp);
+    h.graph->AddLap(steady);
+    const auto top = [this] { return h.graph->PixelToY(0); };
+    const auto bottom = [this] { return h.graph->PixelToY(h.graph->GetClientSize().y); };
+    h.graph->SetTrackSelection(0.0f, 11.0f);
+    // 6 % of the fullest share above it.
+    EXPECT_NEAR(top(), 100.0f / 11.0f * 1.06f, 1e-3f);
+    EXPECT_NEAR(bottom(), 0.0f, 1e-3f);
+    // The mean's mark stands at the top edge, over the mean's column.
+    const wxImage image = Render(h.graph);
+    const int mean = h.graph->XToPixel(50.0f);
+    EXPECT_EQ(wxColour(image.GetRed(mean, 2), image.GetGreen(mean, 2), image.GetBlue(mean, 2)),
+              ramp->GetColour());
+
+    // The first five samples, 0 to 40 km/h: a fifth each.
+    h.graph->SetTrackSelection(0.0f, 4.5f);
+    EXPECT_NEAR(top(), 21.2f, 1e-3f);
+    // The user zooms and resets: back to the bars, not to 100 %.
+    h.graph->ZoomYBy(4.0f);
+    EXPECT_LT(top(), 10.0f);
+    h.graph->ResetZoom(wxBOTH);
+    EXPECT_NEAR(top(), 21.2f, 1e-3f);
+    // "Fit" fits the same.
+    h.graph->Fit();
+    EXPECT_EQ(h.graph->GetZoomY(), 1.0f);
+    EXPECT_NEAR(top(), 21.2f, 1e-3f);
+
+    // Another lap shown, other bars.
+    h.graph->SetTrackSelection(0.0f, 11.0f);
+    h.graph->SetLap(steady);
+    EXPECT_NEAR(top(), 84.8f, 1e-3f);
+}
+
 TEST_F(Histogram, ALapAddedLaterDoesNotChangeTheLapShownAndRemovingItShowsTheFirst)
 {
     cLap* first = laps.Add(SpeedLap(Ramp(100.0f, 11)), "first");

@@ -237,9 +237,10 @@ TEST(GraphRanges, FlatCurveGetsARangeOfTwo)
     h.graph->SetChannel(LOGTYPE_THROTTLE, WHEELTYPE_FL);
     h.graph->AddLap(lap);
     const float value = lap->GetValueAt(100.0f, LOGTYPE_THROTTLE, WHEELTYPE_FL);
-    // The top row is the maximum, the bottom row the minimum.
-    EXPECT_NEAR(h.graph->PixelToY(0), value + 1.0f, 1e-4);
-    EXPECT_NEAR(h.graph->PixelToY(200), value - 1.0f, 1e-4);
+    // The top row is the maximum, the bottom row the minimum: one either side of the value, and
+    // the distance graph's room around its values, 6 % of that range of two, beyond.
+    EXPECT_NEAR(h.graph->PixelToY(0), value + 1.12f, 1e-4);
+    EXPECT_NEAR(h.graph->PixelToY(200), value - 1.12f, 1e-4);
     EXPECT_FLOAT_EQ(h.graph->PixelToX(0), 0.0f);
     EXPECT_FLOAT_EQ(h.graph->PixelToX(400), 1000.0f);
 }

@@ -4,6 +4,8 @@
 #include "errorcapture.h"
 #include "graph_fixture.h"
 
+#include "graphs/cgraphcontainer.h"
+
 #include <wx/button.h>
 
 using namespace graphtest;
@@ -75,4 +77,56 @@ TEST_P(ToolBarLayout, EveryControlStaysInsideTheViewAtItsFullHeightThroughResize
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ToolBarLayout,
+                         testing::Values(GRAPHTYPE_Y, GRAPHTYPE_XY, GRAPHTYPE_H));
+
+namespace
+{
+// The window at a user's size with one graph of the kind, laps loaded.
+class ToolBarInTheWindow : public testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        WriteConfigFile("[windows/main/size]\nx=1280\ny=800\n");
+        frame = OpenMainFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->SetGraphsLayout(wxString::Format("format2|type=%d;size=10000;|", GetParam()));
+        laps.Add(WaveLap(400, 1000.0f, 30.0f), "a")->SetVisible(true);
+        frame->GetGraphs()->ForEachView([](cGraphView& view)
+                                        { view.AddLap(cMgr::GetMgr()->GetLap(0)); });
+        frame->UpdateAll();
+        Flush();
+    }
+    void TearDown() override
+    {
+        frame->CloseAll();
+        CloseMainFrame();
+    }
+
+    cTestLaps laps;
+    cMainFrame* frame = nullptr;
+};
+} // namespace
+
+// "Fit" looked cut in half and the only graph had no "Close": both show whole, with room beside
+// their labels, inside the view; the only graph's "Close" cannot close it.
+TEST_P(ToolBarInTheWindow, TheOnlyGraphShowsFitAndCloseWhole)
+{
+    ASSERT_EQ(frame->GetGraphs()->GetViewCount(), 1);
+    cGraphView* view = frame->GetGraphs()->GetView(0);
+    cGraphTools* tools = view->GetTools();
+    const wxRect inside(view->GetClientSize());
+    for (wxButton* button : {tools->GetFitButton(), tools->GetCloseButton()})
+    {
+        SCOPED_TRACE(button->GetLabel().ToStdString());
+        EXPECT_TRUE(button->IsShown());
+        const wxRect rect(tools->GetPosition() + button->GetPosition(), button->GetSize());
+        EXPECT_TRUE(inside.Contains(rect)) << rect.x << "+" << rect.width << " of " << inside.width;
+        const int label = button->GetTextExtent(button->GetLabel()).x;
+        EXPECT_GE(rect.width, label + 2 * button->GetCharWidth()) << rect.width << " " << label;
+    }
+    EXPECT_FALSE(tools->GetCloseButton()->IsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ToolBarInTheWindow,
                          testing::Values(GRAPHTYPE_Y, GRAPHTYPE_XY, GRAPHTYPE_H));

@@ -417,3 +417,135 @@ TEST_F(XYPlotInFrame, ClosingTheLastLapTakesTheMarkerAway)
     ASSERT_TRUE(RunUntil([] { return cMgr::GetMgr()->IsEmpty(); }));
     EXPECT_EQ(plot->GetCursorDist(), -1.0f);
 }
+
+namespace
+{
+// Throttle from 0 to 90 % and brake from 0 to 20 % over a 90 m lap, a sample a metre.
+cRafWriter PedalsLap()
+{
+    return MetreLap(90,
+                    [](sRafSample& s, int m)
+                    {
+                        s.speed = 20.0f;
+                        s.throttle = static_cast<float>(m) / 100.0f;
+                        s.brake = static_cast<float>(m % 21) / 100.0f;
+                    });
+}
+
+// Pixels a unit long along X, and along Y, measured over 50 units.
+double PixelsPerUnitX(const cGraph* graph)
+{
+    return (graph->XToPixel(60.0f) - graph->XToPixel(10.0f)) / 50.0;
+}
+double PixelsPerUnitY(const cGraph* graph)
+{
+    return (graph->YToPixel(-20.0f) - graph->YToPixel(30.0f)) / 50.0;
+}
+
+class XYScale : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        h.graph->AddLap(laps.Add(PedalsLap(), "pedals"));
+        h.graph->SetChannels(LOGTYPE_THROTTLE, LOGTYPE_BRAKE, WHEELTYPE_FL);
+        h.graph->SetTrackSelection(0.0f, 90.0f);
+    }
+    cTestLaps laps;
+    cKindHarness<cGraphXY> h{GRAPHTYPE_XY, wxSize(400, 200)};
+};
+} // namespace
+
+// Lateral against longitudinal G drew the friction circle as an ellipse: two channels of one unit
+// keep one scale. Throttle 0 - 90 % on 400 pixels gives 4.44 a unit, brake 0 - 20 % on 200 would
+// give 10: both get 4.44, and the brake's axis shows 45 % around the middle of its values.
+TEST_F(XYScale, ChannelsOfOneUnitKeepOneScaleThroughZoomsAndFits)
+{
+    EXPECT_NEAR(PixelsPerUnitX(h.graph), 400.0 / 90.0, 0.05);
+    EXPECT_NEAR(PixelsPerUnitY(h.graph), 400.0 / 90.0, 0.05);
+    EXPECT_NEAR(h.graph->PixelToY(0), 32.5f, 0.3f);
+    EXPECT_NEAR(h.graph->PixelToY(200), -12.5f, 0.3f);
+
+    const auto expectOneScale = [this](const char* after)
+    {
+        EXPECT_EQ(h.graph->GetZoomX(), h.graph->GetZoomY()) << after;
+        EXPECT_NEAR(PixelsPerUnitX(h.graph) / PixelsPerUnitY(h.graph), 1.0, 0.02) << after;
+    };
+    // A band twice as wide as it is high, as a user draws one.
+    wxMouseEvent press = Mouse(h.graph, wxEVT_LEFT_DOWN, 100, 60, true);
+    wxMouseEvent drag = Mouse(h.graph, wxEVT_MOTION, 120, 70, true);
+    wxMouseEvent band = Mouse(h.graph, wxEVT_MOTION, 300, 160, true);
+    wxMouseEvent release = Mouse(h.graph, wxEVT_LEFT_UP, 300, 160);
+    for (wxMouseEvent* e : {&press, &drag, &band, &release})
+        Send(h.graph, *e);
+    // The band fits in the window, which shows more along its shorter side.
+    EXPECT_EQ(h.graph->GetZoomX(), 2.0f);
+    expectOneScale("the band");
+    h.graph->ZoomYBy(1.25f);
+    expectOneScale("the wheel along Y");
+    h.graph->ResetZoom(wxVERTICAL);
+    EXPECT_EQ(h.graph->GetZoomX(), 1.0f);
+    expectOneScale("resetting Y");
+    h.graph->SetTrackSelection(10.0f, 60.0f);
+    h.graph->Fit();
+    expectOneScale("Fit");
+    // Throttle 10 to 61 % and its brake values all in view.
+    for (const float throttle : {10.5f, 60.5f})
+    {
+        const int x = h.graph->XToPixel(throttle);
+        EXPECT_TRUE(x >= 0 && x <= 400) << throttle;
+    }
+    for (const float brake : {0.0f, 20.0f})
+    {
+        const int y = h.graph->YToPixel(brake);
+        EXPECT_TRUE(y >= 0 && y <= 200) << brake;
+    }
+}
+
+TEST_F(XYScale, TwoUnitsOrTheTickOffFillBothAxesAndTheSettingsKeepTheTick)
+{
+    auto* tools = static_cast<cGraphToolsXY*>(h.view->GetTools());
+    tools->UpdateFromGraph();
+    EXPECT_TRUE(tools->GetSameScaleCheck()->IsEnabled());
+    EXPECT_TRUE(tools->GetSameScaleCheck()->GetValue());
+
+    tools->GetSameScaleCheck()->SetValue(false);
+    wxCommandEvent off(wxEVT_CHECKBOX, cGraphToolsXY::ID_SAMESCALE);
+    off.SetEventObject(tools->GetSameScaleCheck());
+    tools->GetSameScaleCheck()->GetEventHandler()->ProcessEvent(off);
+    EXPECT_FALSE(h.graph->GetSameScale());
+    // 0 - 20 % of brake fill the 200 pixels.
+    EXPECT_NEAR(PixelsPerUnitY(h.graph), 10.0, 0.05);
+    EXPECT_EQ(h.graph->GetSettings(), "data_x=thr;data_y=brk;wheel=fl;connect=1;samescale=0;");
+
+    // Strings from before the tick read as on; speed against throttle is of two units.
+    h.graph->SetSettings("data_x=spd;data_y=thr;wheel=fl;connect=1;");
+    EXPECT_TRUE(h.graph->GetSameScale());
+    EXPECT_FALSE(h.graph->IsSameScale());
+    tools->UpdateFromGraph();
+    EXPECT_FALSE(tools->GetSameScaleCheck()->IsEnabled());
+    EXPECT_FALSE(tools->GetSameScaleCheck()->GetValue());
+    // Throttle 0 - 90 % fills the height.
+    EXPECT_NEAR((h.graph->YToPixel(0.0f) - h.graph->YToPixel(90.0f)) / 90.0, 200.0 / 90.0, 0.02);
+}
+
+// Choosing the channels fits the plot to the selected points. A whole lap selected from the edges
+// of a distance graph, read back a fraction of a metre inside the lap's ends, left out its first
+// and last points, and the plot zoomed in by their few pixels: a scroll bar over a plot nobody
+// had zoomed.
+TEST_F(XYScale, ChoosingTheChannelsOfTheWholeLapLeavesThePlotUnzoomed)
+{
+    auto* tools = static_cast<cGraphToolsXY*>(h.view->GetTools());
+    h.graph->SetTrackSelection(0.5f, 89.5f);
+    for (const int log : {LOGTYPE_SPEED, LOGTYPE_THROTTLE})
+    {
+        tools->GetYChoice()->SetStringSelection(cCarState::GetLogName(log));
+        wxCommandEvent event(wxEVT_CHOICE, cGraphToolsXY::ID_YCHANNEL);
+        event.SetEventObject(tools->GetYChoice());
+        tools->GetYChoice()->GetEventHandler()->ProcessEvent(event);
+        ASSERT_EQ(h.graph->GetLogTypeY(), log);
+        EXPECT_EQ(h.graph->GetZoomX(), 1.0f) << log;
+        EXPECT_EQ(h.graph->GetZoomY(), 1.0f) << log;
+        EXPECT_EQ(h.graph->GetVirtualSize(), h.graph->GetClientSize()) << log;
+    }
+}

@@ -135,6 +135,13 @@ bool cWindowManager::IsInstalled()
     return wxFileExists(kWindowManager);
 }
 
+bool cWindowManager::HasTakenOver()
+{
+    wxArrayString output, errors;
+    return wxExecute("xdotool getactivewindow", output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) ==
+           0;
+}
+
 void WriteLaterStartConfig()
 {
     WriteConfigFile("version=0.61\n");

@@ -49,6 +49,9 @@ public:
     // False where the machine has none: the test is then skipped.
     static bool IsInstalled();
     bool IsRunning() const { return m_Pid > 0; }
+    // A window manager has taken the display's windows over: it names one of them the active
+    // one. Only true once a window is shown.
+    static bool HasTakenOver();
 
 private:
     long m_Pid = 0;

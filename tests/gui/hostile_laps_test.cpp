@@ -234,6 +234,26 @@ TEST(HostileLaps, TicksAndLabelsStayNumbersForAnyRange)
     cPlotMath::WidenRange(min, max);
     EXPECT_LE(min, 1e6f - 10.0f);
     EXPECT_GE(max, 1e6f + 10.0f);
+    // Room around values: 6 % of 100 either side, or above only; nothing for a range that has
+    // no room to grow in a float, is empty or is no number.
+    struct
+    {
+        float min, max;
+        bool below;
+        float roomyMin, roomyMax;
+    } const rooms[] = {{0.0f, 100.0f, true, -6.0f, 106.0f},
+                       {0.0f, 100.0f, false, 0.0f, 106.0f},
+                       {-3.3e38f, 3.3e38f, true, -3.3e38f, 3.3e38f},
+                       {7.0f, 7.0f, true, 7.0f, 7.0f},
+                       {kInf, kInf, true, kInf, kInf}};
+    for (const auto& c : rooms)
+    {
+        min = c.min;
+        max = c.max;
+        cPlotMath::AddHeadroom(min, max, c.below);
+        EXPECT_FLOAT_EQ(min, c.roomyMin) << c.min << " " << c.max;
+        EXPECT_FLOAT_EQ(max, c.roomyMax) << c.min << " " << c.max;
+    }
 }
 
 namespace

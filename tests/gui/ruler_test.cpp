@@ -1,8 +1,19 @@
-// Rulers: tick lengths, label decimals, and labels drawn under the graph's grid lines.
+// Rulers: tick lengths, label decimals, labels drawn under the graph's grid lines, and which
+// labels a ruler draws.
 
 #include "graph_fixture.h"
 
+#include "graphs/clabelrow.h"
+#include "graphs/cgraph_h.h"
 #include "graphs/cruler.h"
+#include "lapdata/ccarstate.h"
+
+#include <wx/dcsvg.h>
+#include <wx/xml/xml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 using namespace graphtest;
 
@@ -38,6 +49,42 @@ TEST(RulerLabels, DecimalsFollowTheStep)
                        {0.002f, "%.3f"}, {1000.0f, "%.0f"}};
     for (const auto& c : cases)
         EXPECT_EQ(cRuler::LabelFormat(c.step), c.format) << c.step;
+}
+
+// Labels in their order along a ruler, each from start to end: of two that overlap, 0 stays
+// before any other, one at its tick before one pushed in from the edge, and else the earlier.
+TEST(RulerLabels, OfOverlappingLabelsZeroAndLabelsAtTheirTicksStay)
+{
+    struct sOffer
+    {
+        const char* text;
+        int start, end;
+        bool pushed;
+        bool zero = false;
+    };
+    struct
+    {
+        std::vector<sOffer> offers;
+        std::vector<wxString> kept;
+    } const cases[] = {
+        {{{"a", 0, 10, false}, {"b", 10, 20, false}}, {"a", "b"}},
+        {{{"a", 0, 10, false}, {"b", 8, 20, false}}, {"a"}},
+        {{{"a", 0, 10, true}, {"b", 8, 20, false}, {"c", 20, 30, false}}, {"b", "c"}},
+        {{{"a", 0, 10, false}, {"b", 8, 20, true}}, {"a"}},
+        // Giving way helps only when the label before the pushed one leaves room.
+        {{{"a", 0, 10, false}, {"b", 10, 20, true}, {"c", 9, 25, false}}, {"a", "b"}},
+        // 0 pushed in at the bottom of a Y ruler, or the left of an X ruler.
+        {{{"a", 0, 10, false}, {"0", 8, 20, true, true}}, {"0"}},
+        {{{"0", 0, 10, true, true}, {"b", 8, 20, false}}, {"0"}},
+    };
+    for (const auto& c : cases)
+    {
+        cLabelRow row;
+        for (const sOffer& offer : c.offers)
+            row.Offer(offer.text, wxPoint(offer.start, 0), offer.start, offer.end, offer.pushed,
+                      offer.zero);
+        EXPECT_EQ(row.GetTexts(), c.kept) << c.offers.size() << " " << c.offers.back().text;
+    }
 }
 
 TEST(RulerLabels, LabelsArePushedInsideOrSkipped)
@@ -127,5 +174,201 @@ TEST(RulerScale, TicksStandWhereTheGivenMapPutsTheirValues)
         const bool sub = row == 51 || row == 151 || row == 251;
         EXPECT_EQ(IsDark(y, ySize.x - 4, row), labelled) << "row " << row;
         EXPECT_EQ(IsDark(y, ySize.x - 1, row), labelled || sub) << "row " << row;
+    }
+}
+
+namespace
+{
+struct sLabel
+{
+    wxString text;
+    wxRect rect;
+};
+
+// The texts a ruler draws, read back from a drawing of it in SVG: the unit first, then the labels
+// from the top.
+std::vector<sLabel> DrawnTexts(cRuler* ruler)
+{
+    const wxSize size = ruler->GetClientSize();
+    const wxString path = cTestHome::GetPath() + "/ruler.svg";
+    {
+        wxSVGFileDC dc(path, size.x, size.y);
+        ruler->Draw(dc);
+    }
+    wxMemoryDC measure;
+    measure.SetFont(*wxNORMAL_FONT);
+    wxCoord width = 0, height = 0, descent = 0;
+    measure.GetTextExtent("0", &width, &height, &descent);
+    std::vector<sLabel> texts;
+    std::function<void(const wxXmlNode*)> walk = [&](const wxXmlNode* node)
+    {
+        for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        {
+            walk(child);
+            if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "text")
+                continue;
+            double x = 0.0, y = 0.0;
+            long length = 0;
+            child->GetAttribute("x").ToCDouble(&x);
+            child->GetAttribute("y").ToCDouble(&y);
+            child->GetAttribute("textLength").ToLong(&length);
+            // The drawing gives the baseline; the text stands its ascent above it.
+            const int top = static_cast<int>(std::lround(y)) - (height - descent);
+            texts.push_back(
+                {child->GetNodeContent().Strip(wxString::both),
+                 wxRect(static_cast<int>(std::lround(x)), top, static_cast<int>(length), height)});
+        }
+    };
+    wxXmlDocument doc;
+    EXPECT_TRUE(doc.Load(path));
+    if (doc.GetRoot() != nullptr)
+        walk(doc.GetRoot());
+    return texts;
+}
+
+// Speeds in km/h rising from low at the start to high at the end of a 1000 m lap, and the
+// steering from -29 to 86 degrees.
+cRafWriter RisingSpeed(float low, float high)
+{
+    return MetreLap(1000,
+                    [low, high](sRafSample& s, int m)
+                    {
+                        s.speed = (low + (high - low) * static_cast<float>(m) / 1000.0f) / 3.6f;
+                        s.steer = -0.5f + 2.0f * static_cast<float>(m) / 1000.0f;
+                    });
+}
+} // namespace
+
+// What a user read on a real lap: the unit covered the top label (a 170 km/h peak went
+// unlabelled), zero, the key line of a time difference, went unlabelled, and in mph the labels
+// ran 90, 70, 60, 40. For every graph height: the labels step evenly, 0 is labelled wherever it is
+// in view, the highest value a label of that step can stand on is labelled, and no label covers
+// the unit or another label.
+TEST(RulerLabels, EvenStepsZeroAndTheTopLabelInViewClearOfTheUnit)
+{
+    struct
+    {
+        const char* what;
+        int log;
+        bool mph;
+        bool difference;
+        wxString unit;
+        bool laps = true;
+    } const cases[] = {
+        {"speed to 170 km/h", LOGTYPE_SPEED, false, false, "km/h"},
+        // The unit square, whose top and bottom ticks stand at the edges.
+        {"a graph without laps", LOGTYPE_SPEED, false, false, "km/h", false},
+        {"speed in mph", LOGTYPE_SPEED, true, false, "mph"},
+        {"the time one lap loses on the other", LOGTYPE_TIME, false, true, "s"},
+        {"steering either way", LOGTYPE_STEER, false, false, wxString::FromUTF8("\u00b0")},
+    };
+    for (const auto& c : cases)
+        for (const int height : {110, 150, 200, 290, 420})
+        {
+            SCOPED_TRACE(wxString::Format("%s, %d pixels", c.what, height).ToStdString());
+            cTestLaps laps;
+            cGraphHarness h(wxSize(400, height));
+            cCarState::s_SpeedInMph = c.mph;
+            // 35 to 172 km/h; the other lap, slower throughout, falls behind from the start.
+            cLap* lap = laps.Add(RisingSpeed(35.0f, 172.0f), "rising");
+            cLap* slower = laps.Add(RisingSpeed(30.0f, 150.0f), "slower");
+            h.graph->SetChannel(c.log, WHEELTYPE_FL);
+            if (c.laps)
+            {
+                h.graph->AddLap(lap);
+                h.graph->AddLap(slower);
+            }
+            if (c.difference)
+                h.graph->SetDeltaLap(lap);
+            const std::vector<sLabel> texts = DrawnTexts(h.view->GetRulerY());
+            cCarState::s_SpeedInMph = false;
+            ASSERT_GE(texts.size(), 3u);
+            EXPECT_EQ(texts[0].text, c.unit);
+            const wxRect unit = texts[0].rect;
+            std::vector<double> values;
+            for (std::size_t i = 1; i < texts.size(); ++i)
+            {
+                double value = 0.0;
+                ASSERT_TRUE(texts[i].text.ToCDouble(&value)) << texts[i].text;
+                values.push_back(value);
+                EXPECT_FALSE(texts[i].rect.Intersects(unit)) << texts[i].text;
+                if (i > 1)
+                {
+                    EXPECT_FALSE(texts[i].rect.Intersects(texts[i - 1].rect)) << texts[i].text;
+                }
+            }
+            ASSERT_GE(values.size(), 2u);
+            const double step = values[0] - values[1];
+            ASSERT_GT(step, 0.0);
+            for (std::size_t i = 1; i < values.size(); ++i)
+                EXPECT_NEAR(values[i - 1] - values[i], step, step * 1e-6) << values[i];
+            const float top = h.graph->PixelToY(0);
+            const float bottom = h.graph->PixelToY(h.graph->GetClientSize().y);
+            if (bottom <= 0.0f && top >= 0.0f)
+            {
+                EXPECT_NE(std::find(values.begin(), values.end(), 0.0), values.end());
+            }
+            // The next label up would stand above the graph, or its text would stick out of it.
+            const int next = h.graph->YToPixel(static_cast<float>(values.front() + step));
+            EXPECT_LT(next, texts[1].rect.height / 2) << values.front() + step;
+        }
+}
+
+// Along X too, however narrow the graph: the labels step evenly, none covers another, and the
+// start of the lap is labelled 0.
+TEST(RulerLabels, XLabelsStepEvenlyFromZero)
+{
+    for (const int width : {120, 180, 260, 400, 900})
+    {
+        SCOPED_TRACE(width);
+        cTestLaps laps;
+        cGraphHarness h(wxSize(width, 150));
+        h.graph->AddLap(laps.Add(RisingSpeed(35.0f, 172.0f), "rising"));
+        const std::vector<sLabel> texts = DrawnTexts(h.view->GetRulerX());
+        ASSERT_GE(texts.size(), 2u);
+        std::vector<double> values;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+        {
+            double value = 0.0;
+            ASSERT_TRUE(texts[i].text.ToCDouble(&value)) << texts[i].text;
+            values.push_back(value);
+            if (i > 0)
+            {
+                EXPECT_FALSE(texts[i].rect.Intersects(texts[i - 1].rect)) << texts[i].text;
+            }
+        }
+        EXPECT_EQ(values.front(), 0.0);
+        const double step = values[1] - values[0];
+        for (std::size_t i = 1; i < values.size(); ++i)
+            EXPECT_NEAR(values[i] - values[i - 1], step, step * 1e-6) << values[i];
+    }
+}
+
+// A histogram's shares stand on 0 % at the bottom edge, whose label is pushed up into the ruler:
+// it is there, and the labels above it step evenly from it.
+TEST(RulerLabels, AHistogramLabelsItsZeroAtTheEdgeAndStepsEvenlyFromIt)
+{
+    for (const int height : {110, 150, 200, 290, 420})
+    {
+        SCOPED_TRACE(height);
+        cTestLaps laps;
+        cKindHarness<cGraphH> h(GRAPHTYPE_H, wxSize(400, height));
+        h.graph->AddLap(laps.Add(RisingSpeed(35.0f, 172.0f), "rising"));
+        h.graph->SetTrackSelection(0.0f, 1000.0f);
+        const std::vector<sLabel> texts = DrawnTexts(h.view->GetRulerY());
+        ASSERT_GE(texts.size(), 3u);
+        EXPECT_EQ(texts[0].text, "%");
+        std::vector<double> values;
+        for (std::size_t i = 1; i < texts.size(); ++i)
+        {
+            double value = -1.0;
+            ASSERT_TRUE(texts[i].text.ToCDouble(&value)) << texts[i].text;
+            values.push_back(value);
+        }
+        EXPECT_EQ(values.back(), 0.0);
+        const double step = values[values.size() - 2];
+        ASSERT_GT(step, 0.0);
+        for (std::size_t i = 1; i < values.size(); ++i)
+            EXPECT_NEAR(values[i - 1] - values[i], step, step * 1e-6) << values[i];
     }
 }

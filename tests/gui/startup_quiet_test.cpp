@@ -53,16 +53,8 @@ class StartUp : public testing::Test
 protected:
     void SetUp() override
     {
-        const wxString manager = "/usr/bin/openbox";
-        if (!wxFileExists(manager))
+        if (!m_Manager.IsRunning())
             GTEST_SKIP() << "no window manager";
-        m_ManagerPid = wxExecute(manager, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
-        ASSERT_GT(m_ManagerPid, 0);
-    }
-    void TearDown() override
-    {
-        if (m_ManagerPid > 0)
-            wxKill(m_ManagerPid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
     }
 
     // A home of its own with the configuration file given.
@@ -90,7 +82,7 @@ protected:
         return Complaints(wxString::FromUTF8(program.GetErrorOutput()));
     }
 
-    long m_ManagerPid = 0;
+    cWindowManager m_Manager;
 };
 } // namespace
 
