@@ -85,10 +85,11 @@ wxString SpeedUnit(bool mph)
 }
 } // namespace
 
-cCorners::cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph)
-    : cPane(parent), m_FirstGraph(std::move(firstGraph))
+cCorners::cCorners(wxWindow* parent) : cPane(parent)
 {
     m_Grid = new cReportGrid(this);
+    m_Header = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_Header->SetFont(m_Header->GetFont().Bold());
     m_CoachChoice = new wxChoice(this, wxID_ANY);
     m_Coach = new wxStaticText(this, wxID_ANY, wxEmptyString);
     auto* coachBar = new wxBoxSizer(wxHORIZONTAL);
@@ -97,6 +98,7 @@ cCorners::cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph)
     coachBar->Add(m_CoachChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     coachBar->Add(m_Coach, 1, wxALIGN_CENTER_VERTICAL);
     auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(m_Header, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
     top->Add(coachBar, 0, wxEXPAND | wxALL, 4);
     top->Add(m_Grid, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(top);
@@ -112,9 +114,9 @@ wxSize cCorners::DoGetBestSize() const
 {
     const std::size_t corners = m_Report.IsEmpty() ? kBestSizeCorners : m_Report.GetCornerCount();
     const int row = m_Grid->GetDefaultRowSize();
-    // The corners, the finish and the lap, the two lines of column labels, the coach's line and
-    // the margins.
-    return wxSize(kBestWidth, (static_cast<int>(corners) + 6) * row + 20);
+    // The corners, the finish and the lap, the two lines of column labels, the header, the
+    // coach's line and the margins.
+    return wxSize(kBestWidth, (static_cast<int>(corners) + 7) * row + 24);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -141,6 +143,11 @@ void cCorners::ReadSettings(wxConfigBase* config, const wxString& prefix)
 void cCorners::WriteSettings(wxConfigBase* config, const wxString& prefix)
 {
     config->Write(prefix + kSuffixCornerSort, static_cast<long>(m_SortLap));
+}
+
+wxString cCorners::GetHeaderText() const
+{
+    return m_Header->GetLabel();
 }
 
 wxString cCorners::GetCoachText() const
@@ -191,7 +198,8 @@ int cCorners::GetLapColumn(std::size_t lap) const
 cCorners::sKey cCorners::MakeKey() const
 {
     sKey key;
-    key.m_Reference = FindCornerReference(m_FirstGraph);
+    key.m_Reference = cMgr::GetMgr()->GetReferenceLap();
+    key.m_Named = cMgr::GetMgr()->DescribeReference();
     key.m_Shown = cMgr::GetMgr()->GetShownLaps();
     key.m_Mph = cCarState::s_SpeedInMph;
     return key;
@@ -220,6 +228,9 @@ void cCorners::UpdateNow()
     m_Report = cCornerReport();
     if (m_Key.m_Reference != nullptr)
         m_Report.Compute(*m_Key.m_Reference, m_Key.m_Shown);
+    // The lap every figure below is measured against, named where the user starts reading.
+    m_Header->SetLabel(m_Key.m_Reference != nullptr ? "Corners against " + m_Key.m_Named
+                                                    : wxString());
     FillChoice();
     FillTable();
     FillCoach();

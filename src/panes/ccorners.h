@@ -2,7 +2,6 @@
 
 #include "ui/cpane.h"
 #include "analysis/ccornerreport.h"
-#include "cornerreference.h"
 
 #include <cstddef>
 #include <vector>
@@ -12,9 +11,9 @@ class wxChoice;
 class wxGridEvent;
 class wxStaticText;
 
-// Where the time goes, corner by corner: one row per corner of the track (found on the
-// reference lap) with its apex, and for every shown lap the time it loses or gains there
-// against the reference, where it brakes and how fast it is at the apex and the exit, compared
+// Where the time goes, corner by corner: one row per corner of the track (found on the window's
+// reference lap, which the header names) with its apex, and for every shown lap the time it
+// loses or gains there against the reference, where it brakes and how fast it is at the apex and the exit, compared
 // with the reference; the spreads of the braking point and the minimum speed when three or more
 // laps are compared. A click on a column header sorts by track order or by a lap's loss; a click
 // on a corner selects it in every view. The coach's line on top names, for the lap picked, the
@@ -22,7 +21,7 @@ class wxStaticText;
 class cCorners : public cPane
 {
 public:
-    explicit cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph = {});
+    explicit cCorners(wxWindow* parent);
 
     void UpdatePane() override;
     void LapVisibilityChanged(cLap* lap, bool shown) override;
@@ -34,6 +33,9 @@ public:
     cReportGrid* GetGrid() const { return m_Grid; }
     const cCornerReport& GetReport() const { return m_Report; }
     bool IsUpToDate() const { return !m_Dirty && !m_TableDirty; }
+    // The line above the table that names the lap compared with: "Corners against ruiz_lap2,
+    // the fastest lap"; empty while there is none.
+    wxString GetHeaderText() const;
     // The coach's line, or the report's status when it has no corner.
     wxString GetCoachText() const;
     // The laps the coach can speak of, as the choice lists them, and the one picked.
@@ -63,12 +65,14 @@ private:
     struct sKey
     {
         const cLap* m_Reference = nullptr;
+        // How the reference is named: a lap may stay the reference under another kind.
+        wxString m_Named;
         std::vector<const cLap*> m_Shown;
         bool m_Mph = false;
         bool operator==(const sKey& other) const
         {
-            return m_Reference == other.m_Reference && m_Shown == other.m_Shown &&
-                   m_Mph == other.m_Mph;
+            return m_Reference == other.m_Reference && m_Named == other.m_Named &&
+                   m_Shown == other.m_Shown && m_Mph == other.m_Mph;
         }
     };
 
@@ -85,11 +89,11 @@ private:
     void OnCellClick(wxGridEvent& event);
     void OnLabelClick(wxGridEvent& event);
 
-    tFirstDistanceGraph m_FirstGraph;
     cCornerReport m_Report;
     sKey m_Key;
     cReportGrid* m_Grid = nullptr;
     wxChoice* m_CoachChoice = nullptr;
+    wxStaticText* m_Header = nullptr;
     wxStaticText* m_Coach = nullptr;
     // The lap the user picked for the coach; null for the default, the slowest.
     const cLap* m_CoachPick = nullptr;

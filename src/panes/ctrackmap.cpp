@@ -55,9 +55,8 @@ unsigned char Blend(unsigned char from, unsigned char to, double t)
 }
 } // namespace
 
-cTrackMap::cTrackMap(wxWindow* parent, tFirstDistanceGraph firstGraph)
-    : cPane(parent), m_SelectedPen(GetMapSelectedPen()), m_UnselectedPen(GetMapUnselectedPen()),
-      m_FirstGraph(std::move(firstGraph))
+cTrackMap::cTrackMap(wxWindow* parent)
+    : cPane(parent), m_SelectedPen(GetMapSelectedPen()), m_UnselectedPen(GetMapUnselectedPen())
 {
     SetBackgroundColour(*wxWHITE);
     m_Menu.Append(ID_RESETZOOM, "Reset zoom");
@@ -96,11 +95,15 @@ const cLap* cTrackMap::GetMapLap()
     return mgr->IsEmpty() ? nullptr : mgr->GetLap(0);
 }
 
-wxString cTrackMap::GetCaption()
+wxString cTrackMap::GetCaption() const
 {
     wxString caption = "Track map";
     if (const cLap* lap = GetMapLap())
         caption << " (" << lap->GetTrackCode() << ")";
+    const cLap* timeLap = nullptr;
+    const cLap* reference = nullptr;
+    if (m_ColourByTime && GetTimeLaps(timeLap, reference))
+        caption << ": " << timeLap->GetName() << " against " << cMgr::GetMgr()->DescribeReference();
     return caption;
 }
 
@@ -109,6 +112,8 @@ wxString cTrackMap::GetCaption()
 
 void cTrackMap::UpdatePane()
 {
+    // The frame has just set the caption.
+    m_CaptionGiven = GetCaption();
     // Laps came or went: a lap at the same address may be another one now.
     m_CornerReference = nullptr;
     m_Corners.clear();
@@ -167,8 +172,12 @@ void cTrackMap::WriteSettings(wxConfigBase* config, const wxString& prefix)
 
 void cTrackMap::SetColouredByTime(bool colour)
 {
+    if (colour == m_ColourByTime)
+        return;
     m_ColourByTime = colour;
     Refresh();
+    // The caption names the laps compared only while they are coloured.
+    PostUpdateLayout();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -277,7 +286,7 @@ void cTrackMap::Draw(wxDC& dc)
 
 bool cTrackMap::GetTimeLaps(const cLap*& lap, const cLap*& reference) const
 {
-    reference = FindCornerReference(m_FirstGraph);
+    reference = cMgr::GetMgr()->GetReferenceLap();
     const std::vector<const cLap*> shown = cMgr::GetMgr()->GetShownLaps();
     if (reference == nullptr || shown.empty())
         return false;
@@ -382,9 +391,16 @@ void cTrackMap::DrawCornerNames(wxDC& dc, const cLap& lap, const cLap& reference
 void cTrackMap::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    // Laps shown or hidden change the laps the caption names, and the frame does not update
+    // the captions for that.
+    if (m_ColourByTime && GetCaption() != m_CaptionGiven)
+    {
+        m_CaptionGiven = GetCaption();
+        PostUpdateLayout();
+    }
     if (!m_ColourByTime || !IsOnScreen())
         return;
-    // The user may pick another reference in a graph at any time; the map follows at idle.
+    // The laps compared change as laps are shown or hidden; the map follows at idle.
     const cLap* lap = nullptr;
     const cLap* reference = nullptr;
     if (!GetTimeLaps(lap, reference))

@@ -3,7 +3,6 @@
 #include "ui/cpane.h"
 #include "ui/menuids.h"
 #include "analysis/ccornerfinder.h"
-#include "cornerreference.h"
 #include "ctrackfit.h"
 
 #include <wx/menu.h>
@@ -19,14 +18,14 @@ class cLap;
 // the line selects that stretch, Shift-click extends the selection, the wheel slides it and a
 // double click selects the whole lap. It never changes them itself: it posts the change to the
 // main frame, which hands the new values back to every view.
-// Coloured by time, it draws the first shown lap compared (the first that is not the reference,
-// else the reference) in a green to red scale by how fast it gains or loses time against the
-// reference there, with the reference's corners named beside their apexes.
+// Coloured by time, it draws the first shown lap compared (the first that is not the window's
+// reference lap, else the reference) in a green to red scale by how fast it gains or loses time
+// against the reference there, with the reference's corners named beside their apexes; its
+// caption names the two laps.
 class cTrackMap : public cPane
 {
 public:
-    // The first distance graph names the reference of the colouring by time.
-    explicit cTrackMap(wxWindow* parent, tFirstDistanceGraph firstGraph = {});
+    explicit cTrackMap(wxWindow* parent);
     ~cTrackMap() override;
 
     void UpdatePane() override;
@@ -42,8 +41,11 @@ public:
     // The lap distance of the first lap's sample nearest to the point (window pixels), or -1
     // when none lies within 12 pixels or no lap is loaded.
     float HitTest(const wxPoint& pos) const;
-    // The pane's caption: "Track map", and the code of the track configuration once a lap is in.
-    static wxString GetCaption();
+    // The pane's caption: "Track map", and the code of the track configuration once a lap is in;
+    // coloured by time, also the laps compared: "Track map (BL1): berg_lap1 against ruiz_lap2,
+    // the fastest lap". The frame sets it before it updates the panes; when the laps compared
+    // change in between, the map asks the frame for an update.
+    wxString GetCaption() const;
     // Enables and ticks the context menu's items for the state now.
     void PrepareMenu();
 
@@ -143,8 +145,9 @@ private:
     // Whether the mouse pointer is the hand shown over the line.
     bool m_HandCursor = false;
     bool m_Painted = false;
-    tFirstDistanceGraph m_FirstGraph;
     bool m_ColourByTime = false;
+    // The caption as the frame took it at its last update.
+    wxString m_CaptionGiven;
     // The laps the last coloured drawing compared: another pair repaints the map.
     const cLap* m_DrawnLap = nullptr;
     const cLap* m_DrawnReference = nullptr;
