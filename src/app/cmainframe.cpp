@@ -347,7 +347,7 @@ void cMainFrame::UpdateAll()
     if (!mgr->IsEmpty())
         title << " @ " << mgr->GetLap(0)->GetTrackName();
     SetTitle(title);
-    m_AuiMgr.GetPane(m_TrackMap).Caption(m_TrackMap->GetCaption());
+    m_AuiMgr.GetPane(m_TrackMap).Caption(cTrackMap::GetCaption());
     UpdateMenus();
     m_PaneTable.UpdatePanes();
     m_AuiMgr.Update();

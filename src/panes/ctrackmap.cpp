@@ -95,16 +95,55 @@ const cLap* cTrackMap::GetMapLap()
     return mgr->IsEmpty() ? nullptr : mgr->GetLap(0);
 }
 
-wxString cTrackMap::GetCaption() const
+wxString cTrackMap::GetCaption()
 {
     wxString caption = "Track map";
     if (const cLap* lap = GetMapLap())
         caption << " (" << lap->GetTrackCode() << ")";
+    return caption;
+}
+
+wxString cTrackMap::GetTimeCaption() const
+{
     const cLap* timeLap = nullptr;
     const cLap* reference = nullptr;
-    if (m_ColourByTime && GetTimeLaps(timeLap, reference))
-        caption << ": " << timeLap->GetName() << " against " << cMgr::GetMgr()->DescribeReference();
-    return caption;
+    if (!m_ColourByTime || !GetTimeLaps(timeLap, reference))
+        return wxString();
+    return timeLap->GetName() + " against " + cMgr::GetMgr()->DescribeReference();
+}
+
+int cTrackMap::CaptionLineHeight() const
+{
+    int height = 0;
+    GetTextExtent("Tg", nullptr, &height, nullptr, nullptr, wxSMALL_FONT);
+    return height;
+}
+
+std::vector<wxString> cTrackMap::WrapCaption(const wxString& caption) const
+{
+    std::vector<wxString> lines;
+    const int width = GetClientSize().x - 2 * cTrackFit::kMargin;
+    const auto fits = [this, width](const wxString& text)
+    {
+        int w = 0;
+        GetTextExtent(text, &w, nullptr, nullptr, nullptr, wxSMALL_FONT);
+        return w <= width;
+    };
+    wxString line;
+    for (const wxString& word : wxSplit(caption, ' ', '\0'))
+    {
+        const wxString longer = line.empty() ? word : line + " " + word;
+        if (line.empty() || fits(longer))
+            line = longer;
+        else
+        {
+            lines.push_back(line);
+            line = word;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -112,8 +151,6 @@ wxString cTrackMap::GetCaption() const
 
 void cTrackMap::UpdatePane()
 {
-    // The frame has just set the caption.
-    m_CaptionGiven = GetCaption();
     // Laps came or went: a lap at the same address may be another one now.
     m_CornerReference = nullptr;
     m_Corners.clear();
@@ -175,9 +212,8 @@ void cTrackMap::SetColouredByTime(bool colour)
     if (colour == m_ColourByTime)
         return;
     m_ColourByTime = colour;
+    FitMap();
     Refresh();
-    // The caption names the laps compared only while they are coloured.
-    PostUpdateLayout();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -189,6 +225,9 @@ void cTrackMap::FitMap()
     const int textHeight = GetTextExtent(kTextSample).y;
     const cLap* lap = GetMapLap();
     m_Points.clear();
+    // Room above the line for the caption of the laps coloured by time.
+    m_FittedCaption = GetTimeCaption();
+    m_CaptionLines = WrapCaption(m_FittedCaption);
     if (lap == nullptr)
     {
         m_Fit.Reset();
@@ -198,7 +237,8 @@ void cTrackMap::FitMap()
         return;
     }
     wxASSERT(lap->GetStateCount() > 0);
-    m_Fit.Fit(client, textHeight, lap->GetMinX(), lap->GetMaxX(), lap->GetMinY(), lap->GetMaxY());
+    m_Fit.Fit(client, textHeight, lap->GetMinX(), lap->GetMaxX(), lap->GetMinY(), lap->GetMaxY(),
+              static_cast<int>(m_CaptionLines.size()) * CaptionLineHeight());
     m_TextY = client.y - textHeight;
     m_Points.reserve(lap->GetStateCount());
     for (std::size_t i = 0; i < lap->GetStateCount(); ++i)
@@ -270,6 +310,11 @@ void cTrackMap::Draw(wxDC& dc)
     {
         DrawByTime(dc, *timeLap, *reference);
         DrawCornerNames(dc, *timeLap, *reference);
+        dc.SetFont(*wxSMALL_FONT);
+        dc.SetTextForeground(*wxBLACK);
+        for (std::size_t i = 0; i < m_CaptionLines.size(); ++i)
+            dc.DrawText(m_CaptionLines[i], cTrackFit::kMargin,
+                        cTrackFit::kMargin / 2 + static_cast<int>(i) * CaptionLineHeight());
     }
 
     if (m_ShowDistance && m_CursorDist >= 0.0f)
@@ -391,12 +436,12 @@ void cTrackMap::DrawCornerNames(wxDC& dc, const cLap& lap, const cLap& reference
 void cTrackMap::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    // Laps shown or hidden change the laps the caption names, and the frame does not update
-    // the captions for that.
-    if (m_ColourByTime && GetCaption() != m_CaptionGiven)
+    // The laps compared, and so the caption and the room it takes, change as laps are shown or
+    // hidden and as the reference changes.
+    if (GetTimeCaption() != m_FittedCaption)
     {
-        m_CaptionGiven = GetCaption();
-        PostUpdateLayout();
+        FitMap();
+        Refresh();
     }
     if (!m_ColourByTime || !IsOnScreen())
         return;

@@ -20,8 +20,8 @@ class cLap;
 // main frame, which hands the new values back to every view.
 // Coloured by time, it draws the first shown lap compared (the first that is not the window's
 // reference lap, else the reference) in a green to red scale by how fast it gains or loses time
-// against the reference there, with the reference's corners named beside their apexes; its
-// caption names the two laps.
+// against the reference there, with the reference's corners named beside their apexes, under a
+// caption that names the two laps.
 class cTrackMap : public cPane
 {
 public:
@@ -41,11 +41,11 @@ public:
     // The lap distance of the first lap's sample nearest to the point (window pixels), or -1
     // when none lies within 12 pixels or no lap is loaded.
     float HitTest(const wxPoint& pos) const;
-    // The pane's caption: "Track map", and the code of the track configuration once a lap is in;
-    // coloured by time, also the laps compared: "Track map (BL1): berg_lap1 against ruiz_lap2,
-    // the fastest lap". The frame sets it before it updates the panes; when the laps compared
-    // change in between, the map asks the frame for an update.
-    wxString GetCaption() const;
+    // The pane's caption: "Track map", and the code of the track configuration once a lap is in.
+    static wxString GetCaption();
+    // Coloured by time, the caption the map draws above the line, which names the laps compared:
+    // "berg_lap1 against ruiz_lap2, the fastest lap"; empty otherwise.
+    wxString GetTimeCaption() const;
     // Enables and ticks the context menu's items for the state now.
     void PrepareMenu();
 
@@ -101,6 +101,9 @@ private:
     bool GetTimeLaps(const cLap*& lap, const cLap*& reference) const;
     void DrawByTime(wxDC& dc, const cLap& lap, const cLap& reference);
     void DrawCornerNames(wxDC& dc, const cLap& lap, const cLap& reference);
+    // The caption broken at spaces into lines no wider than the pane, where a space allows.
+    std::vector<wxString> WrapCaption(const wxString& caption) const;
+    int CaptionLineHeight() const;
     void OnIdle(wxIdleEvent& event);
 
     void OnPaint(wxPaintEvent& event);
@@ -146,8 +149,9 @@ private:
     bool m_HandCursor = false;
     bool m_Painted = false;
     bool m_ColourByTime = false;
-    // The caption as the frame took it at its last update.
-    wxString m_CaptionGiven;
+    // The time caption the fit made room for, in lines as wide as the pane.
+    wxString m_FittedCaption;
+    std::vector<wxString> m_CaptionLines;
     // The laps the last coloured drawing compared: another pair repaints the map.
     const cLap* m_DrawnLap = nullptr;
     const cLap* m_DrawnReference = nullptr;

@@ -147,7 +147,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return corners->IsUpToDate(); }));
         return corners->GetHeaderText();
     }
-    wxString MapCaption() { return m_Frame->GetAuiMgr().GetPane("trackmap").caption; }
+    wxString MapCaption() { return FindPane<cTrackMap>(m_Frame)->GetTimeCaption(); }
     wxString GapColumn()
     {
         cSectors* sectors = FindPane<cSectors>(m_Frame);
@@ -196,6 +196,35 @@ protected:
     }
 };
 
+// The map coloured by time draws its caption in black in a band of its own at the top, where no
+// part of the line is: text there, and no colour.
+void ExpectCaptionAboveTheLine(cTrackMap* map)
+{
+    wxBitmap bitmap(map->GetClientSize());
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        map->Draw(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    // Below the margin, the first row of the line: the band above it holds the caption alone.
+    int top = image.GetHeight();
+    int dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            const bool coloured = std::max({r, g, b}) - std::min({r, g, b}) > 60;
+            if (coloured)
+                top = std::min(top, y);
+            else if (r < 100 && y < top)
+                ++dark;
+        }
+    EXPECT_GT(dark, 20);
+    EXPECT_GT(top, map->GetTextExtent("Tg").y);
+}
+
 // The rightmost column of ink in each legend row's name, the mark included.
 std::vector<int> NameInkEnds(cLegend* legend)
 {
@@ -233,9 +262,8 @@ TEST_F(ReferenceTest, EveryViewComparesWithTheReferenceChosenInTheLegendAndNames
     EXPECT_EQ(Tools(1)->GetLapChoice()->GetStringSelection(), "ruiz_lap2, the fastest lap");
     EXPECT_EQ(cMgr::GetMgr()->GetMathReference(), fastest);
     EXPECT_EQ(CornersHeader(), "Corners against ruiz_lap2, the fastest lap");
-    EXPECT_TRUE(RunUntil(
-        [&] { return MapCaption() == "Track map (BL1): berg_lap1 against ruiz_lap2, the fastest lap"; }))
-        << MapCaption();
+    EXPECT_EQ(MapCaption(), "berg_lap1 against ruiz_lap2, the fastest lap");
+    ExpectCaptionAboveTheLine(FindPane<cTrackMap>(m_Frame));
     EXPECT_EQ(GapColumn(), "Gap to\nruiz_lap2");
     EXPECT_EQ(SectorGap("berg_lap1"), "+20.000");
     EXPECT_NE(ExportedSvg(0).Find("against ruiz_lap2, the fastest lap"), wxNOT_FOUND);
@@ -261,12 +289,10 @@ TEST_F(ReferenceTest, EveryViewComparesWithTheReferenceChosenInTheLegendAndNames
     EXPECT_EQ(CornersHeader(), "Corners against berg_lap1, the reference you chose");
     // The map colours the first shown lap other than the reference.
     EXPECT_TRUE(RunUntil(
-        [&]
-        {
-            return MapCaption() ==
-                   "Track map (BL1): ruiz_lap1 against berg_lap1, the reference you chose";
-        }))
+        [&] { return MapCaption() == "ruiz_lap1 against berg_lap1, the reference you chose"; }))
         << MapCaption();
+    Flush();
+    ExpectCaptionAboveTheLine(FindPane<cTrackMap>(m_Frame));
     EXPECT_EQ(GapColumn(), "Gap to\nberg_lap1");
     EXPECT_EQ(SectorGap("ruiz_lap2"), "-20.000");
     EXPECT_NE(ExportedSvg(1).Find("against berg_lap1, the reference you chose"), wxNOT_FOUND);
