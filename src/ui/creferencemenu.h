@@ -17,8 +17,8 @@ class cReferenceMenu
 {
 public:
     // The menu's ids: "Fastest lap" at firstId, then one id for each kind of reference to come
-    // (kFirstLapOffset of them), then the laps. At most kMaxLaps laps are listed; the legend
-    // picks any lap.
+    // (kFirstLapOffset of them), then the laps: the first kMaxLaps in the manager's order, a
+    // menu longer than a screen being no choice.
     static constexpr int kFirstLapOffset = 2;
     static constexpr int kMaxLaps = 100;
     static constexpr int kIdCount = kFirstLapOffset + kMaxLaps;

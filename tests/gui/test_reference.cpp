@@ -4,6 +4,7 @@
 // graph's own lap, a lap closed, and the choice kept in the settings and the session.
 
 #include "graph_fixture.h"
+#include "pane_fixture.h"
 
 #include "../model/lapfixture.h"
 
@@ -27,6 +28,8 @@
 #include <wx/menu.h>
 
 using namespace graphtest;
+using panetest::FramePane;
+using panetest::RenderOnWhite;
 
 namespace
 {
@@ -42,14 +45,6 @@ const sLapSpec kLaps[] = {
     {"ruiz_lap1", {{1000, 25}}},
     {"ruiz_lap2", {{500, 25}, {1000, 50}}},
 };
-
-template <class tPane> tPane* FindPane(cMainFrame* frame)
-{
-    for (cPane* pane : frame->GetPanes())
-        if (auto* found = dynamic_cast<tPane*>(pane))
-            return found;
-    return nullptr;
-}
 
 void Command(wxEvtHandler* target, int id)
 {
@@ -132,7 +127,7 @@ protected:
     // "Reference" in the legend's context menu, opened over the lap's row.
     void ChooseInLegend(const wxString& label)
     {
-        cLegend* legend = FindPane<cLegend>(m_Frame);
+        cLegend* legend = FramePane<cLegend>(m_Frame);
         legend->PrepareMenu(0);
         const int id = ItemId(legend->GetReferenceMenu(), label);
         ASSERT_NE(id, wxNOT_FOUND) << label;
@@ -143,21 +138,21 @@ protected:
     // What each view says it compares with, as the user reads it.
     wxString CornersHeader()
     {
-        cCorners* corners = FindPane<cCorners>(m_Frame);
+        cCorners* corners = FramePane<cCorners>(m_Frame);
         EXPECT_TRUE(RunUntil([&] { return corners->IsUpToDate(); }));
         return corners->GetHeaderText();
     }
-    wxString MapCaption() { return FindPane<cTrackMap>(m_Frame)->GetTimeCaption(); }
+    wxString MapCaption() { return FramePane<cTrackMap>(m_Frame)->GetTimeCaption(); }
     wxString GapColumn()
     {
-        cSectors* sectors = FindPane<cSectors>(m_Frame);
+        cSectors* sectors = FramePane<cSectors>(m_Frame);
         EXPECT_TRUE(RunUntil([&] { return sectors->IsUpToDate(); }));
         const cReportGrid* grid = sectors->GetSectorGrid();
         return grid->GetColLabelValue(grid->GetNumberCols() - 1);
     }
     wxString SectorGap(const char* lap)
     {
-        const cReportGrid* grid = FindPane<cSectors>(m_Frame)->GetSectorGrid();
+        const cReportGrid* grid = FramePane<cSectors>(m_Frame)->GetSectorGrid();
         for (int row = 0; row < grid->GetNumberRows(); ++row)
             if (grid->GetCellValue(row, 0) == lap)
                 return grid->GetCellValue(row, grid->GetNumberCols() - 1);
@@ -191,7 +186,7 @@ protected:
         TickDifference(1);
         Command(m_Frame, ID_CORNERS);
         Command(m_Frame, ID_SECTORS);
-        Command(FindPane<cTrackMap>(m_Frame), cTrackMap::ID_COLOURBYTIME);
+        Command(FramePane<cTrackMap>(m_Frame), cTrackMap::ID_COLOURBYTIME);
         Flush();
     }
 };
@@ -200,14 +195,7 @@ protected:
 // part of the line is: text there, and no colour.
 void ExpectCaptionAboveTheLine(cTrackMap* map)
 {
-    wxBitmap bitmap(map->GetClientSize());
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        map->Draw(dc);
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = RenderOnWhite(map, map->GetClientSize());
     // Below the margin, the first row of the line: the band above it holds the caption alone.
     int top = image.GetHeight();
     int dark = 0;
@@ -228,14 +216,7 @@ void ExpectCaptionAboveTheLine(cTrackMap* map)
 // The rightmost column of ink in each legend row's name, the mark included.
 std::vector<int> NameInkEnds(cLegend* legend)
 {
-    wxBitmap bitmap(legend->GetVirtualSize());
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        legend->Draw(dc);
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = RenderOnWhite(legend, legend->GetVirtualSize());
     std::vector<int> ends;
     for (int row = 0; row < static_cast<int>(cMgr::GetMgr()->GetLapCount()); ++row)
     {
@@ -263,7 +244,7 @@ TEST_F(ReferenceTest, EveryViewComparesWithTheReferenceChosenInTheLegendAndNames
     EXPECT_EQ(cMgr::GetMgr()->GetMathReference(), fastest);
     EXPECT_EQ(CornersHeader(), "Corners against ruiz_lap2, the fastest lap");
     EXPECT_EQ(MapCaption(), "berg_lap1 against ruiz_lap2, the fastest lap");
-    ExpectCaptionAboveTheLine(FindPane<cTrackMap>(m_Frame));
+    ExpectCaptionAboveTheLine(FramePane<cTrackMap>(m_Frame));
     EXPECT_EQ(GapColumn(), "Gap to\nruiz_lap2");
     EXPECT_EQ(SectorGap("berg_lap1"), "+20.000");
     EXPECT_NE(ExportedSvg(0).Find("against ruiz_lap2, the fastest lap"), wxNOT_FOUND);
@@ -272,7 +253,7 @@ TEST_F(ReferenceTest, EveryViewComparesWithTheReferenceChosenInTheLegendAndNames
     EXPECT_TRUE(menu.IsChecked(ItemId(menu, "Fastest lap (ruiz_lap2)")));
     EXPECT_FALSE(menu.IsChecked(ItemId(menu, "berg_lap1")));
     // The legend marks the reference: its row's ink reaches past the others' names of one length.
-    cLegend* legend = FindPane<cLegend>(m_Frame);
+    cLegend* legend = FramePane<cLegend>(m_Frame);
     std::vector<int> ends = NameInkEnds(legend);
     ASSERT_EQ(ends.size(), 3u);
     const int mark = legend->GetTextExtent(cLegend::kReferenceMark).x;
@@ -292,7 +273,7 @@ TEST_F(ReferenceTest, EveryViewComparesWithTheReferenceChosenInTheLegendAndNames
         [&] { return MapCaption() == "ruiz_lap1 against berg_lap1, the reference you chose"; }))
         << MapCaption();
     Flush();
-    ExpectCaptionAboveTheLine(FindPane<cTrackMap>(m_Frame));
+    ExpectCaptionAboveTheLine(FramePane<cTrackMap>(m_Frame));
     EXPECT_EQ(GapColumn(), "Gap to\nberg_lap1");
     EXPECT_EQ(SectorGap("ruiz_lap2"), "-20.000");
     EXPECT_NE(ExportedSvg(1).Find("against berg_lap1, the reference you chose"), wxNOT_FOUND);

@@ -25,10 +25,7 @@ struct ReferenceTest : testing::Test
         cRafWriter w = lapfixture::Straight(20, speed);
         w.player = name;
         w.splits[0] = lapTime;
-        const wxString path = dir.File(name + ".raf");
-        EXPECT_TRUE(w.Write(path));
-        auto lap = std::make_unique<cLap>(name);
-        lap->Load(path);
+        auto lap = lapfixture::WriteAndRead(w, dir.File(name + ".raf"), name);
         EXPECT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
         return lap;
     }
