@@ -172,8 +172,8 @@ void cMainFrame::CreatePanes()
                      eDock::Right, 2, true});
     m_PaneTable.Add({m_Properties = new cProperties(this), "properties", "Properties", nullptr,
                      ID_PROPERTIES, eDock::Bottom, 0, false});
-    m_PaneTable.Add({m_TrackMap = new cTrackMap(this), "trackmap", "Track map",
-                     kPrefixTrackMap, ID_TRACKMAP, eDock::Right, 0, true});
+    m_PaneTable.Add({m_TrackMap = new cTrackMap(this), "trackmap", "Track map", kPrefixTrackMap,
+                     ID_TRACKMAP, eDock::Right, 0, true});
     m_PaneTable.Add({m_DrivingLine = new cDrivingLine(this), "drivingline", "Driving line",
                      kPrefixDrivingLine, ID_DRIVINGLINE, eDock::Right, 1, false});
     cPresets::sView view{[this] { return m_AuiMgr.SavePerspective(); },
@@ -185,8 +185,8 @@ void cMainFrame::CreatePanes()
                      kPrefixPresets, 0, eDock::TopToolbar, 0, false});
     m_PaneTable.Add({m_Sectors = new cSectors(this, firstDistanceGraph), "sectors", "Sectors",
                      kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
-    m_PaneTable.Add({new cCorners(this), "corners", "Corners", kPrefixCorners,
-                     ID_CORNERS, eDock::Bottom, 3, false});
+    m_PaneTable.Add({new cCorners(this), "corners", "Corners", kPrefixCorners, ID_CORNERS,
+                     eDock::Bottom, 3, false});
     m_PaneTable.Add({m_Log = new cLog(this, m_PaneTable), "log", "Messages", nullptr, ID_MESSAGES,
                      eDock::Bottom, 1, false});
 }

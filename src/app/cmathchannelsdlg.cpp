@@ -64,13 +64,13 @@ cMathChannelsDlg::cMathChannelsDlg(wxWindow* parent, const cMathLibrary& library
     body->Add(buttons, 0);
     // ref() compares with the same lap as every view; it is named here, where channels are made.
     const cMgr* mgr = cMgr::GetMgr();
-    const wxString reference =
-        mgr->IsEmpty() ? wxString("the fastest lap loaded unless you choose another")
-                       : "now " + mgr->DescribeReference();
-    m_RefHelp = new wxStaticText(this, wxID_ANY,
-                                 "ref(x) reads x of the reference lap at the same distance, " +
-                                     reference +
-                                     ".\nView > Reference, or the legend's menu, chooses it.");
+    const wxString reference = mgr->IsEmpty()
+                                   ? wxString("the fastest lap loaded unless you choose another")
+                                   : "now " + mgr->DescribeReference();
+    m_RefHelp =
+        new wxStaticText(this, wxID_ANY,
+                         "ref(x) reads x of the reference lap at the same distance, " + reference +
+                             ".\nView > Reference, or the legend's menu, chooses it.");
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(body, 1, wxEXPAND | wxALL, 10);
     top->Add(m_RefHelp, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);

@@ -26,10 +26,7 @@ public:
     eReferenceKind GetKind() const { return m_Kind; }
     // The kind the user chose, as the settings keep it: REFERENCE_LAP also while the lap picked
     // is still to come.
-    eReferenceKind GetChosenKind() const
-    {
-        return m_PendingFile.empty() ? m_Kind : REFERENCE_LAP;
-    }
+    eReferenceKind GetChosenKind() const { return m_PendingFile.empty() ? m_Kind : REFERENCE_LAP; }
     // The lap picked, for REFERENCE_LAP; null for the other kinds.
     const cLap* GetPicked() const { return m_Kind == REFERENCE_LAP ? m_Picked : nullptr; }
     // A kind that needs a lap and gets none gives the fastest lap.

@@ -13,11 +13,11 @@ class wxStaticText;
 
 // Where the time goes, corner by corner: one row per corner of the track (found on the window's
 // reference lap, which the header names) with its apex, and for every shown lap the time it
-// loses or gains there against the reference, where it brakes and how fast it is at the apex and the exit, compared
-// with the reference; the spreads of the braking point and the minimum speed when three or more
-// laps are compared. A click on a column header sorts by track order or by a lap's loss; a click
-// on a corner selects it in every view. The coach's line on top names, for the lap picked, the
-// corners where it loses most and why.
+// loses or gains there against the reference, where it brakes and how fast it is at the apex and
+// the exit, compared with the reference; the spreads of the braking point and the minimum speed
+// when three or more laps are compared. A click on a column header sorts by track order or by a
+// lap's loss; a click on a corner selects it in every view. The coach's line on top names, for the
+// lap picked, the corners where it loses most and why.
 class cCorners : public cPane
 {
 public:

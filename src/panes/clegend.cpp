@@ -291,8 +291,8 @@ void cLegend::DrawContent(wxDC& dc, const wxRect& area)
             const bool isReference = lap == reference;
             const int mark = isReference ? dc.GetTextExtent(kReferenceMark).x : 0;
             // An ampersand in a name is a character, not a mnemonic.
-            const wxString name = wxControl::Ellipsize(
-                lap->GetName(), dc, wxELLIPSIZE_MIDDLE, m_NameWidth - mark, wxELLIPSIZE_FLAGS_NONE);
+            const wxString name = wxControl::Ellipsize(lap->GetName(), dc, wxELLIPSIZE_MIDDLE,
+                                                       m_NameWidth - mark, wxELLIPSIZE_FLAGS_NONE);
             dc.DrawText(name, m_NameX, y);
             if (isReference)
             {

@@ -17,9 +17,9 @@ class cLap;
 // while the lap is shown, hollow while hidden) and its name, a long one elided in the middle. A
 // click shows or hides the lap, the context menu shows, hides and closes laps, and the row under
 // the mouse is framed. The window's reference lap is marked "(reference)", and the context menu's
-// "Reference" chooses it. With the dashboard on, each shown lap's row also reads the lap at the track
-// cursor: the value of the graph under the mouse, steering, throttle and brake gauges, the gear and
-// the speed. It changes no lap itself: it posts the change to the main frame.
+// "Reference" chooses it. With the dashboard on, each shown lap's row also reads the lap at the
+// track cursor: the value of the graph under the mouse, steering, throttle and brake gauges, the
+// gear and the speed. It changes no lap itself: it posts the change to the main frame.
 class cLegend : public cPane
 {
 public:

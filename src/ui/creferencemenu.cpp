@@ -65,7 +65,8 @@ void cReferenceMenu::Fill(wxMenu& menu)
     menu.Check(m_FirstId + REFERENCE_FASTEST, reference.GetKind() == REFERENCE_FASTEST);
     for (std::size_t n = 0; n < m_Items.m_Laps.size(); ++n)
         menu.Check(m_FirstId + kFirstLapOffset + static_cast<int>(n),
-                   reference.GetKind() == REFERENCE_LAP && m_Items.m_Laps[n].Is(reference.GetPicked()));
+                   reference.GetKind() == REFERENCE_LAP &&
+                       m_Items.m_Laps[n].Is(reference.GetPicked()));
 }
 
 bool cReferenceMenu::Command(int id) const

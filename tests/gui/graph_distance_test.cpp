@@ -177,9 +177,9 @@ TEST_F(DistanceGraph, SettingsStringsRoundTripAndReadCodesOrNumbers)
     h.graph->SetSettings(settings);
     EXPECT_EQ(h.graph->GetSettings(), settings);
     h.graph->SetDeltaLap(nullptr);
-    EXPECT_EQ(h.graph->GetSettings(),
-              wxString::Format("data=%s;wheel=%s;delta=ref;", cCarState::GetLogCode(LOGTYPE_THROTTLE),
-                               cCarState::GetWheelCode(WHEELTYPE_RR)));
+    EXPECT_EQ(h.graph->GetSettings(), wxString::Format("data=%s;wheel=%s;delta=ref;",
+                                                       cCarState::GetLogCode(LOGTYPE_THROTTLE),
+                                                       cCarState::GetWheelCode(WHEELTYPE_RR)));
 }
 
 TEST_F(DistanceGraph, ItsOwnSettingsChangeNothingVisible)

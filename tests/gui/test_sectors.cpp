@@ -259,8 +259,8 @@ TEST_F(SectorPane, DamagedLapsShowNoTimeAndWinNoBest)
     // The first loaded of the two laps of 40 s is the reference; its lap time is damaged, so
     // there is no gap to it.
     EXPECT_EQ(sectors->GetColLabelValue(4), "Gap to\nlate_split");
-    EXPECT_EQ(Row(sectors, 3), (std::vector<wxString>{"Theoretical best", "0:40.000", "0:20.000",
-                                                      "0:20.000", ""}));
+    EXPECT_EQ(Row(sectors, 3),
+              (std::vector<wxString>{"Theoretical best", "0:40.000", "0:20.000", "0:20.000", ""}));
     // The two-sample lap keeps its lap time and sectors, from its splits, but has no stretch.
     const cReportGrid* minis = pane->GetMiniGrid();
     ASSERT_EQ(minis->GetNumberRows(), 4);

@@ -60,11 +60,9 @@ TEST_F(ReferenceTest, TheFastestLapByDefaultFollowsFasterLapsAsTheyArrive)
         const char* reference;
     } arrivals[] = {
         {"untimed", 0, "none"}, // only a timed lap can be the fastest
-        {"slow", 70000, "slow"},
-        {"fast", 60000, "fast"},
+        {"slow", 70000, "slow"},    {"fast", 60000, "fast"},
         {"as-fast", 60000, "fast"}, // of equal times, the first loaded
-        {"slower", 65000, "fast"},
-        {"fastest", 59999, "fastest"},
+        {"slower", 65000, "fast"},  {"fastest", 59999, "fastest"},
     };
     for (const auto& a : arrivals)
     {

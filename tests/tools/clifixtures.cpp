@@ -120,8 +120,8 @@ int main(int argc, char** argv)
     const bool ok =
         Write(dir, "known.raf", KnownLap()) && Write(dir, "version3.raf", version3) &&
         Write(dir, "splits5.raf", splits5) && Write(dir, "unknowntrack.raf", unknownTrack) &&
-        Write(dir, "othertrack.raf", otherTrack) &&
-        Write(dir, "otherlayout.raf", otherLayout) && Write(dir, "samelayout.raf", sameLayout) && Write(dir, "threewheels.raf", threeWheels) &&
+        Write(dir, "othertrack.raf", otherTrack) && Write(dir, "otherlayout.raf", otherLayout) &&
+        Write(dir, "samelayout.raf", sameLayout) && Write(dir, "threewheels.raf", threeWheels) &&
         Write(dir, "known.pth", KnownPath()) && Write(dir, "badbyte.pth", badByte);
     if (!ok)
     {

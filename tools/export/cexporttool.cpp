@@ -172,7 +172,8 @@ int cExportTool::ExportCsv()
     if (!m_ReferencePath.empty() && !(reference = LoadLap(m_ReferencePath, cLap::eDetail::SAMPLES)))
         return Finish(kFileError);
     // ref() of a lap of another layout would read it at distances that are other places.
-    const wxString refusal = reference ? cLapMatch::ComparisonRefusal(*reference, *lap) : wxString();
+    const wxString refusal =
+        reference ? cLapMatch::ComparisonRefusal(*reference, *lap) : wxString();
     if (!refusal.empty())
     {
         Error(m_ReferencePath, std::string(refusal.utf8_str()));
