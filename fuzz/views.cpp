@@ -168,17 +168,20 @@ void Histogram(const cLap& lap, int log, int wheel)
 // position to a pixel.
 void TrackFit(const cLap& lap)
 {
-    for (const wxSize client : {wxSize(250, 250), wxSize(1, 1)})
-    {
-        cTrackFit fit;
-        fit.Fit(client, 14, lap.GetMinX(), lap.GetMaxX(), lap.GetMinY(), lap.GetMaxY());
-        Check(std::isfinite(fit.GetScale()) && fit.GetScale() > 0.0f);
-        for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+    // Without room above, and with room for two lines of a caption, more than the pane squeezed
+    // to nothing has.
+    for (const int top : {0, 26})
+        for (const wxSize client : {wxSize(250, 250), wxSize(1, 1)})
         {
-            const cCarState* s = lap.GetState(i);
-            (void)fit.ToScreen(s->GetX(), s->GetY());
+            cTrackFit fit;
+            fit.Fit(client, 14, lap.GetMinX(), lap.GetMaxX(), lap.GetMinY(), lap.GetMaxY(), top);
+            Check(std::isfinite(fit.GetScale()) && fit.GetScale() > 0.0f);
+            for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
+            {
+                const cCarState* s = lap.GetState(i);
+                (void)fit.ToScreen(s->GetX(), s->GetY());
+            }
         }
-    }
 }
 
 // The driving line: the lap's positions through the world-to-window transform at both zoom

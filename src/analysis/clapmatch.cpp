@@ -74,6 +74,16 @@ wxString cLapMatch::OtherTrackRefusal(const cLap& lap, const cLap& loaded)
                             loaded.GetTrackName());
 }
 
+wxString cLapMatch::ComparisonRefusal(const cLap& lap, const cLap& loaded)
+{
+    const wxString otherTrack = OtherTrackRefusal(lap, loaded);
+    if (!otherTrack.empty() || IsSameLayout(lap, loaded))
+        return otherTrack;
+    return wxString::Format(
+        "File is from another layout of this track (%s of %.0f m, the laps loaded %.0f m)",
+        lap.GetTrackCode(), lap.GetTrackLength(), loaded.GetTrackLength());
+}
+
 bool cLapMatch::IsSameLayout(const cLap& a, const cLap& b)
 {
     if (a.GetTrackCode() != b.GetTrackCode())

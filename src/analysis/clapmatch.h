@@ -24,6 +24,10 @@ public:
     // Why a lap may not join laps of another track, in the user's words, naming the track of the
     // laps loaded; empty when the two are of one track.
     static wxString OtherTrackRefusal(const cLap& lap, const cLap& loaded);
+    // Why a lap may not be compared with a loaded one, in the user's words: of another track, or
+    // of another layout of its track; empty when the two are of one layout. The window refuses
+    // such a lap, and so does every command that compares laps.
+    static wxString ComparisonRefusal(const cLap& lap, const cLap& loaded);
     static bool IsSameLayout(const cLap& a, const cLap& b);
     static bool HasCredibleLength(const cLap& lap);
     static bool IsSameLength(double a, double b);

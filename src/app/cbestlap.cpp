@@ -16,27 +16,13 @@ wxString Seconds(int ms)
 }
 } // namespace
 
-cBestLap::cBestLap(std::function<void(cLap* best)> setReference,
-                   std::function<void(const wxString& line)> line)
-    : m_SetReference(std::move(setReference)), m_Line(std::move(line))
-{
-}
+cBestLap::cBestLap(std::function<void(const wxString& line)> line) : m_Line(std::move(line)) {}
 
 void cBestLap::LapsArrived(const std::vector<cLap*>& laps)
 {
-    if (!m_On || laps.empty())
-        return;
-    if (cLap* best = FindBest())
-        m_SetReference(best);
     // The status line has room for one: the last lap that came.
-    m_Line(Describe(*laps.back()));
-}
-
-cLap* cBestLap::FindBest()
-{
-    const cMgr* mgr = cMgr::GetMgr();
-    const int best = mgr->FindLap(FindFastestLap(mgr->GetLapsInLoadOrder()));
-    return best >= 0 ? mgr->GetLap(static_cast<std::size_t>(best)) : nullptr;
+    if (!laps.empty())
+        m_Line(Describe(*laps.back()));
 }
 
 wxString cBestLap::Describe(const cLap& lap)

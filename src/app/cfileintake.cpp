@@ -62,8 +62,7 @@ cFileIntake::cFileIntake(wxFrame* owner, cFrameSettings& settings, sHooks hooks)
           cFolderWatch::sHooks{[this](const wxString& path) { OnWatchedFile(path); },
                                [this](const wxString& text, const wxString& context)
                                { m_Hooks.m_ReportError(text, context); }})),
-      m_Progress(owner), m_Best([this](cLap* best) { m_Hooks.m_SetReference(best); },
-                                [this](const wxString& line) { m_Progress.ShowOtherText(line); })
+      m_Progress(owner), m_Best([this](const wxString& line) { m_Progress.ShowOtherText(line); })
 {
 }
 
@@ -394,9 +393,6 @@ bool cFileIntake::StartWatching(const wxString& folder)
         return false;
     }
     m_Progress.ShowOtherText(wxString::Format("Watching %s", GetWatchedFolder()));
-    if (m_Best.IsOn())
-        if (cLap* best = cBestLap::FindBest())
-            m_Hooks.m_SetReference(best);
     return true;
 }
 
@@ -416,30 +412,19 @@ wxString cFileIntake::GetWatchedFolder() const
     return m_Watch->GetFolder();
 }
 
-void cFileIntake::SetCompareWithBest(bool on)
-{
-    m_Best.SetOn(on);
-    if (on && IsWatching())
-        if (cLap* best = cBestLap::FindBest())
-            m_Hooks.m_SetReference(best);
-}
-
 void cFileIntake::AddCommands(std::map<int, std::function<void()>>& commands)
 {
     commands[ID_WATCHFOLDER] = [this] { WatchFolder(); };
     commands[ID_STOPWATCHING] = [this] { StopWatching(); };
-    commands[ID_COMPAREBEST] = [this] { SetCompareWithBest(!IsComparingWithBest()); };
 }
 
 void cFileIntake::UpdateMenus(wxMenuBar* bar) const
 {
     bar->Enable(ID_STOPWATCHING, IsWatching());
-    bar->Check(ID_COMPAREBEST, IsComparingWithBest());
 }
 
 void cFileIntake::ReadSettings(wxConfigBase* config)
 {
-    m_Best.SetOn(config->ReadBool(kKeyCompareBest, true));
     if (m_Settings.m_RestoreSession)
         m_SessionWatch = cSession::ReadWatchFolder(config);
     m_FileDlg->ReadSettings(config, kPrefixFileDialog);
@@ -458,7 +443,6 @@ void cFileIntake::ReadSettings(wxConfigBase* config)
 
 void cFileIntake::WriteSettings(wxConfigBase* config) const
 {
-    config->Write(kKeyCompareBest, IsComparingWithBest());
     if (m_Settings.m_RestoreSession)
         cSession::WriteWatchFolder(config, GetWatchedFolder());
     m_FileDlg->WriteSettings(config, kPrefixFileDialog);

@@ -51,8 +51,6 @@ public:
         // A lap whose file changed and was read again: the old copy goes from the views and the
         // manager.
         std::function<void(cLap* lap)> m_CloseLap;
-        // The lap the views compare the others with, for "Compare with my best".
-        std::function<void(cLap* best)> m_SetReference;
     };
 
     // owner: the window the dialogs belong to and that comes to the front when files handed
@@ -99,11 +97,6 @@ public:
     void StopWatching();
     bool IsWatching() const;
     wxString GetWatchedFolder() const;
-    // "Compare with my best", on by default: while a folder is watched the fastest lap loaded is
-    // the reference of the distance graphs showing a difference, and each new lap gets a line in
-    // the status bar.
-    void SetCompareWithBest(bool on);
-    bool IsComparingWithBest() const { return m_Best.IsOn(); }
     const cLoadProgress& GetProgress() const { return m_Progress; }
     const cFolderWatch& GetFolderWatch() const { return *m_Watch; }
     // The menu commands of watching, added to the owner's, and their menu items brought up to
@@ -111,8 +104,8 @@ public:
     void AddCommands(std::map<int, std::function<void()>>& commands);
     void UpdateMenus(wxMenuBar* bar) const;
 
-    // The recent files, the lap browser's filters and size, the comparison option, and with the
-    // session the folder watched.
+    // The recent files, the lap browser's filters and size, and with the session the folder
+    // watched.
     void ReadSettings(wxConfigBase* config);
     void WriteSettings(wxConfigBase* config) const;
     const wxFileHistory& GetHistory() const { return m_FileHistory; }
@@ -161,6 +154,7 @@ private:
     // The folder of the session restored, watched once the loader has started.
     wxString m_SessionWatch;
     cLoadProgress m_Progress;
+    // While a folder is watched, each new lap gets a line in the status bar.
     cBestLap m_Best;
     // The loader has stopped: nothing is queued any more.
     bool m_Stopped = false;

@@ -60,6 +60,9 @@ void cFrameSettings::Read(const wxConfigBase* config)
     m_XRulers = ReadConfigFlag(config, kKeyXRulers, true);
     m_StatusBar = ReadConfigFlag(config, kKeyStatusBar, true);
     m_UseCustomFileDlg = ReadConfigFlag(config, kKeyFileDialog, true);
+    // A file of an earlier version has "Compare with my best" instead, whose place the fastest
+    // lap, the default, takes.
+    m_Reference = config->Read(kKeyReference, wxString("fastest"));
     m_FileFolder = config->Read(kKeyFileFolder, wxEmptyString);
     m_SmxFolder = config->Read(kKeySmxFolder, wxEmptyString);
     m_WebPage = config->Read(kKeyWebPage, kDefaultWebPage);
@@ -82,6 +85,8 @@ void cFrameSettings::Write(wxConfigBase* config, bool normalState) const
     config->Write(kKeyXRulers, m_XRulers);
     config->Write(kKeyStatusBar, m_StatusBar);
     config->Write(kKeyFileDialog, m_UseCustomFileDlg);
+    config->Write(kKeyReference, m_Reference);
+    config->DeleteEntry(kKeyCompareBest);
     config->Write(kKeyFileFolder, m_FileFolder);
     config->Write(kKeySmxFolder, m_SmxFolder);
 }

@@ -40,6 +40,8 @@ public:
     bool m_XRulers = true;
     bool m_StatusBar = true;
     bool m_UseCustomFileDlg = true;
+    // The kind of the reference lap, as cReferenceLap::KindCode gives it.
+    wxString m_Reference = "fastest";
     // The folder the next file dialog opens in.
     wxString m_FileFolder;
     // Where the track path files were last found.

@@ -5,10 +5,7 @@
 #include "cviewstate.h"
 #include "graphs/cgraphcontainer.h"
 #include "graphs/cgraphslayout.h"
-#include "graphs/cgraph_y.h"
-#include "graphs/cgraphtools.h"
 #include "graphs/cgraphview.h"
-#include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
 #include "ui/event.h"
@@ -154,24 +151,6 @@ void cGraphStack::RemoveLap(cLap* lap)
     cMgr::GetMgr()->RemoveLap(lap);
 }
 
-void cGraphStack::SetReferenceLap(cLap* lap)
-{
-    m_Graphs.ForEachView(
-        [lap](cGraphView& view)
-        {
-            auto* graph = dynamic_cast<cGraphY*>(view.GetGraph());
-            if (graph == nullptr || graph->GetDeltaLap() == lap)
-                return;
-            const bool difference = graph->IsDeltaEnabled() || graph->GetDeltaLap() != nullptr;
-            if (!difference && graph->GetLogType() != LOGTYPE_TIME)
-                return;
-            graph->SetDeltaEnabled(true);
-            graph->SetDeltaLap(lap);
-            view.GetTools()->UpdateFromGraph();
-            graph->Fit();
-        });
-}
-
 void cGraphStack::CloseAll()
 {
     if (cMgr::GetMgr()->IsEmpty())
@@ -215,6 +194,19 @@ void cGraphStack::OnShowLap(wxCommandEvent& event)
         for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
             mgr->GetLap(n)->SetVisible(shown);
     m_ViewState.ForEachView([lap, shown](cPane& view) { view.LapVisibilityChanged(lap, shown); });
+}
+
+void cGraphStack::OnSetReference(wxCommandEvent& event)
+{
+    int kind = REFERENCE_FASTEST;
+    cObjRef<cLap> ref;
+    GetSetReference(event, kind, ref);
+    cMgr* mgr = cMgr::GetMgr();
+    cLap* lap = mgr->Find(ref);
+    if (!ref.IsNull() && lap == nullptr)
+        return;
+    mgr->SetReference(kind == REFERENCE_LAP ? REFERENCE_LAP : REFERENCE_FASTEST, lap);
+    m_Relayout();
 }
 
 void cGraphStack::StartOver()

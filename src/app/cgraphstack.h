@@ -61,13 +61,13 @@ public:
     // caller's.
     void RemoveLap(cLap* lap);
     void CloseAll();
-    // The lap every distance graph that shows a difference takes it from; a graph of the Time
-    // channel, read as time gained or lost, starts showing one.
-    void SetReferenceLap(cLap* lap);
     // A view asks to close a lap, or to show or hide one or all; the main frame routes the
     // events here. A lap closed since is left alone.
     void OnDeleteLap(wxCommandEvent& event);
     void OnShowLap(wxCommandEvent& event);
+    // The user chose the reference lap: it becomes the lap manager's, and every view compares
+    // with it from the relayout on. A lap closed since the choice was made changes nothing.
+    void OnSetReference(wxCommandEvent& event);
 
 private:
     // With the last lap gone, the cursor, the selection and the zoom start over.

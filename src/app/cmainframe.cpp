@@ -73,8 +73,7 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
                 m_Stack->AddLaps(laps);
                 UpdateAll();
             },
-            [this](cLap* lap) { m_Stack->RemoveLap(lap); },
-            [this](cLap* best) { m_Stack->SetReferenceLap(best); }});
+            [this](cLap* lap) { m_Stack->RemoveLap(lap); }});
     m_Export = std::make_unique<cExportCommands>(
         this,
         [this](const wxString& text, const wxString& context) { ReportError(text, context); });
@@ -145,6 +144,9 @@ void cMainFrame::BindEvents()
     Bind(wxEVT_MENU, &cMainFrame::OnCommand, this, ID_OPEN, ID_HELP_LAST);
     Bind(wxEVT_MENU, &cMainFrame::OnRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
     Bind(wxEVT_MENU, &cMainFrame::OnCommand, this, ID_EXTRAS_FIRST, ID_EXTRAS_LAST);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { m_ReferenceMenu.Command(event.GetId()); },
+        ID_REFERENCE_FIRST, ID_REFERENCE_LAST);
 
     Bind(EVT_TSC_CLOSEVIEW, &cMainFrame::OnCloseView, this);
     // What concerns only the graphs, the laps in them or the presets goes straight there.
@@ -154,6 +156,7 @@ void cMainFrame::BindEvents()
     Bind(EVT_TSC_PRESET, &cPresets::OnPresetEvent, m_Presets);
     Bind(EVT_TSC_DELETELAP, &cGraphStack::OnDeleteLap, m_Stack.get());
     Bind(EVT_TSC_SHOWLAP, &cGraphStack::OnShowLap, m_Stack.get());
+    Bind(EVT_TSC_SETREFERENCE, &cGraphStack::OnSetReference, m_Stack.get());
     Bind(EVT_TSC_SETTRACKCURSORPOS, &cTrackEvents::OnSetTrackCursorPos, m_TrackEvents.get());
     Bind(EVT_TSC_SETTRACKSELECTION, &cTrackEvents::OnSetTrackSelection, m_TrackEvents.get());
     Bind(EVT_TSC_OPENFILE, &cMainFrame::OnOpenFile, this);
@@ -169,15 +172,15 @@ void cMainFrame::BindEvents()
 void cMainFrame::CreatePanes()
 {
     using eDock = cPaneTable::eDock;
-    // The panes that compare laps ask for the first distance graph before the graphs exist.
+    // The sectors' statistics ask for the first distance graph before the graphs exist.
     const auto firstDistanceGraph = [this]
     { return m_Graphs != nullptr ? m_Graphs->GetFirstDistanceGraph() : nullptr; };
     m_PaneTable.Add({m_Legend = new cLegend(this), "legend", "Legend", kPrefixLegend, ID_LEGEND,
                      eDock::Right, 2, true});
     m_PaneTable.Add({m_Properties = new cProperties(this), "properties", "Properties", nullptr,
                      ID_PROPERTIES, eDock::Bottom, 0, false});
-    m_PaneTable.Add({m_TrackMap = new cTrackMap(this, firstDistanceGraph), "trackmap", "Track map",
-                     kPrefixTrackMap, ID_TRACKMAP, eDock::Right, 0, true});
+    m_PaneTable.Add({m_TrackMap = new cTrackMap(this), "trackmap", "Track map", kPrefixTrackMap,
+                     ID_TRACKMAP, eDock::Right, 0, true});
     m_PaneTable.Add({m_DrivingLine = new cDrivingLine(this), "drivingline", "Driving line",
                      kPrefixDrivingLine, ID_DRIVINGLINE, eDock::Right, 1, false});
     cPresets::sView view{[this] { return m_AuiMgr.SavePerspective(); },
@@ -189,8 +192,8 @@ void cMainFrame::CreatePanes()
                      kPrefixPresets, 0, eDock::TopToolbar, 0, false});
     m_PaneTable.Add({m_Sectors = new cSectors(this, firstDistanceGraph), "sectors", "Sectors",
                      kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
-    m_PaneTable.Add({new cCorners(this, firstDistanceGraph), "corners", "Corners", kPrefixCorners,
-                     ID_CORNERS, eDock::Bottom, 3, false});
+    m_PaneTable.Add({new cCorners(this), "corners", "Corners", kPrefixCorners, ID_CORNERS,
+                     eDock::Bottom, 3, false});
     m_PaneTable.Add({m_Log = new cLog(this, m_PaneTable), "log", "Messages", kPrefixMessages,
                      ID_MESSAGES, eDock::Bottom, 1, false});
 }
@@ -200,6 +203,7 @@ void cMainFrame::ApplySettings()
     m_Help = std::make_unique<cHelp>(this, m_App.m_AppPath, m_Settings.m_WebPage, m_Log);
     m_MenuBar->Enable(ID_MANUAL, m_Help->HasManual());
     cMgr::GetMgr()->SetSmxFolder(m_Settings.m_SmxFolder);
+    cMgr::GetMgr()->SetReference(cReferenceLap::KindFromCode(m_Settings.m_Reference));
     m_PaneTable.SetShown(m_Presets, m_Settings.m_PresetsToolbar);
     SetCrosshair(m_Settings.m_Crosshair);
     SetXRulers(m_Settings.m_XRulers);
@@ -217,6 +221,11 @@ void cMainFrame::RestoreSession(wxConfigBase* config, const wxString& fileArg)
         LoadPerspective(session.m_Perspective);
     if (!session.m_Graphs.empty())
         SetGraphsLayout(session.m_Graphs);
+    // The lap picked as the reference comes with the session's laps; without them the kind it
+    // needs no lap for stands.
+    if (fileArg.empty() && !session.m_Reference.empty() &&
+        cReferenceLap::KindFromCode(m_Settings.m_Reference) == REFERENCE_LAP)
+        cMgr::GetMgr()->PickReferenceWhenLoaded(session.m_Reference);
     for (std::size_t n = 0; n < session.m_Files.GetCount(); ++n)
         m_Intake->QueueSessionFile(session.m_Files[n], session.GetColour(n));
 }
@@ -228,10 +237,13 @@ void cMainFrame::WriteSettings(wxConfigBase* config, const wxArrayString& unfini
     m_Settings.m_SpeedInMph = cCarState::s_SpeedInMph;
     m_Settings.m_StatusBar = GetStatusBar() != nullptr;
     m_Settings.m_SmxFolder = cMgr::GetMgr()->GetSmxFolder();
+    m_Settings.m_Reference =
+        cReferenceLap::KindCode(cMgr::GetMgr()->GetReference().GetChosenKind());
     m_Settings.Write(config, IsNormalState());
     if (m_Settings.m_RestoreSession)
     {
         cSession session{m_AuiMgr.SavePerspective(), GetGraphsLayout(), {}, {}};
+        session.m_Reference = cMgr::GetMgr()->GetReference().GetFile();
         for (const cLap* lap : cMgr::GetMgr()->GetLapsInLoadOrder())
             session.AddFile(lap->GetFileName(), lap->GetColour());
         // Files still on their way belong to the session as much as the laps loaded.
@@ -385,6 +397,8 @@ void cMainFrame::UpdateMenus()
     m_MenuBar->Enable(ID_EXPORTCSV, !cMgr::GetMgr()->GetShownLaps().empty());
     m_MenuBar->Enable(ID_EXPORTIMAGE, m_Graphs->GetGraphToExport() != nullptr);
     m_Intake->UpdateMenus(m_MenuBar);
+    if (wxMenuItem* reference = m_MenuBar->FindItem(ID_REFERENCE))
+        m_ReferenceMenu.Fill(*reference->GetSubMenu());
 }
 
 // ---------------------------------------------------------------------------------------------

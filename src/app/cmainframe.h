@@ -10,6 +10,8 @@
 #include "cpanetable.h"
 #include "cpresets.h"
 #include "cviewstate.h"
+#include "ui/creferencemenu.h"
+#include "ui/menuids.h"
 #include "util/cobjref.h"
 
 #include <wx/aui/aui.h>
@@ -156,6 +158,8 @@ private:
     std::unique_ptr<cFileIntake> m_Intake;
     std::unique_ptr<cHelp> m_Help;
     std::unique_ptr<cExportCommands> m_Export;
+    // View > Reference.
+    cReferenceMenu m_ReferenceMenu{ID_REFERENCE_FIRST};
     // What each menu command does, by id.
     std::map<int, std::function<void()>> m_Commands;
     // Set once the close handler has let go of the docking manager.

@@ -1,6 +1,7 @@
 #include "cmathchannelsdlg.h"
 
 #include "cmathchanneledit.h"
+#include "model/cmgr.h"
 #include "ui/settingskeys.h"
 #include "util/catomicfile.h"
 
@@ -12,6 +13,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -60,8 +62,18 @@ cMathChannelsDlg::cMathChannelsDlg(wxWindow* parent, const cMathLibrary& library
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     body->Add(m_List, 1, wxEXPAND | wxRIGHT, 8);
     body->Add(buttons, 0);
+    // ref() compares with the same lap as every view; it is named here, where channels are made.
+    const cMgr* mgr = cMgr::GetMgr();
+    const wxString reference = mgr->IsEmpty()
+                                   ? wxString("the fastest lap loaded unless you choose another")
+                                   : "now " + mgr->DescribeReference();
+    m_RefHelp =
+        new wxStaticText(this, wxID_ANY,
+                         "ref(x) reads x of the reference lap at the same distance, " + reference +
+                             ".\nView > Reference, or the legend's menu, chooses it.");
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(body, 1, wxEXPAND | wxALL, 10);
+    top->Add(m_RefHelp, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
     SetSizer(top);
 
@@ -83,6 +95,11 @@ void cMathChannelsDlg::Fill()
         ++row;
     }
     UpdateButtons();
+}
+
+wxString cMathChannelsDlg::GetRefHelp() const
+{
+    return m_RefHelp->GetLabel();
 }
 
 long cMathChannelsDlg::GetSelected() const

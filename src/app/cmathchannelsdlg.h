@@ -6,6 +6,7 @@
 
 class wxConfigBase;
 class wxListCtrl;
+class wxStaticText;
 
 // Options > Math channels: the user's library of math channels, to add to, edit, delete from,
 // export to a text file and import from one. Works on a copy; the caller takes it on OK.
@@ -15,6 +16,8 @@ public:
     cMathChannelsDlg(wxWindow* parent, const cMathLibrary& library);
 
     const cMathLibrary& GetLibrary() const { return m_Library; }
+    // The line under the list that says which lap ref() reads: the window's reference, named.
+    wxString GetRefHelp() const;
 
     // Adds the channels of a library file. Returns the one message for what was skipped (each
     // line that did not parse, and why), or for a file that could not be read; empty when every
@@ -45,4 +48,5 @@ private:
 
     cMathLibrary m_Library;
     wxListCtrl* m_List;
+    wxStaticText* m_RefHelp;
 };

@@ -59,12 +59,13 @@ wxString cPresets::DrivingLayout()
     wxString layout = "format2|";
     for (const auto& graph : graphs)
     {
-        // A difference with lap 0 that is not there yet takes the first lap that comes as its
-        // reference. The graphs share one distance scale, under the last: six rulers would take
-        // the room of a graph at 1280 by 800.
-        layout << wxString::Format("type=%d;size=%d;data=%s;wheel=%s;delta=%d;", GRAPHTYPE_Y,
+        // The difference is taken from the window's reference lap, whichever it is when laps
+        // come. The graphs share one distance scale, under the last: six rulers would take the
+        // room of a graph at 1280 by 800.
+        layout << wxString::Format("type=%d;size=%d;data=%s;wheel=%s;delta=%s;", GRAPHTYPE_Y,
                                    graph.size, cCarState::GetLogCode(graph.log),
-                                   cCarState::GetWheelCode(WHEELTYPE_FL), graph.difference ? 0 : -1);
+                                   cCarState::GetWheelCode(WHEELTYPE_FL),
+                                   graph.difference ? "ref" : "-1");
         layout << (&graph == &graphs[std::size(graphs) - 1] ? "|" : "xruler=0;|");
     }
     return layout;

@@ -8,6 +8,7 @@ void cSession::Read(wxConfigBase* config, bool withFiles)
 {
     m_Perspective = config->Read(kKeySessionPerspective, wxEmptyString);
     m_Graphs = config->Read(kKeySessionGraphs, wxEmptyString);
+    m_Reference = config->Read(kKeySessionReference, wxEmptyString);
     m_Files.Clear();
     m_Colours.clear();
     wxString name;
@@ -23,6 +24,10 @@ void cSession::Write(wxConfigBase* config) const
 {
     config->Write(kKeySessionPerspective, m_Perspective);
     config->Write(kKeySessionGraphs, m_Graphs);
+    if (m_Reference.empty())
+        config->DeleteEntry(kKeySessionReference);
+    else
+        config->Write(kKeySessionReference, m_Reference);
     config->DeleteGroup(kKeySessionFiles);
     for (size_t n = 0; n < m_Files.GetCount(); ++n)
     {

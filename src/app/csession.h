@@ -39,4 +39,6 @@ public:
     wxArrayString m_Files;
     // Beside the files, through AddFile.
     std::vector<wxColour> m_Colours;
+    // The file of the lap picked as the reference; empty while the reference is another kind.
+    wxString m_Reference{};
 };

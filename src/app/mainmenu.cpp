@@ -18,8 +18,6 @@ wxMenu* CreateFileMenu(wxMenu* recentMenu)
     menu->Append(ID_WATCHFOLDER, wxString::FromUTF8("&Watch folder\u2026"),
                  "Load every lap file that appears or changes in a folder and its subfolders");
     menu->Append(ID_STOPWATCHING, "&Stop watching", "Stop loading the laps of the watched folder");
-    menu->AppendCheckItem(ID_COMPAREBEST, "Compare with my &best",
-                          "While watching, compare every lap with the fastest lap loaded");
     menu->AppendSeparator();
     menu->Append(ID_EXPORTIMAGE, wxString::FromUTF8("Export graph as &image\u2026"),
                  "Save the graph with the keyboard focus, or the first one, as a PNG or SVG file");
@@ -62,6 +60,9 @@ wxMenu* CreateViewMenu()
     menu->Append(ID_ADDXYPLOT, "Add &xy plot\tShift+F4", "Add an XY plot");
     menu->Append(ID_ADDHISTOGRAM, "Add &histogram", "Add a histogram");
     menu->Append(ID_PANES, "&Panes", CreatePanesMenu());
+    // Filled with the laps loaded by the frame.
+    menu->Append(ID_REFERENCE, "&Reference", new wxMenu,
+                 "The lap every graph, pane and math channel compares with");
     menu->AppendSeparator();
     menu->AppendCheckItem(ID_CROSSHAIR, "&Crosshair\tF9", "Draw a crosshair in graphs");
     menu->Append(ID_ZOOM, "&Zoom", CreateZoomMenu());

@@ -68,6 +68,8 @@ public:
     virtual void AddLap(cLap* lap) = 0;
     virtual void RemoveLap(cLap* lap) = 0;
     virtual void RemoveAllLaps() = 0;
+    // The window's reference lap may have changed; a graph that compares laps takes it again.
+    virtual void ApplyReference() {}
 
     virtual int XToPixel(float x) const;
     virtual int YToPixel(float y) const;

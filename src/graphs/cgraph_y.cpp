@@ -140,8 +140,8 @@ void cGraphY::Changed()
 void cGraphY::AddLap(cLap* lap)
 {
     wxASSERT(lap->m_PtrChecker.IsValid());
-    if (m_DeltaEnabled && m_Curves.IsEmpty())
-        m_DeltaLap = lap;
+    // The lap may be the new reference: the curves made before compare with it too.
+    UseDeltaLap(FindDeltaLap());
     auto curve = std::make_unique<cCurveY>(lap, m_LogType, m_WheelType, m_DeltaLap, IsXTime());
     m_Curves.Add(std::move(curve));
     Changed();
@@ -154,8 +154,11 @@ void cGraphY::RemoveLap(cLap* lap)
     if (index < 0)
         return;
     m_Curves.RemoveAt(static_cast<std::size_t>(index));
-    if (lap == m_DeltaLap)
-        SetDeltaLap(nullptr);
+    // The lap chosen that goes leaves the window's reference; the manager still holds the lap
+    // that goes, which may be that reference, until every view has let go of it.
+    if (lap == m_OwnDeltaLap)
+        m_OwnDeltaLap = nullptr;
+    UseDeltaLap(FindDeltaLap(lap));
     if (m_Curves.IsEmpty())
     {
         SetZoomX(1.0f);
@@ -169,6 +172,7 @@ void cGraphY::RemoveAllLaps()
 {
     m_Curves.Clear();
     m_DeltaLap = nullptr;
+    m_OwnDeltaLap = nullptr;
     ResetZoom(wxBOTH);
     UpdateRanges();
 }
@@ -188,10 +192,20 @@ void cGraphY::SetChannel(int log, int wheel)
         return;
     if (log == m_LogType && wheel == m_WheelType)
         return;
+    const bool wasTime = m_LogType == LOGTYPE_TIME;
+    const bool isTime = log == LOGTYPE_TIME;
+    if (isTime && !wasTime)
+    {
+        m_DeltaBeforeTime = m_DeltaEnabled;
+        m_DeltaEnabled = true;
+    }
+    else if (wasTime && !isTime)
+        m_DeltaEnabled = m_DeltaBeforeTime;
     m_LogType = log;
     m_WheelType = wheel;
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         GetCurveY(i)->SetChannel(log, wheel);
+    UseDeltaLap(FindDeltaLap());
     ApplyAxis();
     Changed();
 }
@@ -200,12 +214,50 @@ void cGraphY::SetDeltaLap(cLap* lap)
 {
     wxASSERT((lap == 0) || ((cMgr::GetMgr())->FindLap(lap) >= 0));
     wxASSERT((lap == 0) || (lap->m_PtrChecker.IsValid()));
+    m_OwnDeltaLap = lap;
+    if (lap != nullptr)
+        m_DeltaEnabled = true;
+    UseDeltaLap(FindDeltaLap());
+}
+
+void cGraphY::SetDeltaEnabled(bool enabled)
+{
+    m_DeltaEnabled = enabled;
+    UseDeltaLap(FindDeltaLap());
+}
+
+void cGraphY::ApplyReference()
+{
+    UseDeltaLap(FindDeltaLap());
+}
+
+cLap* cGraphY::FindDeltaLap(const cLap* going) const
+{
+    if (!m_DeltaEnabled)
+        return nullptr;
+    const cMgr* mgr = cMgr::GetMgr();
+    const cLap* lap = m_OwnDeltaLap != nullptr ? m_OwnDeltaLap : mgr->GetReferenceLap();
+    const int index = lap != nullptr && lap != going ? mgr->FindLap(lap) : -1;
+    return index >= 0 ? mgr->GetLap(static_cast<std::size_t>(index)) : nullptr;
+}
+
+void cGraphY::UseDeltaLap(cLap* lap)
+{
     if (lap == m_DeltaLap)
         return;
     m_DeltaLap = lap;
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         GetCurveY(i)->SetDeltaLap(lap);
     Changed();
+}
+
+wxString cGraphY::DescribeDeltaLap() const
+{
+    if (!m_DeltaEnabled)
+        return wxString();
+    if (m_OwnDeltaLap != nullptr)
+        return m_OwnDeltaLap->GetName() + ", chosen for this graph";
+    return cMgr::GetMgr()->DescribeReference();
 }
 
 cLap* cGraphY::GetDeltaLap() const
@@ -325,13 +377,23 @@ wxString cGraphY::GetValueText(cLap* lap)
     return cPlotMath::FormatLabel(value, decimals);
 }
 
+namespace
+{
+// "delta=" of a graph that compares with the window's reference; -1 is no difference and a
+// number the graph's own lap, by its place among the laps.
+const char* const kDeltaReference = "ref";
+} // namespace
+
 wxString cGraphY::GetSettings()
 {
     const cMgr* mgr = cMgr::GetMgr();
-    const int delta = m_DeltaLap != nullptr ? mgr->FindLap(m_DeltaLap) : -1;
+    wxString delta = "-1";
+    if (m_DeltaEnabled)
+        delta = m_OwnDeltaLap != nullptr ? wxString::Format("%d", mgr->FindLap(m_OwnDeltaLap))
+                                         : wxString(kDeltaReference);
     // Distance, the default, goes unwritten: the string stays what it was before time axes.
     // Likewise Y following the view, which strings from before it read as on.
-    return wxString::Format("data=%s;wheel=%s;delta=%d;%s%s", mgr->GetChannels().GetCode(m_LogType),
+    return wxString::Format("data=%s;wheel=%s;delta=%s;%s%s", mgr->GetChannels().GetCode(m_LogType),
                             cCarState::GetWheelCode(m_WheelType), delta,
                             m_TimeAxis ? "xaxis=time;" : "", m_FitY ? "" : "fity=0;");
 }
@@ -341,7 +403,9 @@ void cGraphY::SetSettings(const wxString& settings)
     const cMgr* mgr = cMgr::GetMgr();
     int log = m_LogType;
     int wheel = m_WheelType;
-    int delta = m_DeltaLap != nullptr ? mgr->FindLap(m_DeltaLap) : -1;
+    bool deltaGiven = false;
+    bool deltaEnabled = m_DeltaEnabled;
+    cLap* ownLap = m_OwnDeltaLap;
     // Strings written before the graph had a time axis are distance graphs, and before Y
     // followed the view they follow it.
     bool time = false;
@@ -367,12 +431,15 @@ void cGraphY::SetSettings(const wxString& settings)
             pick(cCarState::FindWheelCode(values[i]), number, WHEELTYPE_LAST, wheel);
         else if (keys[i] == "delta")
         {
-            // A negative number selects no reference; one beyond the laps keeps the current.
-            SetDeltaEnabled(number >= 0);
-            if (number < 0)
-                delta = -1;
-            else if (number < static_cast<long>(mgr->GetLapCount()))
-                delta = static_cast<int>(number);
+            // A negative number is no difference. A lap's place names the graph's own lap;
+            // beyond the laps, as in a session read before its laps arrive, the graph compares
+            // with the window's reference, as it does when told so.
+            deltaGiven = true;
+            const bool reference = values[i] == kDeltaReference;
+            deltaEnabled = reference || number >= 0;
+            ownLap = !reference && number >= 0 && number < static_cast<long>(mgr->GetLapCount())
+                         ? mgr->GetLap(static_cast<std::size_t>(number))
+                         : nullptr;
         }
         else if (keys[i] == "xaxis")
             time = values[i] == "time";
@@ -381,8 +448,14 @@ void cGraphY::SetSettings(const wxString& settings)
     }
     m_FitY = fitY;
     SetTimeAxis(time);
+    // The channel first: a switch to Time turns the difference on, and the string says whether
+    // the user turned it off again.
     SetChannel(log, wheel);
-    SetDeltaLap(delta >= 0 ? mgr->GetLap(static_cast<std::size_t>(delta)) : nullptr);
+    if (deltaGiven)
+    {
+        m_OwnDeltaLap = ownLap;
+        SetDeltaEnabled(deltaEnabled);
+    }
     Rebuild();
 }
 

@@ -46,16 +46,27 @@ public:
     // Y stays where the user put it.
     void OnUserMovedY() override;
 
+    // Switching to the Time channel, read as time gained or lost, turns "Difference with" on;
+    // switching away gives back what the graph had before.
     void SetChannel(int log, int wheel);
-    // Null shows the plain values.
+    // The lap this graph compares with instead of the window's reference, which turns
+    // "Difference with" on; null: the window's reference (cMgr::GetReferenceLap) again.
     void SetDeltaLap(cLap* lap);
     int GetLogType() const { return m_LogType; }
     int GetWheelType() const { return m_WheelType; }
+    // The lap the differences are taken from now; null while the graph shows plain values.
     cLap* GetDeltaLap() const;
-    // The user wants a difference, even while there is no lap to take it from: the first lap
-    // added to an empty graph then becomes the reference.
-    void SetDeltaEnabled(bool enabled) { m_DeltaEnabled = enabled; }
+    // The lap chosen for this graph alone; null while it compares with the window's reference.
+    cLap* GetOwnDeltaLap() const { return m_OwnDeltaLap; }
+    // "Difference with": every lap shown as its difference from the window's reference lap, or
+    // from the graph's own lap. Kept while there is no lap to take it from; the reference is
+    // taken as soon as there is one.
+    void SetDeltaEnabled(bool enabled);
     bool IsDeltaEnabled() const { return m_DeltaEnabled; }
+    void ApplyReference() override;
+    // The lap compared with as the user reads it: "ruiz_lap2, the fastest lap", "berg_lap1,
+    // chosen for this graph"; empty while the graph shows plain values.
+    wxString DescribeDeltaLap() const;
     // The X axis the user chose; the channel decides whether it can be shown (IsXTime).
     void SetTimeAxis(bool time);
     bool IsTimeAxisChosen() const { return m_TimeAxis; }
@@ -69,6 +80,10 @@ public:
     float XToDistance(float x) const;
 
 private:
+    // The lap the graph's choices take the differences from now, never the lap going.
+    cLap* FindDeltaLap(const cLap* going = nullptr) const;
+    // Every curve takes its differences from the lap (null: none).
+    void UseDeltaLap(cLap* lap);
     cCurveY* GetCurveY(std::size_t index) const;
     // The curve whose times place the track cursor and the selection; null without curves.
     cCurveY* GetAxisCurve() const;
@@ -101,7 +116,10 @@ private:
     int m_LogType = 0;
     int m_WheelType = 0;
     cLap* m_DeltaLap = nullptr;
+    cLap* m_OwnDeltaLap = nullptr;
     bool m_DeltaEnabled = false;
+    // "Difference with" as it was before the graph switched to the Time channel.
+    bool m_DeltaBeforeTime = false;
     bool m_TimeAxis = false;
     // The picture the curves are drawn into for the screen, kept from one drawing to the next.
     cRasterImage m_Image;

@@ -98,8 +98,13 @@ wxString ChannelWithUnit(int type, int wheel, const wxString& suffix = wxString(
 wxString LegendTitle(const cGraph& graph)
 {
     if (const auto* y = dynamic_cast<const cGraphY*>(&graph))
-        return ChannelWithUnit(y->GetLogType(), y->GetWheelType(),
-                               y->GetDeltaLap() != nullptr ? " difference" : "");
+    {
+        // A difference names the lap it is taken from, as the graph's tool bar does.
+        if (y->GetDeltaLap() == nullptr)
+            return ChannelWithUnit(y->GetLogType(), y->GetWheelType());
+        return ChannelWithUnit(y->GetLogType(), y->GetWheelType(), " difference") + " against " +
+               y->DescribeDeltaLap();
+    }
     if (const auto* xy = dynamic_cast<const cGraphXY*>(&graph))
         return ChannelWithUnit(xy->GetLogTypeY(), xy->GetWheelType()) + " against " +
                ChannelWithUnit(xy->GetLogTypeX(), xy->GetWheelType());

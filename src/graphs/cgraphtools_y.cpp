@@ -2,6 +2,7 @@
 
 #include "cgraph_y.h"
 #include "lapdata/ccarstate.h"
+#include "lapdata/clap.h"
 #include "model/cmgr.h"
 
 #include <wx/checkbox.h>
@@ -60,20 +61,28 @@ void cGraphToolsY::UpdateFromGraph()
 {
     SelectChannel(m_ChannelChoice, m_GraphY->GetLogType());
     SelectWheel(m_WheelChoice, m_GraphY->GetWheelType());
-    cLap* delta = m_GraphY->GetDeltaLap();
-    FillLapChoice(m_LapChoice, delta);
-    m_DeltaCheck->SetValue(delta != nullptr);
+    FillDeltaChoice();
+    m_DeltaCheck->SetValue(m_GraphY->IsDeltaEnabled());
     UpdateEnabling();
     Layout();
 }
 
-void cGraphToolsY::ApplyDelta()
+void cGraphToolsY::FillDeltaChoice()
 {
-    cLap* lap = nullptr;
-    const int index = m_LapChoice->GetSelection();
-    if (m_DeltaCheck->GetValue() && index >= 0)
-        lap = cMgr::GetMgr()->GetLap(static_cast<std::size_t>(index));
-    m_GraphY->SetDeltaLap(lap);
+    // The window's reference first, named as it is now, then every lap for the graph's own.
+    const cMgr* mgr = cMgr::GetMgr();
+    m_LapChoice->Clear();
+    if (mgr->IsEmpty())
+        return;
+    m_LapChoice->Append(mgr->DescribeReference());
+    for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
+        m_LapChoice->Append(mgr->GetLap(n)->GetName());
+    const cLap* own = m_GraphY->GetOwnDeltaLap();
+    m_LapChoice->SetSelection(own != nullptr ? mgr->FindLap(own) + 1 : 0);
+    m_LapChoice->SetToolTip(m_GraphY->IsDeltaEnabled()
+                                ? "Difference with " + m_GraphY->DescribeDeltaLap()
+                                : wxString("The lap the difference is taken from: the reference "
+                                           "lap, or one for this graph alone"));
 }
 
 void cGraphToolsY::OnChannel(wxCommandEvent& /*event*/)
@@ -83,23 +92,17 @@ void cGraphToolsY::OnChannel(wxCommandEvent& /*event*/)
     const int wheel = ReadWheel(m_WheelChoice, m_GraphY->GetWheelType());
     if (log == m_GraphY->GetLogType() && wheel == m_GraphY->GetWheelType())
         return;
+    // The graph turns Time into a difference and gives the other channels back the user's own
+    // choice; the controls show what it did.
     m_GraphY->SetChannel(log, wheel);
-    // Time is read as time gained or lost, so it starts as a difference; the other channels
-    // return to the user's own choice.
-    if (log == LOGTYPE_TIME && !cMgr::GetMgr()->IsEmpty())
-        m_DeltaCheck->SetValue(true);
-    else
-        m_DeltaCheck->SetValue(m_GraphY->IsDeltaEnabled());
-    ApplyDelta();
-    UpdateEnabling();
+    UpdateFromGraph();
     m_GraphY->Fit();
 }
 
 void cGraphToolsY::OnDelta(wxCommandEvent& /*event*/)
 {
     m_GraphY->SetDeltaEnabled(m_DeltaCheck->GetValue());
-    ApplyDelta();
-    UpdateEnabling();
+    UpdateFromGraph();
     m_GraphY->Fit();
 }
 
@@ -111,6 +114,13 @@ void cGraphToolsY::OnAxis(wxCommandEvent& /*event*/)
 
 void cGraphToolsY::OnLap(wxCommandEvent& /*event*/)
 {
-    ApplyDelta();
+    // The first entry is the window's reference, the others the laps in the manager's order.
+    const int index = m_LapChoice->GetSelection();
+    const cMgr* mgr = cMgr::GetMgr();
+    cLap* lap = index >= 1 && static_cast<std::size_t>(index) <= mgr->GetLapCount()
+                    ? mgr->GetLap(static_cast<std::size_t>(index - 1))
+                    : nullptr;
+    m_GraphY->SetDeltaLap(lap);
+    UpdateFromGraph();
     m_GraphY->Fit();
 }

@@ -6,8 +6,9 @@ class cGraphY;
 class wxCheckBox;
 class wxStaticText;
 
-// The distance graph's tool bar: channel, wheel, "Difference with", the reference lap and the X
-// axis, "Distance" or "Time".
+// The distance graph's tool bar: channel, wheel, "Difference with" and the lap it is taken from
+// (the window's reference lap, named as "ruiz_lap2, the fastest lap", or a lap for this graph
+// alone), and the X axis, "Distance" or "Time".
 class cGraphToolsY : public cGraphTools
 {
 public:
@@ -39,8 +40,9 @@ public:
     };
 
 private:
-    // The reference lap the controls ask for goes to the graph.
-    void ApplyDelta();
+    // The lap choice: the window's reference, named, then every lap; the graph's own lap
+    // selected, else the reference.
+    void FillDeltaChoice();
 
     void OnChannel(wxCommandEvent& event);
     void OnDelta(wxCommandEvent& event);

@@ -231,6 +231,7 @@ void cGraphView::UpdatePane()
     if (m_Graph == nullptr)
         return;
     wxASSERT(m_Graph->m_PtrChecker.IsValid());
+    m_Graph->ApplyReference();
     m_Tools->UpdateFromGraph();
     m_Graph->Rebuild();
 }

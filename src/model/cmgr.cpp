@@ -1,6 +1,5 @@
 #include "cmgr.h"
 #include "analysis/clapmatch.h"
-#include "analysis/fastestlap.h"
 #include "math/cmathlibrary.h"
 #include "math/cmathworker.h"
 #include "analysis/ctrackpathfit.h"
@@ -56,6 +55,7 @@ void cMgr::AddLap(std::unique_ptr<cLap>&& lap)
     m_Laps.Add(std::move(lap));
     m_Laps.Sort([](const cLap& a, const cLap& b)
                 { return a.GetName().CmpNoCase(b.GetName()) < 0; });
+    m_Reference.LapAdded(*added);
     if (m_Laps.GetCount() == 1)
         LoadTrackPath(*m_Laps.Item(0));
     if (GetMathReference() == oldReference)
@@ -64,9 +64,35 @@ void cMgr::AddLap(std::unique_ptr<cLap>&& lap)
         ComputeAllMath();
 }
 
-const cLap* cMgr::GetMathReference() const
+const cLap* cMgr::GetReferenceLap() const
 {
-    return FindFastestLap(m_LoadOrder);
+    return m_Reference.Resolve(m_LoadOrder);
+}
+
+void cMgr::SetReference(eReferenceKind kind, const cLap* lap)
+{
+    wxASSERT(lap == nullptr || FindLap(lap) >= 0);
+    if (lap != nullptr && FindLap(lap) < 0)
+        return;
+    const cLap* oldReference = GetMathReference();
+    m_Reference.Choose(kind, lap);
+    if (GetMathReference() != oldReference)
+        ComputeAllMath();
+}
+
+void cMgr::PickReferenceWhenLoaded(const wxString& file)
+{
+    const cLap* oldReference = GetMathReference();
+    m_Reference.PickWhenLoaded(file);
+    for (const cLap* lap : m_LoadOrder)
+        m_Reference.LapAdded(*lap);
+    if (GetMathReference() != oldReference)
+        ComputeAllMath();
+}
+
+wxString cMgr::DescribeReference() const
+{
+    return cReferenceLap::Describe(m_Reference.GetKind(), GetReferenceLap());
 }
 
 namespace
@@ -168,10 +194,9 @@ void cMgr::Admit(const cLap& lap) const
         // A file read again after a change replaces its own lap, however it differs from it.
         if (loaded.GetFileName() == lap.GetFileName())
             continue;
-        if (!cLapMatch::IsSameLayout(lap, loaded))
-            throw cException(wxString::Format(
-                "File is from another layout of this track (%s of %.0f m, the laps loaded %.0f m)",
-                lap.GetTrackCode(), lap.GetTrackLength(), loaded.GetTrackLength()));
+        const wxString otherLayout = cLapMatch::ComparisonRefusal(lap, loaded);
+        if (!otherLayout.empty())
+            throw cException(otherLayout);
         if (cLapMatch::IsSameLap(lap, loaded))
             throw cException("File holds the same lap as \"%s\" (same player, car, lap time and "
                              "samples)",
@@ -237,6 +262,7 @@ void cMgr::RemoveLap(cLap* lap)
     if (index < 0)
         return;
     const cLap* oldReference = GetMathReference();
+    m_Reference.LapRemoved(lap);
     ForgetMath(lap);
     m_LoadOrder.erase(std::remove(m_LoadOrder.begin(), m_LoadOrder.end(), lap), m_LoadOrder.end());
     m_Laps.RemoveAt(static_cast<std::size_t>(index));
@@ -250,6 +276,7 @@ void cMgr::Clear()
 {
     if (m_MathWorker)
         m_MathWorker->ForgetAll();
+    m_Reference.Clear();
     m_LoadOrder.clear();
     m_Laps.Clear();
     m_TrackPath.reset();

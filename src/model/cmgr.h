@@ -2,6 +2,7 @@
 
 #include "lapdata/claparray.h"
 #include "lapdata/ctrackpath.h"
+#include "creferencelap.h"
 #include "math/cchanneltable.h"
 #include "util/cobjref.h"
 
@@ -61,12 +62,23 @@ public:
     // library's.
     const cChannelTable& GetChannels() const { return m_Channels; }
     // Makes the library the channel table's and gives every lap its channels' values. Each lap
-    // that joins gets them too; ref() reads the fastest lap loaded (FindFastestLap: timed laps
-    // only, the first loaded of equal times), and every lap's values are computed again when
-    // another lap becomes the fastest.
+    // that joins gets them too; ref() reads the reference lap (GetReferenceLap), and every lap's
+    // values are computed again when another lap becomes the reference.
     void SetMathLibrary(const cMathLibrary& library);
-    // Null while no lap loaded has a lap time: ref() then reads nothing.
-    const cLap* GetMathReference() const;
+    // What ref() reads: the reference lap, null while there is none.
+    const cLap* GetMathReference() const { return GetReferenceLap(); }
+
+    // The one lap every comparison is made against (cReferenceLap): the fastest lap loaded, or
+    // the lap the user picked; null while neither is there.
+    const cLap* GetReferenceLap() const;
+    const cReferenceLap& GetReference() const { return m_Reference; }
+    // The user's choice; a lap must be one of the laps loaded.
+    void SetReference(eReferenceKind kind, const cLap* lap = nullptr);
+    // The session's reference, by its file: picked at once if a lap of it is loaded, else when
+    // one arrives.
+    void PickReferenceWhenLoaded(const wxString& file);
+    // The reference as the views name it (cReferenceLap::Describe).
+    wxString DescribeReference() const;
     // With a notification, the values are computed on a worker thread from now on, which calls
     // it whenever values are ready for ApplyMathValues; it must only queue that call for the main
     // thread. Without one (the default), they are computed at once, on the caller's thread.
@@ -100,6 +112,7 @@ private:
     wxString m_SmxFolder;
     std::unique_ptr<cTrackPath> m_TrackPath;
     wxString m_TrackPathNotice;
+    cReferenceLap m_Reference;
     // Its library is the one the laps' values are computed by, shared with the worker's jobs.
     cChannelTable m_Channels;
     // Declared after the laps, so that it stops before they go.

@@ -126,12 +126,13 @@ wxString LossWords(double delta)
 }
 } // namespace
 
-cCorners::cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph)
-    : cPane(parent), m_FirstGraph(std::move(firstGraph)),
-      m_Recompute(
-          this, [this] { Recompute(); }, [this] { return !(MakeKey() == m_Key); })
+cCorners::cCorners(wxWindow* parent)
+    : cPane(parent), m_Recompute(
+                         this, [this] { Recompute(); }, [this] { return !(MakeKey() == m_Key); })
 {
     m_Grid = new cReportGrid(this);
+    m_Header = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_Header->SetFont(m_Header->GetFont().Bold());
     m_CoachChoice = new wxChoice(this, wxID_ANY);
     // The coach's line has a row of its own, wrapped to the pane's width: it names three corners
     // and their reasons, far more than fits beside the choice.
@@ -144,6 +145,7 @@ cCorners::cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph)
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     coachBar->Add(m_CoachChoice, 0, wxALIGN_CENTER_VERTICAL);
     auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(m_Header, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
     top->Add(coachBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
     top->Add(m_Coach, 0, wxEXPAND | wxALL, kGap);
     top->Add(m_Grid, 1, wxEXPAND | wxLEFT | wxRIGHT, kGap);
@@ -163,9 +165,9 @@ wxSize cCorners::DoGetBestSize() const
 {
     const std::size_t corners = m_Report.IsEmpty() ? kBestSizeCorners : m_Report.GetCornerCount();
     const int row = m_Grid->GetDefaultRowSize();
-    // The corners, the finish and the lap, the two lines of column labels, the choice, two lines
-    // of the coach's, the detail line and the margins.
-    return wxSize(kBestWidth, (static_cast<int>(corners) + 8) * row + 5 * kGap);
+    // The corners, the finish and the lap, the two lines of column labels, the header, the
+    // choice, two lines of the coach's, the detail line and the margins.
+    return wxSize(kBestWidth, (static_cast<int>(corners) + 9) * row + 6 * kGap);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,6 +196,11 @@ void cCorners::ReadSettings(wxConfigBase* config, const wxString& prefix)
 void cCorners::WriteSettings(wxConfigBase* config, const wxString& prefix)
 {
     config->Write(prefix + kSuffixCornerSort, static_cast<long>(m_SortLap));
+}
+
+wxString cCorners::GetHeaderText() const
+{
+    return m_Header->GetLabel();
 }
 
 wxString cCorners::GetDetailText() const
@@ -254,7 +261,8 @@ std::size_t cCorners::GetColumnLap(int col) const
 cCorners::sKey cCorners::MakeKey() const
 {
     sKey key;
-    key.m_Reference = FindCornerReference(m_FirstGraph);
+    key.m_Reference = cMgr::GetMgr()->GetReferenceLap();
+    key.m_Named = cMgr::GetMgr()->DescribeReference();
     key.m_Shown = cMgr::GetMgr()->GetShownLaps();
     key.m_Mph = cCarState::s_SpeedInMph;
     key.m_Read = cReadKey({key.m_Reference});
@@ -280,6 +288,9 @@ void cCorners::UpdateNow()
     m_Report = cCornerReport();
     if (m_Key.m_Reference != nullptr)
         m_Report.Compute(*m_Key.m_Reference, m_Key.m_Shown);
+    // The lap every figure below is measured against, named where the user starts reading.
+    m_Header->SetLabel(m_Key.m_Reference != nullptr ? "Corners against " + m_Key.m_Named
+                                                    : wxString());
     FillChoice();
     FillTable();
     FillCoach();

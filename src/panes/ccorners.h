@@ -3,7 +3,6 @@
 #include "ui/cidlerecompute.h"
 #include "ui/cpane.h"
 #include "analysis/ccornerreport.h"
-#include "cornerreference.h"
 #include "lapdata/creadkey.h"
 
 #include <wx/grid.h>
@@ -16,7 +15,7 @@ class wxChoice;
 class wxStaticText;
 
 // Where the time goes, corner by corner: one row per corner of the track (found on the
-// reference lap) with its apex, the reference's time there, and one narrow column per other
+// window's reference lap, which the header names) with its apex, the reference's time there, and one narrow column per other
 // shown lap with the time it loses or gains against the reference; the spreads of the braking
 // point and the minimum speed when three or more laps are compared. Where a lap brakes and how
 // fast it is at the apex and the exit are in the cell's tooltip, and in the line below the table
@@ -26,7 +25,7 @@ class wxStaticText;
 class cCorners : public cPane
 {
 public:
-    explicit cCorners(wxWindow* parent, tFirstDistanceGraph firstGraph = {});
+    explicit cCorners(wxWindow* parent);
 
     void UpdatePane() override;
     void LapVisibilityChanged(cLap* lap, bool shown) override;
@@ -38,6 +37,9 @@ public:
     cReportGrid* GetGrid() const { return m_Grid; }
     const cCornerReport& GetReport() const { return m_Report; }
     bool IsUpToDate() const { return !m_Recompute.IsDue(); }
+    // The line above the table that names the lap compared with: "Corners against ruiz_lap2,
+    // the fastest lap"; empty while there is none.
+    wxString GetHeaderText() const;
     // The coach's line, or the report's status when it has no corner.
     wxString GetCoachText() const { return m_CoachText; }
     // What the line below the table says of the cell clicked last; a hint until one is.
@@ -76,10 +78,15 @@ private:
     struct sKey
     {
         const cLap* m_Reference = nullptr;
+        // How the reference is named: a lap may stay the reference under another kind.
+        wxString m_Named;
         std::vector<const cLap*> m_Shown;
         bool m_Mph = false;
         cReadKey m_Read;
-        bool operator==(const sKey& other) const { return m_Read == other.m_Read; }
+        bool operator==(const sKey& other) const
+        {
+            return m_Read == other.m_Read && m_Named == other.m_Named;
+        }
     };
 
     sKey MakeKey() const;
@@ -102,11 +109,11 @@ private:
     void OnGridMotion(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
 
-    tFirstDistanceGraph m_FirstGraph;
     cCornerReport m_Report;
     sKey m_Key;
     cReportGrid* m_Grid = nullptr;
     wxChoice* m_CoachChoice = nullptr;
+    wxStaticText* m_Header = nullptr;
     wxStaticText* m_Coach = nullptr;
     // The coach's line as said, before it was wrapped to the pane's width.
     wxString m_CoachText;

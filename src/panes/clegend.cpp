@@ -45,6 +45,8 @@ constexpr int kPedalColumn = 48;
 constexpr float kPedalRange = 100.0f;
 constexpr int kPedalSteps = 4;
 constexpr double kHighlightRadius = 3.0;
+// The mark beside the reference lap's name, quieter than the name.
+const wxColour kReferenceMarkColour(110, 110, 110);
 // Rows the best size makes room for, header included, while few laps are loaded.
 constexpr int kMinBestRows = 4;
 
@@ -66,6 +68,8 @@ float PedalValue(float value)
 }
 } // namespace
 
+const char* const cLegend::kReferenceMark = " (reference)";
+
 cLegend::cLegend(wxWindow* parent) : cPane(parent)
 {
     // White, so that the row frame is erased by drawing it in white. Every paint covers what it
@@ -78,6 +82,11 @@ cLegend::cLegend(wxWindow* parent) : cPane(parent)
     m_Menu.Append(ID_CLOSEOTHERS, "Close other files");
     m_Menu.Append(ID_HIDEOTHERS, "Hide other files");
     m_Menu.Append(ID_SHOWALL, "Show all");
+    m_Menu.AppendSeparator();
+    m_ReferenceItems = new wxMenu;
+    m_ReferenceEntry = m_Menu.AppendSubMenu(m_ReferenceItems, "Reference",
+                                            "The lap every graph, pane and math channel compares "
+                                            "with");
     m_Menu.AppendSeparator();
     m_Menu.AppendCheckItem(ID_DASHBOARD, "Show dashboard");
 
@@ -119,10 +128,14 @@ void cLegend::UpdatePane()
     m_TextHeight = sample.y;
     const int maxNameWidth = MeasureText(wxString('x', kMaxNameChars)).x;
     const int count = LapCount();
+    const cLap* reference = Mgr()->GetReferenceLap();
     for (int k = 0; k < count; ++k)
     {
-        const wxSize name = MeasureText(Mgr()->GetLap(static_cast<std::size_t>(k))->GetName());
-        m_NameWidth = std::max(m_NameWidth, std::min(name.x, maxNameWidth));
+        const cLap* lap = Mgr()->GetLap(static_cast<std::size_t>(k));
+        const wxSize name = MeasureText(lap->GetName());
+        // The mark is never elided: the name gives way to it.
+        const int mark = lap == reference ? MeasureText(kReferenceMark).x : 0;
+        m_NameWidth = std::max(m_NameWidth, std::min(name.x + mark, maxNameWidth));
         m_TextHeight = std::max(m_TextHeight, name.y);
     }
     // Odd, so that the two pedal gauges, each half a row plus one pixel high and sharing a pixel
@@ -356,6 +369,7 @@ void cLegend::DrawContent(wxDC& dc, const wxRect& area)
         dc.DrawLine(area.GetLeft(), rule, area.GetRight() + 1, rule);
     }
 
+    const cLap* reference = Mgr()->GetReferenceLap();
     for (int k = 0; k < count; ++k)
     {
         if (!inRows(k, k))
@@ -369,10 +383,19 @@ void cLegend::DrawContent(wxDC& dc, const wxRect& area)
             dc.SetBrush(lap->IsVisible() ? wxBrush(colour, wxBRUSHSTYLE_SOLID)
                                          : *wxTRANSPARENT_BRUSH);
             dc.DrawRectangle(m_SwatchX, y, m_TextHeight, m_TextHeight);
+            const bool isReference = lap == reference;
+            const int mark = isReference ? dc.GetTextExtent(kReferenceMark).x : 0;
             // An ampersand in a name is a character, not a mnemonic.
-            dc.DrawText(wxControl::Ellipsize(lap->GetName(), dc, wxELLIPSIZE_MIDDLE, m_NameWidth,
-                                             wxELLIPSIZE_FLAGS_NONE),
-                        m_NameX, y);
+            const wxString name = wxControl::Ellipsize(lap->GetName(), dc, wxELLIPSIZE_MIDDLE,
+                                                       m_NameWidth - mark, wxELLIPSIZE_FLAGS_NONE);
+            dc.DrawText(name, m_NameX, y);
+            if (isReference)
+            {
+                const wxColour text = dc.GetTextForeground();
+                dc.SetTextForeground(kReferenceMarkColour);
+                dc.DrawText(kReferenceMark, m_NameX + dc.GetTextExtent(name).x, y);
+                dc.SetTextForeground(text);
+            }
         }
         if (dashboard && m_CursorDist >= 0.0f && lap->IsVisible())
             DrawDashboard(dc, lap, y);
@@ -555,6 +578,8 @@ void cLegend::PrepareMenu(int line)
     m_Menu.Enable(ID_HIDEOTHERS, lap != nullptr && count > 1);
     m_Menu.Enable(ID_SHOWALL, count > 0);
     m_Menu.Check(ID_DASHBOARD, m_Dashboard);
+    m_Reference.Fill(*m_ReferenceItems);
+    m_ReferenceEntry->Enable(count > 0);
 }
 
 void cLegend::OnRightDown(wxMouseEvent& event)
@@ -584,6 +609,8 @@ void cLegend::OnMouseWheel(wxMouseEvent& event)
 
 void cLegend::OnMenu(wxCommandEvent& event)
 {
+    if (m_Reference.Command(event.GetId()))
+        return;
     cLap* menuLap = GetMenuLap();
     const int count = LapCount();
     const auto lapAt = [](int k) { return Mgr()->GetLap(static_cast<std::size_t>(k)); };

@@ -2,6 +2,7 @@
 
 #include "lapdata/creadkey.h"
 #include "ui/cpane.h"
+#include "ui/creferencemenu.h"
 #include "ui/menuids.h"
 #include "util/cobjref.h"
 
@@ -19,10 +20,11 @@ class cLap;
 // The loaded laps, one row each in the lap manager's order: a swatch in the lap's colour (filled
 // while the lap is shown, hollow while hidden) and its name, a long one elided in the middle. A
 // click shows or hides the lap, the context menu shows, hides and closes laps, and the row under
-// the mouse is framed. With the dashboard on, each shown lap's row also reads the lap at the track
-// cursor: the value of the graph under the mouse, steering, throttle and brake gauges, the gear and
-// the speed. The steering gauge reaches as far either way as the shown laps steer, its header says
-// how far. It changes no lap itself: it posts the change to the main frame.
+// the mouse is framed. The window's reference lap is marked "(reference)", and the context menu's
+// "Reference" chooses it. With the dashboard on, each shown lap's row also reads the lap at the
+// track cursor: the value of the graph under the mouse, steering, throttle and brake gauges, the
+// gear and the speed. The steering gauge reaches as far either way as the shown laps steer, its
+// header says how far. It changes no lap itself: it posts the change to the main frame.
 class cLegend : public cPane
 {
 public:
@@ -46,6 +48,8 @@ public:
     void PrepareMenu(int line);
     // A gear as the dashboard writes it: "r", "n", "1st", "2nd", "3rd", "4th" ...
     static wxString FormatGear(float gear);
+    // What follows the name of the window's reference lap.
+    static const char* const kReferenceMark;
 
     int GetTextHeight() const { return m_TextHeight; }
     int GetLineHeight() const { return m_LineHeight; }
@@ -62,6 +66,8 @@ public:
     // The steering column's header, e.g. "Steer ±20°".
     wxString GetSteerHeader() const;
     wxMenu& GetMenu() { return m_Menu; }
+    // The "Reference" submenu of the context menu.
+    wxMenu& GetReferenceMenu() { return *m_ReferenceItems; }
 
     // Command ids of the context menu.
     enum
@@ -148,6 +154,10 @@ private:
     // view repaints the dashboard.
     cGraph* m_Graph = nullptr;
     wxMenu m_Menu;
+    // Owned by m_Menu.
+    wxMenu* m_ReferenceItems = nullptr;
+    wxMenuItem* m_ReferenceEntry = nullptr;
+    cReferenceMenu m_Reference{ID_POPUP_REFERENCE};
     int m_MenuLine = -1;
     // Made at the first paint after a layout.
     wxBitmap m_GaugeFrames;

@@ -336,7 +336,12 @@ void cSectors::FillSectors()
     columns.Add("Lap time");
     for (int s = 0; s < sectors; ++s)
         columns.Add(wxString::Format("S%d", s + 1));
-    columns.Add("Gap");
+    // The gaps are to the window's reference lap, which the column names; without a lap time it
+    // gives no gaps.
+    const cLap* reference = cMgr::GetMgr()->GetReferenceLap();
+    const int referenceTime =
+        reference != nullptr ? cLapClock::LapTime(*reference) : cSectorTimes::kNoTime;
+    columns.Add(reference != nullptr ? "Gap to\n" + reference->GetName() : wxString("Gap"));
     const int rows = static_cast<int>(laps.size());
     m_SectorGrid->Reset(laps.empty() ? 0 : rows + 1, columns);
     if (laps.empty())
@@ -356,20 +361,22 @@ void cSectors::FillSectors()
             const bool best = time != cSectorTimes::kNoTime && time == m_Times.GetBestSector(s);
             m_SectorGrid->SetCell(r, s + 2, TimeCell(Millis(time), best));
         }
-        const bool timed = lap.m_LapTime != cSectorTimes::kNoTime;
+        const bool timed =
+            lap.m_LapTime != cSectorTimes::kNoTime && referenceTime != cSectorTimes::kNoTime;
         m_SectorGrid->SetCell(
-            r, gapCol, TimeCell(timed ? Gap((lap.m_LapTime - bestLap) / 1000.0) : "", false));
+            r, gapCol, TimeCell(timed ? Gap((lap.m_LapTime - referenceTime) / 1000.0) : "", false));
     }
 
-    // The theoretical best: the best of every sector, and how far it is from the fastest lap.
+    // The theoretical best: the best of every sector, and how far it is from the reference.
     const int theoretical = m_Times.GetTheoreticalBest();
     m_SectorGrid->SetCell(rows, 0, LabelCell("Theoretical best"));
     m_SectorGrid->SetCell(rows, 1, TimeCell(Millis(theoretical), false));
     for (int s = 0; s < sectors; ++s)
         m_SectorGrid->SetCell(rows, s + 2, TimeCell(Millis(m_Times.GetBestSector(s)), false));
-    const bool known = theoretical != cSectorTimes::kNoTime && bestLap != cSectorTimes::kNoTime;
-    m_SectorGrid->SetCell(rows, gapCol,
-                          TimeCell(known ? Gap((theoretical - bestLap) / 1000.0) : "", false));
+    const bool known =
+        theoretical != cSectorTimes::kNoTime && referenceTime != cSectorTimes::kNoTime;
+    m_SectorGrid->SetCell(
+        rows, gapCol, TimeCell(known ? Gap((theoretical - referenceTime) / 1000.0) : "", false));
     m_SectorGrid->Finish();
 }
 

@@ -29,11 +29,12 @@ void cTrackFit::Reset()
 }
 
 void cTrackFit::Fit(const wxSize& client, int textHeight, float minX, float maxX, float minY,
-                    float maxY)
+                    float maxY, int topHeight)
 {
     // A pane squeezed to nothing still gets a positive scale, so the map is never mirrored.
     const int w = std::max(1, client.x - 2 * kMargin);
-    const int h = std::max(1, client.y - 2 * kMargin - (textHeight + 4));
+    const int top = std::max(0, topHeight);
+    const int h = std::max(1, client.y - 2 * kMargin - (textHeight + 4) - top);
     m_OriginX = minX;
     m_OriginY = maxY;
     const double rx = static_cast<double>(maxX) - minX;
@@ -42,7 +43,7 @@ void cTrackFit::Fit(const wxSize& client, int textHeight, float minX, float maxX
     m_OffsetX = (w - TruncToPixel(rx * m_Scale)) / 2 + kMargin;
     // Centred in the room above the text together with the text's own height: the map sits
     // half a line below the middle of its room.
-    m_OffsetY = (h + textHeight - TruncToPixel(ry * m_Scale)) / 2 + kMargin;
+    m_OffsetY = (h + textHeight - TruncToPixel(ry * m_Scale)) / 2 + kMargin + top;
 }
 
 wxPoint cTrackFit::ToScreen(float x, float y) const

@@ -14,10 +14,11 @@ public:
     // No lap: the world origin (0, 1) at the margin, one pixel a metre.
     void Reset();
     // Fits the box [minX, maxX] × [minY, maxY] into a client area of the given size, keeping
-    // textHeight + 4 pixels below the map for a line of text. A box without width or height (a
-    // straight run, a car that never moved) is fitted by the other side alone, or centred as a
-    // point.
-    void Fit(const wxSize& client, int textHeight, float minX, float maxX, float minY, float maxY);
+    // textHeight + 4 pixels below the map for a line of text, and topHeight pixels above it. A
+    // box without width or height (a straight run, a car that never moved) is fitted by the
+    // other side alone, or centred as a point.
+    void Fit(const wxSize& client, int textHeight, float minX, float maxX, float minY, float maxY,
+             int topHeight = 0);
 
     wxPoint ToScreen(float x, float y) const;
 

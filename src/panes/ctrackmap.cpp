@@ -55,9 +55,8 @@ unsigned char Blend(unsigned char from, unsigned char to, double t)
 }
 } // namespace
 
-cTrackMap::cTrackMap(wxWindow* parent, tFirstDistanceGraph firstGraph)
+cTrackMap::cTrackMap(wxWindow* parent)
     : cPane(parent), m_SelectedPen(GetMapSelectedPen()), m_UnselectedPen(GetMapUnselectedPen()),
-      m_FirstGraph(std::move(firstGraph)),
       m_Recompute(
           this, [this] { Recolour(); }, [this] { return IsColouringStale(); })
 {
@@ -103,6 +102,49 @@ wxString cTrackMap::GetCaption()
     if (const cLap* lap = GetMapLap())
         caption << " (" << lap->GetTrackCode() << ")";
     return caption;
+}
+
+wxString cTrackMap::GetTimeCaption() const
+{
+    const cLap* timeLap = nullptr;
+    const cLap* reference = nullptr;
+    if (!m_ColourByTime || !GetTimeLaps(timeLap, reference))
+        return wxString();
+    return timeLap->GetName() + " against " + cMgr::GetMgr()->DescribeReference();
+}
+
+int cTrackMap::CaptionLineHeight() const
+{
+    int height = 0;
+    GetTextExtent("Tg", nullptr, &height, nullptr, nullptr, wxSMALL_FONT);
+    return height;
+}
+
+std::vector<wxString> cTrackMap::WrapCaption(const wxString& caption) const
+{
+    std::vector<wxString> lines;
+    const int width = GetClientSize().x - 2 * cTrackFit::kMargin;
+    const auto fits = [this, width](const wxString& text)
+    {
+        int w = 0;
+        GetTextExtent(text, &w, nullptr, nullptr, nullptr, wxSMALL_FONT);
+        return w <= width;
+    };
+    wxString line;
+    for (const wxString& word : wxSplit(caption, ' ', '\0'))
+    {
+        const wxString longer = line.empty() ? word : line + " " + word;
+        if (line.empty() || fits(longer))
+            line = longer;
+        else
+        {
+            lines.push_back(line);
+            line = word;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,7 +207,10 @@ void cTrackMap::WriteSettings(wxConfigBase* config, const wxString& prefix)
 
 void cTrackMap::SetColouredByTime(bool colour)
 {
+    if (colour == m_ColourByTime)
+        return;
     m_ColourByTime = colour;
+    FitMap();
     Refresh();
 }
 
@@ -178,6 +223,9 @@ void cTrackMap::FitMap()
     const int textHeight = GetTextExtent(kTextSample).y;
     const cLap* lap = GetMapLap();
     m_Points.clear();
+    // Room above the line for the caption of the laps coloured by time.
+    m_FittedCaption = GetTimeCaption();
+    m_CaptionLines = WrapCaption(m_FittedCaption);
     if (lap == nullptr)
     {
         m_Fit.Reset();
@@ -187,7 +235,8 @@ void cTrackMap::FitMap()
         return;
     }
     wxASSERT(lap->GetStateCount() > 0);
-    m_Fit.Fit(client, textHeight, lap->GetMinX(), lap->GetMaxX(), lap->GetMinY(), lap->GetMaxY());
+    m_Fit.Fit(client, textHeight, lap->GetMinX(), lap->GetMaxX(), lap->GetMinY(), lap->GetMaxY(),
+              static_cast<int>(m_CaptionLines.size()) * CaptionLineHeight());
     m_TextY = client.y - textHeight;
     m_Points.reserve(lap->GetStateCount());
     for (std::size_t i = 0; i < lap->GetStateCount(); ++i)
@@ -256,6 +305,11 @@ void cTrackMap::Draw(wxDC& dc)
     {
         UpdateColouring();
         DrawColouring(dc);
+        dc.SetFont(*wxSMALL_FONT);
+        dc.SetTextForeground(*wxBLACK);
+        for (std::size_t i = 0; i < m_CaptionLines.size(); ++i)
+            dc.DrawText(m_CaptionLines[i], cTrackFit::kMargin,
+                        cTrackFit::kMargin / 2 + static_cast<int>(i) * CaptionLineHeight());
     }
 
     if (m_ShowDistance && m_CursorDist >= 0.0f)
@@ -272,7 +326,7 @@ void cTrackMap::Draw(wxDC& dc)
 
 bool cTrackMap::GetTimeLaps(const cLap*& lap, const cLap*& reference) const
 {
-    reference = FindCornerReference(m_FirstGraph);
+    reference = cMgr::GetMgr()->GetReferenceLap();
     const std::vector<const cLap*> shown = cMgr::GetMgr()->GetShownLaps();
     if (reference == nullptr || shown.empty())
         return false;
@@ -304,6 +358,10 @@ cReadKey cTrackMap::ColouringKey() const
 
 void cTrackMap::Recolour()
 {
+    // The laps compared, and so the caption and the room it takes above the line, change as laps
+    // are shown or hidden and as the reference changes.
+    if (GetTimeCaption() != m_FittedCaption)
+        FitMap();
     UpdateColouring();
     Refresh();
 }
@@ -311,7 +369,8 @@ void cTrackMap::Recolour()
 bool cTrackMap::IsColouringStale() const
 {
     return m_ColourByTime && IsOnScreen() &&
-           (!m_Colouring.m_Made || m_Colouring.m_Read != ColouringKey());
+           (!m_Colouring.m_Made || m_Colouring.m_Read != ColouringKey() ||
+            GetTimeCaption() != m_FittedCaption);
 }
 
 void cTrackMap::UpdateColouring()

@@ -4,7 +4,6 @@
 #include "ui/cpane.h"
 #include "ui/menuids.h"
 #include "analysis/ccornerfinder.h"
-#include "cornerreference.h"
 #include "ctrackfit.h"
 #include "lapdata/creadkey.h"
 
@@ -21,14 +20,14 @@ class cLap;
 // the line selects that stretch, Shift-click extends the selection, the wheel slides it and a
 // double click selects the whole lap. It never changes them itself: it posts the change to the
 // main frame, which hands the new values back to every view.
-// Coloured by time, it draws the first shown lap compared (the first that is not the reference,
-// else the reference) in a green to red scale by how fast it gains or loses time against the
-// reference there, with the reference's corners named beside their apexes.
+// Coloured by time, it draws the first shown lap compared (the first that is not the window's
+// reference lap, else the reference) in a green to red scale by how fast it gains or loses time
+// against the reference there, with the reference's corners named beside their apexes, under a
+// caption that names the two laps.
 class cTrackMap : public cPane
 {
 public:
-    // The first distance graph names the reference of the colouring by time.
-    explicit cTrackMap(wxWindow* parent, tFirstDistanceGraph firstGraph = {});
+    explicit cTrackMap(wxWindow* parent);
     ~cTrackMap() override;
 
     void UpdatePane() override;
@@ -46,6 +45,9 @@ public:
     float HitTest(const wxPoint& pos) const;
     // The pane's caption: "Track map", and the code of the track configuration once a lap is in.
     static wxString GetCaption();
+    // Coloured by time, the caption the map draws above the line, which names the laps compared:
+    // "berg_lap1 against ruiz_lap2, the fastest lap"; empty otherwise.
+    wxString GetTimeCaption() const;
     // Enables and ticks the context menu's items for the state now.
     void PrepareMenu();
 
@@ -108,9 +110,12 @@ private:
     void MakeColouring(const cLap& lap, const cLap& reference);
     void DrawColouring(wxDC& dc);
     // At idle time, while coloured and on the screen: the colouring of laps that changed (another
-    // reference picked in a graph, new values) is made again and shown.
+    // reference chosen, new values), or whose caption changed, is made again and shown.
     bool IsColouringStale() const;
     void Recolour();
+    // The caption broken at spaces into lines no wider than the pane, where a space allows.
+    std::vector<wxString> WrapCaption(const wxString& caption) const;
+    int CaptionLineHeight() const;
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -154,7 +159,6 @@ private:
     // Whether the mouse pointer is the hand shown over the line.
     bool m_HandCursor = false;
     bool m_Painted = false;
-    tFirstDistanceGraph m_FirstGraph;
     bool m_ColourByTime = false;
 
     // The colouring by time, kept from one paint to the next: each drawn stretch of the compared
@@ -186,6 +190,9 @@ private:
     // The corners of the reference, found again only when the reference, or what it holds,
     // changes.
     cReadKey m_CornersRead;
+    // The time caption the fit made room for, in lines as wide as the pane.
+    wxString m_FittedCaption;
+    std::vector<wxString> m_CaptionLines;
     std::vector<sTrackCorner> m_Corners;
     cIdleRecompute m_Recompute;
 };

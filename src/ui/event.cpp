@@ -23,6 +23,7 @@ wxDEFINE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_EXPORTGRAPH, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_FILERENAMED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_SETREFERENCE, wxCommandEvent);
 
 namespace
 {
@@ -252,4 +253,16 @@ void GetFileRenamed(const wxCommandEvent& event, wxString& oldPath, wxString& ne
     wxASSERT(event.GetEventType() == EVT_TSC_FILERENAMED);
     const wxString text = event.GetString();
     oldPath = text.BeforeFirst(kPathSeparator, &newPath);
+}
+
+void PostSetReference(int kind, const cObjRef<cLap>& lap)
+{
+    PostAppEvent(EVT_TSC_SETREFERENCE, kind, lap.GetAddress(), wxEmptyString, lap.GetSerial());
+}
+
+void GetSetReference(const wxCommandEvent& event, int& kind, cObjRef<cLap>& lap)
+{
+    wxASSERT(event.GetEventType() == EVT_TSC_SETREFERENCE);
+    kind = event.GetInt();
+    lap = RefOf<cLap>(event);
 }

@@ -27,6 +27,7 @@ wxDECLARE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_EXPORTGRAPH, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_FILERENAMED, wxCommandEvent);
+wxDECLARE_EVENT(EVT_TSC_SETREFERENCE, wxCommandEvent);
 
 // The window that receives every event below: the main frame registers itself when it is built
 // and withdraws when it goes. Main thread only.
@@ -59,6 +60,9 @@ void PostExportGraph(const cObjRef<cGraphView>& view);
 // A lap file was renamed from oldPath to newPath by the program; an empty newPath: it was deleted.
 void PostFileRenamed(const wxString& oldPath, const wxString& newPath);
 
+// The user chose the reference lap: a kind (eReferenceKind) and, for a lap picked, the lap.
+void PostSetReference(int kind, const cObjRef<cLap>& lap);
+
 // Readers for the main frame's handlers: each checks the event's type and the payload. A lap or
 // view comes back as a reference that the handler looks up among the laps and views it holds; it
 // is not followed here, since it may be gone by the time its event is handled.
@@ -75,3 +79,5 @@ void GetPreset(const wxCommandEvent& event, int& action, wxString& name);
 void GetSyncGraphs(const wxCommandEvent& event, cObjRef<cGraphView>& view);
 void GetExportGraph(const wxCommandEvent& event, cObjRef<cGraphView>& view);
 void GetFileRenamed(const wxCommandEvent& event, wxString& oldPath, wxString& newPath);
+// A null lap for the kinds that need none.
+void GetSetReference(const wxCommandEvent& event, int& kind, cObjRef<cLap>& lap);

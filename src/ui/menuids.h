@@ -62,9 +62,14 @@ enum
     ID_MATHCHANNELS = 304,
     ID_WATCHFOLDER = 305,
     ID_STOPWATCHING = 306,
-    ID_COMPAREBEST = 307,
+    // The "Reference" submenu of the View menu.
+    ID_REFERENCE = 307,
     ID_CORNERS = 308,
     ID_EXTRAS_LAST = 309,
+
+    // The items of the "Reference" submenu (cReferenceMenu, kIdCount of them).
+    ID_REFERENCE_FIRST = 400,
+    ID_REFERENCE_LAST = 501,
 
     ID_RECENT_FIRST = wxID_FILE1, // 5051
     ID_RECENT_LAST = wxID_FILE9,  // 5059
@@ -77,5 +82,7 @@ enum
     ID_POPUP_LEGEND = ID_POPUP_GRAPH + 20,
     ID_POPUP_TRACKMAP = ID_POPUP_GRAPH + 30,
     ID_POPUP_DRIVINGLINE = ID_POPUP_GRAPH + 40,
-    ID_POPUP_FILEDLG = ID_POPUP_GRAPH + 50
+    ID_POPUP_FILEDLG = ID_POPUP_GRAPH + 50,
+    // The legend's "Reference" submenu, a block as long as the main menu's (cReferenceMenu).
+    ID_POPUP_REFERENCE = ID_POPUP_GRAPH + 60
 };

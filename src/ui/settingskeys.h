@@ -24,6 +24,8 @@ constexpr const char* kKeySessionFile = "/session/files/file%d";
 constexpr const char* kKeySessionColour = "/session/files/colour%d";
 // The folder watched when the session was stored; empty or absent while none was.
 constexpr const char* kKeySessionWatch = "/session/watch_folder";
+// The file of the lap picked as the reference; absent while the reference is another kind.
+constexpr const char* kKeySessionReference = "/session/reference";
 
 constexpr const char* kKeyCrosshair = "/view/crosshair";
 constexpr const char* kKeyPresetsToolbar = "/view/presets_toolbar";
@@ -32,6 +34,11 @@ constexpr const char* kKeySpeedMph = "/options/speed_mph";
 constexpr const char* kKeyXRulers = "/options/xrulers";
 constexpr const char* kKeyStatusBar = "/options/statusbar";
 constexpr const char* kKeyFileDialog = "/options/file_dialog";
+// The kind of the reference lap (cReferenceLap::KindCode); a lap picked is kept by its file with
+// the session.
+constexpr const char* kKeyReference = "/options/reference";
+// "Compare with my best" of earlier versions, on or off: both are the fastest lap, the choice
+// that needs no lap. Removed when the settings are written.
 constexpr const char* kKeyCompareBest = "/options/compare_best";
 
 constexpr const char* kKeyFileFolder = "/locations/file_folder";

@@ -107,13 +107,18 @@ TEST_F(DistanceGraph, RemovingTheReferenceLapGivesPlainValuesAndResetsZoomY)
     EXPECT_NEAR(points[10].second, b->GetValueAt(points[10].first, LOGTYPE_SPEED, WHEELTYPE_FL), 1e-3);
 }
 
-TEST_F(DistanceGraph, FirstLapAddedToAnEmptyGraphBecomesTheWantedReference)
+// A graph that wants a difference took the first lap it was given, whatever the reference
+// everything else compared with.
+TEST_F(DistanceGraph, AGraphWantingADifferenceComparesWithTheWindowsReferenceFromItsFirstLap)
 {
     h.graph->RemoveAllLaps();
     h.graph->SetDeltaEnabled(true);
+    // Of the laps' equal times, a came first: it is the fastest lap, the default reference.
     h.graph->AddLap(b);
+    EXPECT_EQ(h.graph->GetDeltaLap(), a);
     h.graph->AddLap(a);
-    EXPECT_EQ(h.graph->GetDeltaLap(), b);
+    EXPECT_EQ(h.graph->GetDeltaLap(), a);
+    EXPECT_EQ(h.graph->GetOwnDeltaLap(), nullptr);
 }
 
 TEST_F(DistanceGraph, StrideDeliversAboutTheRequestedPointsAndReachesTheEnd)
@@ -170,24 +175,29 @@ TEST_F(DistanceGraph, SettingsStringsRoundTripAndReadCodesOrNumbers)
     EXPECT_EQ(settings, wxString::Format("data=%s;wheel=%s;delta=1;",
                                          cCarState::GetLogCode(LOGTYPE_THROTTLE),
                                          cCarState::GetWheelCode(WHEELTYPE_RR)));
+    // The difference: the lap taken from, and the graph's own lap (null: the window's reference,
+    // a, the first loaded of the two laps' equal times).
     struct
     {
         const char* text;
         int log;
         int wheel;
         cLap* delta;
+        cLap* own;
     } const cases[] = {
-        {"", LOGTYPE_THROTTLE, WHEELTYPE_RR, b},
-        {"DATA=SPD;", LOGTYPE_SPEED, WHEELTYPE_RR, b},
-        {"data=3;", LOGTYPE_GEAR, WHEELTYPE_RR, b},
-        {"data=77;wheel=99;", LOGTYPE_GEAR, WHEELTYPE_RR, b}, // out of range: kept
+        {"", LOGTYPE_THROTTLE, WHEELTYPE_RR, b, b},
+        {"DATA=SPD;", LOGTYPE_SPEED, WHEELTYPE_RR, b, b},
+        {"data=3;", LOGTYPE_GEAR, WHEELTYPE_RR, b, b},
+        {"data=77;wheel=99;", LOGTYPE_GEAR, WHEELTYPE_RR, b, b}, // out of range: kept
         // Numbers that an int would wrap round into the range are out of it just the same.
-        {"data=4294967299;wheel=-4294967294;", LOGTYPE_GEAR, WHEELTYPE_RR, b},
-        {"delta=0;type=1;size=5000;", LOGTYPE_GEAR, WHEELTYPE_RR, a},
-        {"delta=7;", LOGTYPE_GEAR, WHEELTYPE_RR, a}, // not loaded: kept
-        {"delta=-4294967295;", LOGTYPE_GEAR, WHEELTYPE_RR, nullptr},
-        {"delta=1;", LOGTYPE_GEAR, WHEELTYPE_RR, b},
-        {"delta=-1;", LOGTYPE_GEAR, WHEELTYPE_RR, nullptr},
+        {"data=4294967299;wheel=-4294967294;", LOGTYPE_GEAR, WHEELTYPE_RR, b, b},
+        {"delta=0;type=1;size=5000;", LOGTYPE_GEAR, WHEELTYPE_RR, a, a},
+        {"delta=7;", LOGTYPE_GEAR, WHEELTYPE_RR, a, nullptr}, // not loaded: the reference
+        {"delta=1;", LOGTYPE_GEAR, WHEELTYPE_RR, b, b},
+        {"delta=ref;", LOGTYPE_GEAR, WHEELTYPE_RR, a, nullptr},
+        {"delta=-4294967295;", LOGTYPE_GEAR, WHEELTYPE_RR, nullptr, nullptr},
+        {"delta=1;", LOGTYPE_GEAR, WHEELTYPE_RR, b, b},
+        {"delta=-1;", LOGTYPE_GEAR, WHEELTYPE_RR, nullptr, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -195,10 +205,15 @@ TEST_F(DistanceGraph, SettingsStringsRoundTripAndReadCodesOrNumbers)
         EXPECT_EQ(h.graph->GetLogType(), c.log) << c.text;
         EXPECT_EQ(h.graph->GetWheelType(), c.wheel) << c.text;
         EXPECT_EQ(h.graph->GetDeltaLap(), c.delta) << c.text;
+        EXPECT_EQ(h.graph->GetOwnDeltaLap(), c.own) << c.text;
     }
     EXPECT_FALSE(h.graph->IsDeltaEnabled());
     h.graph->SetSettings(settings);
     EXPECT_EQ(h.graph->GetSettings(), settings);
+    h.graph->SetDeltaLap(nullptr);
+    EXPECT_EQ(h.graph->GetSettings(), wxString::Format("data=%s;wheel=%s;delta=ref;",
+                                                       cCarState::GetLogCode(LOGTYPE_THROTTLE),
+                                                       cCarState::GetWheelCode(WHEELTYPE_RR)));
 }
 
 TEST_F(DistanceGraph, ItsOwnSettingsChangeNothingVisible)
@@ -212,20 +227,28 @@ TEST_F(DistanceGraph, ItsOwnSettingsChangeNothingVisible)
     EXPECT_EQ(h.graph->GetDeltaLap(), b);
 }
 
-// A session is restored before its laps are loaded again: the reference it names becomes the
-// first lap loaded.
-TEST(DistanceGraphSettings, AReferenceNotYetLoadedBecomesTheFirstLapLoaded)
+// A session is restored before its laps are loaded again: a difference it names compares with
+// the window's reference once there is one, and the string keeps saying so.
+TEST(DistanceGraphSettings, ADifferenceReadBeforeItsLapsComparesWithTheReferenceOnceTheyCome)
 {
     cGraphHarness h;
     cTestLaps laps;
     h.graph->SetSettings("data=thr;delta=0;");
     EXPECT_EQ(h.graph->GetDeltaLap(), nullptr);
     EXPECT_TRUE(h.graph->IsDeltaEnabled());
-    EXPECT_EQ(h.graph->GetSettings(), "data=thr;wheel=fl;delta=-1;");
-    cLap* first = laps.Add(WaveLap(200, 1000.0f, 30.0f), "first");
+    EXPECT_EQ(h.graph->GetSettings(), "data=thr;wheel=fl;delta=ref;");
+    cRafWriter slow = WaveLap(200, 1000.0f, 30.0f);
+    slow.splits[0] = 3000;
+    cLap* first = laps.Add(slow, "first");
     h.graph->AddLap(first);
     EXPECT_EQ(h.graph->GetDeltaLap(), first);
-    EXPECT_EQ(h.graph->GetSettings(), "data=thr;wheel=fl;delta=0;");
+    // A faster lap is the reference from the moment it joins the graph.
+    cRafWriter fast = WaveLap(200, 1000.0f, 40.0f);
+    fast.splits[0] = 2000;
+    cLap* second = laps.Add(fast, "second");
+    h.graph->AddLap(second);
+    EXPECT_EQ(h.graph->GetDeltaLap(), second);
+    EXPECT_EQ(h.graph->GetSettings(), "data=thr;wheel=fl;delta=ref;");
 }
 
 TEST_F(DistanceGraph, ValueTextsFollowTheTickStep)
@@ -247,12 +270,16 @@ TEST_F(DistanceGraph, ToolBarTurnsTimeIntoADifference)
         e.SetEventObject(channel);
         channel->GetEventHandler()->ProcessEvent(e);
     };
-    EXPECT_EQ(tools->GetLapChoice()->GetCount(), 2u);
+    // The window's reference, named, then the two laps.
+    ASSERT_EQ(tools->GetLapChoice()->GetCount(), 3u);
+    EXPECT_EQ(tools->GetLapChoice()->GetString(0), "a, the fastest lap");
+    EXPECT_EQ(tools->GetLapChoice()->GetString(2), "b");
     EXPECT_FALSE(tools->GetDeltaCheck()->GetValue());
     pick(cCarState::GetLogName(LOGTYPE_TIME));
     EXPECT_EQ(h.graph->GetLogType(), LOGTYPE_TIME);
     EXPECT_TRUE(tools->GetDeltaCheck()->GetValue());
-    EXPECT_EQ(h.graph->GetDeltaLap(), a); // the lap shown in the lap choice
+    EXPECT_EQ(h.graph->GetDeltaLap(), a);
+    EXPECT_EQ(tools->GetLapChoice()->GetSelection(), 0);
     EXPECT_TRUE(tools->GetLapChoice()->IsEnabled());
     pick(cCarState::GetLogName(LOGTYPE_SPEED));
     EXPECT_FALSE(tools->GetDeltaCheck()->GetValue());
@@ -261,6 +288,92 @@ TEST_F(DistanceGraph, ToolBarTurnsTimeIntoADifference)
     pick("----------------------------------");
     EXPECT_EQ(h.graph->GetLogType(), LOGTYPE_SPEED);
     EXPECT_EQ(channel->GetStringSelection(), cCarState::GetLogName(LOGTYPE_SPEED));
+}
+
+// A graph restored as a time difference kept "Difference with" ticked when switched to Speed, and
+// showed speed differences nobody asked for.
+TEST_F(DistanceGraph, TimeTicksTheDifferenceAndAnotherChannelGetsBackWhatTheGraphHad)
+{
+    auto* tools = new cGraphToolsY(h.view, h.graph);
+    const auto pick = [&](int log)
+    {
+        tools->GetChannelChoice()->SetStringSelection(cCarState::GetLogName(log));
+        wxCommandEvent e(wxEVT_CHOICE, cGraphToolsY::ID_CHANNEL);
+        e.SetEventObject(tools->GetChannelChoice());
+        tools->GetChannelChoice()->GetEventHandler()->ProcessEvent(e);
+    };
+    const wxString time = cCarState::GetLogCode(LOGTYPE_TIME);
+    // The settings the graph starts from, and "Difference with" on Time and then on Speed.
+    const struct
+    {
+        wxString settings;
+        bool onTime;
+        bool onSpeed;
+    } cases[] = {
+        {"data=spd;delta=-1;", true, false},
+        {"data=spd;delta=ref;", true, true},
+        {"data=" + time + ";delta=ref;", true, false}, // a session of a time difference
+        {"data=" + time + ";delta=-1;", false, false}, // unticked on Time by the user
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.settings);
+        h.graph->SetSettings("data=thr;delta=-1;");
+        h.graph->SetSettings(c.settings);
+        tools->UpdateFromGraph();
+        pick(LOGTYPE_TIME);
+        EXPECT_EQ(tools->GetDeltaCheck()->GetValue(), c.onTime);
+        EXPECT_EQ(h.graph->GetDeltaLap() != nullptr, c.onTime);
+        pick(LOGTYPE_SPEED);
+        EXPECT_EQ(tools->GetDeltaCheck()->GetValue(), c.onSpeed);
+        EXPECT_EQ(h.graph->GetDeltaLap() != nullptr, c.onSpeed);
+    }
+}
+
+// The lap choice of a graph: its first entry follows the window's reference, any other is the
+// graph's own lap, named in the choice; the own lap closed gives the reference back.
+TEST_F(DistanceGraph, TheLapChoicePicksTheGraphsOwnLapOrTheWindowsReference)
+{
+    auto* tools = static_cast<cGraphToolsY*>(h.view->GetTools());
+    wxChoice* choice = tools->GetLapChoice();
+    const auto choose = [&](int item)
+    {
+        choice->SetSelection(item);
+        wxCommandEvent e(wxEVT_CHOICE, cGraphToolsY::ID_LAP);
+        e.SetEventObject(choice);
+        choice->GetEventHandler()->ProcessEvent(e);
+    };
+    h.graph->SetDeltaEnabled(true);
+    tools->UpdateFromGraph();
+    EXPECT_EQ(h.graph->DescribeDeltaLap(), "a, the fastest lap");
+    choose(2);
+    EXPECT_EQ(h.graph->GetDeltaLap(), b);
+    EXPECT_EQ(h.graph->GetOwnDeltaLap(), b);
+    EXPECT_EQ(choice->GetStringSelection(), "b");
+    EXPECT_EQ(h.graph->DescribeDeltaLap(), "b, chosen for this graph");
+    choose(0);
+    EXPECT_EQ(h.graph->GetDeltaLap(), a);
+    EXPECT_EQ(h.graph->GetOwnDeltaLap(), nullptr);
+
+    // Never a flat line: the lap chosen goes, the curves compare with the reference again.
+    choose(1);
+    EXPECT_EQ(h.graph->GetOwnDeltaLap(), a);
+    cRafWriter w = WaveLap(2000, 1000.0f, 38.0f);
+    w.player = "third";
+    cLap* c = laps.Add(w, "c");
+    h.graph->AddLap(c);
+    h.graph->RemoveLap(a);
+    cMgr::GetMgr()->RemoveLap(a);
+    h.view->UpdatePane();
+    EXPECT_EQ(h.graph->GetOwnDeltaLap(), nullptr);
+    ASSERT_EQ(h.graph->GetDeltaLap(), b);
+    EXPECT_EQ(choice->GetSelection(), 0);
+    const auto points = Points(h.graph->GetCurve(1));
+    EXPECT_NEAR(points[10].second,
+                c->GetValueAt(points[10].first, LOGTYPE_SPEED, WHEELTYPE_FL) -
+                    b->GetValueAt(points[10].first, LOGTYPE_SPEED, WHEELTYPE_FL),
+                1e-3);
+    EXPECT_NEAR(points[10].second, 4.0f * 3.6f, 1e-2); // 4 m/s faster, in km/h
 }
 
 TEST_F(DistanceGraph, ToolBarOffersFitAndCloseOnlyWhenTheyCanAct)
@@ -282,7 +395,7 @@ TEST_F(DistanceGraph, ToolBarOffersFitAndCloseOnlyWhenTheyCanAct)
 
 TEST_F(DistanceGraph, LapChoiceSelectsTheReferenceOrTheFirstLap)
 {
-    auto* tools = new cGraphToolsY(h.view, h.graph);
+    auto* tools = static_cast<cGraphToolsY*>(h.view->GetTools());
     wxChoice* choice = tools->GetLapChoice();
     EXPECT_EQ(cGraphTools::FillLapChoice(choice, b), 1);
     EXPECT_EQ(choice->GetSelection(), 1);

@@ -255,4 +255,25 @@ inline bool IsBlank(const wxImage& image, const wxRect& rect)
                 return false;
     return true;
 }
+// The main window's pane of the kind, or null.
+template <class tPane> tPane* FramePane(cMainFrame* frame)
+{
+    for (cPane* pane : frame->GetPanes())
+        if (auto* found = dynamic_cast<tPane*>(pane))
+            return found;
+    return nullptr;
+}
+
+// What a window draws through its Draw onto a white bitmap of the size.
+template <class tWindow> wxImage RenderOnWhite(tWindow* window, const wxSize& size)
+{
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        window->Draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
 } // namespace panetest

@@ -26,6 +26,8 @@ struct sFitCase
     wxPoint screen1;
     wxRealPoint world2;
     wxPoint screen2;
+    // Kept free above the map, for the caption of the map coloured by time.
+    int topHeight = 0;
 };
 
 // Room for the map: w = width - 16, h = height - 16 - (text + 4); the offsets centre the box,
@@ -48,6 +50,11 @@ const sFitCase kFitCases[] = {
     // far away is limited to 1e9 pixels before it becomes an int.
     {"far point of a tiny box", {216, 230}, 10, 0, 1.0f / 65536, 0, 1.0f / 65536, 13107200.0f,
      {0, 1.0f / 65536}, {8, 13}, {30000, -30000}, {1000000008, 1000000013}},
+    // The first case 20 pixels higher, with those 20 above the map: it moves down by them.
+    {"room for a caption above", {416, 254}, 14, 0, 400, 0, 200, 1.0f,
+     {0, 200}, {8, 35}, {400, 0}, {408, 235}, 20},
+    {"a negative room above is none", {416, 234}, 14, 0, 400, 0, 200, 1.0f,
+     {0, 200}, {8, 15}, {400, 0}, {408, 215}, -20},
 };
 // clang-format on
 
@@ -133,7 +140,7 @@ TEST(TrackFit, FitsTheBoxAndMapsEveryPointToADefinedPixel)
     for (const sFitCase& c : kFitCases)
     {
         cTrackFit fit;
-        fit.Fit(c.client, c.textHeight, c.minX, c.maxX, c.minY, c.maxY);
+        fit.Fit(c.client, c.textHeight, c.minX, c.maxX, c.minY, c.maxY, c.topHeight);
         EXPECT_FLOAT_EQ(fit.GetScale(), c.scale) << c.name;
         const auto at = [&fit](const wxRealPoint& p)
         { return fit.ToScreen(static_cast<float>(p.x), static_cast<float>(p.y)); };

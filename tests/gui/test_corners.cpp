@@ -328,13 +328,20 @@ TEST_F(CornerPane, ListsEachCornerWithEachLapsFiguresAgainstTheReference)
     EXPECT_EQ(pane->GetCoachText(), Report().GetCoachLine(1, false));
     EXPECT_TRUE(pane->GetCoachText().StartsWith("T2")) << pane->GetCoachText();
 
-    // The first distance graph's "Difference with" lap is the reference once it names one.
+    // The reference is the one the user chooses for the window. A graph comparing with a lap of
+    // its own does not make that lap the reference: the first distance graph's used to.
+    EXPECT_EQ(pane->GetHeaderText(), "Corners against steady, the fastest lap");
     auto* first = static_cast<cGraphY*>(frame->GetGraphs()->GetView(0)->GetGraph());
     first->SetDeltaLap(mixedLap);
+    frame->UpdateAll();
+    WaitUpToDate();
+    EXPECT_EQ(Report().GetLaps().front()->GetName(), "steady");
+    PostSetReference(REFERENCE_LAP, cObjRef<cLap>::Of(mixedLap));
     EXPECT_TRUE(RunUntil([&] { return Report().GetLaps().front() == mixedLap; }));
     WaitUpToDate();
     EXPECT_EQ(grid->GetColLabelValue(2), "mixed\nreference (s)");
-    first->SetDeltaLap(nullptr);
+    EXPECT_EQ(pane->GetHeaderText(), "Corners against mixed, the reference you chose");
+    PostSetReference(REFERENCE_FASTEST, cObjRef<cLap>());
     EXPECT_TRUE(RunUntil([&] { return Report().GetLaps().front() != mixedLap; }));
 }
 
@@ -507,10 +514,10 @@ TEST_F(CornerPane, FourComparedLapsFitIn1600PixelsAndTheCoachsLineWraps)
     EXPECT_EQ(coach->GetToolTipText(), said);
 }
 
-// The reference is the fastest shown lap that has a lap time, the first opened of equal times:
+// The reference is at first the fastest lap that has a lap time, the first opened of equal times:
 // a lap without a lap time never, however fast, and a lap opened later never over one as fast
 // that sorts after it by name.
-TEST_F(CornerPane, TheReferenceIsTheFastestTimedShownLapTheFirstOpenedOfEqualTimes)
+TEST_F(CornerPane, TheReferenceIsTheFastestTimedLapTheFirstOpenedOfEqualTimes)
 {
     ShowPane();
     cRafWriter untimed = Stadium(kSteady);
@@ -532,12 +539,16 @@ TEST_F(CornerPane, TheReferenceIsTheFastestTimedShownLapTheFirstOpenedOfEqualTim
     ASSERT_FALSE(Report().IsEmpty());
     EXPECT_EQ(Report().GetLaps().front(), opened);
 
-    // Hidden, it is no reference; the other of its time is.
+    // Hidden, it stays the reference of the pane, as of every other view, and is named; the
+    // table still compares the laps shown with it.
     opened->SetVisible(false);
     frame->UpdateAll();
-    const auto comparedWithLater = [&]
-    { return pane->IsUpToDate() && !Report().IsEmpty() && Report().GetLaps().front() == later; };
-    EXPECT_TRUE(RunUntil(comparedWithLater));
+    WaitUpToDate();
+    EXPECT_EQ(Report().GetLaps().front(), opened);
+    EXPECT_EQ(pane->GetHeaderText(), "Corners against c-first, the fastest lap");
+    // The laps shown, a-untimed and b-second, in the manager's order after it.
+    ASSERT_EQ(Report().GetLapCount(), 3u);
+    EXPECT_EQ(Report().GetLaps().back(), later);
 }
 
 // No corner on a drag strip, a lap of a few samples or one standing still: the report's status

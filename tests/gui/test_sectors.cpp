@@ -164,6 +164,17 @@ TEST_F(SectorPane, SectorTableWithBestsAndTheTheoreticalBest)
         EXPECT_EQ(grid->GetCellBackgroundColour(c.row, c.col) == kBest, c.best)
             << c.row << "," << c.col;
     EXPECT_EQ(grid->GetCellTextColour(0, 0), cMgr::GetMgr()->GetLap(0)->GetColour());
+    // The gaps are to the window's reference lap, at first the fastest (the first loaded of the
+    // two laps of 45 s), and the column names it.
+    EXPECT_EQ(grid->GetColLabelValue(4), "Gap to\nfastFirst");
+
+    // The lap the user picks: every gap is to it, the theoretical best's too.
+    PostSetReference(REFERENCE_LAP, cObjRef<cLap>::Of(cMgr::GetMgr()->GetLap(0)));
+    ASSERT_TRUE(RunUntil([&] { return grid->GetColLabelValue(4) == "Gap to\neven"; }));
+    WaitUpToDate();
+    const wxString gaps[] = {"+0.000", "-5.000", "-5.000", "-10.000"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(grid->GetCellValue(row, 4), gaps[row]) << row;
 }
 
 // A 38 s lap of one split beside the three of two: it used to get a row of empty sectors and be
@@ -176,8 +187,10 @@ TEST_F(SectorPane, LapsWhoseSplitsAreLaidOutOtherwiseAreLeftOutAndNamed)
     ShowPane();
     const cReportGrid* grid = pane->GetSectorGrid();
     ASSERT_EQ(grid->GetNumberRows(), 4);
+    // Its lap time holds: as the fastest lap it is the reference of the gaps.
+    EXPECT_EQ(grid->GetColLabelValue(4), "Gap to\none_split");
     EXPECT_EQ(Row(grid, 3), (std::vector<wxString>{"Theoretical best", "0:40.000", "0:20.000",
-                                                   "0:20.000", "-5.000"}));
+                                                   "0:20.000", "+2.000"}));
     EXPECT_EQ(pane->GetLeftOutNote(), "Left out, their splits are laid out otherwise: one_split");
     EXPECT_EQ(pane->GetMiniGrid()->GetNumberRows(), 5);
 
@@ -243,8 +256,11 @@ TEST_F(SectorPane, DamagedLapsShowNoTimeAndWinNoBest)
     const cReportGrid* sectors = pane->GetSectorGrid();
     ASSERT_EQ(sectors->GetNumberRows(), 4);
     EXPECT_EQ(Row(sectors, 1), (std::vector<wxString>{"late_split", "", "", "", ""}));
-    EXPECT_EQ(Row(sectors, 3), (std::vector<wxString>{"Theoretical best", "0:40.000", "0:20.000",
-                                                      "0:20.000", "+0.000"}));
+    // The first loaded of the two laps of 40 s is the reference; its lap time is damaged, so
+    // there is no gap to it.
+    EXPECT_EQ(sectors->GetColLabelValue(4), "Gap to\nlate_split");
+    EXPECT_EQ(Row(sectors, 3),
+              (std::vector<wxString>{"Theoretical best", "0:40.000", "0:20.000", "0:20.000", ""}));
     // The two-sample lap keeps its lap time and sectors, from its splits, but has no stretch.
     const cReportGrid* minis = pane->GetMiniGrid();
     ASSERT_EQ(minis->GetNumberRows(), 4);

@@ -77,13 +77,14 @@ TEST_F(cSessionTest, ASessionWrittenAtCloseIsRebuiltByTheProgramAtItsNextStart)
     const wxString lap = lapfiles::Good("session_lap");
     frame->QueueFile(lap);
     ASSERT_TRUE(WaitForLoads());
-    frame->SetGraphsLayout("format2|type=3;size=5000;data=thr;wheel=rr;|type=1;data=rpm;delta=0;|");
+    frame->SetGraphsLayout(
+        "format2|type=3;size=5000;data=thr;wheel=rr;|type=1;data=rpm;delta=ref;|");
     Command(frame, ID_RESTORESESSION);
     CloseMainFrame();
     cMgr::DeleteMgr();
-    // The histogram shows the first lap, as the distance graph takes it for its reference.
+    // The histogram shows the first lap; the distance graph compares with the window's reference.
     const wxString layout = "format2|type=3;size=5000;data=thr;wheel=rr;lap=0;|"
-                            "type=1;size=10000;data=rpm;wheel=fl;delta=0;|";
+                            "type=1;size=10000;data=rpm;wheel=fl;delta=ref;|";
     ASSERT_EQ(ConfigFrom(ReadConfigFile())->Read("/session/graphs", ""), layout);
 
     const wxString home = cTestHome::GetPath() + "/next_start";

@@ -16,6 +16,7 @@
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
 #include "util/cjobhold.h"
+#include "ui/event.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -306,11 +307,14 @@ TEST_F(cWatchTest, FastestLapBecomesTheReferenceAsFasterLapsArrive)
         EXPECT_EQ(StatusText(m_Frame), step.line);
     }
 
-    // Turned off, the reference stays where the user or the last lap put it.
-    Intake().SetCompareWithBest(false);
+    // A lap the user picked stays the reference however fast the laps that come after it.
+    PostSetReference(REFERENCE_LAP, cObjRef<cLap>::Of(FindLap("ruiz_lap3")));
+    ASSERT_TRUE(RunUntil([&] { return time->GetDeltaLap() == FindLap("ruiz_lap3"); }));
     PutWhole(Path("ruiz_lap5"), "ruiz_lap5", 95000);
     ASSERT_TRUE(RunUntil([&] { return FindLap("ruiz_lap5") != nullptr && Settled(); }));
-    EXPECT_EQ(time->GetDeltaLap()->GetName(), "ruiz_lap4");
+    Flush();
+    EXPECT_EQ(time->GetDeltaLap()->GetName(), "ruiz_lap3");
+    EXPECT_EQ(StatusText(m_Frame), "New lap ruiz_lap5: 1:35.000 (new best by 2.000)");
 }
 
 TEST_F(cWatchTest, RemovedFolderStopsTheWatchingWithAMessageAndKeepsTheLaps)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "crafwriter.h"
+#include "lapdata/clap.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 // Laps for the tests, built with the project's own writer.
@@ -133,5 +135,15 @@ inline cRafWriter Paced(const std::vector<sLeg>& legs)
         w.samples.push_back(s);
     }
     return w;
+}
+// The writer's lap written to the path and read back as the program reads it, named; not
+// loaded (and its load error set) when the file could not be written or was refused.
+inline std::unique_ptr<cLap> WriteAndRead(const cRafWriter& writer, const wxString& path,
+                                          const wxString& name)
+{
+    auto lap = std::make_unique<cLap>(name);
+    if (writer.Write(path))
+        lap->Load(path);
+    return lap;
 }
 } // namespace lapfixture

@@ -431,14 +431,39 @@ test_corners() {
     run_export --corners "$work/missing.raf" "$ref"
     expect_eq "--corners missing reference" "$status:$out:$err" \
         "1::trackscope-export: $work/missing.raf: Could not open file"
-    # A reference with too few samples: the header alone, and why.
-    run_export --corners "$fixtures/known.raf"
+    # A reference with too few samples: the header alone, and why. (A demo lap beside it would be
+    # refused: the demo circuit is another layout of the fixture's track code.)
+    run_export --corners "$fixtures/known.raf" "$fixtures/samelayout.raf"
     expect_eq "--corners without corners" "$status:$out:$err" \
         "0:corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,min_speed,exit_speed,time_s,delta_s:trackscope-export: $fixtures/known.raf: No corners found: the reference lap has too few samples"
     run_export --help
     expect_eq "--help names --corners" "$(printf '%s\n' "$out" | grep -c -- '--corners')" 3
     run_export --corners --channel x=1 "$ref"
     expect_eq "--channel with --corners" "$status" 2
+}
+
+# --- one layout rule: every command that compares laps refuses one of another layout ----------
+test_layouts() {
+    local known="$fixtures/known.raf" other="$fixtures/otherlayout.raf" same="$fixtures/samelayout.raf"
+    local refused="File is from another layout of this track (BL1 of 3000 m, the laps loaded 2000 m)"
+    # The known lap has too few samples for corners: the report says so, once, beside a refusal.
+    local noCorners="trackscope-export: $known: No corners found: the reference lap has too few samples"
+    local header="corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,min_speed,exit_speed,time_s,delta_s"
+
+    run_export --corners "$known" "$other"
+    expect_eq "--corners, a lap of another layout" "$status:$out:$err" \
+        "1:$header:trackscope-export: $other: $refused"$'\n'"$noCorners"
+
+    run_export --reference "$other" --channel "d=spd-ref(spd)" "$known"
+    expect_eq "--reference of another layout" "$status:$out:$err" \
+        "1::trackscope-export: $other: $refused"
+    run_export --reference "$fixtures/othertrack.raf" --channel "d=spd-ref(spd)" "$known"
+    expect_eq "--reference of another track" "$status:$out:$err" \
+        "1::trackscope-export: $fixtures/othertrack.raf: File is from another track than the laps loaded (Blackwood GP Track)"
+    run_export --reference "$same" --channel "d=spd-ref(spd)" "$known"
+    expect_eq "--reference of the same layout" "$status:$err" "0:"
+    expect_eq "--reference of the same layout, the difference" \
+        "$(printf '%s\n' "$out" | awk -F, 'NR > 1 { print $NF }' | sort -u)" 0
 }
 
 # --- -o: never destroys an input, and a file appears only complete ------------------------------
@@ -499,6 +524,7 @@ channels) test_channels ;;
 trackpath) test_trackpath ;;
 errors) test_errors ;;
 corners) test_corners ;;
+layouts) test_layouts ;;
 output) test_output ;;
 *)
     echo "unknown group $group"

@@ -104,6 +104,14 @@ int main(int argc, char** argv)
     otherTrack.trackCode.clear();
     otherTrack.track = "South City";
     otherTrack.config = "Classic";
+    // Laps of the known lap's track code on other layouts of its venue, by their track lengths:
+    // one a kilometre longer, and one a little longer that is still the same layout.
+    cRafWriter otherLayout = KnownLap();
+    otherLayout.player = "Other layout";
+    otherLayout.trackLength = 3000.0f;
+    cRafWriter sameLayout = KnownLap();
+    sameLayout.player = "Same layout";
+    sameLayout.trackLength = 2005.0f;
     cRafWriter threeWheels = KnownLap();
     threeWheels.wheelCount = 3;
     cTrackPathWriter badByte = KnownPath();
@@ -112,7 +120,8 @@ int main(int argc, char** argv)
     const bool ok =
         Write(dir, "known.raf", KnownLap()) && Write(dir, "version3.raf", version3) &&
         Write(dir, "splits5.raf", splits5) && Write(dir, "unknowntrack.raf", unknownTrack) &&
-        Write(dir, "othertrack.raf", otherTrack) && Write(dir, "threewheels.raf", threeWheels) &&
+        Write(dir, "othertrack.raf", otherTrack) && Write(dir, "otherlayout.raf", otherLayout) &&
+        Write(dir, "samelayout.raf", sameLayout) && Write(dir, "threewheels.raf", threeWheels) &&
         Write(dir, "known.pth", KnownPath()) && Write(dir, "badbyte.pth", badByte);
     if (!ok)
     {

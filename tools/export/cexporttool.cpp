@@ -35,7 +35,8 @@ const char* const kUsage =
     "             corner to the line. time_s is the time from the previous corner's end to\n"
     "             this corner's end; delta_s its difference to the reference, the deltas of a\n"
     "             lap adding up to its lap-time difference. brake_m is empty where the car\n"
-    "             did not brake. A lap of another track is refused; the others are written\n"
+    "             did not brake. A lap of another track, or of another layout of it, is\n"
+    "             refused; the others are written\n"
     "  --mph      speeds in mph instead of km/h\n"
     "  --channel NAME=EXPR\n"
     "             add a math channel as a column NAME after the others; EXPR uses the CSV's\n"
@@ -43,7 +44,8 @@ const char* const kUsage =
     "             functions, ddt(x), ddist(x), smooth(x, metres), ref(x) and the NAMEs of\n"
     "             earlier --channel options; repeatable. A bad EXPR exits with status 2\n"
     "  --reference LAP.raf\n"
-    "             the lap that ref(x) reads (without it, ref(x) gives nan)\n"
+    "             the lap that ref(x) reads (without it, ref(x) gives nan); a lap of\n"
+    "             another track or layout is refused\n"
     "  -o FILE    write to FILE instead of standard output\n"
     "  -h, --help show this text\n";
 
@@ -169,6 +171,14 @@ int cExportTool::ExportCsv()
     std::unique_ptr<cLap> reference;
     if (!m_ReferencePath.empty() && !(reference = LoadLap(m_ReferencePath, cLap::eDetail::SAMPLES)))
         return Finish(kFileError);
+    // ref() of a lap of another layout would read it at distances that are other places.
+    const wxString refusal =
+        reference ? cLapMatch::ComparisonRefusal(*reference, *lap) : wxString();
+    if (!refusal.empty())
+    {
+        Error(m_ReferencePath, std::string(refusal.utf8_str()));
+        return Finish(kFileError);
+    }
     std::vector<sCsvColumn> columns;
     for (const cMathChannel& channel : m_Channels.GetChannels())
         columns.push_back({channel.GetName(),
@@ -230,7 +240,7 @@ int cExportTool::ExportCorners()
     for (std::size_t f = 1; f < m_Files.size(); ++f)
     {
         std::unique_ptr<cLap> lap = LoadLap(m_Files[f], cLap::eDetail::SAMPLES);
-        const wxString refusal = lap ? cLapMatch::OtherTrackRefusal(*lap, *reference) : wxString();
+        const wxString refusal = lap ? cLapMatch::ComparisonRefusal(*lap, *reference) : wxString();
         if (!refusal.empty())
             Error(m_Files[f], std::string(refusal.utf8_str()));
         if (!lap || !refusal.empty())

@@ -1,0 +1,69 @@
+#include "creferencelap.h"
+
+#include "analysis/fastestlap.h"
+#include "lapdata/clap.h"
+
+void cReferenceLap::Choose(eReferenceKind kind, const cLap* lap)
+{
+    m_PendingFile.clear();
+    m_Kind = kind == REFERENCE_LAP && lap == nullptr ? REFERENCE_FASTEST : kind;
+    m_Picked = m_Kind == REFERENCE_LAP ? lap : nullptr;
+}
+
+const cLap* cReferenceLap::Resolve(const std::vector<const cLap*>& loadOrder) const
+{
+    if (m_Kind == REFERENCE_LAP)
+        return m_Picked;
+    return FindFastestLap(loadOrder);
+}
+
+void cReferenceLap::PickWhenLoaded(const wxString& file)
+{
+    Choose(REFERENCE_FASTEST);
+    m_PendingFile = file;
+}
+
+wxString cReferenceLap::GetFile() const
+{
+    if (const cLap* picked = GetPicked())
+        return picked->GetFileName();
+    return m_PendingFile;
+}
+
+void cReferenceLap::LapAdded(const cLap& lap)
+{
+    const bool waitedFor = !m_PendingFile.empty() && lap.GetFileName() == m_PendingFile;
+    // A copy read again comes in before the old one goes.
+    const bool readAgain = GetPicked() != nullptr && m_Picked->GetFileName() == lap.GetFileName();
+    if (waitedFor || readAgain)
+        Choose(REFERENCE_LAP, &lap);
+}
+
+void cReferenceLap::LapRemoved(const cLap* lap)
+{
+    if (lap != nullptr && GetPicked() == lap)
+        Choose(REFERENCE_FASTEST);
+}
+
+void cReferenceLap::Clear()
+{
+    Choose(m_Kind == REFERENCE_LAP ? REFERENCE_FASTEST : m_Kind);
+}
+
+wxString cReferenceLap::Describe(eReferenceKind kind, const cLap* lap)
+{
+    if (lap == nullptr)
+        return "no lap: none has a lap time";
+    return lap->GetName() +
+           (kind == REFERENCE_LAP ? ", the reference you chose" : ", the fastest lap");
+}
+
+wxString cReferenceLap::KindCode(eReferenceKind kind)
+{
+    return kind == REFERENCE_LAP ? "lap" : "fastest";
+}
+
+eReferenceKind cReferenceLap::KindFromCode(const wxString& code)
+{
+    return code == "lap" ? REFERENCE_LAP : REFERENCE_FASTEST;
+}
