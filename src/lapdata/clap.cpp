@@ -389,6 +389,7 @@ bool cLap::ReadSamples(cDerivedPass* derived)
         m_MaxY = maxY;
     };
 
+    const int lapTime = cLapClock::LapTime(*this);
     float firstTime = 0.0f;
     float firstDistance = 0.0f, lastDistance = 0.0f;
     for (int m = 0; m < m_BlockCount; ++m)
@@ -415,7 +416,7 @@ bool cLap::ReadSamples(cDerivedPass* derived)
             cCarState* const state = m_States.Append(&m_Car);
             DecodeMain(main, *state);
             if (m == 0)
-                firstTime = cLapClock::FirstTime(state->m_Distance, state->m_Speed);
+                firstTime = cLapClock::FirstTime(state->m_Distance, state->m_Speed, lapTime);
             state->m_TimeInLap = cLapClock::SampleTime(firstTime, static_cast<std::size_t>(m));
             for (int s = 0; s < 4; ++s)
                 DecodeWheel(layout.Wheel(range, s), *state, wheelMap[s]);

@@ -2,9 +2,11 @@
 
 #include "ccarstate.h"
 #include "clap.h"
+#include "clapclock.h"
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace
 {
@@ -31,7 +33,15 @@ int CountUnphysicalValues(const cLap& lap)
     int n = IsPhysical(lap.GetTrackLength()) ? 0 : 1;
     for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
         n += CountUnphysical(*lap.GetState(i));
-    return n;
+    return cLapClock::IsPhysicalFirstTime(lap) ? n : n + 1;
+}
+
+double GetDistanceLimit(const cLap& lap)
+{
+    const float length = lap.GetTrackLength();
+    if (!IsPhysical(length) || length <= 0.0f)
+        return std::numeric_limits<double>::infinity();
+    return length * (1.0 + kPastLineShare) + kPastLineMetres;
 }
 
 float GetViewLength(const cLap& lap)

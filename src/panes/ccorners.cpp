@@ -32,6 +32,9 @@ constexpr std::size_t kBestSizeCorners = 10;
 constexpr int kBestWidth = 1000;
 
 const char* const kNoLap = "No corners found: no lap is shown.";
+// What a time cell shows where the lap has no time (its samples do not cover the stretch): an em
+// dash, in UTF-8.
+const char* const kNoTime = "\xe2\x80\x94";
 // Laps shown, but none to be the reference.
 const char* const kNoTimedLap = "No corners found: no lap shown has a lap time.";
 
@@ -48,6 +51,17 @@ sCell TextCell(const wxString& text, bool right = true, bool bold = false)
     cell.m_Right = right;
     cell.m_Bold = bold;
     return cell;
+}
+
+sCell NoTimeCell()
+{
+    return TextCell(wxString::FromUTF8(kNoTime));
+}
+
+// A time of the reference, or the dash where it has none.
+sCell TimeCell(bool has, double seconds, bool bold = false)
+{
+    return has ? TextCell(Fixed("%.3f", seconds), true, bold) : NoTimeCell();
 }
 
 // A lap's gain (green) or loss (red) against the reference, the stronger the larger.
@@ -324,7 +338,7 @@ void cCorners::FillTable()
     double largest = 0.0;
     for (std::size_t c = 0; c < m_Report.GetCornerCount(); ++c)
         for (std::size_t n = 1; n < laps; ++n)
-            if (std::isfinite(m_Report.Get(c, n).m_Delta))
+            if (m_Report.HasDelta(c, n) && std::isfinite(m_Report.Get(c, n).m_Delta))
                 largest = std::max(largest, std::fabs(m_Report.Get(c, n).m_Delta));
     const auto speed = [mph](double metresPerSecond, const char* format)
     { return Fixed(format, cCornerReport::ToSpeedUnit(metresPerSecond, mph)); };
@@ -337,15 +351,24 @@ void cCorners::FillTable()
         m_Grid->SetCell(row, 0, TextCell(corner.m_Name, false, true));
         m_Grid->SetCell(row, 1, TextCell(Fixed("%.0f m", corner.m_Apex)));
         const sCornerLap& ref = m_Report.Get(c, 0);
-        m_Grid->SetCell(row, kFirstLapColumn, TextCell(Fixed("%.3f", ref.m_Time)));
-        m_Grid->SetCell(row, kFirstLapColumn + 1,
-                        TextCell(ref.m_HasBrake ? Fixed("%.0f m", ref.m_Brake) : wxString()));
-        m_Grid->SetCell(row, kFirstLapColumn + 2, TextCell(speed(ref.m_MinSpeed, "%.1f")));
-        m_Grid->SetCell(row, kFirstLapColumn + 3, TextCell(speed(ref.m_ExitSpeed, "%.1f")));
+        m_Grid->SetCell(row, kFirstLapColumn, TimeCell(ref.m_HasTime, ref.m_Time));
+        if (ref.m_HasTime)
+        {
+            m_Grid->SetCell(row, kFirstLapColumn + 1,
+                            TextCell(ref.m_HasBrake ? Fixed("%.0f m", ref.m_Brake) : wxString()));
+            m_Grid->SetCell(row, kFirstLapColumn + 2, TextCell(speed(ref.m_MinSpeed, "%.1f")));
+            m_Grid->SetCell(row, kFirstLapColumn + 3, TextCell(speed(ref.m_ExitSpeed, "%.1f")));
+        }
         for (std::size_t n = 1; n < laps; ++n)
         {
             const sCornerLap& lap = m_Report.Get(c, n);
             const int col = GetLapColumn(n);
+            // Its figures are differences from the reference's: none without both.
+            if (!m_Report.HasDelta(c, n))
+            {
+                m_Grid->SetCell(row, col, NoTimeCell());
+                continue;
+            }
             m_Grid->SetCell(row, col, DeltaCell(lap.m_Delta, largest));
             m_Grid->SetCell(row, col + 1, TextCell(BrakeDifference(lap, ref)));
             m_Grid->SetCell(
@@ -373,12 +396,17 @@ void cCorners::FillTable()
     m_Grid->SetCell(finishRow, 0, TextCell("Finish", false, true));
     m_Grid->SetCell(finishRow, 1, TextCell(Fixed("from %.0f m", m_Report.GetFinish(0).m_Start)));
     m_Grid->SetCell(lapRow, 0, TextCell("Lap", false, true));
-    m_Grid->SetCell(finishRow, kFirstLapColumn,
-                    TextCell(Fixed("%.3f", m_Report.GetFinish(0).m_Time)));
-    m_Grid->SetCell(lapRow, kFirstLapColumn,
-                    TextCell(Fixed("%.3f", m_Report.GetLapTime(0)), true, true));
+    const bool refTimed = m_Report.HasLapTime(0);
+    m_Grid->SetCell(finishRow, kFirstLapColumn, TimeCell(refTimed, m_Report.GetFinish(0).m_Time));
+    m_Grid->SetCell(lapRow, kFirstLapColumn, TimeCell(refTimed, m_Report.GetLapTime(0), true));
     for (std::size_t n = 1; n < laps; ++n)
     {
+        if (!m_Report.HasLapDelta(n))
+        {
+            m_Grid->SetCell(finishRow, GetLapColumn(n), NoTimeCell());
+            m_Grid->SetCell(lapRow, GetLapColumn(n), NoTimeCell());
+            continue;
+        }
         m_Grid->SetCell(finishRow, GetLapColumn(n),
                         DeltaCell(m_Report.GetFinish(n).m_Delta, largest));
         sCell total = DeltaCell(m_Report.GetLapDelta(n), 0.0);

@@ -361,6 +361,26 @@ TEST(TimeAxisClock, TheLongestLapEndsAtItsLastSamplesTime)
     EXPECT_EQ(lastX, last->m_TimeInLap);
 }
 
+// A first sample timed after its lap's end (0.2 m at 1e-5 m/s: 20000 s into a lap of 40 s) put
+// the lap 20000 s along the axis and squeezed every lap beside it into a pixel; that clock, and
+// the one of a first speed of 1e-30, starts at 0, and the lap fills the axis as any other.
+TEST(TimeAxisClock, AFirstSampleTimedOutOfRangeStartsTheClockAtZero)
+{
+    for (const float speed : {1e-5f, 1e-30f})
+    {
+        cRafWriter w = DrivenLap(kSteady, 300.0, 800.0);
+        w.samples[0].distance = 0.2f;
+        w.samples[0].speed = speed;
+        cTestLaps laps;
+        cGraphHarness h(wxSize(400, 200));
+        cLap* lap = laps.Add(w, "lap");
+        h.graph->AddLap(lap);
+        h.graph->SetTimeAxis(true);
+        EXPECT_EQ(lap->GetState(0)->m_TimeInLap, 0.0f) << speed;
+        EXPECT_NEAR(h.graph->PixelToX(h.graph->GetClientSize().x), 40.0, 0.4) << speed;
+    }
+}
+
 TEST(TimeLabels, MinutesAndSecondsRoundedOnce)
 {
     struct

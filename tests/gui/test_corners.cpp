@@ -441,6 +441,38 @@ TEST_F(CornerPane, TheReferenceIsTheFastestTimedShownLapTheFirstOpenedOfEqualTim
     EXPECT_TRUE(RunUntil(comparedWithLater));
 }
 
+// A lap whose samples stop short of a corner got a time made up there; it shows a dash in its
+// time cell and nothing in its other cells, and so do its finish and its lap.
+TEST_F(CornerPane, ACornerALapDoesNotCoverShowsADashAndNoFigure)
+{
+    AddLap(Stadium(kSteady), "steady");
+    // The mixed lap up to 500 m: through T1, short of T2 (from 725.7 m) and of the line.
+    cRafWriter half = Stadium(kMixed);
+    half.samples.erase(std::remove_if(half.samples.begin(), half.samples.end(),
+                                      [](const sRafSample& s) { return s.distance >= 500.0f; }),
+                       half.samples.end());
+    AddLap(half, "half");
+    ShowPane();
+    ASSERT_EQ(Report().GetCornerCount(), 2u);
+    ASSERT_EQ(Report().GetLaps().front()->GetName(), "steady");
+    const int col = pane->GetLapColumn(1);
+    ASSERT_EQ(col, 6);
+    const wxString dash = wxString::FromUTF8("\xe2\x80\x94");
+    // T1 as the report has it; T2, the finish and the lap a dash, untinted.
+    EXPECT_EQ(Cell(0, col), wxString::Format("%+.3f", Report().Get(0, 1).m_Delta));
+    EXPECT_TRUE(Cell(0, col + 1).EndsWith(" m later")) << Cell(0, col + 1);
+    for (const int row : {1, 2, 3})
+    {
+        EXPECT_EQ(Cell(row, col), dash) << row;
+        EXPECT_EQ(pane->GetGrid()->GetCellBackgroundColour(row, col), *wxWHITE) << row;
+    }
+    for (const int c : {col + 1, col + 2, col + 3})
+        EXPECT_EQ(Cell(1, c), "") << c;
+    // The reference's own figures stay.
+    for (const int row : {0, 1, 2, 3})
+        EXPECT_FALSE(std::isnan(Number(Cell(row, 2)))) << row;
+}
+
 // No corner on a drag strip, a lap of a few samples or one standing still: the report's status
 // line, an empty table, and no number that is not one.
 TEST_F(CornerPane, LapsWithoutCornersShowTheStatusAndNoNumber)
