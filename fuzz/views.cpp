@@ -159,7 +159,7 @@ void TimeAxis(const cLap& lap, int log, int wheel, float start, float end)
         (void)series.ToDistance(x);
     }
     Axis(0.0f, std::max(length, maxX), 400, 1.0f, false, true);
-    Axis(0.0f, std::max(length, maxX), 400, 1000.0f, false, true);
+    Axis(0.0f, std::max(length, maxX), 3, 100.0f, false, true);
 }
 
 // The histogram of the channel: bins over its physical values (as the curve's bounds take them),
