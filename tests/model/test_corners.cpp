@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -76,6 +76,19 @@ void ExpectNoBadNumber(const wxString& text)
     const wxString lower = text.Lower();
     EXPECT_EQ(lower.Find("nan"), wxNOT_FOUND) << text;
     EXPECT_EQ(lower.Find("inf"), wxNOT_FOUND) << text;
+}
+
+// The report as the export tool writes it.
+wxString CornerCsv(const cCornerReport& report, bool mph)
+{
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    WriteCornerCsv(report, out, mph);
+    std::fclose(out);
+    const wxString csv = wxString::FromUTF8(text, size);
+    std::free(text);
+    return csv;
 }
 
 TEST_F(CornerTest, FindsTheBendsTheCarSlowsForAndNoOther)
@@ -321,14 +334,8 @@ TEST_F(CornerTest, BadInputGivesAnEmptyReportAndItsStatus)
         EXPECT_EQ(report.GetCornerCount(), 0u);
         EXPECT_EQ(report.GetStatus(), c.status);
         EXPECT_EQ(report.GetCoachLine(report.GetLapCount() - 1, false), c.status);
-        char* text = nullptr;
-        std::size_t size = 0;
-        std::FILE* out = open_memstream(&text, &size);
-        WriteCornerCsv(report, out, false);
-        std::fclose(out);
-        EXPECT_EQ(std::string(text, size), "corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,"
-                                           "min_speed,exit_speed,time_s,delta_s\n");
-        std::free(text);
+        EXPECT_EQ(CornerCsv(report, false), "corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,"
+                                            "min_speed,exit_speed,time_s,delta_s\n");
     }
     // A lap with values out of range beside a good reference is left out, not measured.
     const cLap* damaged = Load(huge, "huge");
@@ -457,13 +464,7 @@ TEST_F(CornerTest, AnUncoveredCornerIsLeftOutOfTheCoachTheSpreadsAndTheCsv)
     ASSERT_TRUE(report.GetBrakeSpread(1, spread));
     EXPECT_FALSE(report.GetMinSpeedSpread(2, spread));
 
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    WriteCornerCsv(report, out, false);
-    std::fclose(out);
-    const wxString csv = wxString::FromUTF8(text, size);
-    std::free(text);
+    const wxString csv = CornerCsv(report, false);
     ExpectNoBadNumber(csv);
     int rows = 0;
     for (const wxString& line : wxSplit(csv.BeforeLast('\n'), '\n', '\0'))
@@ -532,13 +533,7 @@ TEST_F(CornerTest, TheCsvHasARowPerCornerAndLapThenTheFinishes)
     const cLap* slow = Drive(SlowT2(), "slow, \"late\"");
     cCornerReport report;
     report.Compute(*ref, {slow});
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    WriteCornerCsv(report, out, true);
-    std::fclose(out);
-    const wxString csv = wxString::FromUTF8(text, size);
-    std::free(text);
+    const wxString csv = CornerCsv(report, true);
     wxArrayString lines = wxSplit(csv.BeforeLast('\n'), '\n', '\0');
     ASSERT_EQ(lines.size(), 1u + 3u * 2u + 2u);
     EXPECT_TRUE(lines[1].StartsWith("T1,ref,")) << lines[1];
