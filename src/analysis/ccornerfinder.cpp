@@ -125,7 +125,7 @@ bool cCornerFinder::HasPhysicalSamples(const cLap& lap, std::size_t first, std::
 {
     // IsPhysical, in one comparison a value: NaN fails it as well as the infinities.
     const auto physical = [](float value) { return std::fabs(value) <= kPhysicalLimit; };
-    const double limit = GetDistanceLimit(lap);
+    const float limit = GetDistanceLimit(lap);
     end = std::min(end, lap.GetStateCount());
     for (std::size_t i = first; i < end; ++i)
     {

@@ -3,6 +3,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/clapclock.h"
+#include "lapdata/findsampleindex.h"
 #include "clapmatch.h"
 #include "lapdata/physicalrange.h"
 
@@ -22,28 +23,29 @@ constexpr double kMinCoachLoss = 0.005;
 // 1000 m/s is no car's pace, and a time read there would be made up. A lap's first sample lies
 // this close to the line at most, and so does its last, for the lap to cover the stretch from
 // or to it: a car covers half a metre or so a sample.
-constexpr double kMaxSampleGap = 10.0;
+constexpr float kMaxSampleGap = 10.0f;
 
 // Whether the lap's samples cover the stretch from..to of a lap whose line lies at line: no
 // interval between neighbouring samples over it spans more than kMaxSampleGap, and it reaches
 // no further than the samples do, or than the line where the first or last sample lies that
-// close to it. The walk starts at sample first, which lies at or before from.
-bool Covers(const cLap& lap, std::size_t first, float from, float to, float line)
+// close to it.
+bool Covers(const cLap& lap, float from, float to, float line)
 {
     const std::vector<float>& d = lap.GetDistances();
     if (d.empty())
         return false;
-    const double head = d.front();
-    const double tail = d.back();
-    if (from < head && !(from <= 0.0f && head <= kMaxSampleGap))
+    if (from < d.front() && !(from <= 0.0f && d.front() <= kMaxSampleGap))
         return false;
-    if (to > tail && !(to >= line && line - tail <= kMaxSampleGap))
+    if (to > d.back() && !(to >= line && line - d.back() <= kMaxSampleGap))
         return false;
-    for (std::size_t i = cCornerFinder::IndexAt(lap, first, from); i + 1 < d.size() && d[i] < to;
-         ++i)
-        if (!(std::fabs(static_cast<double>(d[i + 1]) - d[i]) <= kMaxSampleGap))
-            return false;
-    return true;
+    // From the interval that holds from to the one that holds to, each looked at, in a loop
+    // without a branch.
+    const std::size_t begin = FindSampleIndex(d.data(), d.size(), from);
+    const std::size_t end = std::min(FindSampleIndex(d.data(), d.size(), to) + 1, d.size() - 1);
+    bool close = true;
+    for (std::size_t i = begin; i < end; ++i)
+        close &= std::fabs(d[i + 1] - d[i]) <= kMaxSampleGap;
+    return close;
 }
 
 // The lap's time in lap at a distance in whole milliseconds: the segments are cut from these,
@@ -188,7 +190,7 @@ bool cCornerReport::Measure(const cLap& lap, const std::vector<sCornerLap>* refe
             FirstPress(lap, atStart, &cCarState::m_Throttle, kThrottleThreshold,
                        std::nextafter(cell.m_Apex, -1.0f), before, cell.m_Throttle);
         const long long end = MilliAt(lap, corner.m_End);
-        if (Covers(lap, at, after, corner.m_End, length))
+        if (Covers(lap, after, corner.m_End, length))
         {
             cell.m_HasTime = true;
             cell.m_Time = static_cast<double>(end - previous) / 1000.0;
@@ -210,7 +212,7 @@ bool cCornerReport::Measure(const cLap& lap, const std::vector<sCornerLap>* refe
     const long long line = MilliAt(lap, length);
     finish.m_Start = m_Corners.back().m_End;
     finish.m_End = length;
-    if (!whole || !Covers(lap, at, finish.m_Start, length, length))
+    if (!whole || !Covers(lap, finish.m_Start, length, length))
         return true;
     finish.m_HasTime = true;
     finish.m_Time = static_cast<double>(line - previous) / 1000.0;

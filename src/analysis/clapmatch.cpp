@@ -55,7 +55,7 @@ bool cLapMatch::HasCredibleLength(const cLap& lap)
     const float length = lap.GetTrackLength();
     if (!IsPhysical(length) || length <= 0.0f)
         return false;
-    const double limit = GetDistanceLimit(lap);
+    const float limit = GetDistanceLimit(lap);
     for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
     {
         const float d = lap.GetState(i)->GetDistance();

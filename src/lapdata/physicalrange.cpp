@@ -36,12 +36,12 @@ int CountUnphysicalValues(const cLap& lap)
     return cLapClock::IsPhysicalFirstTime(lap) ? n : n + 1;
 }
 
-double GetDistanceLimit(const cLap& lap)
+float GetDistanceLimit(const cLap& lap)
 {
     const float length = lap.GetTrackLength();
     if (!IsPhysical(length) || length <= 0.0f)
-        return std::numeric_limits<double>::infinity();
-    return length * (1.0 + kPastLineShare) + kPastLineMetres;
+        return std::numeric_limits<float>::infinity();
+    return static_cast<float>(length * (1.0 + kPastLineShare) + kPastLineMetres);
 }
 
 float GetViewLength(const cLap& lap)

@@ -31,7 +31,7 @@ constexpr double kPastLineMetres = 1.0;
 // The furthest from the start line a sample of the lap may lie; a distance beyond it is out of
 // the lap. Infinite when the track length is out of any physical range or not above 0: it then
 // says nothing of where the lap ends.
-double GetDistanceLimit(const cLap& lap);
+float GetDistanceLimit(const cLap& lap);
 
 // The distance the views lay the lap out on: the track length, or, when that is out of any
 // physical range, the furthest physical distance of a sample, or 1 when there is none.
