@@ -1,6 +1,7 @@
 // The views' arithmetic on hostile laps: each input is loaded as a lap, as the lap target does,
 // and every channel with every wheel selector is walked as a distance curve draws it, over the
-// whole lap and over ranges taken from the input's last bytes; its bounds make a graph's ranges,
+// whole lap and over ranges taken from the input's last bytes, against the distance and against
+// the lap's time in lap (the time axis); its bounds make a graph's ranges,
 // scales, ticks and labels, and its points become pixels; its values are cut into a histogram's
 // bins; the lap's positions go through the driving line's world-to-window transform and the
 // track map's fit; its corners are found and measured into the corner report, whose every
@@ -15,6 +16,7 @@
 #include "graphs/cpixelmap.h"
 #include "graphs/cplotmath.h"
 #include "lapdata/ccarstate.h"
+#include "lapdata/clapclock.h"
 #include "analysis/ccornerfinder.h"
 #include "analysis/ccornerreport.h"
 #include "analysis/csteerrange.h"
@@ -51,17 +53,24 @@ float FloatAt(const std::uint8_t* data, std::size_t size, std::size_t fromEnd)
     return v;
 }
 
-// A label is digits with an optional sign and point: never "inf", "nan" or a broken format.
-void CheckLabel(const wxString& text)
+// The latest time in lap a clock may give: a first sample at most a day into its lap, and the
+// most samples a file holds 10 ms apart after it.
+constexpr double kLatestTime =
+    cLapClock::kMaxLapTime / 1000.0 + 180000 * cLapClock::kSampleInterval;
+
+// A label is digits with an optional sign and point (and a time's colon): never "inf", "nan", a
+// broken format or the forty digits of a time of years.
+void CheckLabel(const wxString& text, bool time)
 {
-    Check(!text.empty() && text.length() < 64);
+    Check(!text.empty() && text.length() < (time ? 32 : 64));
     for (const wxUniChar c : text)
-        Check((c >= '0' && c <= '9') || c == '-' || c == '.');
+        Check((c >= '0' && c <= '9') || c == '-' || c == '.' || (time && c == ':'));
 }
 
 // One axis as a graph makes it: the range of the bounds, widened, its ticks for a window of the
-// given pixels at the given zoom, and the labels a ruler would write along it.
-void Axis(float min, float max, int pixels, float zoom, bool integral)
+// given pixels at the given zoom, and the labels a ruler would write along it (as minutes and
+// seconds on a time axis).
+void Axis(float min, float max, int pixels, float zoom, bool integral, bool time = false)
 {
     cPlotMath::WidenRange(min, max);
     cPlotMath::AddHeadroom(min, max, zoom < 2.0f);
@@ -81,7 +90,12 @@ void Axis(float min, float max, int pixels, float zoom, bool integral)
     {
         // Labels (slow to format) are checked at the start; every tick's pixel is computed.
         if (n < 3)
-            CheckLabel(cPlotMath::FormatLabel(std::fabs(v) < 2e-6 ? 0.0 : v, decimals));
+        {
+            const double at = std::fabs(v) < 2e-6 ? 0.0 : v;
+            CheckLabel(time ? cPlotMath::FormatTime(at, decimals)
+                            : cPlotMath::FormatLabel(at, decimals),
+                       time);
+        }
         // A tick is labelled or not, whatever its value.
         (void)cPlotMath::IsLabelledTick(v, step, stride);
         if (map.X(static_cast<float>(v)) > pixels * zoom)
@@ -128,6 +142,30 @@ void Channel(const cLap& lap, int log, int wheel, float start, float end)
     Axis(std::min(0.0f, minX), std::max(length, maxX), 400, 1.0f, false);
     Axis(minY, maxY, 150, 1.0f, integral);
     Axis(minY, maxY, 3, 100.0f, integral);
+}
+
+// The same channel against the lap's time in lap, over the whole lap and over the input's
+// range read as seconds: every X a time the clock can give, never before the line nor of years.
+void TimeAxis(const cLap& lap, int log, int wheel, float start, float end)
+{
+    cDistanceSeries series(&lap, log, wheel, nullptr, true);
+    Check(series.IsTimeAxis());
+    const float length = series.GetLength();
+    Check(length >= 0.0f && length <= kLatestTime);
+    cPlotBounds bounds;
+    Walk(series, lap.GetStateCount(), 0.0f, length, 10000, bounds);
+    Walk(series, lap.GetStateCount(), start, end, 200, bounds);
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    bounds.Get(minX, maxX, minY, maxY);
+    Check(bounds.IsEmpty() || (minX >= 0.0f && maxX <= kLatestTime));
+    for (const float d : {0.0f, lap.GetState(0)->m_Distance, GetViewLength(lap)})
+    {
+        const float x = series.ToAxis(d);
+        Check(x >= 0.0f && x <= kLatestTime);
+        (void)series.ToDistance(x);
+    }
+    Axis(0.0f, std::max(length, maxX), 400, 1.0f, false, true);
+    Axis(0.0f, std::max(length, maxX), 3, 100.0f, false, true);
 }
 
 // The histogram of the channel: bins over its physical values (as the curve's bounds take them),
@@ -256,6 +294,9 @@ void Corners(const cLap& lap)
     for (std::size_t l = 0; l < report.GetLapCount(); ++l)
     {
         Check(std::isfinite(report.GetLapTime(l)) && report.GetLapDelta(l) == 0.0);
+        // A lap time is the sum of the segments: it needs a time in each.
+        for (std::size_t c = 0; c < report.GetCornerCount(); ++c)
+            Check(!report.HasLapTime(l) || report.HasTime(c, l));
         CheckText(report.GetCoachLine(l, false));
         CheckText(report.GetCoachLine(l, true));
     }
@@ -284,6 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int wheel = 0; wheel < WHEELTYPE_LAST; ++wheel)
         {
             Channel(lap, log, wheel, start, end);
+            TimeAxis(lap, log, wheel, start, end);
             Histogram(lap, log, wheel);
         }
     TrackFit(lap);

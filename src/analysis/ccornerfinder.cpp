@@ -125,12 +125,14 @@ bool cCornerFinder::HasPhysicalSamples(const cLap& lap, std::size_t first, std::
 {
     // IsPhysical, in one comparison a value: NaN fails it as well as the infinities.
     const auto physical = [](float value) { return std::fabs(value) <= kPhysicalLimit; };
+    const float limit = GetDistanceLimit(lap);
     end = std::min(end, lap.GetStateCount());
     for (std::size_t i = first; i < end; ++i)
     {
         const cCarState& s = *lap.GetState(i);
-        if (!(physical(s.m_Distance) && physical(s.m_Position.x) && physical(s.m_Position.y) &&
-              physical(s.m_Speed) && physical(s.m_Brake) && physical(s.m_Throttle)))
+        if (!(physical(s.m_Distance) && s.m_Distance <= limit && physical(s.m_Position.x) &&
+              physical(s.m_Position.y) && physical(s.m_Speed) && physical(s.m_Brake) &&
+              physical(s.m_Throttle)))
             return false;
     }
     return true;

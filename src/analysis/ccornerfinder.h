@@ -35,8 +35,8 @@ public:
     const wxString& GetStatus() const { return m_Status; }
 
     // The samples the finder and the report read of a lap: distance, position, speed and pedals
-    // within any physical range. False for a lap holding any other value there: its corners
-    // would be made of damage.
+    // within any physical range, and no distance past the lap's end (GetDistanceLimit). False
+    // for a lap holding any other value there: its corners would be made of damage.
     static bool HasPhysicalSamples(const cLap& lap);
     // The same for the samples from first up to end (or the lap's last).
     static bool HasPhysicalSamples(const cLap& lap, std::size_t first, std::size_t end);

@@ -3,6 +3,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/clapclock.h"
+#include "lapdata/findsampleindex.h"
 #include "clapmatch.h"
 #include "lapdata/physicalrange.h"
 
@@ -18,6 +19,34 @@ constexpr double kMinBrakeShift = 2.0;
 constexpr double kMinSpeedShift = 1.0;
 // A loss below half a hundredth shows as 0.00 s: no loss to name.
 constexpr double kMinCoachLoss = 0.005;
+// Two samples this far apart, 10 ms after each other, leave the stretch between them uncovered:
+// 1000 m/s is no car's pace, and a time read there would be made up. A lap's first sample lies
+// this close to the line at most, and so does its last, for the lap to cover the stretch from
+// or to it: a car covers half a metre or so a sample.
+constexpr float kMaxSampleGap = 10.0f;
+
+// Whether the lap's samples cover the stretch from..to of a lap whose line lies at line: no
+// interval between neighbouring samples over it spans more than kMaxSampleGap, and it reaches
+// no further than the samples do, or than the line where the first or last sample lies that
+// close to it.
+bool Covers(const cLap& lap, float from, float to, float line)
+{
+    const std::vector<float>& d = lap.GetDistances();
+    if (d.empty())
+        return false;
+    if (from < d.front() && !(from <= 0.0f && d.front() <= kMaxSampleGap))
+        return false;
+    if (to > d.back() && !(to >= line && line - d.back() <= kMaxSampleGap))
+        return false;
+    // From the interval that holds from to the one that holds to, each looked at, in a loop
+    // without a branch.
+    const std::size_t begin = FindSampleIndex(d.data(), d.size(), from);
+    const std::size_t end = std::min(FindSampleIndex(d.data(), d.size(), to) + 1, d.size() - 1);
+    bool close = true;
+    for (std::size_t i = begin; i < end; ++i)
+        close &= std::fabs(d[i + 1] - d[i]) <= kMaxSampleGap;
+    return close;
+}
 
 // The lap's time in lap at a distance in whole milliseconds: the segments are cut from these,
 // so that their deltas add up to the lap's without a rounding's difference.
@@ -127,6 +156,9 @@ bool cCornerReport::Measure(const cLap& lap, const std::vector<sCornerLap>* refe
     const float length = GetViewLength(reference ? *m_Laps.front() : lap);
     long long previous = MilliAt(lap, 0.0f);
     const long long start = previous;
+    // The segments cover the lap from the line to the line: it has a lap time when it has a time
+    // in each.
+    bool whole = true;
     // The corners lie in track order: each search goes on from where the last one ended, and
     // the samples read are checked while they are at hand.
     std::size_t at = 0;
@@ -158,24 +190,36 @@ bool cCornerReport::Measure(const cLap& lap, const std::vector<sCornerLap>* refe
             FirstPress(lap, atStart, &cCarState::m_Throttle, kThrottleThreshold,
                        std::nextafter(cell.m_Apex, -1.0f), before, cell.m_Throttle);
         const long long end = MilliAt(lap, corner.m_End);
-        cell.m_Time = static_cast<double>(end - previous) / 1000.0;
-        cell.m_Delta = reference
-                           ? static_cast<double>((end - previous) -
-                                                 std::llround((*reference)[c].m_Time * 1000.0)) /
-                                 1000.0
-                           : 0.0;
+        if (Covers(lap, after, corner.m_End, length))
+        {
+            cell.m_HasTime = true;
+            cell.m_Time = static_cast<double>(end - previous) / 1000.0;
+            if (reference && (*reference)[c].m_HasTime)
+                cell.m_Delta = static_cast<double>((end - previous) -
+                                                   std::llround((*reference)[c].m_Time * 1000.0)) /
+                               1000.0;
+        }
+        else
+        {
+            whole = false;
+            cell = sCornerLap();
+            cell.m_Start = corner.m_Start;
+            cell.m_End = corner.m_End;
+        }
         previous = end;
         row.push_back(cell);
     }
     const long long line = MilliAt(lap, length);
     finish.m_Start = m_Corners.back().m_End;
     finish.m_End = length;
+    if (!whole || !Covers(lap, finish.m_Start, length, length))
+        return true;
+    finish.m_HasTime = true;
     finish.m_Time = static_cast<double>(line - previous) / 1000.0;
-    finish.m_Delta = referenceFinish
-                         ? static_cast<double>((line - previous) -
-                                               std::llround(referenceFinish->m_Time * 1000.0)) /
-                               1000.0
-                         : 0.0;
+    if (referenceFinish && referenceFinish->m_HasTime)
+        finish.m_Delta = static_cast<double>((line - previous) -
+                                             std::llround(referenceFinish->m_Time * 1000.0)) /
+                         1000.0;
     finish.m_LapTime = static_cast<double>(line - start) / 1000.0;
     return true;
 }
@@ -194,6 +238,16 @@ cCornerReport::sZone cCornerReport::GetZone(std::size_t corner) const
     return zone;
 }
 
+bool cCornerReport::HasDelta(std::size_t corner, std::size_t lap) const
+{
+    return HasTime(corner, lap) && HasTime(corner, 0);
+}
+
+bool cCornerReport::HasLapDelta(std::size_t lap) const
+{
+    return HasLapTime(lap) && HasLapTime(0);
+}
+
 double cCornerReport::GetLapTime(std::size_t lap) const
 {
     return m_Finish[lap].m_LapTime;
@@ -201,6 +255,8 @@ double cCornerReport::GetLapTime(std::size_t lap) const
 
 double cCornerReport::GetLapDelta(std::size_t lap) const
 {
+    if (!HasLapDelta(lap))
+        return 0.0;
     // Summed in milliseconds, as the segments were cut.
     long long ms = std::llround(m_Finish[lap].m_Delta * 1000.0);
     for (std::size_t c = 0; c < m_Corners.size(); ++c)
@@ -212,7 +268,7 @@ bool cCornerReport::GetBrakeSpread(std::size_t corner, double& spread) const
 {
     std::vector<double> points;
     for (std::size_t lap = 0; lap < m_Laps.size(); ++lap)
-        if (Get(corner, lap).m_HasBrake)
+        if (HasTime(corner, lap) && Get(corner, lap).m_HasBrake)
             points.push_back(Get(corner, lap).m_Brake);
     spread = points.size() >= kMinLapsForSpread ? Spread(points) : 0.0;
     return points.size() >= kMinLapsForSpread;
@@ -222,7 +278,8 @@ bool cCornerReport::GetMinSpeedSpread(std::size_t corner, double& spread) const
 {
     std::vector<double> speeds;
     for (std::size_t lap = 0; lap < m_Laps.size(); ++lap)
-        speeds.push_back(Get(corner, lap).m_MinSpeed);
+        if (HasTime(corner, lap))
+            speeds.push_back(Get(corner, lap).m_MinSpeed);
     spread = speeds.size() >= kMinLapsForSpread ? Spread(speeds) : 0.0;
     return speeds.size() >= kMinLapsForSpread;
 }
@@ -233,12 +290,18 @@ std::vector<std::size_t> cCornerReport::CornersByLoss(std::size_t lap) const
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [this, lap](std::size_t a, std::size_t b)
-                     { return Get(a, lap).m_Delta > Get(b, lap).m_Delta; });
+                     {
+                         if (HasDelta(a, lap) != HasDelta(b, lap))
+                             return HasDelta(a, lap);
+                         return Get(a, lap).m_Delta > Get(b, lap).m_Delta;
+                     });
     return order;
 }
 
 wxString cCornerReport::GetReason(std::size_t corner, std::size_t lap, bool mph) const
 {
+    if (!HasDelta(corner, lap))
+        return wxString();
     const sCornerLap& mine = Get(corner, lap);
     const sCornerLap& ref = Get(corner, 0);
     wxArrayString parts;
@@ -275,11 +338,21 @@ wxString cCornerReport::GetCoachLine(std::size_t lap, bool mph) const
         return m_Status;
     if (lap == 0)
         return "The reference lap: the others are measured against it.";
+    std::size_t timed = 0, compared = 0;
+    for (std::size_t corner = 0; corner < m_Corners.size(); ++corner)
+    {
+        timed += HasTime(corner, lap) ? 1 : 0;
+        compared += HasDelta(corner, lap) ? 1 : 0;
+    }
+    if (timed == 0)
+        return "This lap's samples cover none of the corners.";
+    if (compared == 0)
+        return "The reference's samples cover none of the corners this lap's do.";
     wxArrayString lines;
     for (std::size_t corner : CornersByLoss(lap))
     {
         const double loss = Get(corner, lap).m_Delta;
-        if (lines.size() == kCoachCorners || loss < kMinCoachLoss)
+        if (lines.size() == kCoachCorners || !HasDelta(corner, lap) || loss < kMinCoachLoss)
             break;
         // Said in words: the table writes a loss as a positive time, and a sign here would read as
         // the opposite of it.
@@ -290,7 +363,9 @@ wxString cCornerReport::GetCoachLine(std::size_t lap, bool mph) const
         lines.push_back(line);
     }
     if (lines.empty())
-        return "This lap loses no time against the reference in any corner.";
+        return compared == m_Corners.size()
+                   ? "This lap loses no time against the reference in any corner."
+                   : "This lap loses no time against the reference in the corners both laps cover.";
     wxString text;
     for (const wxString& line : lines)
         text += (text.empty() ? "" : "; ") + line;
@@ -301,7 +376,8 @@ std::size_t cCornerReport::GetSlowestLap() const
 {
     std::size_t slowest = 0;
     for (std::size_t lap = 1; lap < m_Laps.size(); ++lap)
-        if (slowest == 0 || GetLapDelta(lap) > GetLapDelta(slowest))
+        if (slowest == 0 || (HasLapDelta(lap) &&
+                             (!HasLapDelta(slowest) || GetLapDelta(lap) > GetLapDelta(slowest))))
             slowest = lap;
     return slowest;
 }

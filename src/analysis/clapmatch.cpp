@@ -55,8 +55,7 @@ bool cLapMatch::HasCredibleLength(const cLap& lap)
     const float length = lap.GetTrackLength();
     if (!IsPhysical(length) || length <= 0.0f)
         return false;
-    // A lap ends at the line, a little past the length at most.
-    const double limit = length * (1.0 + kLayoutTolerance) + 1.0;
+    const float limit = GetDistanceLimit(lap);
     for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
     {
         const float d = lap.GetState(i)->GetDistance();

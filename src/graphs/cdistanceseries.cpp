@@ -112,7 +112,10 @@ float cDistanceSeries::ToAxis(float dist) const
 {
     if (!m_TimeAxis || m_Times.empty())
         return dist;
-    return m_Lap->GetValueAt(dist, LOGTYPE_TIME, 0);
+    // The axis ends where the samples do, not at a lap time they may fall far short of.
+    if (!(dist < m_Lap->GetDistances().back()))
+        return m_Times.back();
+    return static_cast<float>(cLapClock::TimeAt(*m_Lap, dist));
 }
 
 float cDistanceSeries::ToDistance(float x) const

@@ -48,7 +48,9 @@ public:
     // The end of the X range.
     float GetLength() const;
     // The X of a lap distance, and the lap distance of an X, interpolated between samples; both
-    // grow with the sample index, so each maps onto the other.
+    // grow with the sample index, so each maps onto the other. On a time axis X is the lap's
+    // clock at the distance (cLapClock::TimeAt: from the line at an even pace before the first
+    // sample), up to the last sample's time, where the axis ends.
     float ToAxis(float dist) const;
     float ToDistance(float x) const;
 

@@ -273,7 +273,6 @@ void cLap::DoLoad(eDetail detail, const std::atomic<bool>* stop)
         throw cException("File format error (descending distance-in-lap)");
     for (float& t : m_AvgTyreTemp)
         t /= static_cast<float>(m_BlockCount);
-    m_Unphysical += IsPhysical(m_TrackLength) ? 0 : 1;
     if (derived)
     {
         ReportInconsistent(derived->Finish(), m_BlockCount);
@@ -281,6 +280,8 @@ void cLap::DoLoad(eDetail detail, const std::atomic<bool>* stop)
 
     m_LoadStatus = true;
     m_Visible = true;
+    // The samples were counted as they were read; the lap's own values follow.
+    m_Unphysical += CountUnphysicalLapValues(*this);
 }
 
 void cLap::ReadHeader()
@@ -398,6 +399,7 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
         m_MaxY = maxY;
     };
 
+    const int lapTime = cLapClock::LapTime(*this);
     float firstTime = 0.0f;
     float firstDistance = 0.0f, lastDistance = 0.0f;
     if (derived)
@@ -431,7 +433,7 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
             cCarState* const state = m_States.Append(&m_Car);
             DecodeMain(main, *state);
             if (m == 0)
-                firstTime = cLapClock::FirstTime(state->m_Distance, state->m_Speed);
+                firstTime = cLapClock::FirstTime(state->m_Distance, state->m_Speed, lapTime);
             state->m_TimeInLap = cLapClock::SampleTime(firstTime, static_cast<std::size_t>(m));
             // Kept while the block is at hand: gathered from the samples afterwards, they
             // would be read again from memory a sample apart.

@@ -17,10 +17,28 @@ namespace
 constexpr double kMinFinishSpeed = 1.0;
 } // namespace
 
-float cLapClock::FirstTime(float distance, float speed)
+float cLapClock::FirstTime(float distance, float speed, int lapTime)
 {
-    const float time = speed != 0.0f ? distance / speed : 0.0f;
-    return IsPhysical(time) ? time : 0.0f;
+    return speed != 0.0f && IsPhysicalFirstTime(distance, speed, lapTime) ? distance / speed : 0.0f;
+}
+
+bool cLapClock::IsPhysicalFirstTime(float distance, float speed, int lapTime)
+{
+    if (speed == 0.0f)
+        return true;
+    // In float, as the clock keeps it.
+    const float time = distance / speed;
+    const int latest = lapTime == kNoTime ? kMaxLapTime : lapTime;
+    // NaN fails both comparisons.
+    return time >= 0.0f && static_cast<double>(time) * 1000.0 <= latest;
+}
+
+bool cLapClock::IsPhysicalFirstTime(const cLap& lap)
+{
+    if (lap.GetStateCount() == 0)
+        return true;
+    const cCarState& first = *lap.GetState(0);
+    return IsPhysicalFirstTime(first.m_Distance, first.m_Speed, LapTime(lap));
 }
 
 float cLapClock::SampleTime(float firstTime, std::size_t index)

@@ -20,10 +20,17 @@ public:
     // int of milliseconds is 24 days).
     static constexpr int kMaxLapTime = 24 * 60 * 60 * 1000;
 
-    // The time of the first sample, in seconds: its distance over its speed, or 0 when that is
-    // out of any physical range (a car standing at the line, or a damaged sample, which would
-    // give every sample of the lap a time of NaN or of years).
-    static float FirstTime(float distance, float speed);
+    // The time of the first sample, in seconds, of a lap of the given lap time (in milliseconds,
+    // or kNoTime): its distance over its speed where that is a time the lap can begin at, else
+    // 0. A car standing at the line (no speed) starts at 0 too.
+    static float FirstTime(float distance, float speed, int lapTime);
+    // Whether the first sample's distance over its speed is a time the lap can begin at: not
+    // before the line, and not after the lap's end (its lap time, or kMaxLapTime for a lap
+    // without one). Any other (NaN, years, a speed below zero) would move every sample of the
+    // lap by as much: it is a value out of any physical range, and the clock starts at 0
+    // instead. No speed at all is a car standing, not damage.
+    static bool IsPhysicalFirstTime(float distance, float speed, int lapTime);
+    static bool IsPhysicalFirstTime(const cLap& lap);
     // The time of sample index of a lap whose first sample is at firstTime: counted from the
     // index in double, so that a long lap does not drift the way 10 ms added up in a float
     // would, and kept as a float.

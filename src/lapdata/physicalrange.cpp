@@ -2,10 +2,12 @@
 
 #include "ccarstate.h"
 #include "clap.h"
+#include "clapclock.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -42,10 +44,23 @@ int CountUnphysicalValues(const cCarState& s)
 
 int CountUnphysicalValues(const cLap& lap)
 {
-    int n = IsPhysical(lap.GetTrackLength()) ? 0 : 1;
+    int n = CountUnphysicalLapValues(lap);
     for (std::size_t i = 0; i < lap.GetStateCount(); ++i)
         n += CountUnphysicalValues(*lap.GetState(i));
     return n;
+}
+
+int CountUnphysicalLapValues(const cLap& lap)
+{
+    return (IsPhysical(lap.GetTrackLength()) ? 0 : 1) + (cLapClock::IsPhysicalFirstTime(lap) ? 0 : 1);
+}
+
+float GetDistanceLimit(const cLap& lap)
+{
+    const float length = lap.GetTrackLength();
+    if (!IsPhysical(length) || length <= 0.0f)
+        return std::numeric_limits<float>::infinity();
+    return static_cast<float>(length * (1.0 + kPastLineShare) + kPastLineMetres);
 }
 
 float GetViewLength(const cLap& lap)

@@ -162,17 +162,22 @@ void WriteCornerCsv(const cCornerReport& report, std::FILE* out, bool mph)
         for (std::size_t lap = 0; lap < report.GetLapCount(); ++lap)
         {
             const cCornerReport::sCornerLap& cell = report.Get(c, lap);
-            const std::string fields[] = {Utf8(report.GetCorners()[c].m_Name),
-                                          CsvField(report.GetLaps()[lap]->GetName()),
-                                          Fixed(cell.m_Start, 1),
-                                          Fixed(cell.m_Apex, 1),
-                                          Fixed(cell.m_End, 1),
-                                          cell.m_HasBrake ? Fixed(cell.m_Brake, 1) : std::string(),
-                                          speed(cell.m_EntrySpeed),
-                                          speed(cell.m_MinSpeed),
-                                          speed(cell.m_ExitSpeed),
-                                          Fixed(cell.m_Time, 3),
-                                          Fixed(cell.m_Delta, 3)};
+            // A corner the lap's samples do not cover has its start and end, and no figure.
+            const bool timed = report.HasTime(c, lap);
+            const auto figure = [timed](const std::string& text)
+            { return timed ? text : std::string(); };
+            const std::string fields[] = {
+                Utf8(report.GetCorners()[c].m_Name),
+                CsvField(report.GetLaps()[lap]->GetName()),
+                Fixed(cell.m_Start, 1),
+                figure(Fixed(cell.m_Apex, 1)),
+                Fixed(cell.m_End, 1),
+                figure(cell.m_HasBrake ? Fixed(cell.m_Brake, 1) : std::string()),
+                figure(speed(cell.m_EntrySpeed)),
+                figure(speed(cell.m_MinSpeed)),
+                figure(speed(cell.m_ExitSpeed)),
+                figure(Fixed(cell.m_Time, 3)),
+                report.HasDelta(c, lap) ? Fixed(cell.m_Delta, 3) : std::string()};
             std::string line;
             for (const std::string& field : fields)
                 line += (line.empty() ? "" : ",") + field;
@@ -181,9 +186,12 @@ void WriteCornerCsv(const cCornerReport& report, std::FILE* out, bool mph)
     for (std::size_t lap = 0; lap < report.GetLapCount(); ++lap)
     {
         const cCornerReport::sFinish& finish = report.GetFinish(lap);
+        const std::string time = report.HasLapTime(lap) ? Fixed(finish.m_Time, 3) : std::string();
+        const std::string delta =
+            report.HasLapDelta(lap) ? Fixed(finish.m_Delta, 3) : std::string();
         std::fprintf(out, "finish,%s,%s,,%s,,,,,%s,%s\n",
                      CsvField(report.GetLaps()[lap]->GetName()).c_str(),
-                     Fixed(finish.m_Start, 1).c_str(), Fixed(finish.m_End, 1).c_str(),
-                     Fixed(finish.m_Time, 3).c_str(), Fixed(finish.m_Delta, 3).c_str());
+                     Fixed(finish.m_Start, 1).c_str(), Fixed(finish.m_End, 1).c_str(), time.c_str(),
+                     delta.c_str());
     }
 }

@@ -35,6 +35,9 @@ constexpr int kBestWidth = 1000;
 constexpr int kGap = 4;
 
 const char* const kNoLapShown = "No corners found: no lap is shown.";
+// What a time cell shows where the lap has no time (its samples do not cover the stretch): an em
+// dash, in UTF-8.
+const char* const kNoTime = "\xe2\x80\x94";
 // Laps shown, but none to be the reference.
 const char* const kNoTimedLap = "No corners found: no lap shown has a lap time.";
 const char* const kDetailHint = "Click a cell for where the lap brakes and how fast it is.";
@@ -52,6 +55,17 @@ sCell TextCell(const wxString& text, bool right = true, bool bold = false)
     cell.m_Right = right;
     cell.m_Bold = bold;
     return cell;
+}
+
+sCell NoTimeCell()
+{
+    return TextCell(wxString::FromUTF8(kNoTime));
+}
+
+// A time of the reference, or the dash where it has none.
+sCell TimeCell(bool has, double seconds, bool bold = false)
+{
+    return has ? TextCell(Fixed("%.3f", seconds), true, bold) : NoTimeCell();
 }
 
 // A lap's gain (green) or loss (red) against the reference, the stronger the larger.
@@ -408,7 +422,7 @@ void cCorners::FillTable()
     double largest = 0.0;
     for (std::size_t c = 0; c < m_Report.GetCornerCount(); ++c)
         for (std::size_t n = 1; n < laps; ++n)
-            if (std::isfinite(m_Report.Get(c, n).m_Delta))
+            if (m_Report.HasDelta(c, n) && std::isfinite(m_Report.Get(c, n).m_Delta))
                 largest = std::max(largest, std::fabs(m_Report.Get(c, n).m_Delta));
 
     for (std::size_t r = 0; r < cornerRows; ++r)
@@ -418,9 +432,16 @@ void cCorners::FillTable()
         const sTrackCorner& corner = m_Report.GetCorners()[c];
         m_Grid->SetCell(row, 0, TextCell(corner.m_Name, false, true));
         m_Grid->SetCell(row, 1, TextCell(Fixed("%.0f m", corner.m_Apex)));
-        m_Grid->SetCell(row, kFirstLapColumn, TextCell(Fixed("%.3f", m_Report.Get(c, 0).m_Time)));
+        const sCornerLap& ref = m_Report.Get(c, 0);
+        m_Grid->SetCell(row, kFirstLapColumn, TimeCell(ref.m_HasTime, ref.m_Time));
         for (std::size_t n = 1; n < laps; ++n)
-            m_Grid->SetCell(row, GetLapColumn(n), DeltaCell(m_Report.Get(c, n).m_Delta, largest));
+        {
+            // A loss is a difference from the reference's time: none without both.
+            if (m_Report.HasDelta(c, n))
+                m_Grid->SetCell(row, GetLapColumn(n), DeltaCell(m_Report.Get(c, n).m_Delta, largest));
+            else
+                m_Grid->SetCell(row, GetLapColumn(n), NoTimeCell());
+        }
         if (spreads)
         {
             const int col = GetLapColumn(laps - 1) + 1;
@@ -441,12 +462,17 @@ void cCorners::FillTable()
     m_Grid->SetCell(finishRow, 0, TextCell("Finish", false, true));
     m_Grid->SetCell(finishRow, 1, TextCell(Fixed("from %.0f m", m_Report.GetFinish(0).m_Start)));
     m_Grid->SetCell(lapRow, 0, TextCell("Lap", false, true));
-    m_Grid->SetCell(finishRow, kFirstLapColumn,
-                    TextCell(Fixed("%.3f", m_Report.GetFinish(0).m_Time)));
-    m_Grid->SetCell(lapRow, kFirstLapColumn,
-                    TextCell(Fixed("%.3f", m_Report.GetLapTime(0)), true, true));
+    const bool refTimed = m_Report.HasLapTime(0);
+    m_Grid->SetCell(finishRow, kFirstLapColumn, TimeCell(refTimed, m_Report.GetFinish(0).m_Time));
+    m_Grid->SetCell(lapRow, kFirstLapColumn, TimeCell(refTimed, m_Report.GetLapTime(0), true));
     for (std::size_t n = 1; n < laps; ++n)
     {
+        if (!m_Report.HasLapDelta(n))
+        {
+            m_Grid->SetCell(finishRow, GetLapColumn(n), NoTimeCell());
+            m_Grid->SetCell(lapRow, GetLapColumn(n), NoTimeCell());
+            continue;
+        }
         m_Grid->SetCell(finishRow, GetLapColumn(n),
                         DeltaCell(m_Report.GetFinish(n).m_Delta, largest));
         sCell total = DeltaCell(m_Report.GetLapDelta(n), 0.0);
@@ -466,6 +492,13 @@ wxArrayString cCorners::CornerDetail(std::size_t corner, std::size_t lap) const
     const sCornerLap& mine = m_Report.Get(corner, lap);
     const wxString& name = m_Report.GetCorners()[corner].m_Name;
     wxArrayString lines;
+    // A lap whose samples do not cover the corner's stretch has no figures there.
+    if (!m_Report.HasTime(corner, lap))
+    {
+        lines.Add(m_Report.GetLaps()[lap]->GetName() + " in " + name +
+                  ": no figures, its samples do not cover this stretch");
+        return lines;
+    }
     if (lap == 0)
     {
         lines.Add(m_Report.GetLaps()[0]->GetName() + ", the reference, in " + name + ": " +
@@ -473,6 +506,12 @@ wxArrayString cCorners::CornerDetail(std::size_t corner, std::size_t lap) const
         lines.Add(ref.m_HasBrake ? Fixed("Brakes at %.0f m", ref.m_Brake) : "No braking");
         lines.Add("Apex: " + Speed(ref.m_MinSpeed, mph) + Fixed(" at %.0f m", ref.m_Apex));
         lines.Add("Exit: " + Speed(ref.m_ExitSpeed, mph));
+        return lines;
+    }
+    if (!m_Report.HasDelta(corner, lap))
+    {
+        lines.Add(m_Report.GetLaps()[lap]->GetName() + " in " + name +
+                  ": no figures, the reference's samples do not cover this stretch");
         return lines;
     }
     lines.Add(m_Report.GetLaps()[lap]->GetName() + " in " + name + ": " +

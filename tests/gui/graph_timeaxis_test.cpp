@@ -361,6 +361,52 @@ TEST(TimeAxisClock, TheLongestLapEndsAtItsLastSamplesTime)
     EXPECT_EQ(lastX, last->m_TimeInLap);
 }
 
+// A first sample timed after its lap's end (0.2 m at 1e-5 m/s: 20000 s into a lap of 40 s) put
+// the lap 20000 s along the axis and squeezed every lap beside it into a pixel; that clock, and
+// the one of a first speed of 1e-30, starts at 0, and the lap fills the axis as any other.
+TEST(TimeAxisClock, AFirstSampleTimedOutOfRangeStartsTheClockAtZero)
+{
+    for (const float speed : {1e-5f, 1e-30f})
+    {
+        cRafWriter w = DrivenLap(kSteady, 300.0, 800.0);
+        w.samples[0].distance = 0.2f;
+        w.samples[0].speed = speed;
+        cTestLaps laps;
+        cGraphHarness h(wxSize(400, 200));
+        cLap* lap = laps.Add(w, "lap");
+        h.graph->AddLap(lap);
+        h.graph->SetTimeAxis(true);
+        EXPECT_EQ(lap->GetState(0)->m_TimeInLap, 0.0f) << speed;
+        EXPECT_NEAR(h.graph->PixelToX(h.graph->GetClientSize().x), 40.0, 0.4) << speed;
+    }
+}
+
+// Before its first sample a lap is timed from the line at an even pace, as its clock says: the
+// first two samples drawn out backwards put the line 0.06 s before the lap began, and a track
+// shorter than the first sample's distance gave the axis a negative end.
+TEST(TimeAxisClock, BeforeItsFirstSampleTheLapIsTimedFromTheLine)
+{
+    // From 1 m past the line at 25 m/s (0.04 s), the next sample 0.1 m on, 10 ms later.
+    cRafWriter w = DrivenLap(kSteady, 300.0, 800.0);
+    w.samples.erase(w.samples.begin(), w.samples.begin() + 4);
+    w.samples[1].distance = 1.1f;
+    cTestLaps laps;
+    cGraphHarness h(wxSize(400, 200));
+    h.graph->AddLap(laps.Add(w, "late"));
+    h.graph->SetTimeAxis(true);
+    EXPECT_NEAR(h.graph->DistanceToX(0.0f), 0.0f, 1e-6f);
+    EXPECT_NEAR(h.graph->DistanceToX(0.5f), 0.02f, 1e-6f);
+    EXPECT_NEAR(h.graph->DistanceToX(1.05f), 0.045f, 1e-6f);
+
+    // The same lap on a track of 0.5 m: the axis ends at the time of its length, after the line.
+    w.trackLength = 0.5f;
+    w.player = "short";
+    cGraphHarness shortTrack(wxSize(400, 200));
+    shortTrack.graph->AddLap(laps.Add(w, "short"));
+    shortTrack.graph->SetTimeAxis(true);
+    EXPECT_NEAR(shortTrack.graph->DistanceToX(0.5f), 0.02f, 1e-6f);
+}
+
 TEST(TimeLabels, MinutesAndSecondsRoundedOnce)
 {
     struct

@@ -102,6 +102,14 @@ const sHostile kHostile[] = {
      },
      false},
     {"long", [](cRafWriter& w) { w = WaveLap(180000, kLength, 70.0f); }, false},
+    // The first sample's distance over its speed: 1.6e29 s, which the clock does not start at.
+    {"first_speed_1e-30",
+     [](cRafWriter& w)
+     {
+         w.samples[0].distance = 0.16f;
+         w.samples[0].speed = 1e-30f;
+     },
+     true},
     // Splits whose difference is past an int, and a lap time past a day: no sector at all.
     {"splits_minus_5_2e9",
      [](cRafWriter& w)

@@ -551,6 +551,42 @@ TEST_F(CornerPane, TheReferenceIsTheFastestTimedLapTheFirstOpenedOfEqualTimes)
     EXPECT_EQ(Report().GetLaps().back(), later);
 }
 
+// A lap whose samples stop short of a corner got a time made up there; it shows a dash in its
+// time cell and nothing in its other cells, and so do its finish and its lap.
+TEST_F(CornerPane, ACornerALapDoesNotCoverShowsADashAndNoFigure)
+{
+    AddLap(Stadium(kSteady), "steady");
+    // The mixed lap up to 500 m: through T1, short of T2 (from 725.7 m) and of the line.
+    cRafWriter half = Stadium(kMixed);
+    half.samples.erase(std::remove_if(half.samples.begin(), half.samples.end(),
+                                      [](const sRafSample& s) { return s.distance >= 500.0f; }),
+                       half.samples.end());
+    AddLap(half, "half");
+    ShowPane();
+    ASSERT_EQ(Report().GetCornerCount(), 2u);
+    ASSERT_EQ(Report().GetLaps().front()->GetName(), "steady");
+    const int col = pane->GetLapColumn(1);
+    ASSERT_EQ(col, 3);
+    const wxString dash = wxString::FromUTF8("\xe2\x80\x94");
+    // T1 as the report has it, with its figures behind the cell; T2, the finish and the lap a
+    // dash, untinted, with no figures behind it.
+    EXPECT_EQ(Cell(0, col), wxString::Format("%+.3f", Report().Get(0, 1).m_Delta));
+    const wxArrayString t1 = pane->GetCellDetail(0, col);
+    ASSERT_EQ(t1.size(), 4u);
+    EXPECT_TRUE(t1[1].Contains(" m later")) << t1[1];
+    for (const int row : {1, 2, 3})
+    {
+        EXPECT_EQ(Cell(row, col), dash) << row;
+        EXPECT_EQ(pane->GetGrid()->GetCellBackgroundColour(row, col), *wxWHITE) << row;
+    }
+    const wxArrayString t2 = pane->GetCellDetail(1, col);
+    ASSERT_EQ(t2.size(), 1u);
+    EXPECT_EQ(t2[0], "half in T2: no figures, its samples do not cover this stretch");
+    // The reference's own figures stay.
+    for (const int row : {0, 1, 2, 3})
+        EXPECT_FALSE(std::isnan(Number(Cell(row, 2)))) << row;
+}
+
 // No corner on a drag strip, a lap of a few samples or one standing still: the report's status
 // line, an empty table, and no number that is not one.
 TEST_F(CornerPane, LapsWithoutCornersShowTheStatusAndNoNumber)

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -74,6 +76,19 @@ void ExpectNoBadNumber(const wxString& text)
     const wxString lower = text.Lower();
     EXPECT_EQ(lower.Find("nan"), wxNOT_FOUND) << text;
     EXPECT_EQ(lower.Find("inf"), wxNOT_FOUND) << text;
+}
+
+// The report as the export tool writes it.
+wxString CornerCsv(const cCornerReport& report, bool mph)
+{
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    WriteCornerCsv(report, out, mph);
+    std::fclose(out);
+    const wxString csv = wxString::FromUTF8(text, size);
+    std::free(text);
+    return csv;
 }
 
 TEST_F(CornerTest, FindsTheBendsTheCarSlowsForAndNoOther)
@@ -350,14 +365,8 @@ TEST_F(CornerTest, BadInputGivesAnEmptyReportAndItsStatus)
         EXPECT_EQ(report.GetCornerCount(), 0u);
         EXPECT_EQ(report.GetStatus(), c.status);
         EXPECT_EQ(report.GetCoachLine(report.GetLapCount() - 1, false), c.status);
-        char* text = nullptr;
-        std::size_t size = 0;
-        std::FILE* out = open_memstream(&text, &size);
-        WriteCornerCsv(report, out, false);
-        std::fclose(out);
-        EXPECT_EQ(std::string(text, size), "corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,"
-                                           "min_speed,exit_speed,time_s,delta_s\n");
-        std::free(text);
+        EXPECT_EQ(CornerCsv(report, false), "corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,"
+                                            "min_speed,exit_speed,time_s,delta_s\n");
     }
     // A lap with values out of range beside a good reference is left out, not measured.
     const cLap* damaged = Load(huge, "huge");
@@ -369,19 +378,193 @@ TEST_F(CornerTest, BadInputGivesAnEmptyReportAndItsStatus)
     ExpectNoBadNumber(report.GetCoachLine(0, false));
 }
 
+// What the slow course loses against the reference from one distance to another, by the two
+// courses' speeds.
+double CourseLoss(double from, double to)
+{
+    const sCourse fast = ThreeCorners();
+    const sCourse slower = CornerTest::SlowT2();
+    double time = 0.0;
+    for (double d = from; d < to; d += 0.01)
+        time += 0.01 / slower.SpeedAt(d) - 0.01 / fast.SpeedAt(d);
+    return time;
+}
+
+// The samples of a lap whose distance lies in one of the stretches [from, to).
+cRafWriter Keep(const cRafWriter& lap, const std::vector<std::pair<double, double>>& stretches)
+{
+    cRafWriter kept = lap;
+    kept.samples.clear();
+    for (const sRafSample& s : lap.samples)
+        for (const auto& stretch : stretches)
+            if (s.distance >= stretch.first && s.distance < stretch.second)
+                kept.samples.push_back(s);
+    return kept;
+}
+
+// A lap that does not reach a corner, or has no samples over part of it, got times made up by
+// extrapolation there: two samples over half a metre lost 48.6 s in T1. Where its samples do
+// not cover a corner's segment it has no figure at all; where they do, its delta is what the
+// courses give. The finish and the lap time need the whole lap: the line's time is the file's
+// lap time, which a clock started late, or counted on over a hole, does not meet.
+TEST_F(CornerTest, ALapHasNoFigureWhereItsSamplesDoNotCoverTheSegment)
+{
+    const cLap* ref = Drive(ThreeCorners(), "ref");
+    const cRafWriter slow = SlowT2().Drive();
+    const double end = slow.trackLength;
+    struct sCase
+    {
+        const char* name;
+        cRafWriter lap;
+        bool covered[4]; // T1, T2, T3 and the finish
+    };
+    const sCase cases[] = {
+        {"whole", slow, {true, true, true, true}},
+        {"two samples over half a metre",
+         Keep(slow, {{100.0, 100.9}}),
+         {false, false, false, false}},
+        {"to 800 m", Keep(slow, {{0.0, 800.0}}), {true, true, false, false}},
+        {"from 500 m", Keep(slow, {{500.0, end}}), {false, false, true, false}},
+        {"a hole from 400 m to 1000 m",
+         Keep(slow, {{0.0, 400.0}, {1000.0, end}}),
+         {true, false, false, false}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const cLap* lap = Load(c.lap, c.name);
+        cCornerReport report;
+        report.Compute(*ref, {lap});
+        ASSERT_EQ(report.GetCornerCount(), 3u);
+        ASSERT_EQ(report.GetLapCount(), 2u);
+        double from = 0.0;
+        for (std::size_t corner = 0; corner < 3; ++corner)
+        {
+            const cCornerReport::sCornerLap& cell = report.Get(corner, 1);
+            EXPECT_EQ(cell.m_Start, report.GetCorners()[corner].m_Start);
+            EXPECT_EQ(cell.m_End, report.GetCorners()[corner].m_End);
+            EXPECT_EQ(report.HasTime(corner, 1), c.covered[corner]) << corner;
+            if (c.covered[corner])
+            {
+                EXPECT_NEAR(cell.m_Delta, CourseLoss(from, cell.m_End), 0.012) << corner;
+            }
+            from = cell.m_End;
+        }
+        const bool whole = c.covered[3];
+        EXPECT_EQ(report.HasLapTime(1), whole);
+        if (whole)
+        {
+            EXPECT_NEAR(report.GetFinish(1).m_Delta, CourseLoss(from, end), 0.012);
+            EXPECT_NEAR(report.GetLapDelta(1), (slow.splits[0] - lapTimes[0]) / 1000.0, 1e-9);
+        }
+        // The reference covers its lap.
+        EXPECT_TRUE(report.HasLapTime(0));
+        ExpectNoBadNumber(report.GetCoachLine(1, false));
+    }
+}
+
+TEST_F(CornerTest, AnUncoveredCornerIsLeftOutOfTheCoachTheSpreadsAndTheCsv)
+{
+    const cLap* ref = Drive(ThreeCorners(), "ref");
+    const cRafWriter slow = SlowT2().Drive();
+    const cLap* whole = Load(slow, "whole");
+    const cLap* toT2 = Load(Keep(slow, {{0.0, 800.0}}), "to T2");
+    const cLap* two = Load(Keep(slow, {{100.0, 100.9}}), "two");
+    cCornerReport report;
+    report.Compute(*ref, {two, toT2, whole});
+    ASSERT_EQ(report.GetLapCount(), 4u);
+    ASSERT_EQ(report.GetCornerCount(), 3u);
+
+    // T2 is where the slow course loses; the lap that stops after it names nothing beyond it.
+    EXPECT_TRUE(report.GetCoachLine(2, false).StartsWith("T2 loses "))
+        << report.GetCoachLine(2, false);
+    EXPECT_EQ(report.GetCoachLine(2, false).Find("T3"), wxNOT_FOUND)
+        << report.GetCoachLine(2, false);
+    EXPECT_EQ(report.GetCoachLine(1, false), "This lap's samples cover none of the corners.");
+    // The slowest is the only lap with a lap time besides the reference's.
+    EXPECT_EQ(report.GetSlowestLap(), 3u);
+    // Sorted by its loss, a lap's uncovered corners come last, in track order.
+    EXPECT_EQ(report.CornersByLoss(2), (std::vector<std::size_t>{1, 0, 2}));
+    EXPECT_EQ(report.CornersByLoss(1), (std::vector<std::size_t>{0, 1, 2}));
+
+    // Four laps, of which three cover T1 and T2 and two T3: spreads for T2 over three laps (the
+    // reference's 22 m/s at the apex, the others' 20), none for T3.
+    double spread = 0.0;
+    ASSERT_TRUE(report.GetMinSpeedSpread(1, spread));
+    EXPECT_NEAR(spread, std::sqrt(8.0 / 9.0), 0.02);
+    ASSERT_TRUE(report.GetBrakeSpread(1, spread));
+    EXPECT_FALSE(report.GetMinSpeedSpread(2, spread));
+
+    const wxString csv = CornerCsv(report, false);
+    ExpectNoBadNumber(csv);
+    int rows = 0;
+    for (const wxString& line : wxSplit(csv.BeforeLast('\n'), '\n', '\0'))
+    {
+        const wxArrayString f = wxSplit(line, ',', '\0');
+        ASSERT_EQ(f.size(), 11u) << line;
+        if (f[1] != "two" && !(f[1] == "to T2" && (f[0] == "T3" || f[0] == "finish")))
+            continue;
+        ++rows;
+        // The corner's own start and end; no figure of the lap.
+        EXPECT_FALSE(f[2].empty()) << line;
+        EXPECT_FALSE(f[4].empty()) << line;
+        for (const int field : {3, 5, 6, 7, 8, 9, 10})
+            EXPECT_EQ(f[field], "") << line;
+    }
+    EXPECT_EQ(rows, 4 + 2);
+}
+
+// A lap whose distances jumped by 5000 m half-way was the reference of corners 6661 m to 7860 m
+// into a track of 2170 m.
+TEST_F(CornerTest, ALapWithDistancesPastTheLineIsLeftOutAndNeverTheReference)
+{
+    const cLap* ref = Drive(ThreeCorners(), "ref");
+    cRafWriter jump = SlowT2().Drive();
+    for (std::size_t m = jump.samples.size() / 2; m < jump.samples.size(); ++m)
+        jump.samples[m].distance += 5000.0f;
+    const cLap* jumped = Load(jump, "jump");
+    // A lap may end a little past the line, as laps of another version's length do.
+    cRafWriter over = SlowT2().Drive();
+    over.samples.back().distance = over.trackLength + 0.5f;
+    const cLap* past = Load(over, "past");
+
+    cCornerReport report;
+    report.Compute(*ref, {jumped, past});
+    EXPECT_EQ(report.GetLaps(), (std::vector<const cLap*>{ref, past}));
+    EXPECT_EQ(report.GetLeftOut(), (std::vector<const cLap*>{jumped}));
+    EXPECT_TRUE(report.HasLapTime(1));
+
+    cCornerReport reversed;
+    reversed.Compute(*jumped, {ref});
+    EXPECT_TRUE(reversed.IsEmpty());
+    EXPECT_EQ(reversed.GetStatus(),
+              "No corners found: the reference lap holds values out of any physical range");
+}
+
+// A first speed below zero timed the lap from -100 s, and T1 lost 100 s.
+TEST_F(CornerTest, ALapWhoseFirstTimeIsBeforeTheLineIsTimedFromTheLine)
+{
+    const cLap* ref = Drive(ThreeCorners(), "ref");
+    cRafWriter w = SlowT2().Drive();
+    w.samples[0].distance = 0.4f;
+    w.samples[0].speed = -0.004f;
+    const cLap* lap = Load(w, "backwards");
+    cCornerReport report;
+    report.Compute(*ref, {lap});
+    ASSERT_EQ(report.GetLapCount(), 2u);
+    ASSERT_EQ(report.GetCornerCount(), 3u);
+    // Both clocks start at 0 on the same samples up to T2.
+    EXPECT_NEAR(report.Get(0, 1).m_Delta, 0.0, 0.0005);
+    EXPECT_NEAR(report.GetLapDelta(1), (w.splits[0] - lapTimes[0]) / 1000.0, 1e-9);
+}
+
 TEST_F(CornerTest, TheCsvHasARowPerCornerAndLapThenTheFinishes)
 {
     const cLap* ref = Drive(ThreeCorners(), "ref");
     const cLap* slow = Drive(SlowT2(), "slow, \"late\"");
     cCornerReport report;
     report.Compute(*ref, {slow});
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    WriteCornerCsv(report, out, true);
-    std::fclose(out);
-    const wxString csv = wxString::FromUTF8(text, size);
-    std::free(text);
+    const wxString csv = CornerCsv(report, true);
     wxArrayString lines = wxSplit(csv.BeforeLast('\n'), '\n', '\0');
     ASSERT_EQ(lines.size(), 1u + 3u * 2u + 2u);
     EXPECT_TRUE(lines[1].StartsWith("T1,ref,")) << lines[1];

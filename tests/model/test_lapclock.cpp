@@ -9,12 +9,14 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/clapclock.h"
+#include "lapdata/physicalrange.h"
 #include "math/cmathexpr.h"
 
 #include <gtest/gtest.h>
 #include <wx/tokenzr.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -96,24 +98,42 @@ TEST(LapClock, TheLongestLapAFileHoldsKeepsItsTimeToTheMillisecondForEveryReader
     EXPECT_NEAR(times.GetLaps()[0].m_MiniSectors[0], 3600.08 / 20.0, 1e-3);
 }
 
+// A first time no lap can begin with (before the line, after the lap's own end, or of years)
+// starts the clock at 0, and the loader's warning counts it among the values out of range.
 TEST(LapClock, TheFirstSampleIsTimedByItsDistanceOverItsSpeedOrElseFromZero)
 {
     const float kInf = std::numeric_limits<float>::infinity();
+    // Straight(50): 50 samples, a lap time of 0.5 s.
+    constexpr std::int32_t kLapTime = 500;
     const struct
     {
         const char* what;
         float distance;
         float speed;
         double firstTime;
+        int unphysical; // values out of range, the first time's among them
+        std::int32_t lapTime = kLapTime;
     } cases[] = {
-        {"moving", 3.0f, 20.0f, 0.15},
-        {"standing at the line", 0.0f, 0.0f, 0.0},
-        {"standing past the line", 3.0f, 0.0f, 0.0},
-        {"speed NaN", 3.0f, std::nanf(""), 0.0},
-        {"speed infinite", 3.0f, kInf, 0.0},
+        {"moving", 3.0f, 20.0f, 0.15, 0},
+        {"standing at the line", 0.0f, 0.0f, 0.0, 0},
+        {"standing past the line", 3.0f, 0.0f, 0.0, 0},
+        // The speed, and the time it gives.
+        {"speed NaN", 3.0f, std::nanf(""), 0.0, 2},
+        // 3 m over an infinite speed is 0 s: only the speed is out of range.
+        {"speed infinite", 3.0f, kInf, 0.0, 1},
         // 3e6 s: out of any physical range, like a time of years.
-        {"speed 1e-6", 3.0f, 1e-6f, 0.0},
-        {"distance -inf", -kInf, 20.0f, 0.0},
+        {"speed 1e-6", 3.0f, 1e-6f, 0.0, 1},
+        {"distance -inf", -kInf, 20.0f, 0.0, 2},
+        // 1.6e29 s.
+        {"speed 1e-30", 0.16f, 1e-30f, 0.0, 1},
+        // -100 s: before the line.
+        {"backwards", 1.0f, -0.01f, 0.0, 1},
+        // 3 s into a lap of 0.5 s.
+        {"after the lap's end", 3.0f, 1.0f, 0.0, 1},
+        {"at the lap's end", 5.0f, 10.0f, 0.5, 0},
+        // Without a lap time a lap may take a day: 30000 s is believed, 100000 s is not.
+        {"no lap time, hours", 3.0f, 1e-4f, 30000.0, 0, 0},
+        {"no lap time, more than a day", 3.0f, 3e-5f, 0.0, 1, 0},
     };
     cLoadedLaps laps;
     for (const auto& c : cases)
@@ -121,8 +141,11 @@ TEST(LapClock, TheFirstSampleIsTimedByItsDistanceOverItsSpeedOrElseFromZero)
         cRafWriter w = lapfixture::Straight(50);
         w.samples[0].distance = c.distance;
         w.samples[0].speed = c.speed;
+        w.splits[0] = c.lapTime;
         const cLap* lap = laps.Load(w, "first");
-        EXPECT_NEAR(lap->GetState(0)->m_TimeInLap, c.firstTime, 1e-6) << c.what;
-        EXPECT_LT(LargestDrift(*lap, c.firstTime), 1e-6) << c.what;
+        EXPECT_NEAR(lap->GetState(0)->m_TimeInLap, c.firstTime, 1e-6 + c.firstTime * 1e-6)
+            << c.what;
+        EXPECT_LT(LargestDrift(*lap, c.firstTime), 1e-6 + c.firstTime * 1e-6) << c.what;
+        EXPECT_EQ(CountUnphysicalValues(*lap), c.unphysical) << c.what;
     }
 }

@@ -466,6 +466,37 @@ test_layouts() {
         "$(printf '%s\n' "$out" | awk -F, 'NR > 1 { print $NF }' | sort -u)" 0
 }
 
+# --- --corners with laps that cannot be compared -------------------------------------------------
+# The fixtures' course of three corners: two of its samples over half a metre have no figure at
+# any corner; distances 5000 m past the line leave a lap out, and never make the reference; a
+# first sample timed before the line times the lap from the line.
+test_corners_uncomparable() {
+    local ref="$fixtures/corners.raf"
+    run_export --corners "$ref" "$fixtures/corners_two.raf"
+    expect_eq "--corners of two samples, status" "$status:$err" "0:"
+    expect_eq "--corners of two samples, its rows" \
+        "$(printf '%s\n' "$out" | awk -F, '$2 == "corners_two" { print $1 }' | tr '\n' ' ')" "T1 T2 T3 finish "
+    expect_eq "--corners of two samples, its figures" \
+        "$(printf '%s\n' "$out" | awk -F, '$2 == "corners_two" && ($4 $6 $7 $8 $9 $10 $11 != "" || $3 == "" || $5 == "")')" ""
+    expect_eq "--corners of two samples, the reference's times" \
+        "$(printf '%s\n' "$out" | awk -F, '$2 == "corners" && $10 == ""')" ""
+
+    run_export --corners "$ref" "$fixtures/corners_jump.raf"
+    expect_eq "--corners past the line" "$status:$err" \
+        "0:trackscope-export: $fixtures/corners_jump.raf: left out of the report: no samples, or values out of any physical range"
+    expect_eq "--corners past the line, its rows" "$(printf '%s\n' "$out" | grep -c corners_jump)" 0
+    run_export --corners "$fixtures/corners_jump.raf" "$ref"
+    expect_eq "--corners past the line as the reference" "$status:$out:$err" \
+        "0:corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,min_speed,exit_speed,time_s,delta_s:trackscope-export: $fixtures/corners_jump.raf: No corners found: the reference lap holds values out of any physical range"
+
+    # The same samples as the course's from the line on: every segment takes the same time.
+    run_export --corners "$ref" "$fixtures/corners_backwards.raf"
+    expect_eq "--corners timed from before the line, status" "$status:$err" "0:"
+    expect_eq "--corners timed from before the line, its deltas" \
+        "$(printf '%s\n' "$out" | awk -F, '$2 == "corners_backwards" { printf "%s %s ", $1, $11 }')" \
+        "T1 0.000 T2 0.000 T3 0.000 finish 0.000 "
+}
+
 # --- -o: never destroys an input, and a file appears only complete ------------------------------
 test_output() {
     local laps=("$demo"/raf/*.raf)
@@ -523,7 +554,10 @@ info) test_info ;;
 channels) test_channels ;;
 trackpath) test_trackpath ;;
 errors) test_errors ;;
-corners) test_corners ;;
+corners)
+    test_corners
+    test_corners_uncomparable
+    ;;
 layouts) test_layouts ;;
 output) test_output ;;
 *)

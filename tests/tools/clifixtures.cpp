@@ -1,6 +1,7 @@
 // Writes the small lap and track path files the command-line tests check the export against:
 // laps whose every value is known, and files damaged in one field each.
 
+#include "../model/coursefixture.h"
 #include "crafwriter.h"
 #include "ctrackpathwriter.h"
 
@@ -72,6 +73,26 @@ cTrackPathWriter KnownPath()
     return pth;
 }
 
+// The laps the corner report cannot compare: the course of three corners driven, then two of its
+// samples over half a metre, its distances 5000 m further on from half-way, and its first sample
+// timed from before the line (a speed below zero).
+cRafWriter CornerLap(const char* damage)
+{
+    cRafWriter raf = coursefixture::ThreeCorners().Drive();
+    const std::string what = damage;
+    if (what == "two")
+        raf.samples = {raf.samples[300], raf.samples[301]};
+    else if (what == "jump")
+        for (std::size_t m = raf.samples.size() / 2; m < raf.samples.size(); ++m)
+            raf.samples[m].distance += 5000.0f;
+    else if (what == "backwards")
+    {
+        raf.samples[0].distance = 0.4f;
+        raf.samples[0].speed = -0.004f;
+    }
+    return raf;
+}
+
 bool Write(const std::string& dir, const std::string& name, const cRafWriter& raf)
 {
     return raf.Write(dir + "/" + name);
@@ -122,7 +143,11 @@ int main(int argc, char** argv)
         Write(dir, "splits5.raf", splits5) && Write(dir, "unknowntrack.raf", unknownTrack) &&
         Write(dir, "othertrack.raf", otherTrack) && Write(dir, "otherlayout.raf", otherLayout) &&
         Write(dir, "samelayout.raf", sameLayout) && Write(dir, "threewheels.raf", threeWheels) &&
-        Write(dir, "known.pth", KnownPath()) && Write(dir, "badbyte.pth", badByte);
+        Write(dir, "known.pth", KnownPath()) && Write(dir, "badbyte.pth", badByte) &&
+        Write(dir, "corners.raf", CornerLap("")) &&
+        Write(dir, "corners_two.raf", CornerLap("two")) &&
+        Write(dir, "corners_jump.raf", CornerLap("jump")) &&
+        Write(dir, "corners_backwards.raf", CornerLap("backwards"));
     if (!ok)
     {
         std::fprintf(stderr, "tsc_clifixtures: could not write into %s\n", dir.c_str());
