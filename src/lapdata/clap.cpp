@@ -6,11 +6,13 @@
 #include "findsampleindex.h"
 #include "util/ccolourlist.h"
 #include "util/cexception.h"
+#include "util/global.h"
 
 #include <wx/debug.h>
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -185,13 +187,42 @@ wxString cLap::NameOf(const wxString& path)
 int cLap::GetSplitTime(int index) const
 {
     wxASSERT(index >= 0 && index < 4);
+    if (index + 1 == m_SplitCount)
+        return GetLapTime();
     return (index >= 0 && index < 4) ? m_SplitTimes[index] : 0;
+}
+
+int cLap::GetFileLapTime() const
+{
+    // The split count is checked by the loader; a lap that failed before may still be asked.
+    return cRafFields::IsValidSplitCount(m_SplitCount) ? m_SplitTimes[m_SplitCount - 1] : 0;
+}
+
+bool cLap::IsLapTimeContradicted() const
+{
+    const int file = GetFileLapTime();
+    return file > 0 && file + static_cast<long long>(kLapTimeSlackMs) < m_SamplesTime;
 }
 
 int cLap::GetLapTime() const
 {
-    // The split count is checked by the loader; a lap that failed before may still be asked.
-    return cRafFields::IsValidSplitCount(m_SplitCount) ? m_SplitTimes[m_SplitCount - 1] : 0;
+    return IsLapTimeContradicted() ? 0 : GetFileLapTime();
+}
+
+wxString cLap::GetLapTimeNote() const
+{
+    if (!IsLapTimeContradicted())
+        return wxString();
+    // The samples of a lap file take a few hours at most; the bound only keeps the cast safe.
+    const int samples = static_cast<int>(std::min<long long>(m_SamplesTime, INT_MAX));
+    return wxString::Format("no lap time (the file gives %s, the samples take %s)",
+                            FormatTime(GetFileLapTime()), FormatTime(samples));
+}
+
+wxString cLap::GetLapTimeText() const
+{
+    const wxString note = GetLapTimeNote();
+    return note.empty() ? FormatTime(GetLapTime()) : note;
 }
 
 float cLap::GetAvgTyreTemp(int wheel) const
@@ -417,14 +448,15 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
         const float y = Coordinate(main + 36);
         lastDistance = Get<float>(main + 48);
         if (m == 0)
+        {
             firstDistance = lastDistance;
+            firstTime = cLapClock::FirstTime(firstDistance, Get<float>(main + 24));
+        }
 
         if (derived)
         {
             cCarState* const state = m_States.Append(&m_Car);
             DecodeMain(main, *state);
-            if (m == 0)
-                firstTime = cLapClock::FirstTime(state->m_Distance, state->m_Speed);
             state->m_TimeInLap = cLapClock::SampleTime(firstTime, static_cast<std::size_t>(m));
             for (int s = 0; s < 4; ++s)
                 DecodeWheel(layout.Wheel(range, s), *state, wheelMap[s]);
@@ -440,6 +472,12 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
             derived->Read(static_cast<std::size_t>(m) + 1);
     }
     keep();
+    // Counted as the samples' own times are, so that both loads judge the lap time alike.
+    if (m_BlockCount > 0)
+        m_SamplesTime = std::llround(
+            static_cast<double>(cLapClock::SampleTime(
+                firstTime, static_cast<std::size_t>(m_BlockCount) - 1)) *
+            1000.0);
     return firstDistance < lastDistance;
 }
 

@@ -106,6 +106,10 @@ int main(int argc, char** argv)
     otherTrack.config = "Classic";
     cRafWriter threeWheels = KnownLap();
     threeWheels.wheelCount = 3;
+    // A header lap time of 1 ms, which the samples (the last at 4.02 s) outlast.
+    cRafWriter outlasted = KnownLap();
+    outlasted.splitCount = 1;
+    outlasted.splits[0] = 1;
     cTrackPathWriter badByte = KnownPath();
     badByte.byte6 = 1;
 
@@ -113,6 +117,7 @@ int main(int argc, char** argv)
         Write(dir, "known.raf", KnownLap()) && Write(dir, "version3.raf", version3) &&
         Write(dir, "splits5.raf", splits5) && Write(dir, "unknowntrack.raf", unknownTrack) &&
         Write(dir, "othertrack.raf", otherTrack) && Write(dir, "threewheels.raf", threeWheels) &&
+        Write(dir, "outlasted.raf", outlasted) &&
         Write(dir, "known.pth", KnownPath()) && Write(dir, "badbyte.pth", badByte);
     if (!ok)
     {
