@@ -83,10 +83,44 @@ void cPaneTable::HideIfFloating(cPane* pane)
 
 void cPaneTable::PopUp(cPane* pane, const wxPoint& pos)
 {
-    wxAuiPaneInfo& info = m_Mgr.GetPane(pane);
-    if (info.IsShown())
+    if (IsShown(pane))
         return;
-    info.Float().FloatingPosition(pos).FloatingSize(pane->GetMinSize()).Show();
+    wxWindow* const frame = m_Mgr.GetManagedWindow();
+    if (frame == nullptr || frame->IsShown())
+    {
+        Float({pane, pos});
+        m_Mgr.Update();
+        return;
+    }
+    // The frame's show reaches its handlers once the frame is on its way to the screen (with a
+    // window manager, after the toolkit has learnt the size of its frame): a window shown from
+    // then on is stacked above it.
+    if (!m_FrameBound)
+        frame->Bind(wxEVT_SHOW,
+                    [this](wxShowEvent& event)
+                    {
+                        event.Skip();
+                        if (event.IsShown())
+                            PopUpWaiting();
+                    });
+    m_FrameBound = true;
+    m_Waiting.push_back({pane, pos});
+}
+
+void cPaneTable::Float(const sPopUp& popUp)
+{
+    wxAuiPaneInfo& info = m_Mgr.GetPane(popUp.m_Pane);
+    if (!info.IsShown())
+        info.Float().FloatingPosition(popUp.m_Pos).FloatingSize(popUp.m_Pane->GetMinSize()).Show();
+}
+
+void cPaneTable::PopUpWaiting()
+{
+    if (m_Waiting.empty())
+        return;
+    for (const sPopUp& popUp : m_Waiting)
+        Float(popUp);
+    m_Waiting.clear();
     m_Mgr.Update();
 }
 
@@ -115,7 +149,9 @@ void cPaneTable::UpdatePanes()
 
 bool cPaneTable::IsShown(cPane* pane) const
 {
-    return m_Mgr.GetPane(pane).IsShown();
+    return m_Mgr.GetPane(pane).IsShown() ||
+           std::any_of(m_Waiting.begin(), m_Waiting.end(),
+                       [pane](const sPopUp& popUp) { return popUp.m_Pane == pane; });
 }
 
 void cPaneTable::SetShown(cPane* pane, bool shown)

@@ -11,7 +11,9 @@
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
 #include "lapfiles.h"
+#include "crafwriter.h"
 #include "ctrackpathwriter.h"
+#include "util/cassertreport.h"
 #include "util/cobjchecker.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +245,39 @@ TEST(cLoadingShutdown, ClosingWhileFilesLoadNeitherCrashesNorLeaks)
     EXPECT_FALSE(wxIsBusy());
     cMgr::DeleteMgr();
     EXPECT_TRUE(RunUntil([] { return cObjChecker::GetCount() == 0; }));
+}
+
+// A failed debug assertion reaches the Messages pane also while the window is still being built:
+// the lap named on the command line is read meanwhile, and the assertion its samples fail (two
+// neighbours at the same time) went to standard error only.
+TEST(cLoadingStart, AnAssertionTheFirstLapFailsWhileTheWindowIsBuiltReachesMessages)
+{
+    // Three samples from a million metres at 1 m/s: the clock starts them at 999990 s, where a
+    // float cannot tell the first from the third, 20 ms later.
+    cRafWriter w;
+    for (int m = 0; m < 3; ++m)
+    {
+        sRafSample s;
+        s.speed = 1.0f;
+        s.distance = 999990.0f + static_cast<float>(m);
+        w.samples.push_back(s);
+    }
+    const wxString path = cTestHome::GetPath() + "/same_time.raf";
+    ASSERT_TRUE(w.Write(path));
+    cAssertReport::cCapture capture;
+    cMainFrame* frame = OpenMainFrame(path);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(RunUntil([] { return cMgr::GetMgr()->GetLapCount() == 1; }));
+    ASSERT_TRUE(capture.Fired("inconsistent == 0"));
+    EXPECT_TRUE(RunUntil(
+        [frame]
+        {
+            return frame->GetLog()->GetText().Contains(
+                "1 of 3 samples fail a consistency check (neighbours at the same time)");
+        }))
+        << frame->GetLog()->GetText();
+    CloseMainFrame();
+    cMgr::DeleteMgr();
 }
 
 // A lap of one sample is refused for what it is, in one error line, and the window goes on.
