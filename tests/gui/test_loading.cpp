@@ -1,6 +1,7 @@
 // Files reach the laps through QueueFile and the loader thread; failures become one line each in
 // the messages pane.
 
+#include "app/cloader.h"
 #include "app/clog.h"
 #include "app/cmainframe.h"
 #include "app/crafdroptarget.h"
@@ -14,6 +15,7 @@
 #include "crafwriter.h"
 #include "ctrackpathwriter.h"
 #include "util/cassertreport.h"
+#include "util/cjobhold.h"
 #include "util/cobjchecker.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +340,54 @@ TEST_F(cLoadingTest, AChangedFileOpenedAgainIsReadAgain)
     EXPECT_EQ(lines[1], lines[0]);
     ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), 1u);
     EXPECT_EQ(cMgr::GetMgr()->GetLap(0)->GetStateCount(), 250u);
+}
+
+// Each copy of a file is known by the state of the file it was read from. A file changed twice
+// before its first reread arrived ends with its newest copy, and is refused again only while it
+// stays as that copy was read. A set of the files to read again dropped the newer copy as one
+// queued twice, and kept the older one while refusing the file as unchanged.
+TEST_F(cLoadingTest, AFileChangedTwiceBeforeItsRereadArrivesEndsWithItsNewestCopy)
+{
+    const wxString path = lapfiles::Good("twice");
+    m_Frame->QueueFile(path);
+    ASSERT_TRUE(WaitForLoads());
+    // Another lap saved over it, as the simulator saving again does; its driver tells the copies
+    // apart.
+    const auto saveOver = [&path](const wxString& source)
+    {
+        cLap lap("source");
+        lap.Load(source);
+        EXPECT_TRUE(lap.IsLoaded());
+        EXPECT_EQ(std::rename(source.fn_str(), path.fn_str()), 0);
+        return lap.GetPlayer();
+    };
+
+    // The window's loop does not run until both rereads are read: they arrive together.
+    cJobHold first(cLoader::kFilePoint, cJobHold::HOLD_UNTILRELEASED, 1);
+    saveOver(lapfiles::Good("second"));
+    m_Frame->QueueFile(path);
+    ASSERT_TRUE(first.WaitForArrivals(1));
+    cJobHold next(cLoader::kFilePoint, cJobHold::HOLD_UNTILRELEASED, 1);
+    first.Release();
+    // The loader takes the next file only once it has read the one before.
+    m_Frame->QueueFile(lapfiles::Good("between"));
+    ASSERT_TRUE(next.WaitForArrivals(1));
+    const wxString third = saveOver(lapfiles::Good("third"));
+    m_Frame->QueueFile(path);
+    next.Release();
+    ASSERT_TRUE(WaitForLoads());
+
+    ASSERT_EQ(LapNames(), Names({"between", "twice"})) << m_Frame->GetLog()->GetText();
+    EXPECT_EQ(cMgr::GetMgr()->GetLap(1)->GetPlayer(), third);
+    // As read: nothing to read again, until it changes.
+    m_Frame->QueueFile(path);
+    EXPECT_FALSE(wxIsBusy());
+    const wxString fourth = saveOver(lapfiles::Good("fourth"));
+    m_Frame->QueueFile(path);
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), 2u);
+    EXPECT_EQ(cMgr::GetMgr()->GetLap(1)->GetPlayer(), fourth);
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
 }
 
 // Laps read while the window is busy arrive as a burst of events. The burst is taken in one go,
