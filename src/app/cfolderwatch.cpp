@@ -439,9 +439,9 @@ void cFolderWatch::ArmTimer()
 void cFolderWatch::OnTimer(wxTimerEvent& /*event*/)
 {
     const wxLongLong now = wxGetUTCTimeMillis();
-    // Gone for longer than a folder takes to be made again in its place: watching ends.
-    if (m_GoneSince != 0 && !CheckFolder() && m_GoneSince != 0 &&
-        now - m_GoneSince >= kSettleMs)
+    // Gone for longer than a folder takes to be made again in its place, watching ends; found
+    // again, or another folder found in its place, CheckFolder has forgotten when it went.
+    if (m_GoneSince != 0 && !CheckFolder() && m_GoneSince != 0 && now - m_GoneSince >= kSettleMs)
         Lose(kNoFolder);
     if (!IsWatching())
         return;

@@ -474,10 +474,9 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
     keep();
     // Counted as the samples' own times are, so that both loads judge the lap time alike.
     if (m_BlockCount > 0)
-        m_SamplesTime = std::llround(
-            static_cast<double>(cLapClock::SampleTime(
-                firstTime, static_cast<std::size_t>(m_BlockCount) - 1)) *
-            1000.0);
+        m_SamplesTime = std::llround(static_cast<double>(cLapClock::SampleTime(
+                                         firstTime, static_cast<std::size_t>(m_BlockCount) - 1)) *
+                                     1000.0);
     return firstDistance < lastDistance;
 }
 

@@ -180,7 +180,6 @@ TEST_F(StartUp, RestoredCrowdedWithTheCornersPaneBelowTheGraphsNothingGoesToStan
         << " lines, the first: " << (complaints.IsEmpty() ? wxString() : complaints[0]);
 }
 
-
 // An error at start pops the Messages pane up above the window, where it is seen: the error of a
 // missing lap named on the command line popped up before the window was on the screen, and the
 // window manager stacked the window over it. A lap handed over later brings the window to the

@@ -507,16 +507,21 @@ TEST_F(cWatchTest, LapsInFoldersThatCameIntoTheTreeLoad)
     };
     const sCase cases[] = {
         {"folders made at once, a lap written at once",
-         [&] { mkdirs(m_Folder + "/x/y"); }, false, {"x/y/at_once"}},
+         [&] { mkdirs(m_Folder + "/x/y"); },
+         false,
+         {"x/y/at_once"}},
         {"folders made at once, a lap written later",
-         [&] { mkdirs(m_Folder + "/a/b/c/d"); }, true, {"a/b/c/d/later"}},
+         [&] { mkdirs(m_Folder + "/a/b/c/d"); },
+         true,
+         {"a/b/c/d/later"}},
         {"a folder moved in, laps written in it later",
          [&]
          {
              mkdirs(outside + "/in/sub");
              move(outside + "/in", m_Folder + "/in");
          },
-         true, {"in/into_moved", "in/sub/into_moved_sub"}},
+         true,
+         {"in/into_moved", "in/sub/into_moved_sub"}},
         {"a folder moved in with a lap",
          [&]
          {
@@ -524,7 +529,8 @@ TEST_F(cWatchTest, LapsInFoldersThatCameIntoTheTreeLoad)
              PutWhole(outside + "/full/deep/held.raf", "Held", 99500);
              move(outside + "/full", m_Folder + "/full");
          },
-         true, {}},
+         true,
+         {}},
         {"a folder moved inside the tree",
          [&]
          {
@@ -532,7 +538,8 @@ TEST_F(cWatchTest, LapsInFoldersThatCameIntoTheTreeLoad)
              takenIn();
              move(m_Folder + "/e1", m_Folder + "/e2");
          },
-         true, {"e2/into_renamed"}},
+         true,
+         {"e2/into_renamed"}},
         {"a folder moved out, another made under its name",
          [&]
          {
@@ -541,7 +548,8 @@ TEST_F(cWatchTest, LapsInFoldersThatCameIntoTheTreeLoad)
              move(m_Folder + "/s", outside + "/s_out");
              mkdirs(m_Folder + "/s");
          },
-         true, {"s/into_new"}},
+         true,
+         {"s/into_new"}},
     };
     int time = 95000;
     std::size_t laps = 0;

@@ -117,8 +117,8 @@ int main(int argc, char** argv)
         Write(dir, "known.raf", KnownLap()) && Write(dir, "version3.raf", version3) &&
         Write(dir, "splits5.raf", splits5) && Write(dir, "unknowntrack.raf", unknownTrack) &&
         Write(dir, "othertrack.raf", otherTrack) && Write(dir, "threewheels.raf", threeWheels) &&
-        Write(dir, "outlasted.raf", outlasted) &&
-        Write(dir, "known.pth", KnownPath()) && Write(dir, "badbyte.pth", badByte);
+        Write(dir, "outlasted.raf", outlasted) && Write(dir, "known.pth", KnownPath()) &&
+        Write(dir, "badbyte.pth", badByte);
     if (!ok)
     {
         std::fprintf(stderr, "tsc_clifixtures: could not write into %s\n", dir.c_str());
