@@ -3,7 +3,8 @@
 PROGRAM_PACKAGES := g++ make cmake pkg-config libwxgtk3.2-dev libmuparser-dev libglib2.0-dev \
                     libgtk-3-dev
 TEST_PACKAGES    := libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev \
-                    openbox desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
+                    openbox x11-utils desktop-file-utils libxml2-utils shared-mime-info \
+                    libglib2.0-bin
 PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
 # What `make run` builds: the program and its command-line tools.
 PROGRAM  := trackscope trackscope-export trackscope-lapgen

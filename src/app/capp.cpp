@@ -350,6 +350,9 @@ bool cApp::StartInstance(const wxString& fileArg)
     geometry.ReadGeometry(m_Config.get());
     geometry.FitOnScreen();
 
+    // Before the window is built: its loader reads the first laps while the window is still
+    // being made, and an assertion a lap fails then reaches the Messages pane as any later one.
+    cAssertReport::SetSink(ShowAssertion);
     cMainFrame::sAppContext context{m_Config.get(), m_AppPath,
                                     [this](cMainFrame* frame) { OnMainFrameGone(frame); }};
     m_MainFrame =
@@ -365,7 +368,6 @@ bool cApp::StartInstance(const wxString& fileArg)
                       });
     m_MainFrame->Show();
     SetTopWindow(m_MainFrame);
-    cAssertReport::SetSink(ShowAssertion);
     ReportStartProblem();
     for (const auto& warning : m_SettingsWarnings)
         m_MainFrame->ReportWarning(warning.second, warning.first);

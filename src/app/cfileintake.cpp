@@ -52,6 +52,16 @@ wxString LoadingContext(const wxString& lapName)
 {
     return wxString::Format("loading \"%s\"", lapName);
 }
+
+// The lap loaded from the file; null when none is.
+cLap* FindLoadedLap(const wxString& fileName)
+{
+    cMgr* mgr = cMgr::GetMgr();
+    for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
+        if (mgr->GetLap(n)->GetFileName() == fileName)
+            return mgr->GetLap(n);
+    return nullptr;
+}
 } // namespace
 
 cFileIntake::cFileIntake(wxFrame* owner, cFrameSettings& settings, sHooks hooks)
@@ -61,7 +71,8 @@ cFileIntake::cFileIntake(wxFrame* owner, cFrameSettings& settings, sHooks hooks)
       m_Watch(std::make_unique<cFolderWatch>(
           cFolderWatch::sHooks{[this](const wxString& path) { OnWatchedFile(path); },
                                [this](const wxString& text, const wxString& context)
-                               { m_Hooks.m_ReportError(text, context); }})),
+                               { m_Hooks.m_ReportError(text, context); },
+                               [this](const wxString& path) { OnAbandonedFile(path); }})),
       m_Progress(owner), m_Best([this](const wxString& line) { m_Progress.ShowOtherText(line); })
 {
 }
@@ -111,17 +122,15 @@ bool cFileIntake::QueueFile(const wxString& fileName, bool report)
     wxFileName name(fileName);
     name.MakeAbsolute();
     const wxString path = name.GetFullPath();
+    // Read again only once it changed since its lap was read; the new lap replaces the old one
+    // when it arrives. A file whose reading failed has no lap: opened again, it is read again.
     const cFileStamp stamp = cFileStamp::Of(path);
-    const auto known = m_Stamps.find(path);
-    const bool unchanged = known != m_Stamps.end() && known->second == stamp;
-    const bool loaded = cMgr::GetMgr()->IsFileLoaded(path);
-    if (loaded && unchanged)
+    const cLap* loaded = FindLoadedLap(path);
+    if (loaded != nullptr && loaded->GetOpenedStamp() == stamp)
         return false;
-    // Its lap replaces the one loaded, or one still on its way, when it arrives. A file whose
-    // reading failed has no stamp: opened again, it is read again.
-    if (loaded || (known != m_Stamps.end() && !unchanged))
-        m_Reloads.insert(path);
     m_Stamps[path] = stamp;
+    // What the file holds now is told by the new read.
+    m_Held.erase(path);
     wxBeginBusyCursor();
     m_Loader->Queue(path);
     m_Progress.Queued();
@@ -263,8 +272,13 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
 {
     const wxString context = LoadingContext(lap->GetName());
     const wxString fileName = lap->GetFileName();
-    const bool reload = m_Reloads.erase(fileName) > 0;
-    const bool watched = m_Watched.erase(fileName) > 0;
+    bool watched = false;
+    if (const auto reads = m_Watched.find(fileName); reads != m_Watched.end())
+    {
+        watched = true;
+        if (--reads->second == 0)
+            m_Watched.erase(reads);
+    }
     wxColour colour;
     if (const auto wanted = m_SessionColours.find(fileName); wanted != m_SessionColours.end())
     {
@@ -273,23 +287,20 @@ void cFileIntake::Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added)
     }
     if (!lap->IsLoaded())
     {
-        // A watched file that changed or went since it was queued was caught half-written or
-        // renamed away: its next change brings it again.
-        const auto known = m_Stamps.find(fileName);
-        const bool changed = known == m_Stamps.end() || known->second != cFileStamp::Of(fileName);
+        if (watched)
+            HoldWatchedFailure(*lap, context);
+        else
+            m_Hooks.m_ReportError(lap->GetLoadError(), context);
         // Opened again, the file is read again, and refused again if nothing changed.
         m_Stamps.erase(fileName);
-        if (!(watched && changed))
-            m_Hooks.m_ReportError(lap->GetLoadError(), context);
         return;
     }
+    m_Held.erase(fileName);
     cMgr* mgr = cMgr::GetMgr();
-    cLap* old = nullptr;
-    for (std::size_t n = 0; n < mgr->GetLapCount() && old == nullptr; ++n)
-        if (mgr->GetLap(n)->GetFileName() == fileName)
-            old = mgr->GetLap(n);
-    // The same file queued twice before it arrived: the first copy is enough.
-    if (old != nullptr && !reload)
+    cLap* const old = FindLoadedLap(fileName);
+    // The same state of the file read twice (queued twice before it arrived): the first copy is
+    // enough. A copy of a later state replaces the one loaded, however often it was queued.
+    if (old != nullptr && old->GetOpenedStamp() == lap->GetOpenedStamp())
         return;
     cLap* const taken = lap.get();
     // Before any view makes a curve of it, so that the lap is drawn in its colour from the start.
@@ -367,12 +378,36 @@ void cFileIntake::OnFileRenamed(wxCommandEvent& event)
     }
 }
 
+void cFileIntake::HoldWatchedFailure(const cLap& lap, const wxString& context)
+{
+    const wxString fileName = lap.GetFileName();
+    // One that changed or went since it was queued was caught half-written or renamed away: its
+    // next change brings it again.
+    const auto known = m_Stamps.find(fileName);
+    if (known == m_Stamps.end() || known->second != cFileStamp::Of(fileName))
+        return;
+    // One that stayed as it was may only be between two pieces: its error is held until the file
+    // has stayed so for longer than a writer pauses, and then told once.
+    m_Held[fileName] = {lap.GetLoadError(), context};
+    m_Watch->WaitForQuiet(fileName);
+}
+
 void cFileIntake::OnWatchedFile(const wxString& path)
 {
     if (m_Stopped)
         return;
     if (QueueFile(path))
-        m_Watched.insert(path);
+        ++m_Watched[path];
+}
+
+void cFileIntake::OnAbandonedFile(const wxString& path)
+{
+    const auto held = m_Held.find(path);
+    if (held == m_Held.end())
+        return;
+    const sHeldError error = held->second;
+    m_Held.erase(held);
+    m_Hooks.m_ReportError(error.m_Text, error.m_Context);
 }
 
 void cFileIntake::WatchFolder()
@@ -399,6 +434,7 @@ bool cFileIntake::StartWatching(const wxString& folder)
 void cFileIntake::StopWatching()
 {
     m_Watch->Stop();
+    m_Held.clear();
     m_Progress.ShowOtherText(wxString());
 }
 

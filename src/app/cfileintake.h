@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 class cFileDlg;
@@ -68,8 +67,8 @@ public:
     // Names that are empty, not an existing file or already loaded are dropped; with report, a
     // name that is not a regular file (missing, a folder, a device, a pipe) gets an error line,
     // for files the user named outside the program's dialogs. A loaded file that changed since
-    // it was queued (its size, its modification time, or another file renamed over it) is read
-    // again, and its lap replaces the old one once it loaded. True when the file was queued.
+    // its lap was read (its size, its modification time, or another file renamed over it) is
+    // read again, and its lap replaces the old one once it loaded. True when the file was queued.
     bool QueueFile(const wxString& fileName, bool report = false);
     // The file named on the command line: queued as any file the user names, and its folder is
     // where the file dialogs start while no lap was opened.
@@ -122,11 +121,16 @@ private:
     void RememberFolderOf(const wxString& fileName);
     void TakeLoadedLaps();
     // Hands the lap to the lap manager unless it failed (the error is reported) or the same
-    // file arrived unchanged twice.
+    // state of its file arrived twice.
     // Adds it to added; an old copy it replaces leaves the manager and added.
     void Accept(std::unique_ptr<cLap> lap, std::vector<cLap*>& added);
+    // A lap of a file the watched folder handed on failed: no error while the file may still be
+    // being written.
+    void HoldWatchedFailure(const cLap& lap, const wxString& context);
     // A file of the watched folder that has stopped changing.
     void OnWatchedFile(const wxString& path);
+    // A file of the watched folder that did not read as a lap and has stayed as it was since.
+    void OnAbandonedFile(const wxString& path);
 
     wxFrame* m_Owner;
     cFrameSettings& m_Settings;
@@ -138,9 +142,8 @@ private:
     wxMenu* m_RecentMenu = nullptr;
     // The lap browser, made once and hidden between uses; the owner window owns it.
     cFileDlg* m_FileDlg = nullptr;
-    // Each file as it was when last queued, and the loaded files queued again after a change.
+    // Each file as it was when last queued.
     std::map<wxString, cFileStamp> m_Stamps;
-    std::set<wxString> m_Reloads;
     // The folder of the file named on the command line, absolute; empty without one.
     wxString m_CommandLineFolder;
     // The colours the laps of the restored session had, by file.
@@ -148,9 +151,18 @@ private:
     // A burst is being taken: the events of its laps ask for nothing more.
     bool m_TakePending = false;
     std::unique_ptr<cFolderWatch> m_Watch;
-    // Files of the watched folder on their way: one that fails to load while it is still being
-    // written, or after it went, is no error; it comes again once it changes.
-    std::set<wxString> m_Watched;
+    // Files of the watched folder on their way, with how many reads of each: one that fails to
+    // load while it is still being written, or after it went, is no error; it comes again once it
+    // changes.
+    std::map<wxString, int> m_Watched;
+    // The errors of watched files that failed while they may still be being written, told once
+    // the file has stayed as it was for longer than a writer pauses.
+    struct sHeldError
+    {
+        wxString m_Text;
+        wxString m_Context;
+    };
+    std::map<wxString, sHeldError> m_Held;
     // The folder of the session restored, watched once the loader has started.
     wxString m_SessionWatch;
     cLoadProgress m_Progress;

@@ -83,15 +83,48 @@ void cPaneTable::HideIfFloating(cPane* pane)
 
 void cPaneTable::PopUp(cPane* pane, const wxPoint& pos, const wxSize& size)
 {
-    wxAuiPaneInfo& info = m_Mgr.GetPane(pane);
+    if (IsShown(pane))
+        return;
+    wxWindow* const frame = m_Mgr.GetManagedWindow();
+    if (frame == nullptr || frame->IsShown())
+    {
+        Float({pane, pos, size});
+        return;
+    }
+    // The frame's show reaches its handlers once the frame is on its way to the screen (with a
+    // window manager, after the toolkit has learnt the size of its frame): a window shown from
+    // then on is stacked above it.
+    if (!m_FrameBound)
+        frame->Bind(wxEVT_SHOW,
+                    [this](wxShowEvent& event)
+                    {
+                        event.Skip();
+                        if (event.IsShown())
+                            PopUpWaiting();
+                    });
+    m_FrameBound = true;
+    m_Waiting.push_back({pane, pos, size});
+}
+
+void cPaneTable::Float(const sPopUp& popUp)
+{
+    wxAuiPaneInfo& info = m_Mgr.GetPane(popUp.m_Pane);
     if (info.IsShown())
         return;
-    info.Float().FloatingPosition(pos).FloatingSize(size).Show();
+    info.Float().FloatingPosition(popUp.m_Pos).FloatingSize(popUp.m_Size).Show();
     m_Mgr.Update();
     // The docking manager takes the floating size for its window's, frame and caption included;
     // the pane itself gets the size asked for.
     if (info.frame != nullptr)
-        info.frame->SetClientSize(size);
+        info.frame->SetClientSize(popUp.m_Size);
+}
+
+void cPaneTable::PopUpWaiting()
+{
+    const std::vector<sPopUp> waiting = std::move(m_Waiting);
+    m_Waiting.clear();
+    for (const sPopUp& popUp : waiting)
+        Float(popUp);
 }
 
 void cPaneTable::LoadPerspective(const wxString& perspective, const std::vector<cPane*>& keep)
@@ -119,7 +152,9 @@ void cPaneTable::UpdatePanes()
 
 bool cPaneTable::IsShown(cPane* pane) const
 {
-    return m_Mgr.GetPane(pane).IsShown();
+    return m_Mgr.GetPane(pane).IsShown() ||
+           std::any_of(m_Waiting.begin(), m_Waiting.end(),
+                       [pane](const sPopUp& popUp) { return popUp.m_Pane == pane; });
 }
 
 void cPaneTable::SetShown(cPane* pane, bool shown)

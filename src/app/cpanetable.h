@@ -3,6 +3,7 @@
 #include "util/cobjref.h"
 #include "ui/cpane.h"
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -54,13 +55,16 @@ public:
     void Toggle(cPane* pane);
     // Hides the pane when it is shown and floating; a docked pane stays.
     void HideIfFloating(cPane* pane);
-    // Shows a hidden pane floating at that place, the pane at that size.
+    // Shows a hidden pane floating at that place, the pane at that size, above the frame. Asked
+    // for before the frame is on the screen, it waits for the frame: a floating window shown
+    // before the window it floats on would end up below it, unseen.
     void PopUp(cPane* pane, const wxPoint& pos, const wxSize& size);
     // Applies a perspective, except that the panes named keep their place and visibility; the
     // centre pane stays too, and a text that is no perspective changes nothing.
     void LoadPerspective(const wxString& perspective, const std::vector<cPane*>& keep);
     // Lets every pane refresh itself and takes over its new minimum and best sizes.
     void UpdatePanes();
+    // A pane waiting to pop up counts as shown.
     bool IsShown(cPane* pane) const;
     void SetShown(cPane* pane, bool shown);
 
@@ -75,7 +79,20 @@ public:
     void WriteSettings(wxConfigBase* config) const;
 
 private:
+    struct sPopUp
+    {
+        cPane* m_Pane;
+        wxPoint m_Pos;
+        wxSize m_Size;
+    };
+    void Float(const sPopUp& popUp);
+    // The frame is on the screen: the panes waiting pop up.
+    void PopUpWaiting();
+
     wxAuiManager& m_Mgr;
     std::vector<sRow> m_Rows;
     cPanePtrArray m_Panes;
+    std::vector<sPopUp> m_Waiting;
+    // The frame tells when it is shown.
+    bool m_FrameBound = false;
 };

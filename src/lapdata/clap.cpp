@@ -7,11 +7,13 @@
 #include "physicalrange.h"
 #include "util/ccolourlist.h"
 #include "util/cexception.h"
+#include "util/global.h"
 
 #include <wx/debug.h>
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -186,13 +188,56 @@ wxString cLap::NameOf(const wxString& path)
 int cLap::GetSplitTime(int index) const
 {
     wxASSERT(index >= 0 && index < 4);
+    if (index + 1 == m_SplitCount)
+        return GetLapTime();
     return (index >= 0 && index < 4) ? m_SplitTimes[index] : 0;
+}
+
+int cLap::GetFileLapTime() const
+{
+    // The split count is checked by the loader; a lap that failed before may still be asked.
+    return cRafFields::IsValidSplitCount(m_SplitCount) ? m_SplitTimes[m_SplitCount - 1] : 0;
+}
+
+bool cLap::IsLapTimeContradicted() const
+{
+    return IsLapTimeContradicted(GetFileLapTime(), m_SamplesTime);
+}
+
+bool cLap::IsLapTimeContradicted(int fileLapTime, long long samplesTime)
+{
+    return fileLapTime > 0 && fileLapTime + static_cast<long long>(kLapTimeSlackMs) < samplesTime;
+}
+
+float cLap::FirstSampleTime(float distance, float speed, int lapTime) const
+{
+    // The samples' count is the surest measure of the lap: a lap time they outlast by more than
+    // the slack is none, and bounds nothing but a day. A lap time they bear out is the lap's end,
+    // which the first sample cannot lie past.
+    const long long spanMs = static_cast<long long>(std::max(m_BlockCount - 1, 0)) * 10;
+    const bool stands = lapTime != cLapClock::kNoTime && !IsLapTimeContradicted(lapTime, spanMs);
+    return cLapClock::FirstTime(distance, speed, stands ? lapTime : cLapClock::kNoTime);
 }
 
 int cLap::GetLapTime() const
 {
-    // The split count is checked by the loader; a lap that failed before may still be asked.
-    return cRafFields::IsValidSplitCount(m_SplitCount) ? m_SplitTimes[m_SplitCount - 1] : 0;
+    return IsLapTimeContradicted() ? 0 : GetFileLapTime();
+}
+
+wxString cLap::GetLapTimeNote() const
+{
+    if (!IsLapTimeContradicted())
+        return wxString();
+    // The samples of a lap file take a few hours at most; the bound only keeps the cast safe.
+    const int samples = static_cast<int>(std::min<long long>(m_SamplesTime, INT_MAX));
+    return wxString::Format("no lap time (the file gives %s, the samples take %s)",
+                            FormatTime(GetFileLapTime()), FormatTime(samples));
+}
+
+wxString cLap::GetLapTimeText() const
+{
+    const wxString note = GetLapTimeNote();
+    return note.empty() ? FormatTime(GetLapTime()) : note;
 }
 
 float cLap::GetAvgTyreTemp(int wheel) const
@@ -426,14 +471,15 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
         const float y = Coordinate(main + 36);
         lastDistance = Get<float>(main + 48);
         if (m == 0)
+        {
             firstDistance = lastDistance;
+            firstTime = FirstSampleTime(firstDistance, Get<float>(main + 24), lapTime);
+        }
 
         if (derived)
         {
             cCarState* const state = m_States.Append(&m_Car);
             DecodeMain(main, *state);
-            if (m == 0)
-                firstTime = cLapClock::FirstTime(state->m_Distance, state->m_Speed, lapTime);
             state->m_TimeInLap = cLapClock::SampleTime(firstTime, static_cast<std::size_t>(m));
             // Kept while the block is at hand: gathered from the samples afterwards, they
             // would be read again from memory a sample apart.
@@ -454,6 +500,11 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
             derived->Read(static_cast<std::size_t>(m) + 1);
     }
     keep();
+    // Counted as the samples' own times are, so that both loads judge the lap time alike.
+    if (m_BlockCount > 0)
+        m_SamplesTime = std::llround(static_cast<double>(cLapClock::SampleTime(
+                                         firstTime, static_cast<std::size_t>(m_BlockCount) - 1)) *
+                                     1000.0);
     return firstDistance < lastDistance;
 }
 

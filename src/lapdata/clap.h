@@ -73,8 +73,20 @@ public:
     unsigned char GetDriverAids() const { return m_DriverAids; }
     unsigned char GetHlvcStatus() const { return m_HlvcStatus; }
     int GetSplitCount() const { return m_SplitCount; }
+    // The split times in milliseconds; the last of the count is the lap time (GetLapTime).
     int GetSplitTime(int index) const;
+    // The lap time in milliseconds, the file's last split time, or 0 (no lap time) when the
+    // lap's own samples take longer than it by more than kLapTimeSlackMs: a lap takes at least as
+    // long as the samples recorded on it, 10 ms apart, so such a time is damage, not a time.
     int GetLapTime() const;
+    // The lap time the file gives, borne out by the samples or not.
+    int GetFileLapTime() const;
+    // The lap time as the user reads it: the time, or that the lap has none although its file
+    // gives one, and why.
+    wxString GetLapTimeText() const;
+    // Why the lap has no lap time although its file gives one; empty otherwise.
+    wxString GetLapTimeNote() const;
+    static constexpr int kLapTimeSlackMs = 1000;
     float GetAvgTyreTemp(int wheel) const;
 
     // The data blocks of the file, which a full load keeps as samples.
@@ -124,10 +136,16 @@ private:
     void ReadHeader();
     void ReadCar();
     void ReadWheelHeaders();
-    // Reads every data block, keeping the samples when given where their derived values go.
-    // Returns whether the distance of the first block lies below that of the last, or the lap
-    // has only one.
+    // Reads every data block, keeping the samples when given where their derived values go, and
+    // the time of the last one. Returns whether the distance of the first block lies below that
+    // of the last, or the lap has only one.
     bool ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop);
+    // Whether the samples take longer than the file's lap time by more than kLapTimeSlackMs.
+    bool IsLapTimeContradicted() const;
+    static bool IsLapTimeContradicted(int fileLapTime, long long samplesTime);
+    // The clock's start, from the first sample's distance and speed, bounded by the lap time
+    // unless the samples' span outlasts it.
+    float FirstSampleTime(float distance, float speed, int lapTime) const;
     // Fraction of the way from sample i to the next one at the given distance.
     float Fraction(std::size_t i, float distance) const;
 
@@ -154,7 +172,10 @@ private:
     unsigned char m_DriverAids = 0;
     unsigned char m_HlvcStatus = 0;
     signed char m_SplitCount = 0;
+    // As the file gives them.
     int m_SplitTimes[4] = {};
+    // The time of the last sample on the lap's clock, in milliseconds.
+    long long m_SamplesTime = 0;
     float m_AvgTyreTemp[4] = {};
 
     // Layout of the data blocks, as the header gives it.

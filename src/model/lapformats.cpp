@@ -110,7 +110,7 @@ void WriteLapInfo(const cLap& lap, std::FILE* out)
     Line(out, "splits",
          Join(lap.GetSplitCount(), [&](int i) { return std::to_string(lap.GetSplitTime(i)); }));
     Line(out, "lap_time", std::to_string(lap.GetLapTime()));
-    Line(out, "lap_time_text", Utf8(FormatTime(lap.GetLapTime())));
+    Line(out, "lap_time_text", Utf8(lap.GetLapTimeText()));
     Line(out, "samples", std::to_string(lap.GetBlockCount()));
     Line(out, "tyre_temp_avg", Join(4, [&](int w) { return Num(lap.GetAvgTyreTemp(w)); }));
     const float bounds[4] = {lap.GetMinX(), lap.GetMaxX(), lap.GetMinY(), lap.GetMaxY()};

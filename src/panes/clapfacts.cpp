@@ -51,6 +51,7 @@ cLapFacts cLapFacts::Of(const cLap& lap)
     facts.m_DriverAids = lap.GetDriverAids();
     facts.m_HlvcStatus = lap.GetHlvcStatus();
     facts.m_SplitCount = lap.GetSplitCount();
+    facts.m_NoLapTime = lap.GetLapTimeNote();
     for (int i = 0; i < 4; ++i)
     {
         facts.m_SplitTimes[i] = lap.GetSplitTime(i);
@@ -126,6 +127,8 @@ wxString cLapFacts::FormatLapTime() const
 {
     if (!HasValidSplitCount())
         return "?";
+    if (!m_NoLapTime.empty())
+        return m_NoLapTime;
     return FormatTime(m_SplitTimes[m_SplitCount - 1]);
 }
 

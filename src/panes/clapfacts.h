@@ -47,6 +47,9 @@ public:
     // A lap file holds four slots; the count says how many are used, the last being the lap.
     int m_SplitCount = 0;
     int m_SplitTimes[cRafFields::kMaxSplits] = {};
+    // Why the lap has no lap time although its file gives one (cLap::GetLapTimeNote); empty
+    // otherwise.
+    wxString m_NoLapTime;
     cCar m_Car;
     // Front left, front right, rear left, rear right, as the car's wheels.
     float m_AvgTyreTemp[4] = {};

@@ -28,11 +28,13 @@ bool cFile::Open(const wxString& path)
     // Callers report a file they cannot open in their own words; the library's line would only
     // say it twice.
     const wxLogNull quiet;
-    std::FILE* const file = OpenRegular(path);
+    cFileStamp stamp;
+    std::FILE* const file = OpenRegular(path, stamp);
     if (!file)
         return false;
     m_File->Attach(file, path);
     m_OpenedName = path;
+    m_OpenedStamp = stamp;
     const wxFileOffset len = m_File->Length();
     m_Length = len > 0 ? len : 0;
     SetBufferSize(kBufferSize);
@@ -43,11 +45,12 @@ bool cFile::Open(const wxString& path)
     return true;
 }
 
-std::FILE* cFile::OpenRegular(const wxString& path)
+std::FILE* cFile::OpenRegular(const wxString& path, cFileStamp& stamp)
 {
     sRegularFile file = OpenRegularFile(path);
     if (!file.m_Fd.IsOpen())
         return nullptr;
+    stamp = cFileStamp::Of(file.m_Info);
     std::FILE* const stream = ::fdopen(file.m_Fd.Get(), "rb");
     if (stream)
         file.m_Fd.Release(); // the stream owns it now

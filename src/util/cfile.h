@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cfilestamp.h"
+
 #include <wx/ffile.h>
 #include <wx/string.h>
 
@@ -65,6 +67,9 @@ public:
     }
 
     const wxString& GetOpenedName() const { return m_OpenedName; }
+    // The state of the file last opened, as it was when it was opened (it is kept after Close):
+    // what was read is that state or a later one. The stamp of none before any open succeeded.
+    const cFileStamp& GetOpenedStamp() const { return m_OpenedStamp; }
 
 private:
     // Copies up to n bytes at the current position; returns how many were available. A lap is
@@ -83,7 +88,7 @@ private:
     std::size_t ReadSlow(void* dest, std::size_t n);
     const char* ReadViewSlow(std::size_t n);
     bool Fill();
-    static std::FILE* OpenRegular(const wxString& path);
+    static std::FILE* OpenRegular(const wxString& path, cFileStamp& stamp);
     // A new, empty buffer of n bytes.
     void SetBufferSize(std::size_t n);
     template <typename T> void ReadField(T& out)
@@ -96,6 +101,7 @@ private:
 
     std::unique_ptr<wxFFile> m_File;
     wxString m_OpenedName;
+    cFileStamp m_OpenedStamp;
     // Left uninitialised: only the bytes a read brought in are ever looked at.
     std::unique_ptr<char[]> m_Buffer;
     std::size_t m_BufferSize = 0;

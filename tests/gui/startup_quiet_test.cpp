@@ -1,7 +1,8 @@
 // Started with laps, as from a terminal, the program writes nothing to standard error while its
 // window is built: no window is asked where it is on the screen before it is there, no control
 // of a tool bar is squeezed to nothing, no table is made too small for its scroll bars, and the
-// toolkit's complaint about its own first show of a window with a menu bar is left out.
+// toolkit's complaint about its own first show of a window with a menu bar is left out. An error
+// at start is shown where it is seen, above the window.
 
 #include "cprogram.h"
 #include "guitestenv.h"
@@ -11,6 +12,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
+#include <wx/arrstr.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
@@ -44,6 +46,36 @@ wxString DemoFolder()
             0);
     }
     return folder;
+}
+
+// The titles of the windows the window manager keeps, in its stacking order, the lowest first.
+wxArrayString StackedTitles()
+{
+    wxArrayString output, errors, titles;
+    if (wxExecute("xprop -root _NET_CLIENT_LIST_STACKING", output, errors, wxEXEC_SYNC) != 0 ||
+        output.IsEmpty())
+        return titles;
+    for (wxString id : wxSplit(output[0].AfterFirst('#'), ','))
+    {
+        wxArrayString name;
+        id.Trim(true).Trim(false);
+        if (wxExecute("xdotool getwindowname " + id, name, errors, wxEXEC_SYNC) == 0 &&
+            !name.IsEmpty())
+            titles.Add(name[0]);
+    }
+    return titles;
+}
+
+// Whether the window titled upper is stacked above the one whose title begins with lower.
+bool IsAbove(const wxString& upper, const wxString& lower)
+{
+    const wxArrayString titles = StackedTitles();
+    int lowerAt = wxNOT_FOUND;
+    for (std::size_t n = 0; n < titles.GetCount(); ++n)
+        if (titles[n].StartsWith(lower))
+            lowerAt = static_cast<int>(n);
+    const int upperAt = titles.Index(upper);
+    return lowerAt != wxNOT_FOUND && upperAt > lowerAt;
 }
 
 // A window manager, as a user has: with one the toolkit shows the window only once the manager
@@ -140,3 +172,26 @@ TEST_F(StartUp, RestoredCrowdedWithTheCornersPaneBelowTheGraphsNothingGoesToStan
         << " lines, the first: " << (complaints.IsEmpty() ? wxString() : complaints[0]);
 }
 
+// An error at start pops the Messages pane up above the window, where it is seen: the error of a
+// missing lap named on the command line popped up before the window was on the screen, and the
+// window manager stacked the window over it. A lap handed over later brings the window to the
+// front with the pop-up still above it.
+TEST_F(StartUp, AnErrorAtStartPopsMessagesUpAboveTheWindow)
+{
+    const wxString home = MakeHome("missing", "");
+    cProgram program(home, {std::string(lapfiles::Missing("nowhere").fn_str())});
+    ASSERT_TRUE(RunUntil([] { return CountWindows("^Messages$") == 1; }));
+    EXPECT_TRUE(RunUntil([] { return IsAbove("Messages", "Trackscope"); }))
+        << wxJoin(StackedTitles(), ',');
+
+    cProgram later(home, {std::string(lapfiles::Good("handed_over").fn_str())});
+    EXPECT_TRUE(later.WaitForEnd());
+    ASSERT_TRUE(RunUntil([] { return CountWindows("^Trackscope @ Blackwood") == 1; }));
+    EXPECT_TRUE(RunUntil([] { return IsAbove("Messages", "Trackscope @ Blackwood"); }))
+        << wxJoin(StackedTitles(), ',');
+
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.WaitForEnd());
+    EXPECT_EQ(program.GetStatus(), 0);
+    EXPECT_EQ(program.GetErrorOutput(), "");
+}

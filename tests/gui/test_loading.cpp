@@ -1,6 +1,7 @@
 // Files reach the laps through QueueFile and the loader thread; failures become one line each in
 // the messages pane.
 
+#include "app/cloader.h"
 #include "app/clog.h"
 #include "app/cmainframe.h"
 #include "app/crafdroptarget.h"
@@ -11,7 +12,10 @@
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
 #include "lapfiles.h"
+#include "crafwriter.h"
 #include "ctrackpathwriter.h"
+#include "util/cassertreport.h"
+#include "util/cjobhold.h"
 #include "util/cobjchecker.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +311,42 @@ TEST(cLoadingShutdown, ClosingWhileFilesLoadNeitherCrashesNorLeaks)
     EXPECT_TRUE(RunUntil([] { return cObjChecker::GetCount() == 0; }));
 }
 
+// A failed debug assertion reaches the Messages pane also while the window is still being built:
+// the lap named on the command line is read meanwhile, and the assertion its samples fail (two
+// neighbours at the same time) went to standard error only.
+TEST(cLoadingStart, AnAssertionTheFirstLapFailsWhileTheWindowIsBuiltReachesMessages)
+{
+    // Three samples, the second without a forward direction (three zeros), which no unit
+    // vector has.
+    cRafWriter w;
+    for (int m = 0; m < 3; ++m)
+    {
+        sRafSample s;
+        s.speed = 10.0f;
+        s.distance = 0.1f * static_cast<float>(m);
+        s.y = s.distance;
+        if (m == 1)
+            std::fill(std::begin(s.fwd), std::end(s.fwd), 0.0f);
+        w.samples.push_back(s);
+    }
+    const wxString path = cTestHome::GetPath() + "/same_time.raf";
+    ASSERT_TRUE(w.Write(path));
+    cAssertReport::cCapture capture;
+    cMainFrame* frame = OpenMainFrame(path);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(RunUntil([] { return cMgr::GetMgr()->GetLapCount() == 1; }));
+    ASSERT_TRUE(capture.Fired("inconsistent == 0"));
+    EXPECT_TRUE(RunUntil(
+        [frame]
+        {
+            return frame->GetLog()->GetText().Contains(
+                "1 of 3 samples fail a consistency check (forward vector not of unit length)");
+        }))
+        << frame->GetLog()->GetText();
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+}
+
 // A lap of one sample is refused for what it is, in one error line, and the window goes on.
 TEST_F(cLoadingTest, AOneSampleLapIsRefusedForWhatItIs)
 {
@@ -365,6 +405,54 @@ TEST_F(cLoadingTest, AChangedFileOpenedAgainIsReadAgain)
     EXPECT_EQ(lines[1], lines[0]);
     ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), 1u);
     EXPECT_EQ(cMgr::GetMgr()->GetLap(0)->GetStateCount(), 250u);
+}
+
+// Each copy of a file is known by the state of the file it was read from. A file changed twice
+// before its first reread arrived ends with its newest copy, and is refused again only while it
+// stays as that copy was read. A set of the files to read again dropped the newer copy as one
+// queued twice, and kept the older one while refusing the file as unchanged.
+TEST_F(cLoadingTest, AFileChangedTwiceBeforeItsRereadArrivesEndsWithItsNewestCopy)
+{
+    const wxString path = lapfiles::Good("twice");
+    m_Frame->QueueFile(path);
+    ASSERT_TRUE(WaitForLoads());
+    // Another lap saved over it, as the simulator saving again does; its driver tells the copies
+    // apart.
+    const auto saveOver = [&path](const wxString& source)
+    {
+        cLap lap("source");
+        lap.Load(source);
+        EXPECT_TRUE(lap.IsLoaded());
+        EXPECT_EQ(std::rename(source.fn_str(), path.fn_str()), 0);
+        return lap.GetPlayer();
+    };
+
+    // The window's loop does not run until both rereads are read: they arrive together.
+    cJobHold first(cLoader::kFilePoint, cJobHold::HOLD_UNTILRELEASED, 1);
+    saveOver(lapfiles::Good("second"));
+    m_Frame->QueueFile(path);
+    ASSERT_TRUE(first.WaitForArrivals(1));
+    cJobHold next(cLoader::kFilePoint, cJobHold::HOLD_UNTILRELEASED, 1);
+    first.Release();
+    // The loader takes the next file only once it has read the one before.
+    m_Frame->QueueFile(lapfiles::Good("between"));
+    ASSERT_TRUE(next.WaitForArrivals(1));
+    const wxString third = saveOver(lapfiles::Good("third"));
+    m_Frame->QueueFile(path);
+    next.Release();
+    ASSERT_TRUE(WaitForLoads());
+
+    ASSERT_EQ(LapNames(), Names({"between", "twice"})) << m_Frame->GetLog()->GetText();
+    EXPECT_EQ(cMgr::GetMgr()->GetLap(1)->GetPlayer(), third);
+    // As read: nothing to read again, until it changes.
+    m_Frame->QueueFile(path);
+    EXPECT_FALSE(wxIsBusy());
+    const wxString fourth = saveOver(lapfiles::Good("fourth"));
+    m_Frame->QueueFile(path);
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), 2u);
+    EXPECT_EQ(cMgr::GetMgr()->GetLap(1)->GetPlayer(), fourth);
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
 }
 
 // Laps read while the window is busy arrive as a burst of events. The burst is taken in one go,

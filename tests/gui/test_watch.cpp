@@ -19,6 +19,7 @@
 #include "ui/event.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/aui.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,7 +221,8 @@ TEST_F(cWatchTest, AfterLostEventsTheTreeIsLookedAtAgainAwayFromTheWindow)
 {
     std::vector<wxString> arrived;
     cFolderWatch watch({[&](const wxString& path) { arrived.push_back(path); },
-                        [](const wxString& text, const wxString&) { ADD_FAILURE() << text; }});
+                        [](const wxString& text, const wxString&) { ADD_FAILURE() << text; },
+                        [](const wxString& path) { ADD_FAILURE() << path; }});
     // Laps whose events never come: there before the watching began, dated after it.
     ASSERT_TRUE(wxFileName::Mkdir(m_Folder + "/sub", 0700));
     const std::vector<wxString> laps = {m_Folder + "/lost.raf", m_Folder + "/sub/lost.raf"};
@@ -439,4 +442,221 @@ TEST(cWatchOptions, WatchAndHelpAreTakenOutOfTheCommandLine)
             EXPECT_EQ(cApp::FindFileArgument(raw, args), c.left.size() > 1 ? c.left[1] : "");
         }
     }
+}
+
+// The watched folder renamed away and another made under its name (laps put aside for a fresh
+// folder): the new folder is watched in its place and its laps load. Taken for the old one, the
+// watch went on watching the folder renamed away, loaded nothing from either and said nothing.
+// Once the folder is gone with none in its place, watching stops with a line.
+TEST_F(cWatchTest, AFolderMadeInPlaceOfTheWatchedOneIsWatchedInstead)
+{
+    Watch();
+    PutWhole(Path("before"), "Before", 99000);
+    ASSERT_TRUE(RunUntil([] { return FindLap("before") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+
+    const wxString aside = m_Folder + ".old";
+    ASSERT_EQ(rename(m_Folder.fn_str(), aside.fn_str()), 0);
+    ASSERT_TRUE(wxFileName::Mkdir(m_Folder, 0700));
+    PutWhole(Path("fresh"), "Fresh", 98000);
+    PutWhole(aside + "/aside.raf", "Aside", 97000);
+    ASSERT_TRUE(RunUntil([] { return FindLap("fresh") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    EXPECT_TRUE(Intake().IsWatching());
+    EXPECT_EQ(Intake().GetWatchedFolder(), m_Folder);
+    // Written later too.
+    PutWhole(Path("later"), "Later", 98500);
+    ASSERT_TRUE(RunUntil([] { return FindLap("later") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    EXPECT_EQ(FindLap("aside"), nullptr);
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
+
+    ASSERT_EQ(rename(m_Folder.fn_str(), (m_Folder + ".gone").fn_str()), 0);
+    ASSERT_TRUE(RunUntil([&] { return !Intake().IsWatching(); }));
+    EXPECT_EQ(m_Frame->GetLog()->GetText(),
+              wxString::Format("Error watching \"%s\": The watched folder is gone; watching "
+                               "stopped\n",
+                               m_Folder));
+}
+
+// Every folder that comes into the watched tree is watched, at any depth and however it comes,
+// and what it already holds is read. Only a single new folder was: the toolkit watches a folder
+// made in a watched one, but not the folders made in it before it watched it, nor a folder moved
+// in, nor a new folder under the name of one that moved away.
+TEST_F(cWatchTest, LapsInFoldersThatCameIntoTheTreeLoad)
+{
+    Watch();
+    const wxString outside = cTestHome::GetPath() + "/outside";
+    ASSERT_TRUE(wxFileName::Mkdir(outside, 0700));
+    const auto mkdirs = [&](const wxString& path)
+    { ASSERT_TRUE(wxFileName::Mkdir(path, 0700, wxPATH_MKDIR_FULL)); };
+    const auto move = [](const wxString& from, const wxString& to)
+    { ASSERT_EQ(rename(from.fn_str(), to.fn_str()), 0); };
+    // Until a lap put into the watched folder has loaded: the watcher's events come in order, so
+    // by then it has taken in every change made to the tree before, and looked at what it found.
+    int markers = 0;
+    const auto takenIn = [&]
+    {
+        const wxString name = wxString::Format("marker%d", ++markers);
+        PutWhole(Path(name), name.ToStdString(), 90000 + markers);
+        ASSERT_TRUE(RunUntil([&] { return FindLap(name) != nullptr && Settled(); }));
+    };
+    struct sCase
+    {
+        const char* what;
+        std::function<void()> arrange;
+        // Whether the laps are written at once or once the watch has taken in the folders.
+        bool takenInFirst;
+        std::vector<wxString> laps;
+    };
+    const sCase cases[] = {
+        {"folders made at once, a lap written at once",
+         [&] { mkdirs(m_Folder + "/x/y"); },
+         false,
+         {"x/y/at_once"}},
+        {"folders made at once, a lap written later",
+         [&] { mkdirs(m_Folder + "/a/b/c/d"); },
+         true,
+         {"a/b/c/d/later"}},
+        {"a folder moved in, laps written in it later",
+         [&]
+         {
+             mkdirs(outside + "/in/sub");
+             move(outside + "/in", m_Folder + "/in");
+         },
+         true,
+         {"in/into_moved", "in/sub/into_moved_sub"}},
+        {"a folder moved in with a lap",
+         [&]
+         {
+             mkdirs(outside + "/full/deep");
+             PutWhole(outside + "/full/deep/held.raf", "Held", 99500);
+             move(outside + "/full", m_Folder + "/full");
+         },
+         true,
+         {}},
+        {"a folder moved inside the tree",
+         [&]
+         {
+             mkdirs(m_Folder + "/e1");
+             takenIn();
+             move(m_Folder + "/e1", m_Folder + "/e2");
+         },
+         true,
+         {"e2/into_renamed"}},
+        {"a folder moved out, another made under its name",
+         [&]
+         {
+             mkdirs(m_Folder + "/s");
+             takenIn();
+             move(m_Folder + "/s", outside + "/s_out");
+             mkdirs(m_Folder + "/s");
+         },
+         true,
+         {"s/into_new"}},
+    };
+    int time = 95000;
+    std::size_t laps = 0;
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        if (c.takenInFirst)
+            takenIn();
+        std::vector<wxString> names;
+        for (const wxString& lap : c.laps)
+        {
+            names.push_back(wxFileName(lap).GetName());
+            PutWhole(m_Folder + "/" + lap + ".raf", names.back().ToStdString(), ++time);
+        }
+        if (c.laps.empty())
+            names.push_back("held");
+        ASSERT_TRUE(RunUntil(
+            [&]
+            {
+                return std::all_of(names.begin(), names.end(),
+                                   [](const wxString& name) { return FindLap(name) != nullptr; });
+            }));
+        ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+        laps += names.size();
+    }
+    EXPECT_EQ(cMgr::GetMgr()->GetLapCount(), laps + static_cast<std::size_t>(markers));
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
+}
+
+// A lap written slowly, its pieces further apart than the watch waits for a file to settle,
+// loads once complete with nothing reported on the way (each pause gave an "Unexpected
+// end-of-file" line, a beep and the Messages pop-up). One left short is reported once it has
+// stayed so for longer than a writer pauses, and only once; completed after all, it loads.
+TEST_F(cWatchTest, ALapWrittenSlowlyIsNeverReportedAndOneLeftShortIsReportedOnce)
+{
+    const wxAuiPaneInfo& log = m_Frame->GetAuiMgr().GetPane("log");
+    Watch();
+    const std::vector<char> bytes = BytesOf("Slow", 98765);
+    {
+        wxFFile file(Path("slow"), "wb");
+        ASSERT_TRUE(file.IsOpened());
+        constexpr std::size_t kPieces = 6;
+        const std::size_t piece = bytes.size() / kPieces + 1;
+        for (std::size_t start = 0; start < bytes.size(); start += piece)
+        {
+            const std::size_t length = std::min(piece, bytes.size() - start);
+            ASSERT_EQ(file.Write(bytes.data() + start, length), length);
+            file.Flush();
+            Pause(cFolderWatch::kSettleMs * 3 / 2);
+            EXPECT_EQ(m_Frame->GetLog()->GetText(), "") << start;
+            EXPECT_FALSE(log.IsShown()) << start;
+        }
+    }
+    ASSERT_TRUE(RunUntil([] { return FindLap("slow") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    EXPECT_EQ(FindLap("slow")->GetLapTime(), 98765);
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
+
+    const std::vector<char> other = BytesOf("Short", 97531);
+    const std::size_t cut = other.size() / 3;
+    wxFFile file(Path("short"), "wb");
+    ASSERT_TRUE(file.IsOpened());
+    ASSERT_EQ(file.Write(other.data(), cut), cut);
+    file.Flush();
+    const wxStopWatch sinceWritten;
+    // Read and found short by now, but a writer may only be pausing.
+    Pause(3 * cFolderWatch::kSettleMs);
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), "");
+    ASSERT_TRUE(RunUntil([&] { return !m_Frame->GetLog()->GetText().empty(); }));
+    EXPECT_GE(sinceWritten.Time(), cFolderWatch::kQuietMs);
+    const wxString once = "Error loading \"short\": Unexpected end-of-file\n";
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), once);
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    Pause(3 * cFolderWatch::kSettleMs);
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), once);
+
+    const std::size_t rest = other.size() - cut;
+    ASSERT_EQ(file.Write(other.data() + cut, rest), rest);
+    file.Close();
+    ASSERT_TRUE(RunUntil([] { return FindLap("short") != nullptr; }));
+    EXPECT_EQ(m_Frame->GetLog()->GetText(), once);
+}
+
+// A watched lap whose header lap time its samples outlast has none: it is named so in the status
+// line and never becomes the reference (one of 1 ms became "new best by 99.033" and the
+// reference of every graph).
+TEST_F(cWatchTest, ALapTimeItsSamplesOutlastNeverMakesTheBestLap)
+{
+    cGraphY* time = dynamic_cast<cGraphY*>(m_Frame->GetGraphs()->GetView(0)->GetGraph());
+    ASSERT_NE(time, nullptr);
+    time->SetChannel(LOGTYPE_TIME, 0);
+    time->SetDeltaEnabled(true);
+    Watch();
+    PutWhole(Path("ruiz_lap1"), "ruiz_lap1", 99034);
+    ASSERT_TRUE(RunUntil([] { return FindLap("ruiz_lap1") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    // Its 200 samples take 2.04 s.
+    PutWhole(Path("ruiz_lap2"), "ruiz_lap2", 1);
+    ASSERT_TRUE(RunUntil([] { return FindLap("ruiz_lap2") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    Flush();
+    EXPECT_EQ(StatusText(m_Frame), "New lap ruiz_lap2: no lap time");
+    ASSERT_NE(time->GetDeltaLap(), nullptr);
+    EXPECT_EQ(time->GetDeltaLap()->GetName(), "ruiz_lap1");
 }

@@ -1,6 +1,7 @@
 #include "ctempdir.h"
 #include "lapfixture.h"
 #include "lapdata/clap.h"
+#include "lapdata/clapclock.h"
 #include "util/cassertreport.h"
 
 #include "cbytesink.h"
@@ -294,6 +295,56 @@ TEST_F(LapTest, FirstSampleStandingStillStartsAtTimeZero)
 
 // A lap of one or two samples has no neighbours to derive from, but it is a lap: it loads, and
 // every look-up by distance gives its samples' values.
+// A lap takes at least as long as the samples recorded on it: a lap time that they outlast by
+// more than a second is no lap time, for either kind of load and for everything that reads the
+// lap time (a watched lap whose header gave 1 ms became the best lap by 99 s). A longer one may
+// be the rest of the lap after the last sample, and stays.
+TEST_F(LapTest, ALapTimeTheSamplesOutlastIsNoLapTime)
+{
+    // 9801 samples at 20 m/s from 1 m: the first at 0.05 s, the last 98 s later, at 98.05 s.
+    const struct
+    {
+        int fileTime;
+        int lapTime;
+        const char* text;
+    } cases[] = {
+        {1, 0, "no lap time (the file gives 0:00.001, the samples take 1:38.050)"},
+        {97049, 0, "no lap time (the file gives 1:37.049, the samples take 1:38.050)"},
+        {97050, 97050, "1:37.050"},
+        {98050, 98050, "1:38.050"},
+        {400000, 400000, "6:40.000"},
+        // No lap time in the file: nothing to tell.
+        {0, 0, "0:00.000"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fileTime);
+        cRafWriter w = lapfixture::Straight(9801);
+        w.splitCount = 3;
+        w.splits[0] = 30000;
+        w.splits[1] = 65000;
+        w.splits[2] = c.fileTime;
+        const wxString path = dir.File("raf/timed.raf");
+        ASSERT_TRUE(cByteSink::WriteFile(path, w.Build()));
+        cLap full("timed"), summary("timed");
+        full.Load(path);
+        summary.Load(path, cLap::eDetail::SUMMARY);
+        for (const cLap* lap : {&full, &summary})
+        {
+            ASSERT_TRUE(lap->IsLoaded()) << lap->GetLoadError();
+            EXPECT_EQ(lap->GetLapTime(), c.lapTime);
+            EXPECT_EQ(lap->GetFileLapTime(), c.fileTime);
+            EXPECT_EQ(lap->GetLapTimeText(), c.text);
+            EXPECT_EQ(lap->GetLapTimeNote().empty(), c.lapTime == c.fileTime);
+            // The last split is the lap time; the ones before it are the file's.
+            EXPECT_EQ(lap->GetSplitTime(0), 30000);
+            EXPECT_EQ(lap->GetSplitTime(1), 65000);
+            EXPECT_EQ(lap->GetSplitTime(2), c.lapTime);
+            EXPECT_EQ(cLapClock::LapTime(*lap), c.lapTime > 0 ? c.lapTime : cLapClock::kNoTime);
+        }
+    }
+}
+
 TEST_F(LapTest, TwoSampleLapsLoadWithoutDerivedValues)
 {
     for (const std::size_t count : {2u})

@@ -128,7 +128,7 @@ TEST(LapClock, TheFirstSampleIsTimedByItsDistanceOverItsSpeedOrElseFromZero)
         {"speed 1e-30", 0.16f, 1e-30f, 0.0, 1},
         // -100 s: before the line.
         {"backwards", 1.0f, -0.01f, 0.0, 1},
-        // 3 s into a lap of 0.5 s.
+        // 3 s into a lap of 0.5 s, which its 50 samples (0.49 s) bear out.
         {"after the lap's end", 3.0f, 1.0f, 0.0, 1},
         {"at the lap's end", 5.0f, 10.0f, 0.5, 0},
         // Without a lap time a lap may take a day: 30000 s is believed, 100000 s is not.

@@ -134,9 +134,10 @@ TEST_F(MathWorkerTest, LapsClosedWhileTheirChannelsComputeAreNeitherReadNorGiven
     // Long laps and a channel that takes a while, so that the closing meets the worker busy.
     constexpr int kSamples = 40000;
     SetLibrary("heavy = smooth(ddt(sin(spd) * cos(thr) + sqrt(abs(rpm))), 50) + ref(spd)\n");
-    cLap* fast = Add("fast", 20.0f, 60000, kSamples);
-    cLap* slow = Add("slow", 10.0f, 70000, kSamples);
-    cLap* other = Add("other", 12.0f, 65000, kSamples);
+    // Lap times past the 400 s their samples take, which a shorter lap time would contradict.
+    cLap* fast = Add("fast", 20.0f, 460000, kSamples);
+    cLap* slow = Add("slow", 10.0f, 470000, kSamples);
+    cLap* other = Add("other", 12.0f, 465000, kSamples);
     EXPECT_TRUE(mgr.IsComputingMath());
     // The reference first: every lap's values are asked for again against the next fastest.
     mgr.RemoveLap(fast);
@@ -148,7 +149,7 @@ TEST_F(MathWorkerTest, LapsClosedWhileTheirChannelsComputeAreNeitherReadNorGiven
     EXPECT_TRUE(std::isfinite(Value(other, "heavy", kSamples / 2)));
 
     // All closed at once while the worker is busy.
-    Add("again", 20.0f, 60000, kSamples);
+    Add("again", 20.0f, 460000, kSamples);
     SetLibrary("heavy = smooth(ddt(sin(spd) * cos(thr)), 50)\n");
     EXPECT_TRUE(mgr.IsComputingMath());
     mgr.Clear();
@@ -165,8 +166,9 @@ TEST_F(MathWorkerTest, ClosingALapWaitsOnlyForItsJobsNextLookNotForItsOtherChann
     // The first job to look before a channel stays there until it is cancelled: the fast lap's,
     // the first one added, as the reference of both.
     cJobHold hold(cMathLibrary::kChannelPoint, cJobHold::HOLD_UNTILCANCELLED, 1);
-    cLap* fast = Add("fast", 20.0f, 60000, 20000);
-    cLap* slow = Add("slow", 10.0f, 70000, 20000);
+    // Lap times past the 200 s their samples take.
+    cLap* fast = Add("fast", 20.0f, 260000, 20000);
+    cLap* slow = Add("slow", 10.0f, 270000, 20000);
     ASSERT_TRUE(hold.WaitForArrivals(1));
     mgr.RemoveLap(fast);
     ASSERT_TRUE(WaitUntilComputed());

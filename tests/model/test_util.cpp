@@ -388,6 +388,48 @@ TEST(FileStamp, TellsEveryStateOfAFileFromTheNextAndAFileFromAnother)
     EXPECT_NE(missing, stamp);
 }
 
+// Which file a name leads to, whatever state it is in: a watched folder renamed away and another
+// made under its name is another folder (taken for the old one, the watch went on watching the
+// folder renamed away).
+TEST(FileStamp, TellsWhetherANameStillLeadsToTheSameFile)
+{
+    cTempDir dir;
+    const wxString folder = dir.File("laps");
+    ASSERT_EQ(::mkdir(folder.fn_str(), 0700), 0);
+    const cFileStamp before = cFileStamp::Of(folder);
+    ASSERT_TRUE(cByteSink::WriteFile(folder + "/lap.raf", std::vector<char>(10, 'x')));
+    const cFileStamp grown = cFileStamp::Of(folder);
+    EXPECT_TRUE(grown.IsSameFile(before));
+
+    ASSERT_EQ(std::rename(folder.fn_str(), dir.File("laps.old").fn_str()), 0);
+    EXPECT_TRUE(cFileStamp::Of(dir.File("laps.old")).IsSameFile(before));
+    EXPECT_FALSE(cFileStamp::Of(folder).IsSameFile(before));
+    ASSERT_EQ(::mkdir(folder.fn_str(), 0700), 0);
+    EXPECT_FALSE(cFileStamp::Of(folder).IsSameFile(before));
+    EXPECT_TRUE(cFileStamp::Of(folder).IsSameFile(cFileStamp::Of(folder)));
+    // No file is the same file as anything, itself included.
+    EXPECT_FALSE(cFileStamp().IsSameFile(cFileStamp()));
+}
+
+// A file read is known by its state when it was opened, through the open file itself: a change
+// after the open is a later state, and the stamp stays once the file is closed.
+TEST(FileStamp, AFileOpenedKeepsTheStampOfWhatItOpened)
+{
+    cTempDir dir;
+    const wxString path = dir.File("lap.raf");
+    ASSERT_TRUE(cByteSink::WriteFile(path, std::vector<char>(10, 'x')));
+    const cFileStamp written = cFileStamp::Of(path);
+    cFile f;
+    EXPECT_FALSE(f.GetOpenedStamp().Exists());
+    ASSERT_TRUE(f.Open(path));
+    EXPECT_EQ(f.GetOpenedStamp(), written);
+    ASSERT_TRUE(cByteSink::WriteFile(dir.File("other.raf"), std::vector<char>(12, 'y')));
+    ASSERT_EQ(std::rename(dir.File("other.raf").fn_str(), path.fn_str()), 0);
+    f.Close();
+    EXPECT_EQ(f.GetOpenedStamp(), written);
+    EXPECT_NE(cFileStamp::Of(path), written);
+}
+
 TEST(AssertReport, ReportsFileLineAndConditionAndQuietensRepeats)
 {
     std::vector<cAssertReport::sFailure> seen;

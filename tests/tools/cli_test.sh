@@ -302,6 +302,12 @@ test_info() {
         expect_eq "--info ${c%%|*}" "$(info_value "${c%%|*}")" "${c#*|}"
     done
 
+    # A lap time that the lap's samples outlast is no lap time, and says so.
+    run_export --info "$fixtures/outlasted.raf"
+    expect_eq "--info lap_time the samples outlast" "$(info_value lap_time)" 0
+    expect_eq "--info lap_time_text the samples outlast" "$(info_value lap_time_text)" \
+        "no lap time (the file gives 0:00.001, the samples take 0:02.990)"
+
     # A file that fails prints nothing of its own; the others still print, a blank line apart.
     run_export --info "$fixtures/known.raf" "$fixtures/version3.raf" "$demo/smx/DE1.pth" "$fixtures/known.raf"
     expect_eq "--info status with a bad file" "$status" 1

@@ -135,6 +135,18 @@ int main(int argc, char** argv)
     sameLayout.trackLength = 2005.0f;
     cRafWriter threeWheels = KnownLap();
     threeWheels.wheelCount = 3;
+    // A header lap time of 1 ms, which its 300 samples, 2.99 s from the first at the line,
+    // outlast.
+    cRafWriter outlasted = KnownLap();
+    outlasted.splitCount = 1;
+    outlasted.splits[0] = 1;
+    const sRafSample sample = outlasted.samples.front();
+    outlasted.samples.clear();
+    for (int m = 0; m < 300; ++m)
+    {
+        outlasted.samples.push_back(sample);
+        outlasted.samples.back().distance = 0.25f * static_cast<float>(m);
+    }
     cTrackPathWriter badByte = KnownPath();
     badByte.byte6 = 1;
 
@@ -143,7 +155,8 @@ int main(int argc, char** argv)
         Write(dir, "splits5.raf", splits5) && Write(dir, "unknowntrack.raf", unknownTrack) &&
         Write(dir, "othertrack.raf", otherTrack) && Write(dir, "otherlayout.raf", otherLayout) &&
         Write(dir, "samelayout.raf", sameLayout) && Write(dir, "threewheels.raf", threeWheels) &&
-        Write(dir, "known.pth", KnownPath()) && Write(dir, "badbyte.pth", badByte) &&
+        Write(dir, "outlasted.raf", outlasted) && Write(dir, "known.pth", KnownPath()) &&
+        Write(dir, "badbyte.pth", badByte) &&
         Write(dir, "corners.raf", CornerLap("")) &&
         Write(dir, "corners_two.raf", CornerLap("two")) &&
         Write(dir, "corners_jump.raf", CornerLap("jump")) &&
