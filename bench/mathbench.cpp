@@ -6,6 +6,7 @@
 #include "cbenchlapfile.h"
 #include "lapdata/clap.h"
 #include "math/cmathexpr.h"
+#include "math/cmathlibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,4 +38,52 @@ void BM_MathChannel20Laps(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLaps * cBenchLapFile::kLongSamples);
 }
 BENCHMARK(BM_MathChannel20Laps)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+
+namespace
+{
+// A library of channels that use channels: levels of five, each channel of a level the sum of
+// the five below it (the first level reads spd). The paths from a top channel down multiply by
+// five a level, the channels only add five: what a library costs must follow the channels.
+wxString LayeredLibrary(int levels)
+{
+    wxString text;
+    for (int level = 0; level < levels; ++level)
+        for (int c = 0; c < 5; ++c)
+        {
+            text += wxString::Format("l%dc%d = ", level, c);
+            if (level == 0)
+                text += wxString::Format("spd + %d\n", c);
+            else
+                text += wxString::Format("l%dc0 + l%dc1 + l%dc2 + l%dc3 + l%dc4\n", level - 1,
+                                         level - 1, level - 1, level - 1, level - 1);
+        }
+    return text;
+}
+
+// The library read as the program reads its settings, then computed over a one-minute lap, as
+// when a lap loads.
+void BM_MathLayeredLibrary(benchmark::State& state)
+{
+    static const cBenchLapFile file(cBenchLapFile::kShortSamples);
+    static const std::unique_ptr<cLap> lap = []
+    {
+        auto loaded = std::make_unique<cLap>("bench");
+        loaded->Load(wxString::FromUTF8(file.GetPath().c_str()));
+        return loaded;
+    }();
+    if (!lap->IsLoaded())
+    {
+        state.SkipWithError("the lap did not load");
+        return;
+    }
+    const wxString text = LayeredLibrary(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        const cMathLibrary library = cMathLibrary::FromText(text);
+        benchmark::DoNotOptimize(library.Evaluate(*lap, lap.get(), false).data());
+    }
+    state.counters["channels"] = static_cast<double>(5 * state.range(0));
+}
+BENCHMARK(BM_MathLayeredLibrary)->DenseRange(2, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
