@@ -49,6 +49,8 @@ private:
     cDistanceSeries m_Series;
     // The pixels of the line, kept from one paint to the next.
     std::vector<wxPoint> m_Line;
+    // Where in it a line starts again after values that are no number.
+    std::vector<std::size_t> m_Breaks;
     int m_LogType = 0;
     int m_WheelType = 0;
 };

@@ -333,6 +333,7 @@ void cGraphY::DrawLayer(wxDC& dc)
     const cPixelMap map = GetPixelMap();
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         GetCurveY(i)->Draw(dc, map, start, end);
+    DrawNothingToShow(dc, size);
 }
 
 void cGraphY::OnPaint(wxPaintEvent& /*event*/)
