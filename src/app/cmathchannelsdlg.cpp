@@ -106,8 +106,8 @@ cMathChannelsDlg::cMathChannelsDlg(wxWindow* parent, const cMathLibrary& library
                             wxLC_REPORT | wxLC_SINGLE_SEL);
     m_List->AppendColumn("Name", wxLIST_FORMAT_LEFT, 140);
     m_List->AppendColumn("Unit", wxLIST_FORMAT_LEFT, 70);
-    m_List->AppendColumn("Expression", wxLIST_FORMAT_LEFT, 380);
-    m_List->AppendColumn("Problem", wxLIST_FORMAT_LEFT, 180);
+    m_List->AppendColumn("Expression", wxLIST_FORMAT_LEFT, 300);
+    m_List->AppendColumn("Problem", wxLIST_FORMAT_LEFT, 280);
     m_Cost = new wxStaticText(this, wxID_ANY, wxString());
 
     auto* buttons = new wxBoxSizer(wxVERTICAL);
@@ -164,16 +164,17 @@ void cMathChannelsDlg::Fill()
 wxString cMathChannelsDlg::DescribeCost(std::size_t channels, std::size_t loadedSamples)
 {
     constexpr double kPerSample = cMathLibrary::kBytesPerSample;
-    wxString text = wxString::Format(
-        "%d of at most %d channels. Each keeps %d bytes a sample in every lap: %s a minute of "
-        "lap, %s for the longest lap a file holds",
-        int(channels), int(cMathLibrary::kMaxChannels), int(cMathLibrary::kBytesPerSample),
-        Bytes(kPerSample * kSamplesPerMinute), Bytes(kPerSample * cRafFields::kMaxBlocks));
+    wxString text = wxString::Format("%d of at most %d channels", int(channels),
+                                     int(cMathLibrary::kMaxChannels));
     if (loadedSamples > 0)
         text += wxString::Format(
-            "; %s for the laps loaded now",
+            ", %s for the laps loaded now",
             Bytes(kPerSample * static_cast<double>(channels) * static_cast<double>(loadedSamples)));
-    return text + ".";
+    return text + wxString::Format(".\nEach channel keeps %d bytes a sample in every lap: %s a "
+                                   "minute of lap, %s for the longest lap a file holds.",
+                                   int(cMathLibrary::kBytesPerSample),
+                                   Bytes(kPerSample * kSamplesPerMinute),
+                                   Bytes(kPerSample * cRafFields::kMaxBlocks));
 }
 
 long cMathChannelsDlg::GetSelected() const

@@ -12,6 +12,7 @@
 #include "muparserheader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -277,6 +278,9 @@ struct cMathExpr::sNode
     std::string text; // for muParser: every lap function replaced by a variable
     std::vector<sUse> variables;
     std::vector<sCall> calls;
+    // Whether muParser's program of the text gives muParser's own values: not known yet (0),
+    // yes (1), no (-1). Every program of one text has the same steps; the first run tells.
+    mutable std::atomic<int> programAgrees{0};
 };
 
 struct sCall
@@ -617,14 +621,23 @@ void RunRange(const cMathExpr::sNode& node, const cLap& lap,
                            buffers[v].data());
             for (std::size_t c = 0; c < calls.size(); ++c)
                 std::copy_n(calls[c].data() + part, count, buffers[variables + c].data());
+            if (part == begin && node.programAgrees.load() == 0)
+            {
+                // The program's first block is checked against muParser's own values once: a
+                // step read otherwise than muParser means it gives other values, and then
+                // muParser computes everything.
+                const std::size_t checked = std::min(count, cMathProgram::kBlock);
+                EvaluateEach(parser, buffers, checked, result + part);
+                loaded = program.Load(parser.GetByteCode()) &&
+                         program.Agrees(result + part, checked);
+                node.programAgrees.store(loaded ? 1 : -1);
+            }
+            else if (part == begin)
+                loaded = node.programAgrees.load() > 0 && program.Load(parser.GetByteCode());
             if (loaded)
                 program.Run(result + part, count);
             else
                 EvaluateEach(parser, buffers, count, result + part);
-            // A step read otherwise than muParser means it gives other values: then muParser
-            // computes the rest.
-            if (part == begin)
-                loaded = program.Load(parser.GetByteCode()) && program.Agrees(result + part, count);
         }
     }
     catch (const mu::ParserError&)

@@ -8,9 +8,7 @@
 
 cMathWorker::cMathWorker(std::function<void()> notify) : m_Notify(std::move(notify))
 {
-    // The expressions' table of names is built from the channel list once, here on the main
-    // thread, before any job compiles on the worker.
-    cMathExpr::IsReservedName("spd");
+    // The jobs only compute: the library they are given was compiled on the main thread.
     m_Runner.Start();
 }
 

@@ -291,20 +291,6 @@ int DarkPixels(const wxImage& image)
     return n;
 }
 
-// The rows of the image that hold a pixel of the colour.
-std::vector<int> RowsOf(const wxImage& image, const wxColour& colour)
-{
-    std::vector<int> rows;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
-                image.GetBlue(x, y) == colour.Blue())
-            {
-                rows.push_back(y);
-                break;
-            }
-    return rows;
-}
 } // namespace
 
 // A channel without one finite value: chosen in a distance graph, the fit to its made-up bounds
@@ -335,7 +321,7 @@ TEST(GraphMath, AChannelWithoutAFiniteValueSaysSoAndKeepsTheDistanceRange)
         EXPECT_NEAR(h.graph->GetShownEnd(), kLength, 1.0f);
         EXPECT_TRUE(h.graph->HasNothingToShow());
         const wxImage image = Render(h.graph);
-        EXPECT_TRUE(RowsOf(image, lap->GetColour()).empty());
+        EXPECT_EQ(CountPixels(image, lap->GetColour()), 0);
         EXPECT_GT(DarkPixels(image), textPixels + 20);
     }
     // Fast stretches only, the rest no number: the wave's speed is above 120 km/h from 5 % to
@@ -346,13 +332,10 @@ TEST(GraphMath, AChannelWithoutAFiniteValueSaysSoAndKeepsTheDistanceRange)
     EXPECT_EQ(DarkPixels(image), textPixels);
     const auto drawn = [&](float from, float to)
     {
-        int n = 0;
-        for (int x = h.graph->XToPixel(from * kLength); x <= h.graph->XToPixel(to * kLength); ++x)
-            for (int y = 0; y < image.GetHeight(); ++y)
-                n += image.GetRed(x, y) == lap->GetColour().Red() &&
-                     image.GetGreen(x, y) == lap->GetColour().Green() &&
-                     image.GetBlue(x, y) == lap->GetColour().Blue();
-        return n;
+        const int left = h.graph->XToPixel(from * kLength);
+        const int right = h.graph->XToPixel(to * kLength);
+        return CountPixels(image.GetSubImage(wxRect(left, 0, right - left, image.GetHeight())),
+                           lap->GetColour());
     };
     EXPECT_GT(drawn(0.1f, 0.4f), 0);
     EXPECT_EQ(drawn(0.5f, 0.99f), 0);
@@ -371,6 +354,6 @@ TEST(GraphMath, AHistogramOfAChannelWithoutAFiniteValueDrawsNoMean)
     histogram.view->SetSettings("data=infinite;");
     EXPECT_TRUE(histogram.graph->HasNothingToShow());
     const wxImage image = Render(histogram.graph);
-    EXPECT_TRUE(RowsOf(image, lap->GetColour()).empty());
+    EXPECT_EQ(CountPixels(image, lap->GetColour()), 0);
     EXPECT_GT(DarkPixels(image), 20);
 }

@@ -15,6 +15,7 @@
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
 #include "lapfiles.h"
+#include "../model/mathfixture.h"
 #include "app/clog.h"
 #include "math/cmathexpr.h"
 #include "ui/event.h"
@@ -432,23 +433,6 @@ void Click(wxWindow* dialog, const wxString& label)
     ADD_FAILURE() << "no button " << label;
 }
 
-// Levels of five channels, each the sum of the five below, the first level spd + 0 ... spd + 4;
-// the top level first, so that the first channel computed reaches all the others.
-wxString LayeredLibrary(int levels)
-{
-    wxString text;
-    for (int level = levels - 1; level >= 0; --level)
-        for (int c = 0; c < 5; ++c)
-        {
-            const wxString below = wxString::Format("l%dc", level - 1);
-            text += wxString::Format("l%dc%d = ", level, c) +
-                    (level == 0 ? wxString::Format("spd + %d", c)
-                                : below + "0 + " + below + "1 + " + below + "2 + " + below +
-                                      "3 + " + below + "4") +
-                    "\n";
-        }
-    return text;
-}
 } // namespace
 
 // Eight levels of channels summing the five below: the window took 12 s to come up, and Close
@@ -460,7 +444,7 @@ TEST_F(cMathChannelsTest, ALibraryOfChannelsUsingChannelsLeavesTheWindowAnswerin
     ASSERT_TRUE(WaitForLoads());
     // The first block of the job is held until the job is cancelled, as a job busy computing.
     cJobHold hold(cMathExpr::kBlockPoint, cJobHold::HOLD_UNTILCANCELLED, 1);
-    const wxString path = WriteFile("layered.txt", LayeredLibrary(8));
+    const wxString path = WriteFile("layered.txt", mathfixture::LayeredLibrary(8, "spd", true));
     cLibraryAnswer answer;
     answer.act = [&](cMathChannelsDlg& dialog) { EXPECT_EQ(dialog.ImportFile(path), ""); };
     Command(ID_MATHCHANNELS);
@@ -587,14 +571,13 @@ TEST_F(cMathChannelsTest, ImportKeeps256ChannelsAndTheDialogSaysWhatTheyCost)
     auto cost = [&]
     {
         for (wxStaticText* label : Children<wxStaticText>(&dialog))
-            if (label->GetLabelText().Contains("channels."))
+            if (label->GetLabelText().Contains("of at most"))
                 return label->GetLabelText();
         return wxString();
     };
-    EXPECT_EQ(cost().ToStdString(),
-              "0 of at most 256 channels. Each keeps 4 bytes a sample in every lap: 24 kB "
-              "a minute of lap, 720 kB for the longest lap a file holds; 0 kB for the "
-              "laps loaded now.");
+    EXPECT_EQ(cost().ToStdString(), "0 of at most 256 channels, 0 kB for the laps loaded now.\n"
+                                    "Each channel keeps 4 bytes a sample in every lap: 24 kB a "
+                                    "minute of lap, 720 kB for the longest lap a file holds.");
     const wxString path = WriteFile("many.txt", text);
     EXPECT_EQ(dialog.ImportFile(path), "1 line(s) of " + path +
                                            " were skipped:\nline 257: 9744 channel(s) from this "
@@ -602,9 +585,9 @@ TEST_F(cMathChannelsTest, ImportKeeps256ChannelsAndTheDialogSaysWhatTheyCost)
     EXPECT_EQ(Children<wxListCtrl>(&dialog)[0]->GetItemCount(), 256);
     // 256 channels of 4000 samples of 4 bytes.
     EXPECT_EQ(cost().ToStdString(),
-              "256 of at most 256 channels. Each keeps 4 bytes a sample in every lap: 24 "
-              "kB a minute of lap, 720 kB for the longest lap a file holds; 4.1 MB for "
-              "the laps loaded now.");
+              "256 of at most 256 channels, 4.1 MB for the laps loaded now.\n"
+              "Each channel keeps 4 bytes a sample in every lap: 24 kB a minute of lap, 720 kB "
+              "for the longest lap a file holds.");
 
     wxString bad;
     for (int n = 0; n < 30; ++n)

@@ -1,5 +1,6 @@
 #include "ctempdir.h"
 #include "lapfixture.h"
+#include "mathfixture.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "math/cmathexpr.h"
@@ -427,25 +428,6 @@ TEST(MathLibrary, TextRoundTripsAndImportSkipsBadLines)
 
 namespace
 {
-// Levels of five channels, each of a level the sum of the five below, the first level thr + 0 ...
-// thr + 4: a channel of level n is 5^n thr + 10 * 5^(n - 1), and 5^n paths lead from it down to
-// the first level.
-wxString LayeredLibrary(int levels)
-{
-    wxString text;
-    for (int level = 0; level < levels; ++level)
-        for (int c = 0; c < 5; ++c)
-        {
-            const wxString below = wxString::Format("l%dc", level - 1);
-            text += wxString::Format("l%dc%d = ", level, c) +
-                    (level == 0 ? wxString::Format("thr + %d", c)
-                                : below + "0 + " + below + "1 + " + below + "2 + " + below +
-                                      "3 + " + below + "4") +
-                    "\n";
-        }
-    return text;
-}
-
 std::vector<cMathChannel> Channels(const wxString& text)
 {
     std::vector<cMathChannel> channels;
@@ -465,7 +447,7 @@ std::vector<cMathChannel> Channels(const wxString& text)
 // library's cost followed the paths: a minute to compile on a lap of two samples.
 TEST_F(MathTest, ChannelsUsingChannelsCostWhatTheChannelsDoNotThePathsThroughThem)
 {
-    const wxString text = LayeredLibrary(8);
+    const wxString text = mathfixture::LayeredLibrary(8, "thr");
     std::size_t before = cMathExpr::GetCompileCount();
     wxArrayString notes;
     const cMathLibrary library = cMathLibrary::FromSettings(text, notes);
