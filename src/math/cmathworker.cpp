@@ -1,6 +1,7 @@
 #include "cmathworker.h"
 
 #include "cmathexpr.h"
+#include "cmathprogram.h"
 #include "cmathlibrary.h"
 #include "lapdata/clap.h"
 
@@ -8,7 +9,9 @@
 
 cMathWorker::cMathWorker(std::function<void()> notify) : m_Notify(std::move(notify))
 {
-    // The jobs only compute: the library they are given was compiled on the main thread.
+    // The jobs only compute: the library they are given was compiled on the main thread. Whether
+    // muParser's byte code may be run is settled once, here, at start.
+    cMathProgram::IsKnownParser();
     m_Runner.Start();
 }
 
