@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cMathLibrary library;
     library.Import(text);
     library.Set(cMathChannel("m", "", text));
-    std::unique_ptr<cMathExpr> expr;
+    std::shared_ptr<const cMathExpr> expr;
     try
     {
         expr = library.Compile(*library.Find("m"));

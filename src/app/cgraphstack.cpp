@@ -110,8 +110,15 @@ void cGraphStack::SetMathChannels(const cMathLibrary& library)
 
 void cGraphStack::EditMathChannels(wxWindow* parent, wxConfigBase* config)
 {
-    if (cMathChannelsDlg::EditSettings(parent, config))
-        SetMathChannels(cMathChannelsDlg::ReadLibrary(config));
+    // The library the laps' values were computed with: what the dialog leaves unchanged keeps
+    // its compiled channels, and the laps the values of those.
+    const cMgr* mgr = cMgr::GetMgr();
+    std::size_t samples = 0;
+    for (const cLap* lap : mgr->GetLapsInLoadOrder())
+        samples += lap->GetStateCount();
+    if (const std::optional<cMathLibrary> changed = cMathChannelsDlg::EditSettings(
+            parent, config, mgr->GetChannels().GetLibrary(), samples))
+        SetMathChannels(*changed);
 }
 
 wxString cGraphStack::GetLayout() const

@@ -61,7 +61,8 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
     m_Settings.Read(config);
     m_Settings.m_Pos = pos;
     SetMinSize(cFrameSettings::kMinimumSize);
-    cMgr::GetMgr()->SetMathLibrary(cMathChannelsDlg::ReadLibrary(config));
+    wxArrayString mathNotes;
+    cMgr::GetMgr()->SetMathLibrary(cMathChannelsDlg::ReadLibrary(config, mathNotes));
     m_Intake = std::make_unique<cFileIntake>(
         this, m_Settings,
         cFileIntake::sHooks{
@@ -121,6 +122,15 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
 
     SetDropTarget(new cRafDropTarget([this](const wxString& name) { QueueFile(name); }));
     BindEvents();
+    // In the Messages pane once the window is up: a dialog before the window would hold the
+    // start for a click.
+    if (!mathNotes.empty())
+        CallAfter(
+            [this, mathNotes]
+            {
+                for (const wxString& note : mathNotes)
+                    ReportWarning(note, "reading the settings");
+            });
 }
 
 cMainFrame::~cMainFrame()

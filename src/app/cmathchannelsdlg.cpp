@@ -2,22 +2,90 @@
 
 #include "cmathchanneledit.h"
 #include "model/cmgr.h"
+#include "lapdata/craffields.h"
 #include "ui/settingskeys.h"
 #include "util/catomicfile.h"
+#include "util/regularfile.h"
 
 #include <wx/button.h>
 #include <wx/config.h>
-#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
 namespace
 {
 const char* const kWildcard = "Math channels (*.txt)|*.txt|All files|*";
+// A message box lists this many of the lines skipped, then how many more there were.
+constexpr std::size_t kMostListed = 20;
+// Samples a minute: one every 10 ms.
+constexpr std::size_t kSamplesPerMinute = 6000;
+
+wxString Bytes(double bytes)
+{
+    if (bytes < 1.0e6)
+        return wxString::Format("%.0f kB", bytes / 1.0e3);
+    return wxString::Format("%.1f MB", bytes / 1.0e6);
+}
+
+// 'a', 'b' and 'c'.
+wxString Quoted(const wxArrayString& names)
+{
+    wxString text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("'" + names[i] + "'");
+    return text;
+}
+
+// The bytes of a library file, which must be a regular file of at most limit bytes; an empty
+// string with the message in why otherwise.
+std::string ReadLibraryFile(const wxString& path, std::size_t limit, wxString& why)
+{
+    const sRegularFile file = OpenRegularFile(path);
+    if (!file.m_Fd.IsOpen())
+    {
+        why = file.m_Error == sRegularFile::kNotRegular
+                  ? wxString::Format("%s is not a regular file.", path)
+                  : wxString::Format("%s could not be read.", path);
+        return std::string();
+    }
+    const auto tooLarge = [&]
+    {
+        why = wxString::Format("%s is not a math channels file (larger than %d bytes).", path,
+                               int(limit));
+        return std::string();
+    };
+    if (file.m_Info.st_size > static_cast<off_t>(limit))
+        return tooLarge();
+    // One byte more than the limit tells a file that grew since from one that did not.
+    std::string bytes(limit + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size())
+    {
+        const ssize_t n = ::read(file.m_Fd.Get(), &bytes[got], bytes.size() - got);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            why = wxString::Format("%s could not be read (%s).", path, std::strerror(errno));
+            return std::string();
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > limit)
+        return tooLarge();
+    bytes.resize(got);
+    return bytes;
+}
 
 enum
 {
@@ -29,16 +97,19 @@ enum
 };
 } // namespace
 
-cMathChannelsDlg::cMathChannelsDlg(wxWindow* parent, const cMathLibrary& library)
-    : wxDialog(parent, wxID_ANY, "Math channels", wxDefaultPosition, wxSize(720, 400),
+cMathChannelsDlg::cMathChannelsDlg(wxWindow* parent, const cMathLibrary& library,
+                                   std::size_t loadedSamples)
+    : wxDialog(parent, wxID_ANY, "Math channels", wxDefaultPosition, wxSize(860, 420),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_Library(library)
+      m_Library(library), m_LoadedSamples(loadedSamples)
 {
     m_List = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL);
     m_List->AppendColumn("Name", wxLIST_FORMAT_LEFT, 140);
     m_List->AppendColumn("Unit", wxLIST_FORMAT_LEFT, 70);
-    m_List->AppendColumn("Expression", wxLIST_FORMAT_LEFT, 420);
+    m_List->AppendColumn("Expression", wxLIST_FORMAT_LEFT, 300);
+    m_List->AppendColumn("Problem", wxLIST_FORMAT_LEFT, 280);
+    m_Cost = new wxStaticText(this, wxID_ANY, wxString());
 
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     const struct
@@ -74,6 +145,7 @@ cMathChannelsDlg::cMathChannelsDlg(wxWindow* parent, const cMathLibrary& library
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(body, 1, wxEXPAND | wxALL, 10);
     top->Add(m_RefHelp, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    top->Add(m_Cost, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
     SetSizer(top);
 
@@ -86,20 +158,39 @@ cMathChannelsDlg::cMathChannelsDlg(wxWindow* parent, const cMathLibrary& library
 void cMathChannelsDlg::Fill()
 {
     m_List->DeleteAllItems();
-    long row = 0;
-    for (const cMathChannel& c : m_Library.GetChannels())
+    const std::vector<cMathChannel>& channels = m_Library.GetChannels();
+    for (std::size_t i = 0; i < channels.size(); ++i)
     {
-        m_List->InsertItem(row, c.GetName());
-        m_List->SetItem(row, 1, c.GetUnit());
-        m_List->SetItem(row, 2, c.GetExpression());
-        ++row;
+        const long row = static_cast<long>(i);
+        m_List->InsertItem(row, channels[i].GetName());
+        m_List->SetItem(row, 1, channels[i].GetUnit());
+        m_List->SetItem(row, 2, channels[i].GetExpression());
+        m_List->SetItem(row, 3, m_Library.GetProblem(i));
     }
+    m_Cost->SetLabelText(DescribeCost(channels.size(), m_LoadedSamples));
+    Layout();
     UpdateButtons();
 }
 
 wxString cMathChannelsDlg::GetRefHelp() const
 {
     return m_RefHelp->GetLabel();
+}
+
+wxString cMathChannelsDlg::DescribeCost(std::size_t channels, std::size_t loadedSamples)
+{
+    constexpr double kPerSample = cMathLibrary::kBytesPerSample;
+    wxString text = wxString::Format("%d of at most %d channels", int(channels),
+                                     int(cMathLibrary::kMaxChannels));
+    if (loadedSamples > 0)
+        text += wxString::Format(
+            ", %s for the laps loaded now",
+            Bytes(kPerSample * static_cast<double>(channels) * static_cast<double>(loadedSamples)));
+    return text + wxString::Format(".\nEach channel keeps %d bytes a sample in every lap: %s a "
+                                   "minute of lap, %s for the longest lap a file holds.",
+                                   int(cMathLibrary::kBytesPerSample),
+                                   Bytes(kPerSample * kSamplesPerMinute),
+                                   Bytes(kPerSample * cRafFields::kMaxBlocks));
 }
 
 long cMathChannelsDlg::GetSelected() const
@@ -142,7 +233,24 @@ void cMathChannelsDlg::OnDelete()
     const long row = GetSelected();
     if (row < 0)
         return;
-    m_Library.Remove(m_Library.GetChannels()[static_cast<std::size_t>(row)].GetName());
+    const wxString name = m_Library.GetChannels()[static_cast<std::size_t>(row)].GetName();
+    const wxArrayString users = m_Library.GetUsers(name);
+    if (!users.empty())
+    {
+        // Deleted alone, the channels that use it would give nothing from now on.
+        wxMessageDialog ask(
+            this,
+            wxString::Format("Math channel '%s' is used by %s.\n\nDelete %s as well?", name,
+                             Quoted(users), users.size() == 1 ? "it" : "them"),
+            "Delete math channel", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        ask.SetYesNoLabels(wxString::Format("Delete %d channels", int(users.size() + 1)),
+                           "Keep them all");
+        if (ask.ShowModal() != wxID_YES)
+            return;
+        for (const wxString& user : users)
+            m_Library.Remove(user);
+    }
+    m_Library.Remove(name);
     Fill();
 }
 
@@ -175,25 +283,21 @@ void cMathChannelsDlg::OnImport()
 
 wxString cMathChannelsDlg::ImportFile(const wxString& path)
 {
-    wxFFile file;
-    {
-        const wxLogNull quiet; // the message below says it in the dialog's words
-        file.Open(path, "rb");
-    }
-    if (!file.IsOpened())
-        return wxString::Format("%s could not be read.", path);
-    if (file.Length() > kMaxFileBytes)
-        return wxString::Format("%s is not a math channels file (larger than %d bytes).", path,
-                                int(kMaxFileBytes));
-    wxString text;
-    if (!file.ReadAll(&text, wxConvUTF8))
-        return wxString::Format("%s could not be read.", path);
-    const wxArrayString skipped = m_Library.Import(text);
+    wxString why;
+    const std::string bytes = ReadLibraryFile(path, kMaxFileBytes, why);
+    if (!why.empty())
+        return why;
+    const wxArrayString skipped = m_Library.ImportUtf8(bytes);
     Fill();
     if (skipped.empty())
         return wxString();
-    return wxString::Format("%d line(s) of %s were skipped:\n", int(skipped.size()), path) +
-           wxJoin(skipped, '\n', '\0');
+    wxString message =
+        wxString::Format("%d line(s) of %s were skipped:", int(skipped.size()), path);
+    for (std::size_t i = 0; i < skipped.size() && i < kMostListed; ++i)
+        message += "\n" + skipped[i];
+    if (skipped.size() > kMostListed)
+        message += wxString::Format("\n... and %d more", int(skipped.size() - kMostListed));
+    return message;
 }
 
 void cMathChannelsDlg::ExportFile(const wxString& path) const
@@ -207,16 +311,9 @@ void cMathChannelsDlg::ExportFile(const wxString& path) const
     file.Commit();
 }
 
-cMathLibrary cMathChannelsDlg::ReadLibrary(const wxConfigBase* config)
+cMathLibrary cMathChannelsDlg::ReadLibrary(const wxConfigBase* config, wxArrayString& notes)
 {
-    // Settings written before a name was refused (one a built-in channel has, say) still load:
-    // such a channel is left out, and the user told once per reading which and why.
-    cMathLibrary library;
-    const wxArrayString skipped = library.Import(config->Read(kKeyMathChannels, wxString()));
-    if (!skipped.empty())
-        wxLogWarning("Math channels in the settings were left out:\n%s",
-                     wxJoin(skipped, '\n', '\0'));
-    return library;
+    return cMathLibrary::FromSettings(config->Read(kKeyMathChannels, wxString()), notes);
 }
 
 void cMathChannelsDlg::WriteLibrary(wxConfigBase* config, const cMathLibrary& library)
@@ -224,12 +321,13 @@ void cMathChannelsDlg::WriteLibrary(wxConfigBase* config, const cMathLibrary& li
     config->Write(kKeyMathChannels, library.ToText());
 }
 
-bool cMathChannelsDlg::EditSettings(wxWindow* parent, wxConfigBase* config)
+std::optional<cMathLibrary> cMathChannelsDlg::EditSettings(wxWindow* parent, wxConfigBase* config,
+                                                           const cMathLibrary& library,
+                                                           std::size_t loadedSamples)
 {
-    const cMathLibrary before = ReadLibrary(config);
-    cMathChannelsDlg dialog(parent, before);
-    if (dialog.ShowModal() != wxID_OK || dialog.GetLibrary() == before)
-        return false;
+    cMathChannelsDlg dialog(parent, library, loadedSamples);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetLibrary() == library)
+        return std::nullopt;
     WriteLibrary(config, dialog.GetLibrary());
-    return true;
+    return dialog.GetLibrary();
 }

@@ -36,7 +36,7 @@ bool cCurve::IsShown() const
     return m_Shown && m_Lap->IsVisible();
 }
 
-void cCurve::GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY)
+bool cCurve::GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY)
 {
     wxASSERT(this->m_PtrChecker.IsValid());
     wxASSERT(m_Lap->m_PtrChecker.IsValid());
@@ -47,12 +47,13 @@ void cCurve::GetBounds(float start, float end, float& minX, float& maxX, float& 
     while (Next(x, y))
         bounds.Add(x, y);
     bounds.Get(minX, maxX, minY, maxY);
+    return !bounds.IsEmpty();
 }
 
 void cCurve::UpdateBounds()
 {
     NoteRead();
-    GetBounds(0.0f, GetViewLength(*m_Lap), m_MinX, m_MaxX, m_MinY, m_MaxY);
+    m_HasValues = GetBounds(0.0f, GetViewLength(*m_Lap), m_MinX, m_MaxX, m_MinY, m_MaxY);
 }
 
 void cCurve::NoteRead()

@@ -37,9 +37,12 @@ public:
     virtual void UpdateBounds();
 
     // The extent of the points from lap distance start to end, leaving out points out of any
-    // physical range; -1..1 on both axes when there are none.
-    virtual void GetBounds(float start, float end, float& minX, float& maxX, float& minY,
+    // physical range; -1..1 on both axes, and false, when there are none.
+    virtual bool GetBounds(float start, float end, float& minX, float& maxX, float& minY,
                            float& maxY);
+    // Whether the curve has a point within any physical range at all, as UpdateBounds found:
+    // one without has nothing to show, nor bounds to fit or range over.
+    bool HasValues() const { return m_HasValues; }
 
     // What the bounds, and any values a kind keeps, were read from: the curve's lap, any other
     // lap a kind reads (a reference), and the units.
@@ -63,6 +66,7 @@ protected:
     float m_MaxX = 0.0f;
     float m_MinY = 0.0f;
     float m_MaxY = 0.0f;
+    bool m_HasValues = false;
     wxPen m_Pen;
     bool m_Connect = true;
     cLap* m_Lap;

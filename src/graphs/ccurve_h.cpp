@@ -44,7 +44,8 @@ void cCurveH::UpdateBounds()
         hi = std::max(hi, v);
     }
     // A lap without one usable value still needs bounds; 0 is as good as any.
-    if (lo > hi)
+    m_HasValues = lo <= hi;
+    if (!m_HasValues)
         lo = hi = 0.0f;
     m_MinX = lo;
     m_MaxX = hi;
@@ -185,6 +186,10 @@ void cCurveH::Draw(wxDC& dc, const cPixelMap& map, float start, float end)
         if (a.x <= mx && mx < b.x)
             top = a.y;
     }
+    // Without one usable value in the lap there is no mean to mark; a selection without samples
+    // marks it at 0.
+    if (!m_HasValues)
+        return;
     dc.SetPen(wxPen(m_Pen.GetColour(), 1, wxPENSTYLE_DOT));
     dc.DrawLine(mx, top - kMeanLineGap, mx, 0);
     // The axis is fitted to the bars, with 100 % far above them as a rule.

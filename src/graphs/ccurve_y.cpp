@@ -70,13 +70,15 @@ void cCurveY::UpdateBounds()
     cPlotBounds bounds;
     m_Series.AddBounds(0.0f, m_Series.GetLength(), bounds);
     bounds.Get(m_MinX, m_MaxX, m_MinY, m_MaxY);
+    m_HasValues = !bounds.IsEmpty();
 }
 
-void cCurveY::GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY)
+bool cCurveY::GetBounds(float start, float end, float& minX, float& maxX, float& minY, float& maxY)
 {
     cPlotBounds bounds;
     m_Series.AddBounds(start, end, bounds);
     bounds.Get(minX, maxX, minY, maxY);
+    return !bounds.IsEmpty();
 }
 
 void cCurveY::Draw(wxDC& dc, const cPixelMap& map, float start, float end)
@@ -84,14 +86,24 @@ void cCurveY::Draw(wxDC& dc, const cPixelMap& map, float start, float end)
     wxASSERT(m_Lap->m_PtrChecker.IsValid());
     if (!IsShown())
         return;
-    m_Series.Columns(map, start, end, m_Line);
+    m_Series.Columns(map, start, end, m_Line, &m_Breaks);
     if (m_Line.empty())
         return;
-    // A line of one pixel still shows as that pixel.
-    if (m_Line.size() == 1)
-        m_Line.push_back(m_Line.front());
     dc.SetPen(m_Pen);
-    dc.DrawLines(static_cast<int>(m_Line.size()), m_Line.data());
+    m_Breaks.push_back(m_Line.size());
+    std::size_t from = 0;
+    for (const std::size_t to : m_Breaks)
+    {
+        // A line of one pixel still shows as that pixel.
+        if (to - from == 1)
+        {
+            wxPoint dot[2] = {m_Line[from], m_Line[from]};
+            dc.DrawLines(2, dot);
+        }
+        else
+            dc.DrawLines(static_cast<int>(to - from), m_Line.data() + from);
+        from = to;
+    }
 }
 
 void cCurveY::Draw(cRasterImage& image, const cPixelMap& map, float start, float end)

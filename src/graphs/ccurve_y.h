@@ -45,7 +45,7 @@ public:
     bool IsStale() const override { return m_Series.IsStale(); }
     // Over every sample of the range, not a sample of them: a fit must not lose a spike of one
     // sample.
-    void GetBounds(float start, float end, float& minX, float& maxX, float& minY,
+    bool GetBounds(float start, float end, float& minX, float& maxX, float& minY,
                    float& maxY) override;
 
     void SetChannel(int log, int wheel);
@@ -61,6 +61,8 @@ private:
     cDistanceSeries m_Series;
     // The pixels of the line, kept from one paint to the next.
     std::vector<wxPoint> m_Line;
+    // Where in it a line starts again after values that are no number.
+    std::vector<std::size_t> m_Breaks;
     int m_LogType = 0;
     int m_WheelType = 0;
 };

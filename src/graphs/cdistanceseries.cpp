@@ -12,6 +12,7 @@
 #include <wx/debug.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -240,20 +241,38 @@ std::size_t cDistanceSeries::FindColumnEnd(const cPixelMap& map, std::size_t fro
 }
 
 void cDistanceSeries::Columns(const cPixelMap& map, float start, float end,
-                              std::vector<wxPoint>& points) const
+                              std::vector<wxPoint>& points, std::vector<std::size_t>* breaks) const
 {
     points.clear();
+    if (breaks != nullptr)
+        breaks->clear();
     if (m_Values.empty() || !(end > start))
         return;
+    // Where the line drawn now began, and whether a sample that is no number broke it since.
+    std::size_t run = 0;
+    bool broken = false;
     // Within a column, a point between the one before and the new one on the same vertical
     // adds no pixel: the new one takes its place. Each line joint costs a device context more
     // than its pixels do.
-    const auto add = [&points](int x, int y)
+    const auto add = [&](int x, float value)
     {
-        const std::size_t n = points.size();
-        if (n > 0 && points[n - 1] == wxPoint(x, y))
+        if (std::isnan(value))
+        {
+            broken = true;
             return;
-        if (n > 1 && points[n - 1].x == x && points[n - 2].x == x &&
+        }
+        const int y = map.Y(value);
+        std::size_t n = points.size();
+        if (broken && n > run)
+        {
+            run = n;
+            if (breaks != nullptr)
+                breaks->push_back(n);
+        }
+        broken = false;
+        if (n > run && points[n - 1] == wxPoint(x, y))
+            return;
+        if (n > run + 1 && points[n - 1].x == x && points[n - 2].x == x &&
             (points[n - 1].y - points[n - 2].y > 0) == (y - points[n - 1].y > 0))
         {
             points[n - 1].y = y;
@@ -277,18 +296,18 @@ void cDistanceSeries::Columns(const cPixelMap& map, float start, float end,
         const std::size_t next = FindColumnEnd(map, i, last, guess);
         guess = next - i;
         const int x = map.X(axis[i]);
-        // A value that is no number has no place between the others; it still lands where the
-        // conversion puts it when it is the first or the last of its column.
+        // A value that is no number has no place between the others, and the first or the last
+        // of a column that is none breaks the line there.
         float low = 0.0f;
         float high = 0.0f;
         m_Values.Find(i, next, low, high);
-        add(x, map.Y(m_Values[i]));
+        add(x, m_Values[i]);
         if (low <= high)
         {
-            add(x, map.Y(low));
-            add(x, map.Y(high));
+            add(x, low);
+            add(x, high);
         }
-        add(x, map.Y(m_Values[next - 1]));
+        add(x, m_Values[next - 1]);
         i = next;
     }
 }

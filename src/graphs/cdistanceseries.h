@@ -68,8 +68,11 @@ public:
     // its last, a point equal to the one before or lying between its neighbours on the column
     // left out. A column then shows the whole span of its samples, whatever their number, and
     // the lines between columns are those between neighbouring samples. Its cost follows the
-    // columns, not the samples.
-    void Columns(const cPixelMap& map, float start, float end, std::vector<wxPoint>& points) const;
+    // columns, not the samples. A sample that is no number has no place: the line breaks there,
+    // and with breaks given the places in points where a new line starts come back in it (a
+    // line of no number at all has no points).
+    void Columns(const cPixelMap& map, float start, float end, std::vector<wxPoint>& points,
+                 std::vector<std::size_t>* breaks = nullptr) const;
 
 private:
     // Every input of the values as it is now.

@@ -196,13 +196,22 @@ void cGraph::UpdateRanges()
     {
         m_MinX = m_MinY = 1e20f;
         m_MaxX = m_MaxY = -1e20f;
+        // After a change of the speed unit or of the math channels every graph is rebuilt, and
+        // its curves read their values again.
+        bool anyValues = false;
+        for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        {
+            if (m_Curves[i]->IsStale())
+                m_Curves[i]->UpdateBounds();
+            anyValues = anyValues || m_Curves[i]->HasValues();
+        }
         for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         {
             cCurve* curve = m_Curves[i];
-            // After a change of the speed unit or of the math channels every graph is rebuilt,
-            // and its curves read their values again.
-            if (curve->IsStale())
-                curve->UpdateBounds();
+            // A curve without one usable value has only made-up bounds, which must not stretch
+            // the others'.
+            if (anyValues && !curve->HasValues())
+                continue;
             m_MinX = std::min(m_MinX, curve->GetMinX());
             m_MaxX = std::max(m_MaxX, curve->GetMaxX());
             m_MinY = std::min(m_MinY, curve->GetMinY());
@@ -346,7 +355,9 @@ bool cGraph::GetShownBounds(float& minX, float& maxX, float& minY, float& maxY)
         float x1 = 0.0f;
         float y0 = 0.0f;
         float y1 = 0.0f;
-        curve->GetBounds(start, end, x0, x1, y0, y1);
+        // Nothing of it to fit to: a fit to the made-up bounds zoomed into a few metres.
+        if (!curve->GetBounds(start, end, x0, x1, y0, y1))
+            continue;
         minX = std::min(minX, x0);
         maxX = std::max(maxX, x1);
         minY = std::min(minY, y0);
@@ -382,6 +393,30 @@ void cGraph::Fit()
     ZoomOnto(FittedZoom(m_MaxX - m_MinX, maxX - minX), FittedZoom(m_MaxY - m_MinY, maxY - minY),
              minX, minY, maxX, maxY);
     MarkViewChanged();
+}
+
+bool cGraph::HasNothingToShow() const
+{
+    if (m_Curves.IsEmpty())
+        return false;
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        if (m_Curves[i]->IsShown() && m_Curves[i]->HasValues())
+            return false;
+    for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
+        if (m_Curves[i]->IsShown())
+            return true;
+    return false;
+}
+
+void cGraph::DrawNothingToShow(wxDC& dc, const wxSize& size) const
+{
+    if (!HasNothingToShow())
+        return;
+    const wxString text = kNothingToShow;
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(*wxBLACK);
+    const wxSize extent = dc.GetTextExtent(text);
+    dc.DrawText(text, (size.x - extent.x) / 2, (size.y - extent.y) / 2);
 }
 
 void cGraph::Rebuild()

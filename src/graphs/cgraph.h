@@ -154,12 +154,18 @@ public:
     void ZoomYBy(float factor);
     // wxHORIZONTAL, wxVERTICAL or wxBOTH.
     void ResetZoom(int orientation);
-    // Zoom and scroll so that the shown part of every shown curve fills the window.
+    // Zoom and scroll so that the shown part of every shown curve fills the window; nothing
+    // changes when no shown curve has a usable value there.
     virtual void Fit();
     // The user zoomed or scrolled Y himself, with the wheel, a band drawn with Shift or "Reset
     // zoom Y". A scroll bar's events tell no move of the user's from one the toolkit makes when
     // the range changes under it, and do not count.
     virtual void OnUserMovedY() {}
+    // Whether every curve shown has no usable value at all (a math channel of 1/0, say): the
+    // graph then says so in its middle, kNothingToShow.
+    bool HasNothingToShow() const;
+    static constexpr const char* kNothingToShow =
+        "Nothing to show: no value of the laps shown is a finite number";
     void Rebuild();
 
     void SetCrossHair(bool on);
@@ -233,6 +239,9 @@ protected:
     // The end of every kind's painting: the rulers follow, and a crosshair that was on the
     // screen is put back over the fresh pixels.
     void FinishDrawing(wxDC& dc);
+    // The line of kNothingToShow in the middle of a w × h picture, when the graph has nothing
+    // to show.
+    void DrawNothingToShow(wxDC& dc, const wxSize& size) const;
     wxPoint GetMouseInClient() const;
     // For kinds whose crosshair follows the mouse rather than the track cursor: it is drawn
     // where the mouse moves and taken away when the mouse leaves. The events go on afterwards.

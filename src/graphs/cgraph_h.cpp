@@ -296,6 +296,7 @@ void cGraphH::DrawLayer(wxDC& dc)
     const cPixelMap map = GetPixelMap();
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         GetCurveH(i)->Draw(dc, map, m_SelStart, m_SelEnd);
+    DrawNothingToShow(dc, size);
 }
 
 void cGraphH::OnPaint(wxPaintEvent& /*event*/)

@@ -330,6 +330,7 @@ void cGraphXY::DrawLayer(wxDC& dc)
     DrawGrid(m_Image, grid);
     DrawCurves();
     m_Image.End(dc);
+    DrawNothingToShow(dc, size);
 }
 
 void cGraphXY::DrawOverlays(wxDC& dc)

@@ -509,6 +509,7 @@ void cGraphY::DrawLayer(wxDC& dc)
         for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
             GetCurveY(i)->DrawColumns(m_Image);
         m_Image.End(dc);
+        DrawNothingToShow(dc, size);
         return;
     }
     dc.SetBackground(wxBrush(GetBackgroundColour()));
@@ -522,6 +523,7 @@ void cGraphY::DrawLayer(wxDC& dc)
     const cPixelMap map = GetPixelMap();
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         GetCurveY(i)->Draw(dc, map, start, end);
+    DrawNothingToShow(dc, size);
 }
 
 void cGraphY::OnPaint(wxPaintEvent& /*event*/)

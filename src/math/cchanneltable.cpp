@@ -67,11 +67,8 @@ int cChannelTable::FindCode(const wxString& code) const
 
 int cChannelTable::FindMath(const wxString& name) const
 {
-    const std::vector<cMathChannel>& channels = m_Library->GetChannels();
-    for (std::size_t i = 0; i < channels.size(); ++i)
-        if (channels[i].GetName() == name)
-            return LOGTYPE_MATH + static_cast<int>(i);
-    return -1;
+    const int index = m_Library->FindIndex(name);
+    return index >= 0 ? LOGTYPE_MATH + index : -1;
 }
 
 int cChannelTable::FindStored(const wxString& code) const

@@ -32,8 +32,8 @@ public:
     // The unit of the values cLap gives: "km/h" or "mph", "s", "%" ...; empty for numbers without
     // one (gear, slip ratio). A math channel's is the one its user gave.
     wxString GetUnit(int type) const;
-    // The channel of that name or code, -1 for none. Built-in channels are found without regard
-    // to case, math channels only as written: expressions tell them apart by case.
+    // The channel of that name or code, -1 for none, found without regard to case, as the
+    // expressions find them.
     int FindName(const wxString& name) const;
     int FindCode(const wxString& code) const;
     // The channel a stored setting names by code; Speed for a name a math channel could have but

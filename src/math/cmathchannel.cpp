@@ -77,12 +77,17 @@ wxString cMathChannel::CheckName(const wxString& name)
     for (const wxUniChar c : name)
         if (!IsNameChar(c))
             return wxString::Format("The name '%s' may hold only letters, digits and '_'", name);
-    if (cMathExpr::IsReservedName(name))
+    // The names an expression knows are all in lower case: one written so is the expression's,
+    // one written otherwise rather a built-in channel's name ("Speed") or code ("SPD").
+    const bool reserved = cMathExpr::IsReservedName(name);
+    if (reserved && name == name.Lower())
         return wxString::Format("The name '%s' is taken by a built-in channel or function", name);
     const int builtIn = ClashingBuiltIn(name);
     if (builtIn >= 0)
         return wxString::Format("The name '%s' is taken by the built-in channel %s (%s)", name,
                                 cCarState::GetLogName(builtIn), cCarState::GetLogCode(builtIn));
+    if (reserved)
+        return wxString::Format("The name '%s' is taken by a built-in channel or function", name);
     return wxString();
 }
 

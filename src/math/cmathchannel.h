@@ -26,8 +26,8 @@ public:
 
     // Why a name cannot be a channel's, or empty when it can: a name is a letter then letters,
     // digits or '_', at most kMaxNameLength long, not a built-in channel's name or code in any
-    // case ("Speed", "SPD"), and not one of the names an expression already knows (channel codes,
-    // dist, t, the functions).
+    // case ("Speed", "SPD"), and not one of the names an expression already knows, in any case
+    // either (channel codes, dist, t, the functions).
     static wxString CheckName(const wxString& name);
     // Why a unit cannot be a channel's, or empty when it can.
     static wxString CheckUnit(const wxString& unit);

@@ -2,6 +2,7 @@
 
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "cmathcache.h"
 #include "cmathprogram.h"
 #include "mathseries.h"
 #include "util/cexception.h"
@@ -11,6 +12,7 @@
 #include "muparserheader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -56,10 +58,22 @@ const std::vector<sVariable>& Variables()
     return variables;
 }
 
+bool SameNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y)
+                      {
+                          return std::tolower(static_cast<unsigned char>(x)) ==
+                                 std::tolower(static_cast<unsigned char>(y));
+                      });
+}
+
+// The variable of that name in any case ("SPD" is spd), or null.
 const sVariable* FindVariable(const std::string& name)
 {
     for (const sVariable& v : Variables())
-        if (v.name == name)
+        if (SameNoCase(v.name, name))
             return &v;
     return nullptr;
 }
@@ -124,15 +138,26 @@ std::string At(std::size_t position)
     return " at position " + std::to_string(position + 1);
 }
 
+// Where in the text a message points: a position past its end (muParser counts where it stopped,
+// which may be the end) is its last character.
+std::size_t Clamp(int pos, const std::string& text)
+{
+    return std::min(static_cast<std::size_t>(std::max(pos, 0)), text.empty() ? 0 : text.size() - 1);
+}
+
 // muParser's error in our words, at its place in the text the user typed: the parser counts
-// from 0 in the text it was given, which starts at offset in the user's.
+// from 0 in the text it was given, which starts at offset in the user's. Its own mention of the
+// position goes ("(position: 5)", "at expression position 5"), so that the message names one
+// position, the true one.
 [[noreturn]] void FailParse(const mu::ParserError& e, const std::string& text, std::size_t offset)
 {
-    // The parser may count past the end of the text it was given; the end is where it stopped.
-    const int pos = std::min(e.GetPos(), static_cast<int>(text.size()));
+    int pos = e.GetPos();
+    // Arguments without a function are found just past their closing parenthesis.
+    if (e.GetCode() == mu::ecUNEXPECTED_ARG && pos > 0)
+        --pos;
     const std::string token = e.GetToken();
     if (e.GetCode() == mu::ecUNASSIGNABLE_TOKEN && IsName(token))
-        Fail("Unknown variable '" + token + "'" + At(offset + pos));
+        Fail("Unknown variable '" + token + "'" + At(offset + Clamp(pos, text)));
     if (e.GetCode() == mu::ecUNEXPECTED_PARENS && pos > 0 &&
         static_cast<std::size_t>(pos) <= text.size())
     {
@@ -145,18 +170,13 @@ std::string At(std::size_t position)
         if (start < end && IsNameStart(text[start]))
             Fail("Unknown function '" + text.substr(start, end - start) + "'" + At(offset + start));
     }
-    std::string message = e.GetMsg();
+    static const std::regex ownPosition(
+        " *(\\(position: *[0-9]+\\)|at (expression )?position [0-9]+)");
+    std::string message = std::regex_replace(e.GetMsg(), ownPosition, "");
     while (!message.empty() && (message.back() == '.' || message.back() == ' '))
         message.pop_back();
-    static const std::regex positionNumber("position [0-9]+");
     if (pos >= 0)
-    {
-        if (std::regex_search(message, positionNumber))
-            message = std::regex_replace(message, positionNumber,
-                                         "position " + std::to_string(offset + pos + 1));
-        else
-            message += At(offset + pos);
-    }
+        message += At(offset + Clamp(pos, text));
     Fail(message);
 }
 
@@ -230,13 +250,24 @@ void CheckText(const std::string& text)
     }
 }
 
-// What the compiler carries from a channel to the channels and arguments it uses.
+// What the compiler carries through one channel's expression and the arguments in it, and what
+// it learns there of the channels the expression uses.
 struct sContext
 {
     cMathExpr::Lookup lookup;
-    std::vector<std::string> channels; // the math channels being compiled, outermost first
+    std::string self; // the channel's own name, empty for an expression of no channel
     int lapFunctions = 0;
     bool insideRef = false;
+    bool usesRef = false;
+    // The deepest chain of channels used, outermost first.
+    std::vector<std::string> deepest;
+};
+
+// A variable as the expression spells it ("SPD" for spd), which muParser is given.
+struct sUse
+{
+    std::string spelling;
+    const sVariable* variable;
 };
 } // namespace
 
@@ -245,15 +276,19 @@ struct sCall;
 struct cMathExpr::sNode
 {
     std::string text; // for muParser: every lap function replaced by a variable
-    std::vector<const sVariable*> variables;
+    std::vector<sUse> variables;
     std::vector<sCall> calls;
+    // Whether muParser's program of the text gives muParser's own values: not known yet (0),
+    // yes (1), no (-1). Every program of one text has the same steps; the first run tells.
+    mutable std::atomic<int> programAgrees{0};
 };
 
 struct sCall
 {
     std::string variable;
     eFunction function;
-    std::unique_ptr<cMathExpr::sNode> argument;
+    std::unique_ptr<cMathExpr::sNode> argument; // the lap function's
+    std::shared_ptr<const cMathExpr> channel;   // the math channel's
     double metres = 0.0;
 };
 
@@ -329,6 +364,8 @@ void TakeLapFunctions(cMathExpr::sNode& node, std::size_t offset, sContext& cont
                  std::to_string(cMathExpr::kMaxLapFunctions) + ")" + where);
         if (function->function == eFunction::REF && context.insideRef)
             Fail("ref inside ref" + where + ": the reference lap has no reference of its own");
+        if (function->function == eFunction::REF)
+            context.usesRef = true;
 
         sCall call;
         call.function = function->function;
@@ -353,45 +390,45 @@ void TakeLapFunctions(cMathExpr::sNode& node, std::size_t offset, sContext& cont
     }
 }
 
+std::string Chain(const std::string& self, const std::vector<std::string>& below)
+{
+    std::string chain = self;
+    for (const std::string& name : below)
+        chain += (chain.empty() ? "" : " -> ") + name;
+    return chain;
+}
+
 // Another math channel that the expression uses by name; false when there is none by that name.
 bool UseChannel(cMathExpr::sNode& node, const std::string& name, sContext& context)
 {
-    wxString expression;
-    if (!context.lookup || !context.lookup(wxString::FromUTF8(name.c_str()), expression))
+    if (!context.self.empty() && SameNoCase(name, context.self))
+        Fail("Math channels use each other in a cycle: " + context.self + " -> " + name);
+    std::shared_ptr<const cMathExpr> used;
+    if (context.lookup)
+        used = context.lookup(wxString::FromUTF8(name.c_str()));
+    if (!used)
         return false; // left undefined, muParser names it with its position
-    auto& stack = context.channels;
-    if (std::find(stack.begin(), stack.end(), name) != stack.end())
+    if (used->GetDepth() >= cMathExpr::kMaxChannelDepth)
     {
-        std::string cycle;
-        for (auto it = std::find(stack.begin(), stack.end(), name); it != stack.end(); ++it)
-            cycle += *it + " -> ";
-        Fail("Math channels use each other in a cycle: " + cycle + name);
-    }
-    if (static_cast<int>(stack.size()) >= cMathExpr::kMaxChannelDepth)
+        std::vector<std::string> below{name};
+        below.insert(below.end(), used->GetDeepest().begin(), used->GetDeepest().end());
         Fail("Math channels use each other more than " +
-             std::to_string(cMathExpr::kMaxChannelDepth) + " deep, at '" + name + "'");
-    sContext inner;
-    inner.lookup = context.lookup;
-    inner.channels = stack;
-    inner.channels.push_back(name);
+             std::to_string(cMathExpr::kMaxChannelDepth) + " deep: " + Chain(context.self, below));
+    }
+    // The other channel's use of ref counts as this one's too.
+    if (context.insideRef && used->UsesRef())
+        Fail("ref inside ref, through math channel '" + name + "'");
+    context.usesRef = context.usesRef || used->UsesRef();
+    if (used->GetDepth() > static_cast<int>(context.deepest.size()))
+    {
+        context.deepest = {name};
+        context.deepest.insert(context.deepest.end(), used->GetDeepest().begin(),
+                               used->GetDeepest().end());
+    }
     sCall call;
     call.variable = name;
     call.function = eFunction::CHANNEL;
-    try
-    {
-        const std::string text = Utf8(expression);
-        CheckText(text);
-        call.argument = Compile(text, 0, inner);
-    }
-    catch (const cException& e)
-    {
-        Fail("In math channel '" + name + "': " + Utf8(e.GetMessage()));
-    }
-    // The other channel's own use of ref counts as this one's too.
-    if (context.insideRef && inner.lapFunctions > 0)
-        for (const sCall& c : call.argument->calls)
-            if (c.function == eFunction::REF)
-                Fail("ref inside ref, through math channel '" + name + "'");
+    call.channel = std::move(used);
     node.calls.push_back(std::move(call));
     return true;
 }
@@ -416,7 +453,11 @@ std::unique_ptr<cMathExpr::sNode> Compile(const std::string& text, std::size_t o
         for (const auto& [name, address] : used)
         {
             if (const sVariable* v = FindVariable(name))
-                node->variables.push_back(v);
+            {
+                node->variables.push_back({name, v});
+                if (name != v->name)
+                    parser.DefineVar(name, &dummy);
+            }
             else if (name[0] != '_' || name.size() < 2 || !std::isdigit(name[1]))
             {
                 if (UseChannel(*node, name, context))
@@ -480,33 +521,68 @@ bool Ending(const cJob* job, const char* point = nullptr)
     return job != nullptr && !job->Continue(point);
 }
 
-std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference,
-                        bool mph, const cJob* job);
-
-std::vector<double> RunCall(const sCall& call, const cLap& lap, const cLap* reference, bool mph,
-                            const cJob* job)
+// What one evaluation reads: the lap, its reference, the unit and the job, and the values of the
+// math channels it computed so far.
+struct sRun
 {
+    const cLap& lap;
+    const cLap* reference;
+    bool mph;
+    const cJob* job;
+    cMathCache& cache;
+
+    // The same evaluation on the reference lap, which has no reference of its own.
+    sRun OnReference() const { return {*reference, nullptr, mph, job, cache}; }
+};
+
+std::vector<double> Run(const cMathExpr::sNode& node, const sRun& run);
+
+std::vector<double> RunCall(const sCall& call, const sRun& run)
+{
+    const cLap& lap = run.lap;
     switch (call.function)
     {
     case eFunction::CHANNEL:
-        return Run(*call.argument, lap, reference, mph, job);
+    {
+        const std::vector<float>& values =
+            call.channel->Evaluate(run.cache, lap, run.reference, run.mph, run.job);
+        return std::vector<double>(values.begin(), values.end());
+    }
     case eFunction::DDT:
-        return mathseries::Derivative(Run(*call.argument, lap, reference, mph, job),
-                                      Column(lap, LOGTYPE_TIME, 0, mph));
+        return mathseries::Derivative(Run(*call.argument, run),
+                                      Column(lap, LOGTYPE_TIME, 0, run.mph));
     case eFunction::DDIST:
-        return mathseries::Derivative(Run(*call.argument, lap, reference, mph, job),
-                                      Column(lap, kDistance, 0, mph));
+        return mathseries::Derivative(Run(*call.argument, run), Column(lap, kDistance, 0, run.mph));
     case eFunction::SMOOTH:
-        return mathseries::Smooth(Run(*call.argument, lap, reference, mph, job),
-                                  Column(lap, kDistance, 0, mph), call.metres);
+        return mathseries::Smooth(Run(*call.argument, run), Column(lap, kDistance, 0, run.mph),
+                                  call.metres);
     case eFunction::REF:
-        if (!reference)
+        if (!run.reference)
             return std::vector<double>(lap.GetStateCount(), kNaN);
-        return mathseries::AtDistances(Column(*reference, kDistance, 0, mph),
-                                       Run(*call.argument, *reference, nullptr, mph, job),
-                                       Column(lap, kDistance, 0, mph));
+        return mathseries::AtDistances(Column(*run.reference, kDistance, 0, run.mph),
+                                       Run(*call.argument, run.OnReference()),
+                                       Column(lap, kDistance, 0, run.mph));
     }
     return {};
+}
+
+// muParser's own value of each of count samples, one at a time, as the parser reads each
+// variable at the start of its buffer: each sample's value is put there in turn, and the first
+// put back. (muParser's evaluation of many samples at once would start threads of its own.)
+void EvaluateEach(const mu::Parser& parser, std::vector<std::vector<double>>& buffers,
+                  std::size_t count, double* out)
+{
+    std::vector<double> first(buffers.size());
+    for (std::size_t v = 0; v < buffers.size(); ++v)
+        first[v] = buffers[v][0];
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        for (std::size_t v = 0; v < buffers.size(); ++v)
+            buffers[v][0] = i == 0 ? first[v] : buffers[v][i];
+        out[i] = parser.Eval();
+    }
+    for (std::size_t v = 0; v < buffers.size(); ++v)
+        buffers[v][0] = first[v];
 }
 
 // The node's value at the samples [begin, end) into result, given the series of its lap
@@ -525,14 +601,15 @@ void RunRange(const cMathExpr::sNode& node, const cLap& lap,
         // The parser's program reads the variables at the buffers' addresses.
         mu::Parser parser;
         for (std::size_t v = 0; v < variables; ++v)
-            parser.DefineVar(node.variables[v]->name, buffers[v].data());
+            parser.DefineVar(node.variables[v].spelling, buffers[v].data());
         for (std::size_t c = 0; c < calls.size(); ++c)
             parser.DefineVar(node.calls[c].variable, buffers[variables + c].data());
         parser.SetExpr(node.text);
-        // One evaluation has muParser compile the text; its program then runs over the series.
+        // One evaluation has muParser compile the text; its program then runs over the series
+        // once it gave muParser's own values of the first part.
         parser.Eval();
         cMathProgram program;
-        const bool loaded = program.Load(parser.GetByteCode());
+        bool loaded = false;
         for (std::size_t part = begin; part < end && !Ending(job, cMathExpr::kBlockPoint);
              part += kPart)
         {
@@ -540,13 +617,27 @@ void RunRange(const cMathExpr::sNode& node, const cLap& lap,
             if (variables > 0)
                 FindSamples(lap, part, count, samples.data());
             for (std::size_t v = 0; v < variables; ++v)
-                ReadColumn(*node.variables[v], mph, samples.data(), count, buffers[v].data());
+                ReadColumn(*node.variables[v].variable, mph, samples.data(), count,
+                           buffers[v].data());
             for (std::size_t c = 0; c < calls.size(); ++c)
                 std::copy_n(calls[c].data() + part, count, buffers[variables + c].data());
+            if (part == begin && node.programAgrees.load() == 0)
+            {
+                // The program's first block is checked against muParser's own values once: a
+                // step read otherwise than muParser means it gives other values, and then
+                // muParser computes everything.
+                const std::size_t checked = std::min(count, cMathProgram::kBlock);
+                EvaluateEach(parser, buffers, checked, result + part);
+                loaded = program.Load(parser.GetByteCode()) &&
+                         program.Agrees(result + part, checked);
+                node.programAgrees.store(loaded ? 1 : -1);
+            }
+            else if (part == begin)
+                loaded = node.programAgrees.load() > 0 && program.Load(parser.GetByteCode());
             if (loaded)
                 program.Run(result + part, count);
             else
-                parser.Eval(result + part, static_cast<int>(count));
+                EvaluateEach(parser, buffers, count, result + part);
         }
     }
     catch (const mu::ParserError&)
@@ -604,10 +695,9 @@ void RunSplit(const cMathExpr::sNode& node, const cLap& lap,
         std::rethrow_exception(failure);
 }
 
-std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLap* reference,
-                        bool mph, const cJob* job)
+std::vector<double> Run(const cMathExpr::sNode& node, const sRun& run)
 {
-    const std::size_t n = lap.GetStateCount();
+    const std::size_t n = run.lap.GetStateCount();
     if (n == 0 || n > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return std::vector<double>(n, kNaN);
     // The lap functions need their arguments' whole series; the rest is computed sample by
@@ -616,33 +706,16 @@ std::vector<double> Run(const cMathExpr::sNode& node, const cLap& lap, const cLa
     std::vector<std::vector<double>> calls;
     calls.reserve(node.calls.size());
     for (const sCall& call : node.calls)
-        calls.push_back(Ending(job) ? std::vector<double>(n, kNaN)
-                                    : RunCall(call, lap, reference, mph, job));
+        calls.push_back(Ending(run.job) ? std::vector<double>(n, kNaN) : RunCall(call, run));
     std::vector<double> result(n, kNaN);
-    RunSplit(node, lap, calls, mph, n, result.data(), job);
+    RunSplit(node, run.lap, calls, run.mph, n, result.data(), run.job);
     return result;
 }
-} // namespace
 
-cMathExpr::cMathExpr(const wxString& expression, const Lookup& lookup, const wxString& self)
+// Beyond float's range a value is infinite, as the arithmetic would have made it.
+std::vector<float> ToFloat(const std::vector<double>& values)
 {
-    const std::string text = Utf8(expression);
-    CheckText(text);
-    sContext context;
-    context.lookup = lookup;
-    if (!self.empty())
-        context.channels.push_back(Utf8(self));
-    m_Root = Compile(text, 0, context);
-}
-
-cMathExpr::~cMathExpr() = default;
-
-std::vector<float> cMathExpr::Evaluate(const cLap& lap, const cLap* reference, bool speedInMph,
-                                       const cJob* job) const
-{
-    const std::vector<double> values = Run(*m_Root, lap, reference, speedInMph, job);
     std::vector<float> out(values.size());
-    // Beyond float's range a value is infinite, as the arithmetic would have made it.
     constexpr double kMax = std::numeric_limits<float>::max();
     std::transform(values.begin(), values.end(), out.begin(),
                    [](double v)
@@ -653,14 +726,55 @@ std::vector<float> cMathExpr::Evaluate(const cLap& lap, const cLap* reference, b
                    });
     return out;
 }
+} // namespace
+
+std::atomic<std::size_t> cMathExpr::s_Compiles{0};
+
+cMathExpr::cMathExpr(const wxString& expression, const Lookup& lookup, const wxString& self)
+{
+    ++s_Compiles;
+    const std::string text = Utf8(expression);
+    CheckText(text);
+    sContext context;
+    context.lookup = lookup;
+    context.self = Utf8(self);
+    m_Root = Compile(text, 0, context);
+    m_UsesRef = context.usesRef;
+    m_Deepest = std::move(context.deepest);
+    m_Depth = 1 + static_cast<int>(m_Deepest.size());
+}
+
+cMathExpr::~cMathExpr() = default;
+
+std::vector<float> cMathExpr::Evaluate(const cLap& lap, const cLap* reference, bool speedInMph,
+                                       const cJob* job) const
+{
+    cMathCache cache;
+    return ToFloat(Run(*m_Root, {lap, reference, speedInMph, job, cache}));
+}
+
+const std::vector<float>& cMathExpr::Evaluate(cMathCache& cache, const cLap& lap,
+                                              const cLap* reference, bool speedInMph,
+                                              const cJob* job) const
+{
+    if (const std::vector<float>* known = cache.Find(&lap, this))
+        return *known;
+    return cache.Add(&lap, this, ToFloat(Run(*m_Root, {lap, reference, speedInMph, job, cache})));
+}
 
 bool cMathExpr::IsReservedName(const wxString& name)
 {
     const std::string text = Utf8(name);
-    if (FindVariable(text) || FindLapFunction(text))
+    if (FindVariable(text))
         return true;
+    for (const sLapFunction& f : kLapFunctions)
+        if (SameNoCase(text, f.name))
+            return true;
     const mu::Parser parser;
-    const auto& functions = parser.GetFunDef();
-    const auto& constants = parser.GetConst();
-    return functions.count(text) > 0 || constants.count(text) > 0;
+    const auto taken = [&text](const auto& names)
+    {
+        return std::any_of(names.begin(), names.end(),
+                           [&text](const auto& entry) { return SameNoCase(entry.first, text); });
+    };
+    return taken(parser.GetFunDef()) || taken(parser.GetConst());
 }

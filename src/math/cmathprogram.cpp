@@ -7,13 +7,43 @@
 
 namespace
 {
-// muParser takes at most this many arguments to a function of a fixed count; more are counted
-// as a list (a negative count).
+// The most fixed arguments a function call runs here directly, as the built-in functions take;
+// muParser takes up to ten, and a call of more is left to it. A function of a list of arguments
+// (min, max, sum, avg) has a negative count and takes any number.
 constexpr int kMaxFixedArguments = 3;
 
+// The versions whose byte code was read, step by step, as the tests compare it with muParser's
+// own evaluation.
+const char* const kKnownVersions[] = {"2.3.3"};
+
+// The same list of operators as RunBinary computes.
 bool IsBinary(mu::ECmdCode cmd)
 {
-    return cmd >= mu::cmLE && cmd <= mu::cmLOR;
+    switch (cmd)
+    {
+    case mu::cmLE:
+    case mu::cmGE:
+    case mu::cmNEQ:
+    case mu::cmEQ:
+    case mu::cmLT:
+    case mu::cmGT:
+    case mu::cmADD:
+    case mu::cmSUB:
+    case mu::cmMUL:
+    case mu::cmDIV:
+    case mu::cmPOW:
+    case mu::cmLAND:
+    case mu::cmLOR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Equal, the sign of a zero included, or both no number.
+bool Same(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
 }
 
 // out may be a itself, never b.
@@ -61,10 +91,41 @@ void RunBinary(mu::ECmdCode cmd, double* out, const double* a, const double* b, 
 }
 } // namespace
 
+bool cMathProgram::IsKnownVersion(const std::string& version)
+{
+    // The number is what stands before the first space.
+    const std::string number = version.substr(0, version.find(' '));
+    return std::find(std::begin(kKnownVersions), std::end(kKnownVersions), number) !=
+           std::end(kKnownVersions);
+}
+
+bool cMathProgram::IsKnownParser()
+{
+    static const bool known = []
+    {
+        const mu::Parser parser;
+        return IsKnownVersion(mu::ParserVersion) && IsKnownVersion(parser.GetVersion(mu::pviBRIEF));
+    }();
+    return known;
+}
+
+bool cMathProgram::Agrees(const double* expected, std::size_t count)
+{
+    std::vector<double> mine(count);
+    Run(mine.data(), count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!Same(mine[i], expected[i]))
+            return false;
+    return true;
+}
+
 bool cMathProgram::Load(const mu::ParserByteCode& code)
 {
-    m_Code = code.GetBase();
+    m_Code = nullptr;
     m_End = 0;
+    if (!IsKnownParser() || code.GetSize() == 0)
+        return false;
+    m_Code = code.GetBase();
     if (m_Code == nullptr)
         return false;
     while (m_End < code.GetSize() && m_Code[m_End].Cmd != mu::cmEND)

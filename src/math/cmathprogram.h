@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <string>
+
 namespace mu
 {
 class ParserByteCode;
@@ -16,8 +18,11 @@ struct SToken;
 // muParser's jump gives for expressions without side effects. The program reads the variables
 // muParser was given, at the same addresses, as series.
 //
-// A program with a step this does not know (string functions, say) is not taken: Load says so,
-// and the caller lets muParser run it.
+// The byte code's layout is muParser's own business, which it documents as internal: a program
+// is taken only from the versions of muParser this was tested with (IsKnownVersion, of the header
+// compiled against and of the library running alike), only with the steps listed here, and only
+// once its first block gave what muParser gives (Agrees). Otherwise Load or Agrees says no, and
+// the caller lets muParser run it.
 class cMathProgram
 {
 public:
@@ -26,6 +31,16 @@ public:
     bool Load(const mu::ParserByteCode& code);
     // The expression's value at every one of count samples; the variables must hold as many.
     void Run(double* result, std::size_t count);
+    // Whether the program gives muParser's own values (expected) of the variables' first count
+    // samples.
+    bool Agrees(const double* expected, std::size_t count);
+
+    // Whether the muParser version text ("2.3.3 (Release)") names a version whose byte code this
+    // runs as muParser does.
+    static bool IsKnownVersion(const std::string& version);
+    // Whether both the header this was built with and the library it runs with are such a
+    // version; asked once.
+    static bool IsKnownParser();
 
     // Samples a step runs over at once: small enough that the program's stack of blocks stays in
     // the processor's cache.

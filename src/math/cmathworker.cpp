@@ -1,6 +1,7 @@
 #include "cmathworker.h"
 
 #include "cmathexpr.h"
+#include "cmathprogram.h"
 #include "cmathlibrary.h"
 #include "lapdata/clap.h"
 
@@ -8,9 +9,9 @@
 
 cMathWorker::cMathWorker(std::function<void()> notify) : m_Notify(std::move(notify))
 {
-    // The expressions' table of names is built from the channel list once, here on the main
-    // thread, before any job compiles on the worker.
-    cMathExpr::IsReservedName("spd");
+    // The jobs only compute: the library they are given was compiled on the main thread. Whether
+    // muParser's byte code may be run is settled once, here, at start.
+    cMathProgram::IsKnownParser();
     m_Runner.Start();
 }
 

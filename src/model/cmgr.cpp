@@ -97,19 +97,14 @@ wxString cMgr::DescribeReference() const
 
 namespace
 {
-// The values of the channels that are still the same in the new library, in its order; none for
-// the others, which the worker computes.
-std::vector<std::vector<float>> KeepUnchanged(const cLap& lap, const cMathLibrary& before,
-                                              const cMathLibrary& after)
+// The values of the channels that are still the same in the new library (unchanged, as is every
+// channel they use), in its order; none for the others, which the worker computes.
+std::vector<std::vector<float>> KeepUnchanged(const cLap& lap, const std::vector<int>& unchanged)
 {
-    const auto& old = before.GetChannels();
-    std::vector<std::vector<float>> values(after.GetChannels().size());
+    std::vector<std::vector<float>> values(unchanged.size());
     for (std::size_t i = 0; i < values.size(); ++i)
-    {
-        const auto it = std::find(old.begin(), old.end(), after.GetChannels()[i]);
-        if (it != old.end())
-            values[i] = lap.GetMathValues(static_cast<std::size_t>(it - old.begin()));
-    }
+        if (unchanged[i] >= 0)
+            values[i] = lap.GetMathValues(static_cast<std::size_t>(unchanged[i]));
     return values;
 }
 } // namespace
@@ -120,9 +115,11 @@ void cMgr::SetMathLibrary(const cMathLibrary& library)
     m_Channels = cChannelTable(std::make_shared<const cMathLibrary>(library));
     // A channel changed or removed must not show under another's name until the worker is done.
     if (m_MathWorker)
+    {
+        const std::vector<int> unchanged = library.FindUnchanged(before.GetLibrary());
         for (std::size_t n = 0; n < m_Laps.GetCount(); ++n)
-            m_Laps.Item(n)->SetMathValues(
-                KeepUnchanged(*m_Laps.Item(n), before.GetLibrary(), library));
+            m_Laps.Item(n)->SetMathValues(KeepUnchanged(*m_Laps.Item(n), unchanged));
+    }
     ComputeAllMath();
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace graphtest;
@@ -282,43 +283,64 @@ TEST_F(DistanceColumns, ColumnsOfHostileValuesMatchAPlainReadingOfEverySampleAtE
     for (const sCase& c : cases)
     {
         const cPixelMap map(c.pixelsPerMetre, c.start, 7, 2.0, 140.0f, 5);
-        // Every sample from the one at or before start to the first beyond end.
-        std::map<int, sColumnSpan> expected;
-        std::map<int, std::pair<int, int>> numbers; // the rows of the values that are numbers
+        // Every sample from the one at or before start to the first beyond end, by column: its
+        // first and last sample, and the rows of its values that are numbers.
+        struct sSamples
+        {
+            float first = 0.0f;
+            float last = 0.0f;
+            std::vector<int> rows;
+        };
+        std::map<int, sSamples> columns;
         for (std::size_t i = lap->FindStateIndex(c.start); i < lap->GetStateCount(); ++i)
         {
             const cCarState* state = lap->GetState(i);
             const float value = state->GetValue(LOGTYPE_SPEED, 0);
             const int x = map.X(state->GetDistance());
-            Extend(expected, x, map.Y(value));
+            const bool fresh = columns.find(x) == columns.end();
+            sSamples& column = columns[x];
+            if (fresh)
+                column.first = value;
+            column.last = value;
             if (!std::isnan(value))
-            {
-                const int y = map.Y(value);
-                auto found = numbers.find(x);
-                if (found == numbers.end())
-                    numbers[x] = {y, y};
-                else
-                    found->second = {std::min(found->second.first, y),
-                                     std::max(found->second.second, y)};
-            }
+                column.rows.push_back(map.Y(value));
             if (state->GetDistance() > c.end)
                 break;
         }
-        // A value that is no number counts as the first or last of its column, where the
-        // conversion puts it, but not between.
-        for (auto& [x, span] : expected)
+        // A value that is no number has no place: a column shows its first sample, its lowest,
+        // its highest and its last, leaving out those that are none, and a column of none shows
+        // nothing. A line starts again after a value that is none, at the first or the last
+        // sample of a column.
+        std::map<int, sColumnSpan> expected;
+        std::set<int> starts; // the columns where a line starts again
+        bool broken = false;
+        bool drawn = false;
+        for (const auto& [x, column] : columns)
         {
-            span.low = std::min(span.first, span.last);
-            span.high = std::max(span.first, span.last);
-            const auto found = numbers.find(x);
-            if (found != numbers.end())
+            broken = broken || std::isnan(column.first);
+            if (!column.rows.empty())
             {
-                span.low = std::min(span.low, found->second.first);
-                span.high = std::max(span.high, found->second.second);
+                std::vector<int> shown;
+                if (!std::isnan(column.first))
+                    shown.push_back(map.Y(column.first));
+                // The lowest value lies on the lowest row, which is the largest.
+                shown.push_back(*std::max_element(column.rows.begin(), column.rows.end()));
+                shown.push_back(*std::min_element(column.rows.begin(), column.rows.end()));
+                if (!std::isnan(column.last))
+                    shown.push_back(map.Y(column.last));
+                expected[x] = sColumnSpan{shown.front(), shown.back(),
+                                          *std::min_element(shown.begin(), shown.end()),
+                                          *std::max_element(shown.begin(), shown.end())};
+                if (broken && drawn)
+                    starts.insert(x);
+                broken = false;
+                drawn = true;
             }
+            broken = broken || std::isnan(column.last);
         }
         std::vector<wxPoint> points;
-        series.Columns(map, c.start, c.end, points);
+        std::vector<std::size_t> breaks;
+        series.Columns(map, c.start, c.end, points, &breaks);
         std::map<int, sColumnSpan> got;
         for (const wxPoint& p : points)
             Extend(got, p.x, p.y);
@@ -330,6 +352,10 @@ TEST_F(DistanceColumns, ColumnsOfHostileValuesMatchAPlainReadingOfEverySampleAtE
                               << ": " << got[x].first << " " << got[x].low << " " << got[x].high
                               << " " << got[x].last << " for " << span.first << " " << span.low
                               << " " << span.high << " " << span.last;
+        std::set<int> gotStarts;
+        for (const std::size_t at : breaks)
+            gotStarts.insert(points[at].x);
+        EXPECT_EQ(gotStarts, starts) << c.pixelsPerMetre << " px/m from " << c.start;
         EXPECT_EQ(wrong, 0);
         EXPECT_LE(points.size(), 4 * expected.size());
         EXPECT_TRUE(std::is_sorted(points.begin(), points.end(),

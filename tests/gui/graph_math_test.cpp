@@ -277,3 +277,83 @@ TEST(GraphMath, EachAxisShowsTheUnitOfItsChannelOnItsRuler)
         SamePixels(lower, without.GetSubImage(wxRect(0, 2 * textHeight, without.GetWidth(),
                                                      without.GetHeight() - 2 * textHeight))));
 }
+
+namespace
+{
+// Pixels of text: nothing else a graph draws is as dark.
+int DarkPixels(const wxImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60)
+                ++n;
+    return n;
+}
+
+} // namespace
+
+// A channel without one finite value: chosen in a distance graph, the fit to its made-up bounds
+// zoomed the graph to 31 m of a 3 km track, and every view followed; NaN drew a line along the
+// top edge. The graph says there is nothing to show and keeps its range.
+TEST(GraphMath, AChannelWithoutAFiniteValueSaysSoAndKeepsTheDistanceRange)
+{
+    cNoMathAfter clean;
+    cTestLaps laps;
+    SetLibrary("infinite = 1/0\nnone = sqrt(-1)\nfast = spd > 120 ? spd : sqrt(-1)\n");
+    cLap* lap = laps.Add(WaveLap(2000, kLength, 30.0f), "wave");
+    cGraphHarness h;
+    h.graph->AddLap(lap);
+    auto* tools = static_cast<cGraphToolsY*>(h.view->GetTools());
+    tools->UpdateFromGraph();
+    const int textPixels = [&]
+    {
+        Choose(tools->GetChannelChoice(), "Speed");
+        EXPECT_FALSE(h.graph->HasNothingToShow());
+        return DarkPixels(Render(h.graph));
+    }();
+    for (const char* channel : {"infinite", "none"})
+    {
+        SCOPED_TRACE(channel);
+        Choose(tools->GetChannelChoice(), channel);
+        EXPECT_EQ(h.graph->GetZoomX(), 1.0f);
+        EXPECT_NEAR(h.graph->GetShownStart(), 0.0f, 1.0f);
+        EXPECT_NEAR(h.graph->GetShownEnd(), kLength, 1.0f);
+        EXPECT_TRUE(h.graph->HasNothingToShow());
+        const wxImage image = Render(h.graph);
+        EXPECT_EQ(CountPixels(image, lap->GetColour()), 0);
+        EXPECT_GT(DarkPixels(image), textPixels + 20);
+    }
+    // Fast stretches only, the rest no number: the wave's speed is above 120 km/h from 5 % to
+    // 45 % of the lap, where the line is drawn, and nowhere else, where it broke.
+    Choose(tools->GetChannelChoice(), "fast");
+    EXPECT_FALSE(h.graph->HasNothingToShow());
+    const wxImage image = Render(h.graph);
+    EXPECT_EQ(DarkPixels(image), textPixels);
+    const auto drawn = [&](float from, float to)
+    {
+        const int left = h.graph->XToPixel(from * kLength);
+        const int right = h.graph->XToPixel(to * kLength);
+        return CountPixels(image.GetSubImage(wxRect(left, 0, right - left, image.GetHeight())),
+                           lap->GetColour());
+    };
+    EXPECT_GT(drawn(0.1f, 0.4f), 0);
+    EXPECT_EQ(drawn(0.5f, 0.99f), 0);
+}
+
+// Nor does a histogram of such a channel mark a mean, which it drew at 0.
+TEST(GraphMath, AHistogramOfAChannelWithoutAFiniteValueDrawsNoMean)
+{
+    cNoMathAfter clean;
+    cTestLaps laps;
+    SetLibrary("infinite = 1/0\n");
+    cLap* lap = laps.Add(WaveLap(2000, kLength, 30.0f), "wave");
+    cKindHarness<cGraphH> histogram(GRAPHTYPE_H, wxSize(300, 300));
+    histogram.graph->AddLap(lap);
+    histogram.graph->SetTrackSelection(0.0f, kLength);
+    histogram.view->SetSettings("data=infinite;");
+    EXPECT_TRUE(histogram.graph->HasNothingToShow());
+    const wxImage image = Render(histogram.graph);
+    EXPECT_EQ(CountPixels(image, lap->GetColour()), 0);
+    EXPECT_GT(DarkPixels(image), 20);
+}

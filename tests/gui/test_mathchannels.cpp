@@ -15,6 +15,9 @@
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
 #include "lapfiles.h"
+#include "../model/mathfixture.h"
+#include "app/clog.h"
+#include "math/cmathexpr.h"
 #include "ui/event.h"
 #include "ui/menuids.h"
 #include "util/cjobhold.h"
@@ -25,6 +28,7 @@
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
@@ -33,6 +37,9 @@
 #include <cmath>
 #include <functional>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -157,7 +164,7 @@ TEST_F(cMathChannelsTest, ImportSkipsBadLinesWithOneMessageAndExportReadsBack)
               "2 line(s) of " + path +
                   " were skipped:\n"
                   "line 5: The name 'spd' is taken by a built-in channel or function\n"
-                  "line 3: Unexpected end of expression at position 6");
+                  "line 3: Unexpected end of expression at position 5");
     const auto lists = Children<wxListCtrl>(&dialog);
     ASSERT_EQ(lists.size(), 1u);
     ASSERT_EQ(lists[0]->GetItemCount(), 2);
@@ -387,3 +394,208 @@ TEST_F(cMathChannelsTest, AChannelInAGraphSurvivesARestartAndAPresetAndFallsBack
                                           "type=3;size=10000;data=spd;wheel=fl;lap=0;|");
 }
 } // namespace
+
+namespace
+{
+// Answers every message box with the given button, keeping what it asked.
+class cQuestionAnswer : public wxModalDialogHook
+{
+public:
+    explicit cQuestionAnswer(int answer) : m_Answer(answer) { Register(); }
+    ~cQuestionAnswer() override { Unregister(); }
+
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog))
+            asked.push_back(message->GetMessage());
+        ++shown;
+        return m_Answer;
+    }
+    void Exit(wxDialog*) override {}
+
+    std::vector<wxString> asked;
+    int shown = 0;
+
+private:
+    int m_Answer;
+};
+
+void Click(wxWindow* dialog, const wxString& label)
+{
+    for (wxButton* button : Children<wxButton>(dialog))
+        if (button->GetLabelText() == label)
+        {
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+            return;
+        }
+    ADD_FAILURE() << "no button " << label;
+}
+
+} // namespace
+
+// Eight levels of channels summing the five below: the window took 12 s to come up, and Close
+// all while they computed froze it for a minute, waiting for the job to compile them. Now the
+// job only computes, looks at its flag between blocks, and the close takes it at once.
+TEST_F(cMathChannelsTest, ALibraryOfChannelsUsingChannelsLeavesTheWindowAnsweringAndClosesAtOnce)
+{
+    m_Frame->QueueFile(lapfiles::Good("layered_lap", 20000));
+    ASSERT_TRUE(WaitForLoads());
+    // The first block of the job is held until the job is cancelled, as a job busy computing.
+    cJobHold hold(cMathExpr::kBlockPoint, cJobHold::HOLD_UNTILCANCELLED, 1);
+    const wxString path = WriteFile("layered.txt", mathfixture::LayeredLibrary(8, "spd", true));
+    cLibraryAnswer answer;
+    answer.act = [&](cMathChannelsDlg& dialog) { EXPECT_EQ(dialog.ImportFile(path), ""); };
+    Command(ID_MATHCHANNELS);
+    ASSERT_EQ(cMgr::GetMgr()->GetChannels().GetCount(), LOGTYPE_MATH + 40);
+    // Reached by either half of the lap's first channel.
+    ASSERT_TRUE(RunUntil([&] { return hold.GetArrivals() >= 1; }));
+    ASSERT_TRUE(cMgr::GetMgr()->IsComputingMath());
+
+    wxStopWatch watch;
+    long answeredMs = -1;
+    m_Frame->CallAfter([&] { answeredMs = watch.Time(); });
+    ASSERT_TRUE(RunUntil([&] { return answeredMs >= 0; }));
+    EXPECT_LT(answeredMs, kAnswerWithinMs);
+
+    watch.Start();
+    Command(ID_CLOSEALL);
+    EXPECT_LT(watch.Time(), kAnswerWithinMs);
+    EXPECT_TRUE(cMgr::GetMgr()->IsEmpty());
+    EXPECT_FALSE(cMgr::GetMgr()->IsComputingMath());
+}
+
+// A library in the settings that does not compile (its channel deleted by hand, say) showed a
+// dialog before the window, and the next OK dropped the channel from the settings.
+TEST_F(cMathChannelsTest, ALibraryThatDoesNotCompileAtStartGoesToMessagesAndLosesNothing)
+{
+    CloseMainFrame();
+    WriteConfigFile("[options]\nmath_channels=uses = base * 2\\nfine = spd\\n\n");
+    cQuestionAnswer dialogs(wxID_OK);
+    m_Frame = OpenMainFrame();
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            return m_Frame->GetLog()->GetText().Contains(
+                "Warning reading the settings: Math channel 'uses' shows no values: Unknown "
+                "variable 'base' at position 1");
+        }));
+    EXPECT_EQ(dialogs.shown, 0);
+    ASSERT_EQ(cMgr::GetMgr()->GetChannels().GetCount(), LOGTYPE_MATH + 2);
+
+    cLibraryAnswer answer;
+    answer.act = [&](cMathChannelsDlg& dialog)
+    {
+        const auto lists = Children<wxListCtrl>(&dialog);
+        ASSERT_EQ(lists[0]->GetItemCount(), 2);
+        EXPECT_EQ(lists[0]->GetItemText(0, 3), "Unknown variable 'base' at position 1");
+        EXPECT_EQ(lists[0]->GetItemText(1, 3), "");
+        EXPECT_EQ(dialog.ImportFile(WriteFile("extra.txt", "extra = thr\n")), "");
+    };
+    Command(ID_MATHCHANNELS);
+    CloseMainFrame();
+    const wxString config = ReadConfigFile();
+    EXPECT_TRUE(config.Contains("uses = base * 2")) << config;
+    EXPECT_TRUE(config.Contains("extra = thr")) << config;
+    m_Frame = OpenMainFrame();
+}
+
+// Deleting a channel that others use left them giving nothing: the dialog names them and
+// deletes them too only when told to.
+TEST_F(cMathChannelsTest, DeletingAChannelOthersUseNamesThemAndDeletesThemOnlyWhenTold)
+{
+    cMathChannelsDlg dialog(m_Frame,
+                            cMathLibrary::FromText("base = thr\nother = brk\ntwice = base * 2\n"
+                                                   "more = twice + 1\n"));
+    wxListCtrl* list = Children<wxListCtrl>(&dialog)[0];
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    {
+        cQuestionAnswer keep(wxID_NO);
+        Click(&dialog, "Delete");
+        ASSERT_EQ(keep.asked.size(), 1u);
+        EXPECT_EQ(keep.asked[0],
+                  "Math channel 'base' is used by 'twice' and 'more'.\n\nDelete them as well?");
+        EXPECT_EQ(dialog.GetLibrary().GetChannels().size(), 4u);
+    }
+    {
+        cQuestionAnswer all(wxID_YES);
+        Click(&dialog, "Delete");
+        EXPECT_EQ(all.shown, 1);
+    }
+    ASSERT_EQ(dialog.GetLibrary().GetChannels().size(), 1u);
+    EXPECT_EQ(dialog.GetLibrary().GetChannels()[0].GetName(), "other");
+    ASSERT_EQ(list->GetItemCount(), 1);
+    // A channel nobody uses goes without a question.
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    cQuestionAnswer none(wxID_NO);
+    Click(&dialog, "Delete");
+    EXPECT_EQ(none.shown, 0);
+    EXPECT_TRUE(dialog.GetLibrary().GetChannels().empty());
+}
+
+// Import… of a FIFO waited for a writer for ever, and a file with one byte that is not UTF-8
+// imported nothing at all.
+TEST_F(cMathChannelsTest, ImportTakesRegularFilesOnlyAndTheLinesThatAreUtf8)
+{
+    cMathChannelsDlg dialog(m_Frame, cMathLibrary());
+    const wxString fifo = cTestHome::GetPath() + "/library.fifo";
+    ASSERT_EQ(::mkfifo(fifo.fn_str(), 0600), 0);
+    EXPECT_EQ(dialog.ImportFile(fifo), fifo + " is not a regular file.");
+    EXPECT_EQ(dialog.ImportFile(cTestHome::GetPath()),
+              cTestHome::GetPath() + " is not a regular file.");
+    ::unlink(fifo.fn_str());
+
+    const wxString path = cTestHome::GetPath() + "/bytes.txt";
+    {
+        wxFFile file(path, "wb");
+        const char bytes[] = "slip [%] = slr_fl * 100\n"
+                             "broken\xe9 = 1\n"
+                             "overlap = thr > 5 && brk > 5\n";
+        file.Write(bytes, sizeof bytes - 1);
+    }
+    EXPECT_EQ(dialog.ImportFile(path),
+              "1 line(s) of " + path + " were skipped:\nline 2: not UTF-8 text");
+    ASSERT_EQ(dialog.GetLibrary().GetChannels().size(), 2u);
+    EXPECT_EQ(dialog.GetLibrary().GetChannels()[1].GetName(), "overlap");
+}
+
+// 10000 channels took a minute and a half to import and a gigabyte to hold: a library holds
+// 256, says so, and says what they cost. A message lists twenty lines and counts the rest.
+TEST_F(cMathChannelsTest, ImportKeeps256ChannelsAndTheDialogSaysWhatTheyCost)
+{
+    wxString text;
+    for (int n = 0; n < 10000; ++n)
+        text += wxString::Format("c%d = spd + %d\n", n, n);
+    cMathChannelsDlg dialog(m_Frame, cMathLibrary(), 4000);
+    auto cost = [&]
+    {
+        for (wxStaticText* label : Children<wxStaticText>(&dialog))
+            if (label->GetLabelText().Contains("of at most"))
+                return label->GetLabelText();
+        return wxString();
+    };
+    EXPECT_EQ(cost().ToStdString(), "0 of at most 256 channels, 0 kB for the laps loaded now.\n"
+                                    "Each channel keeps 4 bytes a sample in every lap: 24 kB a "
+                                    "minute of lap, 720 kB for the longest lap a file holds.");
+    const wxString path = WriteFile("many.txt", text);
+    EXPECT_EQ(dialog.ImportFile(path), "1 line(s) of " + path +
+                                           " were skipped:\nline 257: 9744 channel(s) from this "
+                                           "line on were left out: a library holds at most 256");
+    EXPECT_EQ(Children<wxListCtrl>(&dialog)[0]->GetItemCount(), 256);
+    // 256 channels of 4000 samples of 4 bytes.
+    EXPECT_EQ(cost().ToStdString(),
+              "256 of at most 256 channels, 4.1 MB for the laps loaded now.\n"
+              "Each channel keeps 4 bytes a sample in every lap: 24 kB a minute of lap, 720 kB "
+              "for the longest lap a file holds.");
+
+    wxString bad;
+    for (int n = 0; n < 30; ++n)
+        bad += "no equals sign\n";
+    cMathChannelsDlg other(m_Frame, cMathLibrary());
+    const wxString message = other.ImportFile(WriteFile("bad.txt", bad));
+    EXPECT_TRUE(message.StartsWith("30 line(s) of "));
+    EXPECT_TRUE(message.EndsWith("line 20: no '=' between the name and the expression\n"
+                                 "... and 10 more"))
+        << message;
+}

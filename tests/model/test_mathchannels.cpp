@@ -1,5 +1,6 @@
 #include "ctempdir.h"
 #include "lapfixture.h"
+#include "mathfixture.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "math/cmathexpr.h"
@@ -7,6 +8,8 @@
 #include "math/mathseries.h"
 #include "math/muparserheader.h"
 #include "util/cexception.h"
+#include "util/cjobhold.h"
+#include "util/cjobrunner.h"
 
 #include <gtest/gtest.h>
 
@@ -283,9 +286,37 @@ TEST_F(MathTest, ErrorsSayWhatAndWhere)
         {manyRefs, "Too many uses of ddt, ddist, smooth and ref (at most 16) at position 145"},
         {"spd == 3 && rpm >= 2 && rpm <= 9 && gear != 1", "Unknown variable 'gear' at position 37"},
         {"", "Expression is empty"},
+        // One position, the true one: muParser's own "(position: 9)" went with ours after it,
+        // and the end of the text was counted one past its last character.
+        {"(spd, rpm)", "Function arguments used without a function at position 10"},
+        {"spd ? (1,2) : 3", "Function arguments used without a function at position 11"},
+        {"sin(spd, 2, 3)", "Too many parameters for function \"sin\" at position 14"},
+        {"spd +", "Unexpected end of expression at position 5"},
+        {"1 + (", "Unexpected end of expression at position 5"},
+        {"spd?rpm:", "Unexpected end of expression at position 8"},
+        {"ddt(spd +)", "Unexpected end of expression at position 9"},
+        {"spd rpm", "Unexpected variable \"rpm\" found at position 5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Error(c.expression), c.message) << c.expression.substr(0, 60);
+}
+
+// Names are the same in any case: a channel's code and a math channel's name alike.
+TEST_F(MathTest, VariablesAndChannelsAreFoundInAnyCase)
+{
+    cMathLibrary library;
+    library.Set(cMathChannel("pedals", "%", "thr + brk"));
+    ExpectValues(library.Compile(cMathChannel("mixed", "", "PEDALS + Thr - BRK"))->Evaluate(*lap),
+                 {0, 20, 80, 100, 180}, "mixed");
+    ExpectValues(cMathExpr("Dist * 2 + T").Evaluate(*lap), {2.1, 4.11, 8.12, 14.13, 22.14},
+                 "dist and t");
+    EXPECT_EQ(library.Check(cMathChannel("Pedals", "", "1")),
+              "There is a math channel 'pedals' already");
+    EXPECT_EQ(library.FindIndex("PEDALS"), 0);
+    // The other spelling of the channel being edited is the channel itself.
+    EXPECT_EQ(library.Check(cMathChannel("Pedals", "", "thr"), "pedals"), "");
+    EXPECT_EQ(library.Check(cMathChannel("again", "", "Again + 1")),
+              "Math channels use each other in a cycle: again -> Again");
 }
 
 TEST_F(MathTest, CyclesAreRefusedAndRefThroughAChannelToo)
@@ -325,6 +356,13 @@ TEST(MathLibrary, NamesClashWithNothing)
         {"slr", "The name 'slr' is taken by the built-in channel Slip ratio (slr)"},
         {"Speed2", ""},
         {"slip", "There is a math channel 'slip' already"},
+        {"SLIP", "There is a math channel 'slip' already"},
+        // Expressions find these in any case, so a name in another case would be shadowed.
+        {"Dist", "The name 'Dist' is taken by a built-in channel or function"},
+        {"T", "The name 'T' is taken by a built-in channel or function"},
+        {"Smooth", "The name 'Smooth' is taken by a built-in channel or function"},
+        {"SIN", "The name 'SIN' is taken by a built-in channel or function"},
+        {"Slr_FL", "The name 'Slr_FL' is taken by a built-in channel or function"},
         {"2fast", "The name '2fast' must begin with a letter"},
         {"_x", "The name '_x' must begin with a letter"},
         {"a-b", "The name 'a-b' may hold only letters, digits and '_'"},
@@ -387,3 +425,248 @@ TEST(MathLibrary, TextRoundTripsAndImportSkipsBadLines)
     EXPECT_EQ(imported.GetChannels()[2], cMathChannel("lean", "deg", "str * 0.5"));
 }
 } // namespace
+
+namespace
+{
+std::vector<cMathChannel> Channels(const wxString& text)
+{
+    std::vector<cMathChannel> channels;
+    for (const wxString& line : wxSplit(text, '\n', '\0'))
+    {
+        cMathChannel channel;
+        wxString error;
+        if (cMathChannel::FromLine(line, channel, error))
+            channels.push_back(channel);
+    }
+    return channels;
+}
+} // namespace
+
+// Eight levels of five, the most the language allows: 40 channels compiled once each, however
+// many paths lead through them (78125 from each top channel), and computed once each a lap. The
+// library's cost followed the paths: a minute to compile on a lap of two samples.
+TEST_F(MathTest, ChannelsUsingChannelsCostWhatTheChannelsDoNotThePathsThroughThem)
+{
+    const wxString text = mathfixture::LayeredLibrary(8, "thr");
+    std::size_t before = cMathExpr::GetCompileCount();
+    wxArrayString notes;
+    const cMathLibrary library = cMathLibrary::FromSettings(text, notes);
+    EXPECT_TRUE(notes.empty()) << notes[0];
+    EXPECT_EQ(cMathExpr::GetCompileCount() - before, 40u);
+
+    // As trackscope-export takes them, one --channel after the other: each checked and then
+    // kept, two compiles a channel.
+    before = cMathExpr::GetCompileCount();
+    cMathLibrary added;
+    for (const cMathChannel& channel : Channels(text))
+    {
+        ASSERT_EQ(added.Check(channel), "") << channel.ToLine();
+        added.Set(channel);
+    }
+    EXPECT_EQ(cMathExpr::GetCompileCount() - before, 80u);
+    EXPECT_EQ(added, library);
+
+    // An edit of a channel of the first level is checked by compiling it and the 35 channels
+    // above it, which all use it.
+    before = cMathExpr::GetCompileCount();
+    EXPECT_EQ(library.Check(cMathChannel("l0c2", "", "brk"), "l0c2"), "");
+    EXPECT_EQ(cMathExpr::GetCompileCount() - before, 36u);
+    // One of the top level touches nothing else.
+    before = cMathExpr::GetCompileCount();
+    EXPECT_EQ(library.Check(cMathChannel("l7c2", "", "brk"), "l7c2"), "");
+    EXPECT_EQ(cMathExpr::GetCompileCount() - before, 1u);
+
+    // Computed once each: one block of samples a channel.
+    cJobHold blocks(cMathExpr::kBlockPoint, cJobHold::HOLD_UNTILCANCELLED, 0);
+    cJobRunner runner;
+    std::vector<std::vector<float>> values;
+    runner.Wait(runner.Queue([&](cJob& job)
+                             { values = library.Evaluate(*lap, nullptr, false, &job); },
+                             cJobRunner::JOBKIND_BOUNDED));
+    EXPECT_EQ(blocks.GetArrivals(), 40u);
+    ASSERT_EQ(values.size(), 40u);
+    // thr 0, 10, 40, 50, 90
+    ExpectValues(values[5 + 3], {10, 60, 210, 260, 460}, "level 1");
+    ExpectValues(values[35 + 4], {156250, 937500, 3281250, 4062500, 7187500}, "level 7");
+
+    // A ninth level is one too deep.
+    EXPECT_EQ(library.Check(cMathChannel("top", "", "l7c0 * 2")),
+              "Math channels use each other more than 8 deep: top -> l7c0 -> l6c0 -> l5c0 -> "
+              "l4c0 -> l3c0 -> l2c0 -> l1c0 -> l0c0");
+}
+
+// Whatever the order the compiles meet them in, the channels of a chain too long fail, and those
+// short enough compile.
+TEST(MathLibrary, AChainTooLongFailsFromTheTopDownWhateverItsOrder)
+{
+    for (const bool topFirst : {false, true})
+    {
+        wxString text;
+        for (int n = 0; n < 12; ++n)
+        {
+            const int link = topFirst ? 11 - n : n;
+            text += link == 0 ? wxString("c0 = spd\n")
+                              : wxString::Format("c%d = c%d + 1\n", link, link - 1);
+        }
+        wxArrayString notes;
+        const cMathLibrary library = cMathLibrary::FromSettings(text, notes);
+        ASSERT_EQ(library.GetChannels().size(), 12u);
+        for (std::size_t i = 0; i < 12; ++i)
+        {
+            const int link = topFirst ? 11 - static_cast<int>(i) : static_cast<int>(i);
+            // c7 reaches 8 channels deep: itself and c6 ... c0.
+            EXPECT_EQ(library.GetCompiled(i) != nullptr, link <= 7)
+                << "c" << link << " " << topFirst;
+        }
+        EXPECT_EQ(library.GetProblem(topFirst ? 3 : 8),
+                  "Math channels use each other more than 8 deep: c8 -> c7 -> c6 -> c5 -> c4 -> "
+                  "c3 -> c2 -> c1 -> c0");
+    }
+}
+
+// A channel deleted while others use it: they are named, and they stay with their definitions,
+// saying why they give nothing, until a channel of that name is back.
+TEST_F(MathTest, AChannelOthersUseIsNamedAndTheyKeepTheirDefinitionsWithoutIt)
+{
+    cMathLibrary library = cMathLibrary::FromText("base = thr\n"
+                                                  "twice = base * 2\n"
+                                                  "other = brk\n"
+                                                  "more = twice + other\n");
+    EXPECT_EQ(library.GetUsers("base"), wxSplit("twice,more", ','));
+    EXPECT_EQ(library.GetUsers("BASE"), wxSplit("twice,more", ','));
+    EXPECT_TRUE(library.GetUsers("more").empty());
+    EXPECT_EQ(library.GetUsers("other"), wxSplit("more", ','));
+
+    library.Remove("base");
+    ASSERT_EQ(library.GetChannels().size(), 3u);
+    EXPECT_EQ(library.GetProblem(0), "Unknown variable 'base' at position 1");
+    EXPECT_EQ(library.GetProblem(2), "In math channel 'twice': Unknown variable 'base' at "
+                                     "position 1");
+    EXPECT_TRUE(library.GetProblem(1).empty());
+    const std::vector<std::vector<float>> values = library.Evaluate(*lap, nullptr, false);
+    EXPECT_TRUE(values[0].empty());
+    ExpectValues(values[1], {100, 50, 0, 0, 0}, "other");
+    EXPECT_TRUE(library.ToText().Contains("twice = base * 2\n"));
+    EXPECT_TRUE(library.ToText().Contains("more = twice + other\n"));
+
+    library.Set(cMathChannel("Base", "", "thr + 1"));
+    EXPECT_TRUE(library.GetProblem(0).empty());
+    ExpectValues(library.Evaluate(*lap, nullptr, false)[2], {102, 72, 82, 102, 182}, "more");
+}
+
+// The settings keep every definition: a channel that does not compile stays, and says so once;
+// only lines that are no channel, or a second channel of a name, are left out.
+TEST(MathLibrary, TheSettingsLoseNoDefinitionAndSayWhatGivesNoValues)
+{
+    wxArrayString notes;
+    const cMathLibrary library = cMathLibrary::FromSettings("uses = base * 2\n"
+                                                            "fine [km/h] = spd\n"
+                                                            "no equals sign\n"
+                                                            "gain = 1\n"
+                                                            "Gain = 2\n"
+                                                            "circle = round + 1\n"
+                                                            "round = circle * 2\n",
+                                                            notes);
+    ASSERT_EQ(library.GetChannels().size(), 5u);
+    EXPECT_EQ(library.GetChannels()[0], cMathChannel("uses", "", "base * 2"));
+    EXPECT_EQ(library.GetChannels()[2], cMathChannel("gain", "", "1"));
+    EXPECT_EQ(notes,
+              wxSplit("Math channels in the settings, line 3: no '=' between the name and the "
+                      "expression: the line is left out\n"
+                      "Math channels in the settings, line 5: There is a math channel 'gain' "
+                      "already: the line is left out\n"
+                      "Math channel 'uses' shows no values: Unknown variable 'base' at position 1\n"
+                      "Math channel 'circle' shows no values: In math channel 'round': Math "
+                      "channels use each other in a cycle: circle -> round -> circle\n"
+                      "Math channel 'round' shows no values: Math channels use each other in a "
+                      "cycle: circle -> round -> circle",
+                      '\n'));
+    // Written back as it was read, but for what was left out.
+    wxArrayString again;
+    EXPECT_EQ(cMathLibrary::FromSettings(library.ToText(), again), library);
+    EXPECT_TRUE(library.ToText().Contains("uses = base * 2\n"));
+}
+
+// A second channel of a name in another case was taken too: the graphs found one and their
+// choices showed the other.
+TEST(MathLibrary, TheSameNameInAnotherCaseIsTheSameChannel)
+{
+    wxArrayString notes;
+    const cMathLibrary library = cMathLibrary::FromSettings("gain = 1\nGain = 2\n", notes);
+    ASSERT_EQ(library.GetChannels().size(), 1u);
+    EXPECT_EQ(notes, wxSplit("Math channels in the settings, line 2: There is a math channel "
+                             "'gain' already: the line is left out",
+                             '\n'));
+}
+
+// A library holds 256 channels, each of which costs every lap 4 bytes a sample; a file of 10000
+// took minutes to import and gigabytes to hold. Only what fits is compiled.
+TEST(MathLibrary, ALibraryHoldsAtMost256ChannelsAndSaysWhatWasLeftOut)
+{
+    wxString text;
+    for (int n = 0; n < 10000; ++n)
+        text += wxString::Format("c%d = spd + %d\n", n, n);
+    const std::size_t before = cMathExpr::GetCompileCount();
+    cMathLibrary library;
+    library.Set(cMathChannel("mine", "", "thr"));
+    const wxArrayString skipped = library.Import(text);
+    EXPECT_EQ(cMathExpr::GetCompileCount() - before, 1u + 255u);
+    ASSERT_EQ(library.GetChannels().size(), 256u);
+    EXPECT_EQ(library.GetChannels().back(), cMathChannel("c254", "", "spd + 254"));
+    EXPECT_EQ(skipped, wxSplit("line 256: 9745 channel(s) from this line on were left out: a "
+                               "library holds at most 256",
+                               '\n'));
+    EXPECT_EQ(library.Check(cMathChannel("one", "", "1")),
+              "A library holds at most 256 math channels");
+    // A channel of the library may still change, and one may go for another.
+    EXPECT_EQ(library.Check(cMathChannel("c3", "", "1"), "c3"), "");
+    library.Remove("c3");
+    EXPECT_EQ(library.Check(cMathChannel("one", "", "1")), "");
+    // A file that only replaces channels needs no room.
+    EXPECT_TRUE(library.Import("c0 = 0\nmine = 1\n").empty());
+}
+
+TEST(MathLibrary, AFileIsReadAsUtf8LineByLineSkippingLinesThatAreNot)
+{
+    const std::string bytes = "slip [%] = slr_fl * 100\n"
+                              "bad\xff\xfe = 1\n"
+                              "lean [\xc2\xb0] = str\r\n" // a degree sign, and a line end of two
+                              "\x80\x81\x82\x83\n"
+                              "overlap = thr > 5 && brk > 5";
+    cMathLibrary library;
+    EXPECT_EQ(library.ImportUtf8(bytes),
+              wxSplit("line 2: not UTF-8 text\nline 4: not UTF-8 text", '\n'));
+    ASSERT_EQ(library.GetChannels().size(), 3u);
+    EXPECT_EQ(library.GetChannels()[1],
+              cMathChannel("lean", wxString::FromUTF8("\xc2\xb0"), "str"));
+    EXPECT_EQ(library.GetChannels()[2].GetName(), "overlap");
+}
+
+// A file's channel that would make one of the library fail is left out, and the library's own
+// stays; the others of the file are taken.
+TEST(MathLibrary, ImportLeavesOutAChannelThatWouldBreakOneOfTheLibrary)
+{
+    cMathLibrary library = cMathLibrary::FromText("twice = spd * 2\nbehind = ref(twice)\n");
+    const wxArrayString skipped = library.Import("twice = ref(spd)\nextra = thr\n");
+    EXPECT_EQ(skipped, wxSplit("line 1: Math channel 'behind' would fail: ref inside ref, "
+                               "through math channel 'twice'",
+                               '\n'));
+    ASSERT_EQ(library.GetChannels().size(), 3u);
+    EXPECT_EQ(library.GetChannels()[0], cMathChannel("twice", "", "spd * 2"));
+    EXPECT_TRUE(library.GetProblem(1).empty());
+    EXPECT_EQ(library.GetChannels()[2], cMathChannel("extra", "", "thr"));
+}
+
+// Which values a lap may keep while a new library computes: those of a channel whose definition,
+// and that of every channel it uses, is the same.
+TEST(MathLibrary, AChannelIsUnchangedOnlyWithEverythingItUses)
+{
+    const cMathLibrary before = cMathLibrary::FromText("p = thr\nq = p * 2\nr = spd\ns = q + r\n");
+    const cMathLibrary after = cMathLibrary::FromText("r = spd\nq = p * 2\np = brk\ns = q + r\n");
+    EXPECT_EQ(after.FindUnchanged(before), (std::vector<int>{2, -1, -1, -1}));
+    EXPECT_EQ(cMathLibrary::FromText(before.ToText()).FindUnchanged(before),
+              (std::vector<int>{0, 1, 2, 3}));
+    cMathLibrary edited = before;
+    edited.Set(cMathChannel("r", "", "spd + 1"), "r");
+    EXPECT_EQ(edited.FindUnchanged(before), (std::vector<int>{0, 1, -1, -1}));
+}

@@ -78,8 +78,9 @@ TEST_F(MathLapsTest, ChannelsAreNamedAfterTheBuiltInOnesAndFoundByName)
     cAssertReport::cCapture capture;
     EXPECT_EQ(channels.GetName(LOGTYPE_MATH + 2), "");
     EXPECT_TRUE(capture.Fired("type < GetCount()"));
-    // Expressions tell math channels apart by case, and so do the look-ups.
-    EXPECT_EQ(Type("Double"), -1);
+    // Math channels too are found in any case, as expressions find them.
+    EXPECT_EQ(Type("Double"), LOGTYPE_MATH);
+    EXPECT_EQ(channels.FindName("HALF"), LOGTYPE_MATH + 1);
 
     // A stored setting: a built-in code or a math channel's name; a name no channel has now
     // falls back to Speed; anything else is no channel.
@@ -89,6 +90,7 @@ TEST_F(MathLapsTest, ChannelsAreNamedAfterTheBuiltInOnesAndFoundByName)
         int type;
     } cases[] = {{"thr", LOGTYPE_THROTTLE},
                  {"half", LOGTYPE_MATH + 1},
+                 {"Half", LOGTYPE_MATH + 1},
                  {"gone", LOGTYPE_SPEED},
                  {"3", -1},
                  {"", -1},

@@ -115,3 +115,61 @@ TEST(MathProgram, GivesMuParsersValuesForEveryKindOfStep)
             }
     }
 }
+
+// The byte code's layout is muParser's own: a program is run only for the versions it was read
+// for, which the version text names before its first space.
+TEST(MathProgram, RunsOnlyTheByteCodeOfTheVersionsItWasReadFor)
+{
+    const struct
+    {
+        const char* version;
+        bool known;
+    } cases[] = {
+        {"2.3.3 (Release)", true}, {"2.3.3", true},  {"2.3.5 (Release)", false},
+        {"2.3.30", false},         {"2.3", false},   {"", false},
+        {" 2.3.3", false},         {"3.0.0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cMathProgram::IsKnownVersion(c.version), c.known) << c.version;
+    // The header this was built with and the library it runs with: this build's tests are the
+    // ones that compare the program with muParser, so both must be a version read for.
+    EXPECT_TRUE(cMathProgram::IsKnownParser())
+        << mu::ParserVersion << " / " << mu::Parser().GetVersion(mu::pviBRIEF);
+}
+
+// A step the program does not list is never run: a new operator of muParser's among the binary
+// ones would otherwise give values of another.
+TEST(MathProgram, RefusesAProgramWithAStepItDoesNotList)
+{
+    double a = 2.0;
+    double b = 3.0;
+    const mu::ECmdCode steps[] = {mu::cmASSIGN,  mu::cmBO,
+                                  mu::cmARG_SEP, mu::cmOPRT_BIN,
+                                  mu::cmSTRING,  static_cast<mu::ECmdCode>(mu::cmUNKNOWN + 1)};
+    for (const mu::ECmdCode step : steps)
+    {
+        mu::ParserByteCode code;
+        code.EnableOptimizer(false);
+        code.AddVar(&a);
+        code.AddVar(&b);
+        code.AddOp(step);
+        code.Finalize();
+        cMathProgram program;
+        EXPECT_FALSE(program.Load(code)) << step;
+    }
+    // The same program with an operator it lists runs.
+    mu::ParserByteCode code;
+    code.EnableOptimizer(false);
+    code.AddVar(&a);
+    code.AddVar(&b);
+    code.AddOp(mu::cmSUB);
+    code.Finalize();
+    cMathProgram program;
+    ASSERT_TRUE(program.Load(code));
+    double result = 0.0;
+    program.Run(&result, 1);
+    EXPECT_EQ(result, -1.0);
+    EXPECT_TRUE(program.Agrees(&result, 1));
+    const double other = -1.5;
+    EXPECT_FALSE(program.Agrees(&other, 1));
+}

@@ -249,13 +249,32 @@ test_channels() {
     run_export --reference "$lap" --channel "d=thr-ref(thr)" "$lap"
     expect_eq "ref of the lap itself" "$(printf '%s\n' "$out" | awk -F, 'NR > 1 { print $NF }' | sort -u)" 0
 
+    # Eight levels of five channels, each the sum of the five below: 78125 paths lead from a
+    # channel of the top level down, through 40 channels. Level n is 5^n thr + 10 * 5^(n-1).
+    local layered=() level k below
+    for k in 0 1 2 3 4; do layered+=(--channel "l0c$k=thr+$k"); done
+    for level in 1 2 3 4 5 6 7; do
+        below="l$((level - 1))c"
+        for k in 0 1 2 3 4; do
+            layered+=(--channel "l${level}c$k=${below}0+${below}1+${below}2+${below}3+${below}4")
+        done
+    done
+    run_export "${layered[@]}" "$lap"
+    expect_eq "layered channels status" "$status:$err" "0:"
+    printf '%s\n' "$out" >"$work/layered.csv"
+    expect_eq "layered level 1" "$(csv_value "$work/layered.csv" l1c3 0)" 260
+    expect_eq "layered level 7" "$(csv_value "$work/layered.csv" l7c4 2)" 4062500
+    run_export "${layered[@]}" --channel "top=l7c0*2" "$lap"
+    expect_eq "a ninth level" "$status:$err" "2:trackscope-export: top: Math channels use each \
+other more than 8 deep: top -> l7c0 -> l6c0 -> l5c0 -> l4c0 -> l3c0 -> l2c0 -> l1c0 -> l0c0"
+
     # Bad channels: one line naming the channel, status 2, nothing written.
     local cases=(
         "bad=spd+spdd|trackscope-export: bad: Unknown variable 'spdd' at position 5"
         "spd=1|trackscope-export: spd: The name 'spd' is taken by a built-in channel or function"
         "nothing|trackscope-export: nothing: no '=' between the name and the expression"
         "deep=ddt(spd|trackscope-export: deep: Missing ')' for ddt at position 1"
-        "div=1/0+|trackscope-export: div: Unexpected end of expression at position 5"
+        "div=1/0+|trackscope-export: div: Unexpected end of expression at position 4"
     )
     local c
     for c in "${cases[@]}"; do

@@ -179,10 +179,11 @@ int cExportTool::ExportCsv()
         Error(m_ReferencePath, std::string(refusal.utf8_str()));
         return Finish(kFileError);
     }
+    // Computed together, so that a channel that others use is computed once.
+    std::vector<std::vector<float>> values = m_Channels.Evaluate(*lap, reference.get(), m_Mph);
     std::vector<sCsvColumn> columns;
-    for (const cMathChannel& channel : m_Channels.GetChannels())
-        columns.push_back({channel.GetName(),
-                           m_Channels.Compile(channel)->Evaluate(*lap, reference.get(), m_Mph)});
+    for (std::size_t i = 0; i < values.size(); ++i)
+        columns.push_back({m_Channels.GetChannels()[i].GetName(), std::move(values[i])});
     std::FILE* out = Output();
     if (!out)
         return Finish(kFileError);
