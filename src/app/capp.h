@@ -51,8 +51,8 @@ public:
     };
     static sOptions TakeOptions(std::vector<std::string>& rawArgs, wxArrayString& args);
     // The toolkit's environment as the program wants it, set before the toolkit starts; what the
-    // user set stays. Called by the program's entry point, and by the benchmarks so that they
-    // run the toolkit as the program does; the GUI tests keep the toolkit's defaults.
+    // user set stays. Called by the program's entry point, and by the GUI tests and the benchmarks
+    // so that they run the toolkit as the program does.
     static void PrepareToolkit();
     static wxString GetUsage();
 

@@ -42,6 +42,15 @@ protected:
         Send(h.graph, e);
     }
     float Left() const { return h.graph->PixelToX(0); }
+    float Right() const { return h.graph->PixelToX(h.graph->GetClientSize().x); }
+    // Gives the graph delta more room (or less), through its frame as a window's layout does,
+    // and waits until the graph has it.
+    bool GrowGraph(const wxSize& delta)
+    {
+        const wxSize target = h.graph->GetClientSize() + delta;
+        h.frame->SetClientSize(h.frame->GetClientSize() + delta);
+        return RunUntil([&] { return h.graph->GetClientSize() == target; }, 10000);
+    }
     float Bottom() const { return h.graph->PixelToY(h.graph->GetClientSize().y); }
 
     cTestLaps laps;
@@ -222,10 +231,76 @@ TEST_F(GraphGesture, ChangedViewIsPublishedOncePerIdleTime)
     const float end = h.graph->PixelToX(h.graph->GetClientSize().x);
     EXPECT_FLOAT_EQ(frame->GetSelStart(), start);
     EXPECT_FLOAT_EQ(frame->GetSelEnd(), end);
-    // A vertical zoom leaves the selection alone.
+    // A vertical zoom reports nothing of its own. The first brings a scroll bar beside the graph,
+    // whose narrower view is reported once the bar took its room; with the bar in place, a
+    // vertical zoom leaves the selection alone.
+    Wheel(120, true, true);
+    ASSERT_TRUE(RunUntil([&] { return h.graph->GetClientSize().x < 400; }, 10000))
+        << "no scroll bar took room beside the zoomed graph";
+    Flush();
+    EXPECT_FLOAT_EQ(frame->GetSelStart(), Left());
+    EXPECT_FLOAT_EQ(frame->GetSelEnd(), Right());
+    const int reported = published;
     Wheel(120, true, true);
     Flush();
-    EXPECT_EQ(published, 1);
+    EXPECT_EQ(published, reported);
+    frame->Unbind(EVT_TSC_SETTRACKSELECTION, count);
+    CloseMainFrame();
+}
+
+// A scroll bar that comes or goes beside a graph after it published its view gives it a new
+// size: one below keeps every distance where it was, one beside moves the view, which is then
+// published again. The left edge stands half-way between two scroll units, where putting it
+// back after a resize took the other unit: the selection was 5.12 m off what the graph showed.
+TEST_F(GraphGesture, AViewThatAResizeMovesIsPublishedAgain)
+{
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    int published = 0;
+    auto count = [&published](wxCommandEvent& event) {
+        ++published;
+        event.Skip();
+    };
+    frame->Bind(EVT_TSC_SETTRACKSELECTION, count);
+    // Zoomed 1.953125 times, 1000 m over 400 pixels are 1.28 m a pixel in units of 4 pixels; the
+    // scroll at zoom 1.5625 put 64 m at the left edge, 50 pixels into the canvas: 12.5 units,
+    // taken to 13, 66.56 m.
+    Wheel(120, true);
+    Wheel(120, true);
+    Wheel(-120, false);
+    Wheel(120, true);
+    // The program's classic scroll bar below a zoomed graph takes room from it.
+    ASSERT_TRUE(RunUntil([&] { return h.graph->GetClientSize().y < 200; }, 10000))
+        << "no scroll bar took room below the zoomed graph";
+    Flush();
+    EXPECT_FLOAT_EQ(Left(), 66.56f);
+    EXPECT_FLOAT_EQ(frame->GetSelStart(), Left());
+    EXPECT_FLOAT_EQ(frame->GetSelEnd(), Right());
+    struct
+    {
+        const char* name;
+        wxSize delta;
+        bool moves;
+    } const cases[] = {
+        {"room taken below", {0, -10}, false},
+        {"room given back below", {0, 10}, false},
+        // 390 pixels: 16.25 units of 3 pixels, taken to 16, 63.02 m.
+        {"room taken beside", {-10, 0}, true},
+        {"room given back beside", {10, 0}, true},
+    };
+    for (const auto& c : cases)
+    {
+        const int before = published;
+        ASSERT_TRUE(GrowGraph(c.delta)) << c.name;
+        Flush();
+        if (!c.moves)
+        {
+            EXPECT_FLOAT_EQ(Left(), 66.56f) << c.name;
+        }
+        EXPECT_EQ(published, before + (c.moves ? 1 : 0)) << c.name;
+        EXPECT_FLOAT_EQ(frame->GetSelStart(), Left()) << c.name;
+        EXPECT_FLOAT_EQ(frame->GetSelEnd(), Right()) << c.name;
+    }
     frame->Unbind(EVT_TSC_SETTRACKSELECTION, count);
     CloseMainFrame();
 }
