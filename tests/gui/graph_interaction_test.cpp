@@ -6,10 +6,42 @@
 #include "ui/event.h"
 #include "util/cassertreport.h"
 
+#include <wx/weakref.h>
+
 using namespace graphtest;
 
 namespace
 {
+// Counts the track selections the views post to the main frame while both live.
+class cSelectionPosts
+{
+public:
+    explicit cSelectionPosts(cMainFrame* frame) : m_Frame(frame)
+    {
+        frame->Bind(EVT_TSC_SETTRACKSELECTION, &cSelectionPosts::OnPost, this);
+    }
+    ~cSelectionPosts()
+    {
+        if (m_Frame)
+            m_Frame->Unbind(EVT_TSC_SETTRACKSELECTION, &cSelectionPosts::OnPost, this);
+    }
+    cSelectionPosts(const cSelectionPosts&) = delete;
+    cSelectionPosts& operator=(const cSelectionPosts&) = delete;
+
+    int GetCount() const { return m_Count; }
+
+private:
+    void OnPost(wxCommandEvent& event)
+    {
+        ++m_Count;
+        event.Skip();
+    }
+
+    // The test closes the window before the counter goes.
+    wxWeakRef<cMainFrame> m_Frame;
+    int m_Count = 0;
+};
+
 // A distance graph of 1000 m over 400 pixels: 2.5 m a pixel at zoom 1.
 class GraphGesture : public testing::Test
 {
@@ -40,6 +72,16 @@ protected:
         // Not the graph's own id, so no redirection sends it elsewhere.
         e.SetId(wxID_ANY);
         Send(h.graph, e);
+    }
+    // Three notches and a scroll before the program is next idle. Zoomed 1.953125 times, 1000 m
+    // over 400 pixels are 1.28 m a pixel in scroll units of 4 pixels; the scroll at zoom 1.5625
+    // put 64 m at the left edge, 50 pixels into the canvas: 12.5 units, taken to 13, 66.56 m.
+    void ZoomAndScroll()
+    {
+        Wheel(120, true);
+        Wheel(120, true);
+        Wheel(-120, false);
+        Wheel(120, true);
     }
     float Left() const { return h.graph->PixelToX(0); }
     float Right() const { return h.graph->PixelToX(h.graph->GetClientSize().x); }
@@ -212,21 +254,11 @@ TEST_F(GraphGesture, ChangedViewIsPublishedOncePerIdleTime)
 {
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
-    int published = 0;
-    auto count = [&published](wxCommandEvent& event) {
-        ++published;
-        event.Skip();
-    };
-    frame->Bind(EVT_TSC_SETTRACKSELECTION, count);
     Flush();
-    published = 0;
-    // Three notches and a scroll before the program is next idle.
-    Wheel(120, true);
-    Wheel(120, true);
-    Wheel(-120, false);
-    Wheel(120, true);
+    cSelectionPosts posts(frame);
+    ZoomAndScroll();
     Flush();
-    EXPECT_EQ(published, 1);
+    EXPECT_EQ(posts.GetCount(), 1);
     const float start = Left();
     const float end = h.graph->PixelToX(h.graph->GetClientSize().x);
     EXPECT_FLOAT_EQ(frame->GetSelStart(), start);
@@ -240,11 +272,10 @@ TEST_F(GraphGesture, ChangedViewIsPublishedOncePerIdleTime)
     Flush();
     EXPECT_FLOAT_EQ(frame->GetSelStart(), Left());
     EXPECT_FLOAT_EQ(frame->GetSelEnd(), Right());
-    const int reported = published;
+    const int reported = posts.GetCount();
     Wheel(120, true, true);
     Flush();
-    EXPECT_EQ(published, reported);
-    frame->Unbind(EVT_TSC_SETTRACKSELECTION, count);
+    EXPECT_EQ(posts.GetCount(), reported);
     CloseMainFrame();
 }
 
@@ -256,19 +287,8 @@ TEST_F(GraphGesture, AViewThatAResizeMovesIsPublishedAgain)
 {
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
-    int published = 0;
-    auto count = [&published](wxCommandEvent& event) {
-        ++published;
-        event.Skip();
-    };
-    frame->Bind(EVT_TSC_SETTRACKSELECTION, count);
-    // Zoomed 1.953125 times, 1000 m over 400 pixels are 1.28 m a pixel in units of 4 pixels; the
-    // scroll at zoom 1.5625 put 64 m at the left edge, 50 pixels into the canvas: 12.5 units,
-    // taken to 13, 66.56 m.
-    Wheel(120, true);
-    Wheel(120, true);
-    Wheel(-120, false);
-    Wheel(120, true);
+    cSelectionPosts posts(frame);
+    ZoomAndScroll();
     // The program's classic scroll bar below a zoomed graph takes room from it.
     ASSERT_TRUE(RunUntil([&] { return h.graph->GetClientSize().y < 200; }, 10000))
         << "no scroll bar took room below the zoomed graph";
@@ -290,18 +310,17 @@ TEST_F(GraphGesture, AViewThatAResizeMovesIsPublishedAgain)
     };
     for (const auto& c : cases)
     {
-        const int before = published;
+        const int before = posts.GetCount();
         ASSERT_TRUE(GrowGraph(c.delta)) << c.name;
         Flush();
         if (!c.moves)
         {
             EXPECT_FLOAT_EQ(Left(), 66.56f) << c.name;
         }
-        EXPECT_EQ(published, before + (c.moves ? 1 : 0)) << c.name;
+        EXPECT_EQ(posts.GetCount(), before + (c.moves ? 1 : 0)) << c.name;
         EXPECT_FLOAT_EQ(frame->GetSelStart(), Left()) << c.name;
         EXPECT_FLOAT_EQ(frame->GetSelEnd(), Right()) << c.name;
     }
-    frame->Unbind(EVT_TSC_SETTRACKSELECTION, count);
     CloseMainFrame();
 }
 
