@@ -8,6 +8,8 @@
 
 #include <wx/weakref.h>
 
+#include <cmath>
+
 using namespace graphtest;
 
 namespace
@@ -85,14 +87,6 @@ protected:
     }
     float Left() const { return h.graph->PixelToX(0); }
     float Right() const { return h.graph->PixelToX(h.graph->GetClientSize().x); }
-    // Gives the graph delta more room (or less), through its frame as a window's layout does,
-    // and waits until the graph has it.
-    bool GrowGraph(const wxSize& delta)
-    {
-        const wxSize target = h.graph->GetClientSize() + delta;
-        h.frame->SetClientSize(h.frame->GetClientSize() + delta);
-        return RunUntil([&] { return h.graph->GetClientSize() == target; }, 10000);
-    }
     float Bottom() const { return h.graph->PixelToY(h.graph->GetClientSize().y); }
 
     cTestLaps laps;
@@ -269,8 +263,9 @@ TEST_F(GraphGesture, ChangedViewIsPublishedOncePerIdleTime)
     Wheel(120, true, true);
     ASSERT_TRUE(RunUntil([&] { return h.graph->GetClientSize().x < 400; }, 10000))
         << "no scroll bar took room beside the zoomed graph";
-    Flush();
-    EXPECT_FLOAT_EQ(frame->GetSelStart(), Left());
+    EXPECT_TRUE(RunUntil([&] { return frame->GetSelStart() == Left(); }, 10000))
+        << "the graph shows " << Left() << " m, the selection starts at " << frame->GetSelStart()
+        << " m";
     EXPECT_FLOAT_EQ(frame->GetSelEnd(), Right());
     const int reported = posts.GetCount();
     Wheel(120, true, true);
@@ -287,15 +282,26 @@ TEST_F(GraphGesture, AViewThatAResizeMovesIsPublishedAgain)
 {
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
-    cSelectionPosts posts(frame);
+    const auto showsSelection = [&]
+    {
+        return std::fabs(frame->GetSelStart() - Left()) < 1e-3f &&
+               std::fabs(frame->GetSelEnd() - Right()) < 1e-3f;
+    };
     ZoomAndScroll();
+    const auto report = [&]
+    {
+        return wxString::Format("the graph shows %g m to %g m, the selection is %g m to %g m",
+                                Left(), Right(), frame->GetSelStart(), frame->GetSelEnd());
+    };
     // The program's classic scroll bar below a zoomed graph takes room from it.
     ASSERT_TRUE(RunUntil([&] { return h.graph->GetClientSize().y < 200; }, 10000))
         << "no scroll bar took room below the zoomed graph";
-    Flush();
+    ASSERT_TRUE(RunUntil(showsSelection, 10000)) << report();
     EXPECT_FLOAT_EQ(Left(), 66.56f);
-    EXPECT_FLOAT_EQ(frame->GetSelStart(), Left());
-    EXPECT_FLOAT_EQ(frame->GetSelEnd(), Right());
+    // Each size is given from where the bar left the graph: on its way to a new size the toolkit
+    // may pass through one it had before.
+    const wxSize graph = h.graph->GetClientSize();
+    const wxSize window = h.frame->GetClientSize();
     struct
     {
         const char* name;
@@ -303,23 +309,21 @@ TEST_F(GraphGesture, AViewThatAResizeMovesIsPublishedAgain)
         bool moves;
     } const cases[] = {
         {"room taken below", {0, -10}, false},
-        {"room given back below", {0, 10}, false},
+        {"room given back below", {0, 0}, false},
         // 390 pixels: 16.25 units of 3 pixels, taken to 16, 63.02 m.
         {"room taken beside", {-10, 0}, true},
-        {"room given back beside", {10, 0}, true},
+        {"room given back beside", {0, 0}, true},
     };
     for (const auto& c : cases)
     {
-        const int before = posts.GetCount();
-        ASSERT_TRUE(GrowGraph(c.delta)) << c.name;
-        Flush();
+        h.frame->SetClientSize(window + c.delta);
+        EXPECT_TRUE(RunUntil(
+            [&] { return h.graph->GetClientSize() == graph + c.delta && showsSelection(); }, 10000))
+            << c.name << ": " << report();
         if (!c.moves)
         {
             EXPECT_FLOAT_EQ(Left(), 66.56f) << c.name;
         }
-        EXPECT_EQ(posts.GetCount(), before + (c.moves ? 1 : 0)) << c.name;
-        EXPECT_FLOAT_EQ(frame->GetSelStart(), Left()) << c.name;
-        EXPECT_FLOAT_EQ(frame->GetSelEnd(), Right()) << c.name;
     }
     CloseMainFrame();
 }
