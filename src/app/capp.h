@@ -58,8 +58,8 @@ public:
     // toolkit, and so to the start that follows.
     static bool HandOverBeforeToolkit(const std::vector<std::string>& rawArgs, int& exitCode);
     // The toolkit's environment as the program wants it, set before the toolkit starts; what the
-    // user set stays. Called by the program's entry point, and by the benchmarks so that they
-    // run the toolkit as the program does; the GUI tests keep the toolkit's defaults.
+    // user set stays. Called by the program's entry point, and by the GUI tests and the benchmarks
+    // so that they run the toolkit as the program does.
     static void PrepareToolkit();
     static wxString GetUsage();
 

@@ -165,12 +165,15 @@ void cGraph::SetOrigin(float x, float y)
     int vx = 0;
     int vy = 0;
     m_View->GetViewStart(&vx, &vy);
-    // To the nearest unit either way: a division of ints would round toward zero, a value a
-    // little left of the edge to the unit after it but one a little right to the unit before.
-    vx += static_cast<int>(std::lround(static_cast<double>(px) / ux));
-    // Y from its exact canvas row: the value read back from the bottom edge lies a fraction of a
-    // pixel below the edge's row, which a truncated pixel takes for a whole one, and a view kept
-    // where it was would creep up a unit at every move along X.
+    // The unit nearest to the canvas column of x, counted from the canvas's start. Counted from
+    // where the view stands, a value half-way between two units went to one or the other by
+    // where that was, so that putting the same edge back after a resize moved the view by a
+    // unit that nobody was told of.
+    const double column = static_cast<double>(vx) * ux + px;
+    vx = static_cast<int>(std::lround(column / ux));
+    // Y from its exact canvas row, counted likewise: the value read back from the bottom edge
+    // lies a fraction of a pixel below the edge's row, which a truncated pixel takes for a whole
+    // one, and a view kept where it was would creep up a unit at every move along X.
     const double row = static_cast<double>(m_ScaleY) * m_ZoomY * (m_MaxY - y) - GetClientSize().y;
     if (std::isfinite(row))
         vy = static_cast<int>(std::lround(std::clamp(row / uy, -1e9, 1e9)));
@@ -241,7 +244,7 @@ void cGraph::UpdateScales()
     // the new virtual size.
     m_View->SetScrollRate(std::max(1, w / 100), std::max(1, h / 100));
     GetClientSize(&w, &h);
-    m_ClientHeight = h;
+    m_ClientSize = wxSize(w, h);
     cPlotMath::CalcTicks((m_MaxX - m_MinX) / m_ZoomX, w, IsXIntegral(), m_TickStepX, m_SubTicksX);
     cPlotMath::CalcTicks((m_MaxY - m_MinY) / m_ZoomY, h, IsYIntegral(), m_TickStepY, m_SubTicksY);
 }
@@ -702,17 +705,25 @@ void cGraph::OnSize(wxSizeEvent& event)
     m_LastSize = event.GetSize();
     // The zoom is relative to the window, so a zoomed graph that keeps its left and bottom edge
     // shows the same values at its new size: the track selection stays what every view shows.
-    const bool keep = (m_ZoomX > 1.0f || m_ZoomY > 1.0f) && m_ClientHeight > 0;
+    const bool keep = (m_ZoomX > 1.0f || m_ZoomY > 1.0f) && m_ClientSize.y > 0;
+    const float left = PixelToX(0);
+    const float right = PixelToX(m_ClientSize.x);
     float x = 0.0f;
     float y = 0.0f;
     if (keep)
     {
         x = GetKeptOriginX();
-        y = PixelToY(m_ClientHeight);
+        y = PixelToY(m_ClientSize.y);
     }
     UpdateScales();
     if (keep)
         SetOrigin(x, y);
+    // A new width changes the scroll unit, so the kept edge comes to the nearest unit of its own
+    // and the view moves a little; the scroll bars that come and go with the zoom change the
+    // width long after the view was reported. What the graph shows is reported again. A whole
+    // range at zoom 1 is the same range at any width.
+    if (m_ZoomX > 1.0f && (PixelToX(0) != left || PixelToX(m_ClientSize.x) != right))
+        MarkViewChanged();
 }
 
 float cGraph::GetKeptOriginX() const

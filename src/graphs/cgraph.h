@@ -289,8 +289,9 @@ protected:
     bool m_CrossHairEnabled = false;
     bool m_CrossHairDrawn = false;
     wxPoint m_CrossHairPos;
-    // The height the scales were last made for, so that a resize can keep the bottom edge.
-    int m_ClientHeight = 0;
+    // The size the scales were last made for, so that a resize can keep the bottom edge and
+    // tell whether the view moved.
+    wxSize m_ClientSize{0, 0};
     // The size of the last size event that changed it.
     wxSize m_LastSize;
     // The value SetOrigin last put at the left edge; not a number before the first.

@@ -35,6 +35,7 @@ cGraphY::cGraphY(cGraphView* view) : cGraph(view, GRAPHTYPE_Y)
     Bind(wxEVT_MENU, &cGraphY::OnFitYMenu, this, ID_FITY);
     // Among the zoom commands, after the resets.
     m_Menu.InsertCheckItem(3, ID_FITY, "Fit Y to the view");
+    KeepFitY(m_FitY);
     UpdateRanges();
 }
 
@@ -297,19 +298,27 @@ void cGraphY::SetTrackSelection(float start, float end)
 
 void cGraphY::SetFitY(bool fit)
 {
-    m_FitY = fit;
+    KeepFitY(fit);
     FitYToView();
+}
+
+void cGraphY::KeepFitY(bool fit)
+{
+    m_FitY = fit;
+    // Y that follows the view has nothing to scroll by hand; its bar would take width from the
+    // graph alone and put its distances out of step with the other graphs'.
+    m_View->SetVerticalScrollBarWanted(!fit);
 }
 
 void cGraphY::Fit()
 {
-    m_FitY = true;
+    KeepFitY(true);
     cGraph::Fit();
 }
 
 void cGraphY::OnUserMovedY()
 {
-    m_FitY = false;
+    KeepFitY(false);
 }
 
 void cGraphY::OnRangesChanged()
@@ -446,7 +455,7 @@ void cGraphY::SetSettings(const wxString& settings)
         else if (keys[i] == "fity")
             fitY = number != 0;
     }
-    m_FitY = fitY;
+    KeepFitY(fitY);
     SetTimeAxis(time);
     // The channel first: a switch to Time turns the difference on, and the string says whether
     // the user turned it off again.

@@ -102,6 +102,8 @@ private:
     void PadY(float& minY, float& maxY) const override;
     // Y to the samples in view, while it follows the view.
     void FitYToView();
+    // Whether Y follows the view, and the view's vertical bar with it.
+    void KeepFitY(bool fit);
     void DrawLayer(wxDC& dc) override;
     void AddLayerKey(std::vector<double>& key) const override;
 

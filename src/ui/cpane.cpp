@@ -18,6 +18,11 @@ void cPane::DoSetSize(int x, int y, int width, int height, int sizeFlags)
     m_BarRoom.Fit(this, this);
 }
 
+void cPane::SetVerticalScrollBarWanted(bool wanted)
+{
+    m_BarRoom.SetVerticalWanted(this, this, wanted);
+}
+
 void cPane::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/) {}
 
 void cPane::SetTrackCursorPos(cGraphView* /*source*/, float /*distance*/, bool /*recentre*/) {}

@@ -32,6 +32,9 @@ public:
     virtual void ReadSettings(wxConfigBase* config, const wxString& prefix);
     virtual void WriteSettings(wxConfigBase* config, const wxString& prefix);
 
+    // Whether the pane shows its vertical scroll bar when it has the room (by default it does).
+    void SetVerticalScrollBarWanted(bool wanted);
+
     // Events name a pane by its address and this checker's serial.
     cObjChecker m_PtrChecker;
 

@@ -34,10 +34,23 @@ void cScrollBarRoom::Fit(wxWindow* window, wxScrollHelper* scrolled)
     if (m_LeastSide == 0)
         m_LeastSide = LeastSide(window);
     const wxSize size = window->GetSize();
-    const bool room = size.x >= m_LeastSide && size.y >= m_LeastSide;
-    if (room == m_Shown)
+    Show(scrolled, size.x >= m_LeastSide && size.y >= m_LeastSide);
+}
+
+void cScrollBarRoom::SetVerticalWanted(wxWindow* window, wxScrollHelper* scrolled, bool wanted)
+{
+    m_VerticalWanted = wanted;
+    Fit(window, scrolled);
+}
+
+void cScrollBarRoom::Show(wxScrollHelper* scrolled, bool room)
+{
+    const bool x = room;
+    const bool y = room && m_VerticalWanted;
+    if (x == m_ShownX && y == m_ShownY)
         return;
-    m_Shown = room;
-    const wxScrollbarVisibility bars = room ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER;
-    scrolled->ShowScrollbars(bars, bars);
+    m_ShownX = x;
+    m_ShownY = y;
+    scrolled->ShowScrollbars(x ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER,
+                             y ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER);
 }

@@ -6,10 +6,44 @@
 #include "ui/event.h"
 #include "util/cassertreport.h"
 
+#include <wx/weakref.h>
+
+#include <cmath>
+
 using namespace graphtest;
 
 namespace
 {
+// Counts the track selections the views post to the main frame while both live.
+class cSelectionPosts
+{
+public:
+    explicit cSelectionPosts(cMainFrame* frame) : m_Frame(frame)
+    {
+        frame->Bind(EVT_TSC_SETTRACKSELECTION, &cSelectionPosts::OnPost, this);
+    }
+    ~cSelectionPosts()
+    {
+        if (m_Frame)
+            m_Frame->Unbind(EVT_TSC_SETTRACKSELECTION, &cSelectionPosts::OnPost, this);
+    }
+    cSelectionPosts(const cSelectionPosts&) = delete;
+    cSelectionPosts& operator=(const cSelectionPosts&) = delete;
+
+    int GetCount() const { return m_Count; }
+
+private:
+    void OnPost(wxCommandEvent& event)
+    {
+        ++m_Count;
+        event.Skip();
+    }
+
+    // The test closes the window before the counter goes.
+    wxWeakRef<cMainFrame> m_Frame;
+    int m_Count = 0;
+};
+
 // A distance graph of 1000 m over 400 pixels: 2.5 m a pixel at zoom 1.
 class GraphGesture : public testing::Test
 {
@@ -41,7 +75,18 @@ protected:
         e.SetId(wxID_ANY);
         Send(h.graph, e);
     }
+    // Three notches and a scroll before the program is next idle. Zoomed 1.953125 times, 1000 m
+    // over 400 pixels are 1.28 m a pixel in scroll units of 4 pixels; the scroll at zoom 1.5625
+    // put 64 m at the left edge, 50 pixels into the canvas: 12.5 units, taken to 13, 66.56 m.
+    void ZoomAndScroll()
+    {
+        Wheel(120, true);
+        Wheel(120, true);
+        Wheel(-120, false);
+        Wheel(120, true);
+    }
     float Left() const { return h.graph->PixelToX(0); }
+    float Right() const { return h.graph->PixelToX(h.graph->GetClientSize().x); }
     float Bottom() const { return h.graph->PixelToY(h.graph->GetClientSize().y); }
 
     cTestLaps laps;
@@ -100,6 +145,7 @@ TEST_F(GraphGesture, RubberBandZoomsToTheBand)
 
 TEST_F(GraphGesture, PressAndReleaseWithoutMotionIsAClick)
 {
+    WriteLaterStartConfig();
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
     Press(200, 100);
@@ -114,6 +160,7 @@ TEST_F(GraphGesture, PressAndReleaseWithoutMotionIsAClick)
 
 TEST_F(GraphGesture, EscapeEndsAPressWithoutAClick)
 {
+    WriteLaterStartConfig();
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
     // The first window fills most of the screen; moved away from the display's pointer, in its
@@ -201,32 +248,93 @@ TEST_F(GraphGesture, DoubleClickAndMiddleButtonResetTheZoom)
 
 TEST_F(GraphGesture, ChangedViewIsPublishedOncePerIdleTime)
 {
+    // Y as the gestures leave it: fitted to the view, it would bring scroll bars of its own, whose
+    // room moves the view again.
+    h.graph->SetFitY(false);
+    WriteLaterStartConfig();
     cMainFrame* frame = OpenMainFrame();
     ASSERT_NE(frame, nullptr);
-    int published = 0;
-    auto count = [&published](wxCommandEvent& event) {
-        ++published;
-        event.Skip();
-    };
-    frame->Bind(EVT_TSC_SETTRACKSELECTION, count);
     Flush();
-    published = 0;
-    // Three notches and a scroll before the program is next idle.
-    Wheel(120, true);
-    Wheel(120, true);
-    Wheel(-120, false);
-    Wheel(120, true);
+    cSelectionPosts posts(frame);
+    ZoomAndScroll();
     Flush();
-    EXPECT_EQ(published, 1);
+    EXPECT_EQ(posts.GetCount(), 1);
     const float start = Left();
     const float end = h.graph->PixelToX(h.graph->GetClientSize().x);
     EXPECT_FLOAT_EQ(frame->GetSelStart(), start);
     EXPECT_FLOAT_EQ(frame->GetSelEnd(), end);
-    // A vertical zoom leaves the selection alone.
+    // A vertical zoom reports nothing of its own. The first brings a scroll bar beside the graph,
+    // whose narrower view is reported once the bar took its room; with the bar in place, a
+    // vertical zoom leaves the selection alone.
+    Wheel(120, true, true);
+    ASSERT_TRUE(RunUntil([&] { return h.graph->GetClientSize().x < 400; }, 10000))
+        << "no scroll bar took room beside the zoomed graph";
+    EXPECT_TRUE(RunUntil([&] { return frame->GetSelStart() == Left(); }, 10000))
+        << "the graph shows " << Left() << " m, the selection starts at " << frame->GetSelStart()
+        << " m";
+    EXPECT_FLOAT_EQ(frame->GetSelEnd(), Right());
+    const int reported = posts.GetCount();
     Wheel(120, true, true);
     Flush();
-    EXPECT_EQ(published, 1);
-    frame->Unbind(EVT_TSC_SETTRACKSELECTION, count);
+    EXPECT_EQ(posts.GetCount(), reported);
+    CloseMainFrame();
+}
+
+// A scroll bar that comes or goes beside a graph after it published its view gives it a new
+// size: one below keeps every distance where it was, one beside moves the view, which is then
+// published again. The left edge stands half-way between two scroll units, where putting it
+// back after a resize took the other unit: the selection was 5.12 m off what the graph showed.
+TEST_F(GraphGesture, AViewThatAResizeMovesIsPublishedAgain)
+{
+    // Y as the gestures leave it: fitted to the view, it would bring scroll bars of its own, whose
+    // room moves the view again.
+    h.graph->SetFitY(false);
+    WriteLaterStartConfig();
+    cMainFrame* frame = OpenMainFrame();
+    ASSERT_NE(frame, nullptr);
+    const auto showsSelection = [&]
+    {
+        return std::fabs(frame->GetSelStart() - Left()) < 1e-3f &&
+               std::fabs(frame->GetSelEnd() - Right()) < 1e-3f;
+    };
+    ZoomAndScroll();
+    const auto report = [&]
+    {
+        return wxString::Format("the graph shows %g m to %g m, the selection is %g m to %g m",
+                                Left(), Right(), frame->GetSelStart(), frame->GetSelEnd());
+    };
+    // The program's classic scroll bar below a zoomed graph takes room from it.
+    ASSERT_TRUE(RunUntil([&] { return h.graph->GetClientSize().y < 200; }, 10000))
+        << "no scroll bar took room below the zoomed graph";
+    ASSERT_TRUE(RunUntil(showsSelection, 10000)) << report();
+    EXPECT_FLOAT_EQ(Left(), 66.56f);
+    // Each size is given from where the bar left the graph: on its way to a new size the toolkit
+    // may pass through one it had before.
+    const wxSize graph = h.graph->GetClientSize();
+    const wxSize window = h.frame->GetClientSize();
+    struct
+    {
+        const char* name;
+        wxSize delta;
+        bool moves;
+    } const cases[] = {
+        {"room taken below", {0, -10}, false},
+        {"room given back below", {0, 0}, false},
+        // 390 pixels: 16.25 units of 3 pixels, taken to 16, 63.02 m.
+        {"room taken beside", {-10, 0}, true},
+        {"room given back beside", {0, 0}, true},
+    };
+    for (const auto& c : cases)
+    {
+        h.frame->SetClientSize(window + c.delta);
+        EXPECT_TRUE(RunUntil(
+            [&] { return h.graph->GetClientSize() == graph + c.delta && showsSelection(); }, 10000))
+            << c.name << ": " << report();
+        if (!c.moves)
+        {
+            EXPECT_FLOAT_EQ(Left(), 66.56f) << c.name;
+        }
+    }
     CloseMainFrame();
 }
 

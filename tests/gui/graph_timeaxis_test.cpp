@@ -118,6 +118,7 @@ public:
 
     int cursors = 0;
     float cursor = -1.0f;
+    float firstCursor = -1.0f;
     int selections = 0;
     float start = 0.0f;
     float end = 0.0f;
@@ -127,6 +128,8 @@ private:
     {
         bool recentre = false;
         GetSetTrackCursorPos(event, cursor, recentre);
+        if (cursors == 0)
+            firstCursor = cursor;
         ++cursors;
     }
     void OnSelection(wxCommandEvent& event)
@@ -224,8 +227,9 @@ TEST_F(TimeAxis, CursorAndSelectionAreDistancesShownAtTheAxisLapsTime)
     // is what counts.
     wxTheApp->ProcessPendingEvents();
     posted.selections = 0;
-    // A pixel is 0.09 s, 0.9 m on the slow stretch.
-    EXPECT_NEAR(posted.cursor, 500.0f, 1.0f);
+    // A pixel is 0.09 s, 0.9 m on the slow stretch. The click's post comes first: the scroll bar
+    // the zoom above brought may come to the graph only now, and its resize takes the cursor away.
+    EXPECT_NEAR(posted.firstCursor, 500.0f, 1.0f);
     h.graph->SetTrackSelection(400.0f, 600.0f);
     h.graph->MarkViewChanged();
     ASSERT_TRUE(RunUntil([&posted] { return posted.selections > 0; }));

@@ -21,6 +21,9 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     cTestHome home;
+    // The toolkit as the program starts it: its classic scroll bars take room from the graphs,
+    // and with them come the size events the views must follow.
+    cApp::PrepareToolkit();
     wxApp::SetInstance(new cApp);
     if (!wxEntryStart(argc, argv))
     {

@@ -1,7 +1,8 @@
 // A table or a pane with more to show than its room shows scroll bars, each shortened by the
 // other's thickness. A crowded window may squeeze it to any size: at its least size and above
 // both bars have their room, below it the bars stay away, and the toolkit never has anything to
-// complain about.
+// complain about. The bars are the classic ones the program asks of the toolkit, which take room
+// beside the window.
 
 #include "errorcapture.h"
 #include "guitestenv.h"
@@ -12,40 +13,10 @@
 
 #include <wx/frame.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace
 {
-// Classic scroll bars, which take room beside the window, as the program asks of the toolkit;
-// the overlay bars this test process would get otherwise take none.
-class cClassicScrollBars
-{
-public:
-    cClassicScrollBars()
-    {
-        const char* old = std::getenv(kName);
-        m_Had = old != nullptr;
-        if (m_Had)
-            m_Old = old;
-        setenv(kName, "0", 1);
-    }
-    ~cClassicScrollBars()
-    {
-        if (m_Had)
-            setenv(kName, m_Old.c_str(), 1);
-        else
-            unsetenv(kName);
-    }
-    cClassicScrollBars(const cClassicScrollBars&) = delete;
-    cClassicScrollBars& operator=(const cClassicScrollBars&) = delete;
-
-private:
-    static constexpr const char* kName = "GTK_OVERLAY_SCROLLING";
-    bool m_Had = false;
-    std::string m_Old;
-};
-
 // A corners table: two lines of column labels and more rows and columns than fit.
 void Fill(cReportGrid& grid)
 {
@@ -91,7 +62,6 @@ std::string SqueezeThrough(wxFrame* frame, wxWindow* window, const std::vector<w
 
 TEST(ScrollBarRoom, ATableSqueezedToItsLeastSizeAndBelowLeavesTheToolkitQuiet)
 {
-    cClassicScrollBars classic;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "report grid test", wxPoint(0, 0));
     auto* grid = new cReportGrid(frame);
     Fill(*grid);
@@ -106,7 +76,6 @@ TEST(ScrollBarRoom, ATableSqueezedToItsLeastSizeAndBelowLeavesTheToolkitQuiet)
 
 TEST(ScrollBarRoom, APaneSqueezedBelowItsBarsRoomLeavesTheToolkitQuiet)
 {
-    cClassicScrollBars classic;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "pane test", wxPoint(0, 0));
     auto* pane = new cPane(frame);
     // A canvas larger than any room the pane gets, as a legend of many laps has.

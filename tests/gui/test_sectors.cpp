@@ -329,16 +329,25 @@ TEST_F(SectorPane, StatisticsFollowTheUnitTheChannelTheGraphAndTheShownLaps)
     first->SetChannel(LOGTYPE_THROTTLE, 0);
     WaitForTitle("Throttle from 400 m to 600 m");
 
-    // The graph the mouse was last over leads, until it is closed.
+    // The graph the mouse was last over leads, until it is closed. A graph more or less may
+    // give the graphs a scroll bar beside them, or take it away: the stretch they show is then
+    // a scroll unit off, and the selection, which is what they show, with it.
+    const auto stretch = [this]
+    {
+        return wxString::Format(" from %.0f m to %.0f m", frame->GetSelStart(), frame->GetSelEnd());
+    };
     cGraphView* second = frame->AddGraph(GRAPHTYPE_Y, 10000, true);
     static_cast<cGraphY*>(second->GetGraph())->SetChannel(LOGTYPE_TYRELOAD, WHEELTYPE_RR);
     frame->SetTrackCursorPos(second, 450.0f, false);
-    WaitForTitle("Tyre load Rear Right from 400 m to 600 m");
+    EXPECT_TRUE(RunUntil([&] { return pane->GetStatsTitle() == "Tyre load Rear Right" + stretch(); }))
+        << pane->GetStatsTitle();
+    EXPECT_NEAR(frame->GetSelStart(), 400.0f, 5.0f);
     frame->SetTrackCursorPos(nullptr, -1.0f, false);
     Flush();
-    EXPECT_EQ(pane->GetStatsTitle(), "Tyre load Rear Right from 400 m to 600 m");
+    EXPECT_EQ(pane->GetStatsTitle(), "Tyre load Rear Right" + stretch());
     frame->RemoveGraph(1, true);
-    WaitForTitle("Throttle from 400 m to 600 m");
+    EXPECT_TRUE(RunUntil([&] { return pane->GetStatsTitle() == "Throttle" + stretch(); }))
+        << pane->GetStatsTitle();
 
     PostShowLap(cMgr::GetMgr()->GetLap(0), false);
     ASSERT_TRUE(RunUntil([this] { return pane->GetStatsGrid()->GetNumberRows() == 2; }));
