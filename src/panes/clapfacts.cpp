@@ -2,6 +2,7 @@
 
 #include "lapdata/catalogue.h"
 #include "lapdata/clap.h"
+#include "lapdata/lapvalidity.h"
 #include "analysis/csectortimes.h"
 #include "util/global.h"
 
@@ -184,15 +185,8 @@ wxString cLapFacts::FormatAids() const
 
 wxString cLapFacts::FormatHlvc() const
 {
-    switch (m_HlvcStatus)
-    {
-    case 1:
-        return "Legal";
-    case 2:
-        return "Illegal";
-    default:
-        return "Unknown";
-    }
+    // The session's word, capitalised as the other rows' values begin.
+    return wxString(ValidityName(ValidityOf(m_HlvcStatus))).Capitalize();
 }
 
 wxString cLapFacts::FormatBrakes() const
