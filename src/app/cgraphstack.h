@@ -68,6 +68,9 @@ public:
     // events here. A lap closed since is left alone.
     void OnDeleteLap(wxCommandEvent& event);
     void OnShowLap(wxCommandEvent& event);
+    // A view asks for a lap to be the reference: until the window has a reference of the
+    // user's choice, the distance graphs take it as "Compare with my best" gives them the best.
+    void OnMakeReference(wxCommandEvent& event);
 
 private:
     // With the last lap gone, the cursor, the selection and the zoom start over.

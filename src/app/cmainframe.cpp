@@ -22,6 +22,7 @@
 #include "panes/clegend.h"
 #include "panes/cproperties.h"
 #include "panes/csectors.h"
+#include "panes/csessionpane.h"
 #include "panes/ctrackmap.h"
 #include "resources/tsc.xpm"
 #include "ui/cstatusbar.h"
@@ -160,6 +161,7 @@ void cMainFrame::BindEvents()
     Bind(EVT_TSC_UPDATELAYOUT, &cMainFrame::OnUpdateLayout, this);
     Bind(EVT_TSC_EXPORTGRAPH, &cMainFrame::OnExportGraph, this);
     Bind(EVT_TSC_FILERENAMED, &cFileIntake::OnFileRenamed, m_Intake.get());
+    Bind(EVT_TSC_MAKEREFERENCE, &cGraphStack::OnMakeReference, m_Stack.get());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,6 +192,8 @@ void cMainFrame::CreatePanes()
                      kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
     m_PaneTable.Add({new cCorners(this, firstDistanceGraph), "corners", "Corners", kPrefixCorners,
                      ID_CORNERS, eDock::Bottom, 3, false});
+    m_PaneTable.Add({new cSessionPane(this), "session", "Session", kPrefixSession, ID_SESSION,
+                     eDock::Bottom, 4, false});
     m_PaneTable.Add({m_Log = new cLog(this, m_PaneTable), "log", "Messages", nullptr, ID_MESSAGES,
                      eDock::Bottom, 1, false});
 }

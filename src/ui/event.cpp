@@ -10,6 +10,7 @@
 #include <cstring>
 
 wxDEFINE_EVENT(EVT_TSC_CLOSEVIEW, wxCommandEvent);
+wxDEFINE_EVENT(EVT_TSC_MAKEREFERENCE, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_MOVEGRAPH, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_DELETELAP, wxCommandEvent);
 wxDEFINE_EVENT(EVT_TSC_SHOWLAP, wxCommandEvent);
@@ -252,4 +253,16 @@ void GetFileRenamed(const wxCommandEvent& event, wxString& oldPath, wxString& ne
     wxASSERT(event.GetEventType() == EVT_TSC_FILERENAMED);
     const wxString text = event.GetString();
     oldPath = text.BeforeFirst(kPathSeparator, &newPath);
+}
+
+void PostMakeReference(cLap* lap)
+{
+    wxASSERT(lap->m_PtrChecker.IsValid());
+    PostAppEvent(EVT_TSC_MAKEREFERENCE, 0, lap, wxEmptyString, lap->m_PtrChecker.GetSerial());
+}
+
+void GetMakeReference(const wxCommandEvent& event, cObjRef<cLap>& lap)
+{
+    wxASSERT(event.GetEventType() == EVT_TSC_MAKEREFERENCE);
+    lap = RefOf<cLap>(event);
 }

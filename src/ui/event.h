@@ -27,6 +27,8 @@ wxDECLARE_EVENT(EVT_TSC_SYNCGRAPHS, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_UPDATELAYOUT, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_EXPORTGRAPH, wxCommandEvent);
 wxDECLARE_EVENT(EVT_TSC_FILERENAMED, wxCommandEvent);
+// A view asks for a lap to become the reference every comparison reads.
+wxDECLARE_EVENT(EVT_TSC_MAKEREFERENCE, wxCommandEvent);
 
 // The window that receives every event below: the main frame registers itself when it is built
 // and withdraws when it goes. Main thread only.
@@ -58,6 +60,7 @@ void PostUpdateLayout();
 void PostExportGraph(const cObjRef<cGraphView>& view);
 // A lap file was renamed from oldPath to newPath by the program; an empty newPath: it was deleted.
 void PostFileRenamed(const wxString& oldPath, const wxString& newPath);
+void PostMakeReference(cLap* lap);
 
 // Readers for the main frame's handlers: each checks the event's type and the payload. A lap or
 // view comes back as a reference that the handler looks up among the laps and views it holds; it
@@ -75,3 +78,4 @@ void GetPreset(const wxCommandEvent& event, int& action, wxString& name);
 void GetSyncGraphs(const wxCommandEvent& event, cObjRef<cGraphView>& view);
 void GetExportGraph(const wxCommandEvent& event, cObjRef<cGraphView>& view);
 void GetFileRenamed(const wxCommandEvent& event, wxString& oldPath, wxString& newPath);
+void GetMakeReference(const wxCommandEvent& event, cObjRef<cLap>& lap);
