@@ -31,6 +31,7 @@ constexpr int kBestRows = 12;
 const wxColour kFastestBackground(198, 239, 206);
 const wxColour kIdealBackground(204, 224, 255);
 const wxColour kNotCounted(150, 150, 150);
+const wxColour kPickedBackground(255, 236, 160);
 // The largest segment difference of the set-up comparison tints its cell at full strength.
 constexpr int kMaxTint = 110;
 const char* const kJobPoint = "session";
@@ -107,14 +108,7 @@ cSessionPane::cSessionPane(wxWindow* parent)
     m_Summary = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_Table = new cReportGrid(this);
     m_Chart = new cLapTimeChart(this,
-                                [this](std::size_t lap)
-                                {
-                                    const int row = GetLapRow(lap);
-                                    if (row < 0)
-                                        return;
-                                    m_Table->SelectRow(row);
-                                    m_Table->MakeCellVisible(row, COL_LAP);
-                                });
+                                [this](std::size_t lap) { PickLap(lap); });
     m_Chart->SetMinSize(wxSize(200, 100));
 
     m_Book = new wxNotebook(this, wxID_ANY);
@@ -251,7 +245,7 @@ void cSessionPane::OnLegalOnly(wxCommandEvent& /*event*/)
 
 bool cSessionPane::IsUpToDate() const
 {
-    return m_Analysis && m_HasAsked && MakeKey() == m_Asked && !m_Runner.IsActive(m_Job);
+    return m_Analysis && MakeKey() == m_ShownKey;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -280,7 +274,7 @@ void cSessionPane::Recompute()
     {
         auto empty = std::make_shared<cSessionAnalysis>();
         empty->Compute({}, {});
-        Show(empty);
+        Show(empty, key);
         return;
     }
     if (!m_Analysis)
@@ -302,15 +296,16 @@ void cSessionPane::Recompute()
                 [this, key, analysis]
                 {
                     if (m_HasAsked && key == m_Asked)
-                        Show(analysis);
+                        Show(analysis, key);
                 });
         },
         cJobRunner::JOBKIND_BOUNDED);
 }
 
-void cSessionPane::Show(std::shared_ptr<const cSessionAnalysis> analysis)
+void cSessionPane::Show(std::shared_ptr<const cSessionAnalysis> analysis, const sKey& key)
 {
     m_Analysis = std::move(analysis);
+    m_ShownKey = key;
     const std::size_t groups = m_Analysis->GetGroups().size();
     if (!m_ComparePicked || m_CompareFrom >= groups || m_CompareTo >= groups)
     {
@@ -472,6 +467,8 @@ void cSessionPane::FillLapTable()
                 cell.m_Bold = true;
                 cell.m_Background = kFastestBackground;
             }
+            if (index == m_PickedLap)
+                cell.m_Background = kPickedBackground;
             // A lap that does not count stays, greyed.
             if (!lap.m_Counted && c + 1 != cells.size())
                 cell.m_Colour = kNotCounted;
@@ -508,6 +505,16 @@ int cSessionPane::GetLapRow(std::size_t lap) const
 {
     const auto it = std::find(m_RowLaps.begin(), m_RowLaps.end(), lap);
     return it != m_RowLaps.end() ? static_cast<int>(it - m_RowLaps.begin()) : -1;
+}
+
+void cSessionPane::PickLap(std::size_t lap)
+{
+    m_PickedLap = lap;
+    if (!m_Analysis)
+        return;
+    FillLapTable();
+    if (const int row = GetLapRow(lap); row >= 0)
+        m_Table->MakeCellVisible(row, COL_LAP);
 }
 
 void cSessionPane::SortBy(int column)

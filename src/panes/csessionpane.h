@@ -63,6 +63,10 @@ public:
     std::size_t GetRowLap(int row) const;
     // The row that shows the session's lap; -1 for none.
     int GetLapRow(std::size_t lap) const;
+    // Marks the session's lap in the lap table, as a click on its point of the chart does, and
+    // scrolls it into view.
+    void PickLap(std::size_t lap);
+    std::size_t GetPickedLap() const { return m_PickedLap; }
     // Sorts the lap table by a column (again: the other way).
     void SortBy(int column);
     // The set-ups compared: two groups, the earlier as from.
@@ -102,7 +106,7 @@ private:
     sKey MakeKey() const;
     // At idle time: a job for an analysis of the laps now, unless one is shown or on its way.
     void Recompute();
-    void Show(std::shared_ptr<const cSessionAnalysis> analysis);
+    void Show(std::shared_ptr<const cSessionAnalysis> analysis, const sKey& key);
     void FillSummary();
     void FillLapTable();
     void FillCorners();
@@ -140,7 +144,10 @@ private:
     // The key of the analysis asked for last: shown, or on its way.
     sKey m_Asked;
     bool m_HasAsked = false;
+    // The key of the analysis shown.
+    sKey m_ShownKey;
     std::vector<std::size_t> m_RowLaps;
+    std::size_t m_PickedLap = kNoLap;
     int m_SortColumn = COL_NUMBER;
     bool m_SortDown = false;
     std::size_t m_CompareFrom = 0;

@@ -52,6 +52,10 @@ inline sPosted DeleteLap(const cLap* lap)
 {
     return {"deletelap", 0.0f, 0.0f, false, lap};
 }
+inline sPosted MakeReference(const cLap* lap)
+{
+    return {"makereference", 0.0f, 0.0f, false, lap};
+}
 inline sPosted UpdateLayout()
 {
     return {"updatelayout", 0.0f, 0.0f, false, nullptr};
@@ -93,6 +97,13 @@ public:
             cObjRef<cLap> ref;
             GetDeleteLap(command, ref);
             p.what = "deletelap";
+            p.lap = ref.GetAddress();
+        }
+        else if (type == EVT_TSC_MAKEREFERENCE)
+        {
+            cObjRef<cLap> ref;
+            GetMakeReference(command, ref);
+            p.what = "makereference";
             p.lap = ref.GetAddress();
         }
         else if (type == EVT_TSC_UPDATELAYOUT)
