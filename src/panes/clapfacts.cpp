@@ -4,6 +4,7 @@
 #include "lapdata/clap.h"
 #include "lapdata/lapvalidity.h"
 #include "analysis/csectortimes.h"
+#include "analysis/csetupgroups.h"
 #include "util/global.h"
 
 #include <cmath>
@@ -114,6 +115,25 @@ wxString cLapFacts::GetCell(int row) const
         wxFAIL;
         return wxString();
     }
+}
+
+std::vector<bool> cLapFacts::SetupRowsDiffering(const cCar& reference, const cCar& car)
+{
+    // The rows of the set-up's parts, in the order of cSetupGroups::ePart.
+    static const int kRows[cSetupGroups::SETUPPART_COUNT] = {
+        ROW_BRAKES, ROW_RIDEHEIGHT, ROW_STIFFNESS, ROW_BUMP,  ROW_REBOUND,
+        ROW_ANTIROLL, ROW_GEARS,    ROW_FINALDRIVE, ROW_TYRES};
+    std::vector<bool> rows(ROW_COUNT, false);
+    const std::vector<bool> parts = cSetupGroups::DifferingParts(reference, car);
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        if (parts[p])
+            rows[static_cast<std::size_t>(kRows[p])] = true;
+    return rows;
+}
+
+wxString cLapFacts::MarkDiffering(const wxString& cell)
+{
+    return wxString::FromUTF8("\xe2\x89\xa0 ") + cell;
 }
 
 wxString cLapFacts::FormatCar() const
