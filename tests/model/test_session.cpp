@@ -350,6 +350,9 @@ TEST_F(SessionTest, BadSessionsSayWhyAndShowNoBadNumber)
         w.splits[0] = lapTime;
         return w;
     };
+    std::vector<cRafWriter> many;
+    for (int n = 0; n < 200; ++n)
+        many.push_back(straight(300, n % 9 == 0 ? 2 : 1, 3000 - n));
     cRafWriter hostile = straight(300, 1, 3000);
     hostile.frontAntiRoll = std::numeric_limits<float>::quiet_NaN();
     hostile.finalDrive = 3e38f;
@@ -372,6 +375,7 @@ TEST_F(SessionTest, BadSessionsSayWhyAndShowNoBadNumber)
          "No corners found"},
         {"one lap", {straight(300, 1, 3000)}, false, "", "No corners found"},
         {"hostile set-up", {hostile, straight(300, 1, 3100)}, false, "", "No corners found"},
+        {"two hundred laps", many, true, "", "No corners found"},
     };
     for (const sCase& c : cases)
     {
@@ -392,6 +396,13 @@ TEST_F(SessionTest, BadSessionsSayWhyAndShowNoBadNumber)
             for (const cSetupGroups::sChange& change : a.Compare(0, 1).m_Changes)
                 all += std::string(change.GetText().utf8_str()) + "\n";
         ExpectNoBadNumber(all);
+        if (std::string(c.name) == "two hundred laps")
+        {
+            // One millisecond quicker each lap: a trend of -0.001 s a lap, the last the fastest.
+            EXPECT_NEAR(a.GetSummary().m_Trend, -0.001, 1e-9);
+            EXPECT_EQ(a.GetSummary().m_Fastest, 199);
+            EXPECT_EQ(a.GetSummary().m_CountedCount, 200u - 23u);
+        }
         if (std::string(c.name) == "hostile set-up")
             EXPECT_NE(all.find("Front anti-roll invalid"), std::string::npos) << all;
     }
