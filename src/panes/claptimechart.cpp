@@ -2,6 +2,7 @@
 
 #include "analysis/csessionanalysis.h"
 #include "lapdata/clap.h"
+#include "util/global.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -268,7 +269,7 @@ void cLapTimeChart::OnMotion(wxMouseEvent& event)
     }
     const cSessionAnalysis::sLap& row = m_Analysis->GetLaps()[static_cast<std::size_t>(lap)];
     SetToolTip(wxString::Format("Lap %d, %s: %s, set-up %s, %s", row.m_Number,
-                                row.m_Lap->GetName(), Clock(row.m_LapTime / 1000.0),
+                                row.m_Lap->GetName(), FormatTime(row.m_LapTime),
                                 m_Analysis->GetGroups()[row.m_Group].m_Name,
                                 ValidityName(row.m_Validity)));
 }
