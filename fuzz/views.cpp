@@ -6,8 +6,9 @@
 // track map's fit; its corners are found and measured into the corner report, whose every
 // figure must be finite and whose texts (the coach's line, the CSV) must show no NaN or
 // infinity; and it makes a session with a lap of a plain set-up, whose every figure, text and
-// CSV is held to the same, and whose ideal lap is never slower than the fastest. Nothing may be undefined (the float-to-int
-// conversions included), no walk may run past its bound, and every label must be a number.
+// CSV is held to the same, and whose ideal lap is never slower than the fastest. Nothing may be
+// undefined (the float-to-int conversions included), no walk may run past its bound, and every
+// label must be a number.
 
 #include "fuzzlap.h"
 #include "graphs/cdistanceseries.h"
@@ -289,8 +290,8 @@ void Session(const cLap& lap)
         options.m_LegalOnly = legalOnly;
         Check(a.Compute({&lap, &lap}, options));
         const cSessionAnalysis::sSummary& s = a.GetSummary();
-        for (const double v : {s.m_IdealTime, s.m_IdealGap, s.m_BestMean, s.m_Spread, s.m_Trend,
-                               s.m_TrendIntercept})
+        for (const double v :
+             {s.m_IdealTime, s.m_IdealGap, s.m_BestMean, s.m_Spread, s.m_Trend, s.m_TrendIntercept})
             Check(std::isfinite(v));
         Check(!s.m_HasIdeal || s.m_IdealGap <= 0.0);
         for (const cSessionAnalysis::sCorner& c : a.GetCorners())

@@ -25,7 +25,7 @@ public:
         wxString m_Name;      // the corner's ("T1"), or "Finish" for the stretch to the line
         float m_Start = 0.0f; // metres from the line
         float m_End = 0.0f;
-        double m_Time = 0.0;  // seconds, to the millisecond, as the report cut it
+        double m_Time = 0.0; // seconds, to the millisecond, as the report cut it
         // The lap that drove it fastest, and its column in the report.
         const cLap* m_Owner = nullptr;
         std::size_t m_Column = 0;

@@ -66,11 +66,11 @@ bool cSessionAnalysis::Compute(const std::vector<const cLap*>& laps, const sOpti
     if (m_Laps.empty())
         m_Status = "No laps loaded.";
     else if (m_Summary.m_CountedCount == 0)
-        m_Status = options.m_LegalOnly && std::any_of(m_Laps.begin(), m_Laps.end(),
-                                                      [](const sLap& lap)
-                                                      { return lap.m_LapTime > 0; })
-                       ? "No legal lap: switch \"Legal laps only\" off to count the others."
-                       : "No lap has a lap time: there is nothing to compare.";
+        m_Status =
+            options.m_LegalOnly && std::any_of(m_Laps.begin(), m_Laps.end(),
+                                               [](const sLap& lap) { return lap.m_LapTime > 0; })
+                ? "No legal lap: switch \"Legal laps only\" off to count the others."
+                : "No lap has a lap time: there is nothing to compare.";
     m_Reference = ChooseReference(options.m_Reference);
     ComputeCorners();
     return goOn();
@@ -165,8 +165,8 @@ void cSessionAnalysis::ComputeGroups()
             times.push_back(row.m_LapTime);
             seconds.push_back(row.m_LapTime / 1000.0);
         }
-        group.m_HasBestMean = BestMean(times, kBestOfGroup, group.m_BestMean,
-                                       group.m_BestMeanCount);
+        group.m_HasBestMean =
+            BestMean(times, kBestOfGroup, group.m_BestMean, group.m_BestMeanCount);
         group.m_HasSpread = seconds.size() >= kMinForSpread;
         group.m_Spread = SpreadOf(seconds);
     }
@@ -199,8 +199,8 @@ void cSessionAnalysis::ComputeCorners()
             measured.push_back(row.m_Lap);
     if (m_Reference == nullptr || measured.empty())
     {
-        m_CornerStatus = m_Status.empty() ? wxString("No lap that counts has samples to measure.")
-                                          : m_Status;
+        m_CornerStatus =
+            m_Status.empty() ? wxString("No lap that counts has samples to measure.") : m_Status;
         return;
     }
     m_Report.Compute(*m_Reference, measured);
@@ -304,8 +304,8 @@ bool cSessionAnalysis::GetDefaultComparison(std::size_t& from, std::size_t& to) 
         return false;
     const auto fastestTime = [this](std::size_t g)
     { return m_Laps[static_cast<std::size_t>(m_Groups[g].m_Fastest)].m_LapTime; };
-    std::stable_sort(timed.begin(), timed.end(), [&](std::size_t a, std::size_t b)
-                     { return fastestTime(a) < fastestTime(b); });
+    std::stable_sort(timed.begin(), timed.end(),
+                     [&](std::size_t a, std::size_t b) { return fastestTime(a) < fastestTime(b); });
     from = std::min(timed[0], timed[1]);
     to = std::max(timed[0], timed[1]);
     return true;
@@ -356,7 +356,8 @@ std::vector<wxString> cSessionAnalysis::GetCoach() const
         return {"The coach compares two laps or more: one lap is its own best everywhere."};
     std::vector<std::size_t> order(m_Corners.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b)
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b)
                      { return m_Corners[a].m_MeanLoss > m_Corners[b].m_MeanLoss; });
     std::vector<wxString> lines;
     for (std::size_t c : order)
@@ -412,7 +413,8 @@ wxString cSessionAnalysis::CoachLine(std::size_t c) const
         if (slowerOut >= kMinSpeedShift)
             note(exit, slowerOut);
     }
-    const wxString best3 = wxString::Format("your best %s (lap %d)", corner.m_Name, bestRow.m_Number);
+    const wxString best3 =
+        wxString::Format("your best %s (lap %d)", corner.m_Name, bestRow.m_Number);
     const wxString speedUnit = m_Mph ? "mph" : "km/h";
     struct sKind
     {

@@ -61,8 +61,8 @@ public:
     struct sLap
     {
         const cLap* m_Lap = nullptr;
-        int m_Number = 0;         // 1 for the first lap given
-        int m_LapTime = -1;       // ms; cLapClock::kNoTime when the splits give none
+        int m_Number = 0;           // 1 for the first lap given
+        int m_LapTime = -1;         // ms; cLapClock::kNoTime when the splits give none
         std::vector<int> m_Sectors; // ms, cSectorTimes::Sectors; kNoTime where damaged
         eLapValidity m_Validity = VALIDITY_UNKNOWN;
         bool m_Counted = false;
@@ -102,8 +102,8 @@ public:
     struct sCorner
     {
         wxString m_Name;
-        std::size_t m_Laps = 0; // how many laps give its figures
-        double m_Best = 0.0;    // s, the best segment time
+        std::size_t m_Laps = 0;    // how many laps give its figures
+        double m_Best = 0.0;       // s, the best segment time
         std::size_t m_BestLap = 0; // the session's lap (index into GetLaps) that drove it
         double m_Mean = 0.0;
         bool m_HasSpread = false;

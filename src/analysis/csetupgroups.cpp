@@ -180,8 +180,8 @@ std::vector<cSetupGroups::sChange> cSetupGroups::Changes(const cCar& from, const
             const sField* nowRight = FindField(after, all[i + 1]);
             if (!Changed(old, oldRight) && !Changed(now, nowRight))
             {
-                changes.push_back({field.m_Part, NameOf(field, true), ValueText(old),
-                                   ValueText(now)});
+                changes.push_back(
+                    {field.m_Part, NameOf(field, true), ValueText(old), ValueText(now)});
                 ++i;
                 continue;
             }
@@ -213,8 +213,9 @@ void cSetupGroups::Compute(const std::vector<const cCar*>& cars)
     m_FirstCar.clear();
     for (std::size_t c = 0; c < cars.size(); ++c)
     {
-        const auto same = std::find_if(m_FirstCar.begin(), m_FirstCar.end(), [&](std::size_t first)
-                                       { return IsSameSetup(*cars[first], *cars[c]); });
+        const auto same =
+            std::find_if(m_FirstCar.begin(), m_FirstCar.end(),
+                         [&](std::size_t first) { return IsSameSetup(*cars[first], *cars[c]); });
         if (same == m_FirstCar.end())
         {
             m_GroupOf[c] = m_FirstCar.size();

@@ -217,12 +217,9 @@ void WriteSessionCsv(const cSessionAnalysis& session, std::FILE* out)
     for (const cSessionAnalysis::sLap& lap : session.GetLaps())
     {
         std::vector<std::string> fields = {
-            CsvField(lap.m_Lap->GetName()),
-            CsvField(lap.m_Lap->GetPlayer()),
-            Millis(lap.m_LapTime),
-            lap.m_HasGap ? Fixed(lap.m_Gap, 3) : std::string(),
-            ValidityName(lap.m_Validity),
-            Utf8(session.GetGroups()[lap.m_Group].m_Name)};
+            CsvField(lap.m_Lap->GetName()), CsvField(lap.m_Lap->GetPlayer()),
+            Millis(lap.m_LapTime),          lap.m_HasGap ? Fixed(lap.m_Gap, 3) : std::string(),
+            ValidityName(lap.m_Validity),   Utf8(session.GetGroups()[lap.m_Group].m_Name)};
         for (std::size_t s = 0; s < 4; ++s)
             fields.push_back(s < lap.m_Sectors.size() ? Millis(lap.m_Sectors[s]) : std::string());
         std::fputs(Line(fields).c_str(), out);
@@ -233,16 +230,15 @@ void WriteSessionCornersCsv(const cSessionAnalysis& session, std::FILE* out, boo
 {
     std::fputs("corner,best_s,best_lap,mean_s,sd_s,mean_loss_s,brake_sd_m,min_speed_sd\n", out);
     for (const cSessionAnalysis::sCorner& c : session.GetCorners())
-        std::fputs(Line({Utf8(c.m_Name), Fixed(c.m_Best, 3),
-                         LapName(session, static_cast<int>(c.m_BestLap)), Fixed(c.m_Mean, 3),
-                         c.m_HasSpread ? Fixed(c.m_Spread, 3) : std::string(),
-                         Fixed(c.m_MeanLoss, 3),
-                         c.m_HasBrakeSpread ? Fixed(c.m_BrakeSpread, 1) : std::string(),
-                         c.m_HasMinSpeedSpread
-                             ? Fixed(cCarState::ToSpeedUnit(c.m_MinSpeedSpread, mph), 1)
-                             : std::string()})
-                       .c_str(),
-                   out);
+        std::fputs(
+            Line({Utf8(c.m_Name), Fixed(c.m_Best, 3),
+                  LapName(session, static_cast<int>(c.m_BestLap)), Fixed(c.m_Mean, 3),
+                  c.m_HasSpread ? Fixed(c.m_Spread, 3) : std::string(), Fixed(c.m_MeanLoss, 3),
+                  c.m_HasBrakeSpread ? Fixed(c.m_BrakeSpread, 1) : std::string(),
+                  c.m_HasMinSpeedSpread ? Fixed(cCarState::ToSpeedUnit(c.m_MinSpeedSpread, mph), 1)
+                                        : std::string()})
+                .c_str(),
+            out);
 }
 
 void WriteSetupsCsv(const cSessionAnalysis& session, std::size_t from, std::size_t to,
@@ -266,13 +262,13 @@ void WriteSetupsCsv(const cSessionAnalysis& session, std::size_t from, std::size
     const std::string a = Utf8(groups[from].m_Name), b = Utf8(groups[to].m_Name);
     std::fputs(("\nfield," + a + "," + b + "\n").c_str(), out);
     for (const cSetupGroups::sChange& change : comparison.m_Changes)
-        std::fputs(Line({CsvField(change.m_Name), CsvField(change.m_Old), CsvField(change.m_New)})
-                       .c_str(),
-                   out);
+        std::fputs(
+            Line({CsvField(change.m_Name), CsvField(change.m_Old), CsvField(change.m_New)}).c_str(),
+            out);
     std::fputs(("\nsegment,start_m,end_m," + a + "_s," + b + "_s,delta_s\n").c_str(), out);
     for (const cSessionAnalysis::sSegmentDelta& s : comparison.m_Segments)
-        std::fputs(Line({Utf8(s.m_Name), Fixed(s.m_Start, 1), Fixed(s.m_End, 1),
-                         Fixed(s.m_From, 3), Fixed(s.m_To, 3), Fixed(s.m_Delta, 3)})
+        std::fputs(Line({Utf8(s.m_Name), Fixed(s.m_Start, 1), Fixed(s.m_End, 1), Fixed(s.m_From, 3),
+                         Fixed(s.m_To, 3), Fixed(s.m_Delta, 3)})
                        .c_str(),
                    out);
 }
@@ -284,8 +280,8 @@ void WriteIdealCsv(const cSessionAnalysis& session, std::FILE* out)
     if (ideal.IsEmpty())
         return;
     for (const cIdealLap::sSegment& s : ideal.GetSegments())
-        std::fputs(Line({Utf8(s.m_Name), Fixed(s.m_Start, 1), Fixed(s.m_End, 1),
-                         Fixed(s.m_Time, 3), CsvField(s.m_Owner->GetName())})
+        std::fputs(Line({Utf8(s.m_Name), Fixed(s.m_Start, 1), Fixed(s.m_End, 1), Fixed(s.m_Time, 3),
+                         CsvField(s.m_Owner->GetName())})
                        .c_str(),
                    out);
     std::fputs(Line({"ideal", Fixed(0.0, 1), Fixed(ideal.GetSegments().back().m_End, 1),

@@ -121,8 +121,8 @@ std::vector<bool> cLapFacts::SetupRowsDiffering(const cCar& reference, const cCa
 {
     // The rows of the set-up's parts, in the order of cSetupGroups::ePart.
     static const int kRows[cSetupGroups::SETUPPART_COUNT] = {
-        ROW_BRAKES, ROW_RIDEHEIGHT, ROW_STIFFNESS, ROW_BUMP,  ROW_REBOUND,
-        ROW_ANTIROLL, ROW_GEARS,    ROW_FINALDRIVE, ROW_TYRES};
+        ROW_BRAKES,   ROW_RIDEHEIGHT, ROW_STIFFNESS,  ROW_BUMP, ROW_REBOUND,
+        ROW_ANTIROLL, ROW_GEARS,      ROW_FINALDRIVE, ROW_TYRES};
     std::vector<bool> rows(ROW_COUNT, false);
     const std::vector<bool> parts = cSetupGroups::DifferingParts(reference, car);
     for (std::size_t p = 0; p < parts.size(); ++p)

@@ -62,7 +62,7 @@ void cLapTimeChart::SetAnalysis(const cSessionAnalysis* analysis)
 wxColour cLapTimeChart::GroupColour(std::size_t group)
 {
     static const unsigned char kPalette[][3] = {
-        {31, 119, 180}, {255, 127, 14}, {44, 160, 44},  {214, 39, 40},  {148, 103, 189},
+        {31, 119, 180}, {255, 127, 14},  {44, 160, 44},   {214, 39, 40},  {148, 103, 189},
         {140, 86, 75},  {227, 119, 194}, {127, 127, 127}, {188, 189, 34}, {23, 190, 207}};
     const auto& c = kPalette[group % (sizeof kPalette / sizeof kPalette[0])];
     return wxColour(c[0], c[1], c[2]);
@@ -71,13 +71,15 @@ wxColour cLapTimeChart::GroupColour(std::size_t group)
 int cLapTimeChart::sFrame::X(double number) const
 {
     const double f = m_Laps > 1 ? (number - 1.0) / static_cast<double>(m_Laps - 1) : 0.5;
-    return m_Plot.x + kHitRadius + static_cast<int>(std::lround(f * (m_Plot.width - 2 * kHitRadius)));
+    return m_Plot.x + kHitRadius +
+           static_cast<int>(std::lround(f * (m_Plot.width - 2 * kHitRadius)));
 }
 
 int cLapTimeChart::sFrame::Y(double seconds) const
 {
     const double f = (seconds - m_MinTime) / (m_MaxTime - m_MinTime);
-    return m_Plot.GetBottom() - static_cast<int>(std::lround(std::clamp(f, -0.1, 1.1) * m_Plot.height));
+    return m_Plot.GetBottom() -
+           static_cast<int>(std::lround(std::clamp(f, -0.1, 1.1) * m_Plot.height));
 }
 
 bool cLapTimeChart::MakeFrame(const wxSize& size, sFrame& frame) const
@@ -268,8 +270,8 @@ void cLapTimeChart::OnMotion(wxMouseEvent& event)
         return;
     }
     const cSessionAnalysis::sLap& row = m_Analysis->GetLaps()[static_cast<std::size_t>(lap)];
-    SetToolTip(wxString::Format("Lap %d, %s: %s, set-up %s, %s", row.m_Number,
-                                row.m_Lap->GetName(), FormatTime(row.m_LapTime),
+    SetToolTip(wxString::Format("Lap %d, %s: %s, set-up %s, %s", row.m_Number, row.m_Lap->GetName(),
+                                FormatTime(row.m_LapTime),
                                 m_Analysis->GetGroups()[row.m_Group].m_Name,
                                 ValidityName(row.m_Validity)));
 }

@@ -99,16 +99,14 @@ wxArrayString Labels(std::initializer_list<const char*> labels)
 cSessionPane::cSessionPane(wxWindow* parent)
     : cPane(parent),
       m_Recompute(
-          this, [this] { Recompute(); },
-          [this] { return !m_HasAsked || MakeKey() != m_Asked; }),
+          this, [this] { Recompute(); }, [this] { return !m_HasAsked || MakeKey() != m_Asked; }),
       m_Runner([this](std::function<void()> call) { CallAfter(std::move(call)); })
 {
     m_LegalOnly = new wxCheckBox(this, wxID_ANY, "Legal laps only");
     m_LegalOnly->SetToolTip("Leave the laps the simulator judged illegal out of every figure");
     m_Summary = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_Table = new cReportGrid(this);
-    m_Chart = new cLapTimeChart(this,
-                                [this](std::size_t lap) { PickLap(lap); });
+    m_Chart = new cLapTimeChart(this, [this](std::size_t lap) { PickLap(lap); });
     m_Chart->SetMinSize(wxSize(200, 100));
 
     m_Book = new wxNotebook(this, wxID_ANY);
@@ -206,10 +204,9 @@ void cSessionPane::LapClosing(const cLap* lap)
 {
     m_Runner.CancelAndWait(m_Job);
     m_HasAsked = false;
-    if (m_Analysis && (lap == nullptr || std::any_of(m_Analysis->GetLaps().begin(),
-                                                     m_Analysis->GetLaps().end(),
-                                                     [lap](const sLap& row)
-                                                     { return row.m_Lap == lap; })))
+    if (m_Analysis &&
+        (lap == nullptr || std::any_of(m_Analysis->GetLaps().begin(), m_Analysis->GetLaps().end(),
+                                       [lap](const sLap& row) { return row.m_Lap == lap; })))
     {
         m_Chart->SetAnalysis(nullptr);
         m_Analysis.reset();
@@ -289,8 +286,7 @@ void cSessionPane::Recompute()
         [this, key, options](cJob& job)
         {
             auto analysis = std::make_shared<cSessionAnalysis>();
-            if (!analysis->Compute(key.m_Laps, options,
-                                   [&job] { return job.Continue(kJobPoint); }))
+            if (!analysis->Compute(key.m_Laps, options, [&job] { return job.Continue(kJobPoint); }))
                 return;
             job.Deliver(
                 [this, key, analysis]
@@ -482,11 +478,12 @@ void cSessionPane::FillLapTable()
         cell.m_Background = kIdealBackground;
         for (int c = 0; c < m_Table->GetNumberCols(); ++c)
         {
-            cell.m_Text = c == COL_LAP    ? wxString("Ideal lap")
-                          : c == COL_TIME ? FormatTime(static_cast<int>(
-                                                std::lround(a.GetSummary().m_IdealTime * 1000.0)))
-                          : c == COL_GAP  ? Signed(a.GetSummary().m_IdealGap, 3)
-                                          : wxString();
+            cell.m_Text =
+                c == COL_LAP ? wxString("Ideal lap")
+                : c == COL_TIME
+                    ? FormatTime(static_cast<int>(std::lround(a.GetSummary().m_IdealTime * 1000.0)))
+                : c == COL_GAP ? Signed(a.GetSummary().m_IdealGap, 3)
+                               : wxString();
             cell.m_Right = c != COL_LAP;
             m_Table->SetCell(row, c, cell);
         }
@@ -608,7 +605,8 @@ void cSessionPane::FillGroups()
             Text(group.m_Fastest >= 0
                      ? wxString::Format(
                            "%s (lap %d)",
-                           FormatTime(a.GetLaps()[static_cast<std::size_t>(group.m_Fastest)].m_LapTime),
+                           FormatTime(
+                               a.GetLaps()[static_cast<std::size_t>(group.m_Fastest)].m_LapTime),
                            a.GetLaps()[static_cast<std::size_t>(group.m_Fastest)].m_Number)
                      : wxString("no lap counts")),
             Text(group.m_HasBestMean

@@ -112,13 +112,15 @@ TEST_F(SessionPane, ShowsFromThePanesMenuAndListsTheLapsInTheOrderDriven)
     EXPECT_EQ(Cell(6, cSessionPane::COL_LAP), "Ideal lap");
     EXPECT_TRUE(pane->GetLapTable()->GetCellFont(4, cSessionPane::COL_LAP).GetWeight() ==
                 wxFONTWEIGHT_BOLD);
-    EXPECT_TRUE(pane->GetSummaryText().StartsWith("Fastest: lap 5, s5, ")) << pane->GetSummaryText();
+    EXPECT_TRUE(pane->GetSummaryText().StartsWith("Fastest: lap 5, s5, "))
+        << pane->GetSummaryText();
     EXPECT_NE(pane->GetSummaryText().Find("6 laps, 5 legal"), wxNOT_FOUND);
     // The coach names T2 and the early braking; the set-ups their two changes.
     EXPECT_TRUE(pane->GetCoachText().StartsWith("T2: in 2 of 5 laps you braked 20 m earlier"))
         << pane->GetCoachText();
-    EXPECT_EQ(pane->GetChangesText(), wxString::FromUTF8("From A to B:\nFinal drive 4.20 \xe2\x86\x92 "
-                                                         "4.45\nFront spring 62.0 \xe2\x86\x92 66.0"));
+    EXPECT_EQ(pane->GetChangesText(),
+              wxString::FromUTF8("From A to B:\nFinal drive 4.20 \xe2\x86\x92 "
+                                 "4.45\nFront spring 62.0 \xe2\x86\x92 66.0"));
     EXPECT_EQ(pane->GetIdealTable()->GetNumberRows(), 5);
 
     // A sort by time puts the fastest first; again, last of the timed laps.
@@ -150,9 +152,9 @@ TEST_F(SessionPane, TheChartDrawsEachLapInItsGroupsColourAndAnIllegalLapHollow)
         SCOPED_TRACE(lap);
         wxPoint p;
         ASSERT_TRUE(chart->GetPoint(lap, size, p));
-        EXPECT_EQ(wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y),
-                           image.GetBlue(p.x, p.y)),
-                  expected[lap]);
+        EXPECT_EQ(
+            wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y)),
+            expected[lap]);
         EXPECT_EQ(chart->HitTest(p + wxPoint(2, -2), size), static_cast<int>(lap));
     }
     // Later laps are further right; the slower sixth above the fifth.

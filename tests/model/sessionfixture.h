@@ -20,7 +20,7 @@ struct sSessionLap
 {
     const char* m_Name;
     bool m_SetupB;
-    bool m_SlowT2;       // brakes from 570 m instead of 590 m, 20 m/s at the apex instead of 22
+    bool m_SlowT2;        // brakes from 570 m instead of 590 m, 20 m/s at the apex instead of 22
     double m_FinishSpeed; // m/s on the finish straight, after the last trap
     unsigned char m_Hlvc; // 1 legal, 2 illegal
 };

@@ -138,7 +138,8 @@ TEST_F(SessionTest, TheLapTableAndSummaryFollowTheLapTimes)
             mx += numbers[i] / counted.size(), my += counted[i] / counted.size();
         double sxy = 0.0, sxx = 0.0;
         for (std::size_t i = 0; i < counted.size(); ++i)
-            sxy += (numbers[i] - mx) * (counted[i] - my), sxx += (numbers[i] - mx) * (numbers[i] - mx);
+            sxy += (numbers[i] - mx) * (counted[i] - my),
+                sxx += (numbers[i] - mx) * (numbers[i] - mx);
         EXPECT_NEAR(s.m_Trend, sxy / sxx, 1e-9);
         // The finish gets quicker lap by lap: getting faster.
         EXPECT_LT(s.m_Trend, 0.0);
@@ -155,8 +156,8 @@ TEST_F(SessionTest, TheRollingMeanIsOfTheLastFiveCountedLaps)
     EXPECT_NEAR(mean, (lapTimes[0] + lapTimes[1]) / 2000.0, 1e-9);
     // Lap 6: laps 1, 2, 4, 5 and 6, the illegal third passed over.
     ASSERT_TRUE(a.GetRollingMean(5, mean));
-    EXPECT_NEAR(mean, (lapTimes[0] + lapTimes[1] + lapTimes[3] + lapTimes[4] + lapTimes[5]) / 5000.0,
-                1e-9);
+    EXPECT_NEAR(
+        mean, (lapTimes[0] + lapTimes[1] + lapTimes[3] + lapTimes[4] + lapTimes[5]) / 5000.0, 1e-9);
 }
 
 TEST_F(SessionTest, SetupsFormTwoGroupsThatDifferInTheSpringsAndTheFinalDrive)
@@ -367,11 +368,20 @@ TEST_F(SessionTest, BadSessionsSayWhyAndShowNoBadNumber)
     };
     const sCase cases[] = {
         {"none", {}, false, "No laps loaded.", "No laps loaded."},
-        {"untimed", {straight(300, 1, 0), straight(300, 1, -5)}, false,
-         "No lap has a lap time: there is nothing to compare.", "No lap has a lap time"},
-        {"no legal", {straight(300, 2, 3000), straight(300, 0, 3100)}, true,
-         "No legal lap: switch \"Legal laps only\" off to count the others.", "No legal lap"},
-        {"no corners", {straight(300, 1, 3000), straight(300, 1, 2900)}, false, "",
+        {"untimed",
+         {straight(300, 1, 0), straight(300, 1, -5)},
+         false,
+         "No lap has a lap time: there is nothing to compare.",
+         "No lap has a lap time"},
+        {"no legal",
+         {straight(300, 2, 3000), straight(300, 0, 3100)},
+         true,
+         "No legal lap: switch \"Legal laps only\" off to count the others.",
+         "No legal lap"},
+        {"no corners",
+         {straight(300, 1, 3000), straight(300, 1, 2900)},
+         false,
+         "",
          "No corners found"},
         {"one lap", {straight(300, 1, 3000)}, false, "", "No corners found"},
         {"hostile set-up", {hostile, straight(300, 1, 3100)}, false, "", "No corners found"},

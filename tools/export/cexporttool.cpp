@@ -336,10 +336,9 @@ int cExportTool::ExportSession()
     options.m_Mph = m_Mph;
     analysis.Compute(session, options);
     // Why a table is empty; the files themselves were read.
-    const wxString why = m_Mode == eMode::SESSION ? analysis.GetStatus()
-                                                  : m_Mode == eMode::SETUPS
-                                                        ? wxString()
-                                                        : analysis.GetCornerStatus();
+    const wxString why = m_Mode == eMode::SESSION  ? analysis.GetStatus()
+                         : m_Mode == eMode::SETUPS ? wxString()
+                                                   : analysis.GetCornerStatus();
     if (!why.empty() && !session.empty())
         Error(m_Files.front(), std::string(why.utf8_str()));
     std::FILE* out = Output();
