@@ -32,8 +32,6 @@ const wxColour kFastestBackground(198, 239, 206);
 const wxColour kIdealBackground(204, 224, 255);
 const wxColour kNotCounted(150, 150, 150);
 const wxColour kPickedBackground(255, 236, 160);
-// The largest segment difference of the set-up comparison tints its cell at full strength.
-constexpr int kMaxTint = 110;
 const char* const kJobPoint = "session";
 const char* const kWaiting = "Working out the session…";
 
@@ -62,23 +60,14 @@ wxString LapTime(int ms)
 
 sCell Text(const wxString& text, bool right = true, bool bold = false)
 {
-    sCell cell;
-    cell.m_Text = text;
-    cell.m_Right = right;
-    cell.m_Bold = bold;
-    return cell;
+    return sCell::Text(text, right, bold);
 }
 
 // A gain (green) or loss (red), the stronger the larger.
 sCell DeltaCell(double delta, double largest)
 {
     sCell cell = Text(Signed(delta, 3));
-    if (!std::isfinite(delta) || std::fabs(delta) < 0.0005 || largest <= 0.0)
-        return cell;
-    const auto tint = static_cast<unsigned char>(
-        std::lround(kMaxTint * std::min(1.0, std::fabs(delta) / largest)));
-    const auto rest = static_cast<unsigned char>(255 - tint);
-    cell.m_Background = delta > 0.0 ? wxColour(255, rest, rest) : wxColour(rest, 255, rest);
+    cell.m_Background = cReportGrid::DeltaBackground(delta, largest);
     return cell;
 }
 

@@ -1,5 +1,5 @@
-#include "ctempdir.h"
 #include "lapfixture.h"
+#include "loadedlaps.h"
 #include "sessionfixture.h"
 #include "analysis/csessionanalysis.h"
 #include "analysis/csetupgroups.h"
@@ -24,15 +24,7 @@ using sessionfixture::sSessionLap;
 
 struct SessionTest : testing::Test
 {
-    const cLap* Load(const cRafWriter& w, const wxString& name)
-    {
-        const wxString path = dir.File(name + ".raf");
-        EXPECT_TRUE(w.Write(path));
-        laps.push_back(std::make_unique<cLap>(name));
-        laps.back()->Load(path);
-        EXPECT_TRUE(laps.back()->IsLoaded()) << laps.back()->GetLoadError();
-        return laps.back().get();
-    }
+    const cLap* Load(const cRafWriter& w, const wxString& name) { return laps.Load(w, name); }
     // The fixture's session in the order driven; lapTimes the fixture's own, in ms.
     std::vector<const cLap*> Session()
     {
@@ -66,8 +58,7 @@ struct SessionTest : testing::Test
         return csv;
     }
 
-    cTempDir dir;
-    std::vector<std::unique_ptr<cLap>> laps;
+    cLoadedLaps laps;
     std::vector<int> lapTimes;
 };
 

@@ -258,18 +258,8 @@ int cExportTool::ExportCorners()
     if (!reference)
         return Finish(kFileError);
     int status = 0;
-    std::vector<std::unique_ptr<cLap>> laps;
-    for (std::size_t f = 1; f < m_Files.size(); ++f)
-    {
-        std::unique_ptr<cLap> lap = LoadLap(m_Files[f], cLap::eDetail::SAMPLES);
-        const wxString refusal = lap ? cLapMatch::OtherTrackRefusal(*lap, *reference) : wxString();
-        if (!refusal.empty())
-            Error(m_Files[f], std::string(refusal.utf8_str()));
-        if (!lap || !refusal.empty())
-            status = kFileError;
-        else
-            laps.push_back(std::move(lap));
-    }
+    const std::vector<std::unique_ptr<cLap>> laps =
+        LoadLapsOfTrack(m_Files.begin() + 1, m_Files.end(), reference.get(), status);
     std::vector<const cLap*> compared;
     for (const std::unique_ptr<cLap>& lap : laps)
         compared.push_back(lap.get());
@@ -314,19 +304,8 @@ int cExportTool::ExportSession()
 {
     // The laps of the first one's track, as the window takes them; the others are refused.
     int status = 0;
-    std::vector<std::unique_ptr<cLap>> laps;
-    for (const std::string& file : m_Files)
-    {
-        std::unique_ptr<cLap> lap = LoadLap(file, cLap::eDetail::SAMPLES);
-        const wxString refusal =
-            lap && !laps.empty() ? cLapMatch::OtherTrackRefusal(*lap, *laps.front()) : wxString();
-        if (!refusal.empty())
-            Error(file, std::string(refusal.utf8_str()));
-        if (!lap || !refusal.empty())
-            status = kFileError;
-        else
-            laps.push_back(std::move(lap));
-    }
+    const std::vector<std::unique_ptr<cLap>> laps =
+        LoadLapsOfTrack(m_Files.begin(), m_Files.end(), nullptr, status);
     std::vector<const cLap*> session;
     for (const std::unique_ptr<cLap>& lap : laps)
         session.push_back(lap.get());
@@ -363,6 +342,28 @@ int cExportTool::ExportSession()
         break;
     }
     return Finish(status);
+}
+
+std::vector<std::unique_ptr<cLap>>
+cExportTool::LoadLapsOfTrack(std::vector<std::string>::const_iterator first,
+                             std::vector<std::string>::const_iterator last, const cLap* track,
+                             int& status)
+{
+    std::vector<std::unique_ptr<cLap>> laps;
+    for (auto file = first; file != last; ++file)
+    {
+        std::unique_ptr<cLap> lap = LoadLap(*file, cLap::eDetail::SAMPLES);
+        const cLap* against = track != nullptr ? track : laps.empty() ? nullptr : laps.front().get();
+        const wxString refusal =
+            lap && against != nullptr ? cLapMatch::OtherTrackRefusal(*lap, *against) : wxString();
+        if (!refusal.empty())
+            Error(*file, std::string(refusal.utf8_str()));
+        if (!lap || !refusal.empty())
+            status = kFileError;
+        else
+            laps.push_back(std::move(lap));
+    }
+    return laps;
 }
 
 std::unique_ptr<cLap> cExportTool::LoadLap(const std::string& path, cLap::eDetail detail)

@@ -45,6 +45,12 @@ private:
     int ExportSession();
 
     std::unique_ptr<cLap> LoadLap(const std::string& path, cLap::eDetail detail);
+    // The laps of the files, in full, of the track lap's track (the first loaded when null); a
+    // lap that cannot be read or is of another track is refused with its message, and makes the
+    // status 1.
+    std::vector<std::unique_ptr<cLap>> LoadLapsOfTrack(std::vector<std::string>::const_iterator first,
+                                                       std::vector<std::string>::const_iterator last,
+                                                       const cLap* track, int& status);
     // Whether -o names one of the files to read, through any name or link: writing it would
     // destroy the input before it was read. Says so on standard error.
     bool OutputIsAnInput() const;
