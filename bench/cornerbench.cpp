@@ -2,10 +2,13 @@
 // the reference and measured on 20 laps of the largest size the format allows (180000 samples
 // each, half an hour), every lap a different one so that none is passed over as a copy. Beside it
 // the steering gauge's range of the same laps, which the legend reads once for each lap that
-// comes, on the window's thread.
+// comes, on the window's thread. And the whole session analysis (lap table, consistency, set-up
+// groups, ideal lap) of the same twenty laps and of 200 laps of a minute each (6000 samples), as
+// the Session pane computes it on a worker.
 
 #include "crafwriter.h"
 #include "analysis/ccornerreport.h"
+#include "analysis/csessionanalysis.h"
 #include "analysis/csteerrange.h"
 #include "lapdata/clap.h"
 
@@ -24,6 +27,8 @@ namespace
 {
 constexpr int kLaps = 20;
 constexpr int kSamples = 180000;
+constexpr int kShortLaps = 200;
+constexpr int kShortSamples = 6000;
 // A loop of four 100 m straights joined by quarter circles of 30 m radius, driven round and
 // round: four corners every 588 m, some three hundred in a lap.
 constexpr double kStraight = 100.0, kRadius = 30.0;
@@ -45,13 +50,17 @@ double LoopSpeed(double d, double pace)
     return pace * (fromApex >= reach ? 40.0 : 15.0 + 25.0 * fromApex / reach);
 }
 
-std::unique_ptr<cLap> MakeLap(int n)
+// Lap n of the given number of samples; the set-up changes every tenth lap (the final drive) and
+// every seventh lap is illegal, as a session has them.
+std::unique_ptr<cLap> MakeLap(int n, int samples = kSamples)
 {
     const double pace = 1.0 + 0.002 * n;
     cRafWriter raf;
-    raf.samples.resize(kSamples);
+    raf.samples.resize(static_cast<std::size_t>(samples));
+    raf.finalDrive = 4.0f + 0.25f * static_cast<float>(n / 10 % 2);
+    raf.hlvc = n % 7 == 6 ? 2 : 1;
     double d = 0.0, x = 0.0, y = 0.0, heading = 0.0;
-    for (int m = 0; m < kSamples; ++m)
+    for (int m = 0; m < samples; ++m)
     {
         sRafSample& s = raf.samples[static_cast<std::size_t>(m)];
         const double hx = std::cos(heading), hy = std::sin(heading);
@@ -71,7 +80,7 @@ std::unique_ptr<cLap> MakeLap(int n)
         d += step;
     }
     raf.trackLength = static_cast<float>(d);
-    raf.splits[0] = static_cast<std::int32_t>(kSamples * 10);
+    raf.splits[0] = static_cast<std::int32_t>(samples * 10);
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("tsc_bench_corners_" + std::to_string(::getpid()) + ".raf"))
                                  .string();
@@ -82,28 +91,35 @@ std::unique_ptr<cLap> MakeLap(int n)
     return lap;
 }
 
-// The twenty laps, made once for every benchmark here; empty when one did not load.
+// count laps of the given size, made once; empty when one did not load.
+std::vector<const cLap*> MakeLaps(std::vector<std::unique_ptr<cLap>>& laps, int count, int samples)
+{
+    // Written and read one at a time: the twenty long files would take 700 MB at once.
+    for (int n = 0; n < count; ++n)
+        laps.push_back(MakeLap(n, samples));
+    std::vector<const cLap*> all;
+    for (const auto& lap : laps)
+    {
+        if (!lap->IsLoaded())
+            return std::vector<const cLap*>();
+        all.push_back(lap.get());
+    }
+    return all;
+}
+
+// The twenty long laps, for every benchmark here.
 const std::vector<const cLap*>& Laps()
 {
-    // Written and read one at a time: the twenty files would take 700 MB at once.
-    static const std::vector<std::unique_ptr<cLap>> laps = []
-    {
-        std::vector<std::unique_ptr<cLap>> made;
-        for (int n = 0; n < kLaps; ++n)
-            made.push_back(MakeLap(n));
-        return made;
-    }();
-    static const std::vector<const cLap*> loaded = []
-    {
-        std::vector<const cLap*> all;
-        for (const auto& lap : laps)
-        {
-            if (!lap->IsLoaded())
-                return std::vector<const cLap*>();
-            all.push_back(lap.get());
-        }
-        return all;
-    }();
+    static std::vector<std::unique_ptr<cLap>> laps;
+    static const std::vector<const cLap*> loaded = MakeLaps(laps, kLaps, kSamples);
+    return loaded;
+}
+
+// The 200 laps of a minute.
+const std::vector<const cLap*>& ShortLaps()
+{
+    static std::vector<std::unique_ptr<cLap>> laps;
+    static const std::vector<const cLap*> loaded = MakeLaps(laps, kShortLaps, kShortSamples);
     return loaded;
 }
 
@@ -148,4 +164,38 @@ void BM_SteerRange20Laps(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLaps * kSamples);
 }
 BENCHMARK(BM_SteerRange20Laps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The session analysis of the laps, legal laps only, as the Session pane's job runs it.
+void SessionOf(benchmark::State& state, const std::vector<const cLap*>& laps, int samples)
+{
+    if (laps.empty())
+    {
+        state.SkipWithError("a lap did not load");
+        return;
+    }
+    cSessionAnalysis analysis;
+    cSessionAnalysis::sOptions options;
+    options.m_LegalOnly = true;
+    for (auto _ : state)
+    {
+        analysis.Compute(laps, options);
+        benchmark::DoNotOptimize(analysis.GetSummary().m_IdealTime);
+    }
+    state.counters["corners"] = static_cast<double>(analysis.GetCorners().size());
+    state.counters["groups"] = static_cast<double>(analysis.GetGroups().size());
+    state.counters["counted"] = static_cast<double>(analysis.GetSummary().m_CountedCount);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(laps.size()) * samples);
+}
+
+void BM_Session20LongLaps(benchmark::State& state)
+{
+    SessionOf(state, Laps(), kSamples);
+}
+BENCHMARK(BM_Session20LongLaps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Session200Laps(benchmark::State& state)
+{
+    SessionOf(state, ShortLaps(), kShortSamples);
+}
+BENCHMARK(BM_Session200Laps)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

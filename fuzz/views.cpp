@@ -6,8 +6,10 @@
 // bins; the lap's positions go through the driving line's world-to-window transform and the
 // track map's fit; its corners are found and measured into the corner report, whose every
 // figure must be finite and whose texts (the coach's line, the CSV) must show no NaN or
-// infinity. Nothing may be undefined (the float-to-int
-// conversions included), no walk may run past its bound, and every label must be a number.
+// infinity; and it makes a session with a lap of a plain set-up, whose every figure, text and
+// CSV is held to the same, and whose ideal lap is never slower than the fastest. Nothing may be
+// undefined (the float-to-int conversions included), no walk may run past its bound, and every
+// label must be a number.
 
 #include "fuzzlap.h"
 #include "graphs/cdistanceseries.h"
@@ -19,6 +21,7 @@
 #include "lapdata/clapclock.h"
 #include "analysis/ccornerfinder.h"
 #include "analysis/ccornerreport.h"
+#include "analysis/csessionanalysis.h"
 #include "analysis/csteerrange.h"
 #include "lapdata/clap.h"
 #include "model/lapformats.h"
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -310,6 +314,50 @@ void Corners(const cLap& lap)
     CheckText(wxString::FromUTF8(text, size));
     std::free(text);
 }
+
+std::string Written(void (*write)(const cSessionAnalysis&, std::FILE*), const cSessionAnalysis& a)
+{
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    Check(out != nullptr);
+    write(a, out);
+    std::fclose(out);
+    std::string written(text, size);
+    std::free(text);
+    return written;
+}
+
+// The hostile lap in a session, twice (the second passed over by the report as the same lap),
+// with every figure finite, every text a number, and the ideal lap no slower than the fastest.
+void Session(const cLap& lap)
+{
+    for (const bool legalOnly : {false, true})
+    {
+        cSessionAnalysis a;
+        cSessionAnalysis::sOptions options;
+        options.m_LegalOnly = legalOnly;
+        Check(a.Compute({&lap, &lap}, options));
+        const cSessionAnalysis::sSummary& s = a.GetSummary();
+        for (const double v :
+             {s.m_IdealTime, s.m_IdealGap, s.m_BestMean, s.m_Spread, s.m_Trend, s.m_TrendIntercept})
+            Check(std::isfinite(v));
+        Check(!s.m_HasIdeal || s.m_IdealGap <= 0.0);
+        for (const cSessionAnalysis::sCorner& c : a.GetCorners())
+            for (const double v : {c.m_Best, c.m_Mean, c.m_Spread, c.m_MeanLoss, c.m_BrakeSpread,
+                                   c.m_MinSpeedSpread})
+                Check(std::isfinite(v));
+        for (const wxString& line : a.GetCoach())
+            CheckText(line);
+        const cIdealLap& ideal = a.GetIdeal();
+        for (const float d : {-1.0f, 0.0f, GetViewLength(lap) / 2.0f, GetViewLength(lap), 1e30f})
+            Check(std::isfinite(ideal.TimeAt(d)) && std::isfinite(ideal.DeltaAt(lap, d)));
+        CheckText(wxString::FromUTF8(Written(&WriteSessionCsv, a)));
+        CheckText(wxString::FromUTF8(Written(&WriteIdealCsv, a)));
+        for (const cSetupGroups::sChange& change : cSetupGroups::Changes(cCar(), lap.GetCar()))
+            CheckText(change.GetText());
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -331,6 +379,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TrackFit(lap);
     WorldView(lap);
     Corners(lap);
+    Session(lap);
     // The steering gauge's range is a number within its bounds whatever the lap steers.
     const float steer = cSteerRange::RoundUp(cSteerRange::Largest(lap));
     Check(steer >= cSteerRange::kLeast && steer <= cSteerRange::kMost);

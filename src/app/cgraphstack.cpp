@@ -154,6 +154,7 @@ void cGraphStack::AddLaps(const std::vector<cLap*>& laps)
 
 void cGraphStack::RemoveLap(cLap* lap)
 {
+    m_ViewState.ForEachView([lap](cPane& view) { view.LapClosing(lap); });
     m_Graphs.ForEachView([lap](cGraphView& view) { view.RemoveLap(lap); });
     cMgr::GetMgr()->RemoveLap(lap);
 }
@@ -162,6 +163,7 @@ void cGraphStack::CloseAll()
 {
     if (cMgr::GetMgr()->IsEmpty())
         return;
+    m_ViewState.ForEachView([](cPane& view) { view.LapClosing(nullptr); });
     m_Graphs.ForEachView([](cGraphView& view) { view.RemoveAllLaps(); });
     cMgr::GetMgr()->Clear();
     StartOver();
@@ -221,4 +223,12 @@ void cGraphStack::StartOver()
     m_ViewState.SetTrackSelection(0.0f, 1.0f);
     m_ViewState.SetTrackCursorPos(nullptr, -1.0f, true);
     ResetZoom();
+}
+
+void cGraphStack::OnMakeReference(wxCommandEvent& event)
+{
+    cObjRef<cLap> ref;
+    GetMakeReference(event, ref);
+    if (cLap* lap = cMgr::GetMgr()->Find(ref))
+        SetReferenceLap(lap);
 }

@@ -23,6 +23,7 @@
 #include "panes/clegend.h"
 #include "panes/cproperties.h"
 #include "panes/csectors.h"
+#include "panes/csessionpane.h"
 #include "panes/ctrackmap.h"
 #include "resources/tsc.xpm"
 #include "ui/cstatusbar.h"
@@ -204,6 +205,8 @@ void cMainFrame::CreatePanes()
                      kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
     m_PaneTable.Add({new cCorners(this), "corners", "Corners", kPrefixCorners, ID_CORNERS,
                      eDock::Bottom, 3, false});
+    m_PaneTable.Add({new cSessionPane(this), "session", "Session", kPrefixSession, ID_SESSION,
+                     eDock::Bottom, 4, false});
     m_PaneTable.Add({m_Log = new cLog(this, m_PaneTable), "log", "Messages", kPrefixMessages,
                      ID_MESSAGES, eDock::Bottom, 1, false});
 }

@@ -40,6 +40,9 @@ wxMenu* CreatePanesMenu()
                           "Show or hide the sector times, mini-sectors and statistics");
     menu->AppendCheckItem(ID_CORNERS, "&Corners\tShift+F6",
                           "Show or hide where each lap gains or loses time, corner by corner");
+    menu->AppendCheckItem(ID_SESSION, "S&ession\tShift+F7",
+                          "Show or hide the session: every lap's time, the trend, the "
+                          "consistency corner by corner, the set-ups and the ideal lap");
     menu->AppendSeparator();
     menu->AppendCheckItem(ID_MESSAGES, "&Messages\tShift+F8", "Show or hide the messages log");
     return menu;

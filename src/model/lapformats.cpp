@@ -2,6 +2,7 @@
 
 #include "lapdata/catalogue.h"
 #include "analysis/ccornerreport.h"
+#include "analysis/csessionanalysis.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/ctrackpath.h"
@@ -194,4 +195,105 @@ void WriteCornerCsv(const cCornerReport& report, std::FILE* out, bool mph)
                      Fixed(finish.m_Start, 1).c_str(), Fixed(finish.m_End, 1).c_str(), time.c_str(),
                      delta.c_str());
     }
+}
+
+namespace
+{
+std::string Line(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i > 0 ? "," : "") + fields[i];
+    return line + "\n";
+}
+
+std::string Millis(int ms)
+{
+    return ms > 0 ? Fixed(ms / 1000.0, 3) : std::string();
+}
+
+std::string LapName(const cSessionAnalysis& session, int lap)
+{
+    return lap >= 0 ? CsvField(session.GetLaps()[static_cast<std::size_t>(lap)].m_Lap->GetName())
+                    : std::string();
+}
+} // namespace
+
+void WriteSessionCsv(const cSessionAnalysis& session, std::FILE* out)
+{
+    std::fputs("lap,player,lap_time_s,gap_s,validity,setup,s1_s,s2_s,s3_s,s4_s\n", out);
+    for (const cSessionAnalysis::sLap& lap : session.GetLaps())
+    {
+        std::vector<std::string> fields = {
+            CsvField(lap.m_Lap->GetName()), CsvField(lap.m_Lap->GetPlayer()),
+            Millis(lap.m_LapTime),          lap.m_HasGap ? Fixed(lap.m_Gap, 3) : std::string(),
+            ValidityName(lap.m_Validity),   Utf8(session.GetGroups()[lap.m_Group].m_Name)};
+        for (std::size_t s = 0; s < 4; ++s)
+            fields.push_back(s < lap.m_Sectors.size() ? Millis(lap.m_Sectors[s]) : std::string());
+        std::fputs(Line(fields).c_str(), out);
+    }
+}
+
+void WriteSessionCornersCsv(const cSessionAnalysis& session, std::FILE* out, bool mph)
+{
+    std::fputs("corner,best_s,best_lap,mean_s,sd_s,mean_loss_s,brake_sd_m,min_speed_sd\n", out);
+    for (const cSessionAnalysis::sCorner& c : session.GetCorners())
+        std::fputs(
+            Line({Utf8(c.m_Name), Fixed(c.m_Best, 3),
+                  LapName(session, static_cast<int>(c.m_BestLap)), Fixed(c.m_Mean, 3),
+                  c.m_HasSpread ? Fixed(c.m_Spread, 3) : std::string(), Fixed(c.m_MeanLoss, 3),
+                  c.m_HasBrakeSpread ? Fixed(c.m_BrakeSpread, 1) : std::string(),
+                  c.m_HasMinSpeedSpread ? Fixed(cCarState::ToSpeedUnit(c.m_MinSpeedSpread, mph), 1)
+                                        : std::string()})
+                .c_str(),
+            out);
+}
+
+void WriteSetupsCsv(const cSessionAnalysis& session, std::size_t from, std::size_t to,
+                    std::FILE* out)
+{
+    const auto& groups = session.GetGroups();
+    std::fputs("group,laps,fastest_lap,fastest_s,best3_mean_s,sd_s\n", out);
+    for (const cSessionAnalysis::sGroup& g : groups)
+        std::fputs(
+            Line({Utf8(g.m_Name), std::to_string(g.m_Laps.size()), LapName(session, g.m_Fastest),
+                  g.m_Fastest >= 0
+                      ? Millis(session.GetLaps()[static_cast<std::size_t>(g.m_Fastest)].m_LapTime)
+                      : std::string(),
+                  g.m_HasBestMean ? Fixed(g.m_BestMean, 3) : std::string(),
+                  g.m_HasSpread ? Fixed(g.m_Spread, 3) : std::string()})
+                .c_str(),
+            out);
+    if (from >= groups.size() || to >= groups.size())
+        return;
+    const cSessionAnalysis::sComparison comparison = session.Compare(from, to);
+    const std::string a = Utf8(groups[from].m_Name), b = Utf8(groups[to].m_Name);
+    std::fputs(("\nfield," + a + "," + b + "\n").c_str(), out);
+    for (const cSetupGroups::sChange& change : comparison.m_Changes)
+        std::fputs(
+            Line({CsvField(change.m_Name), CsvField(change.m_Old), CsvField(change.m_New)}).c_str(),
+            out);
+    std::fputs(("\nsegment,start_m,end_m," + a + "_s," + b + "_s,delta_s\n").c_str(), out);
+    for (const cSessionAnalysis::sSegmentDelta& s : comparison.m_Segments)
+        std::fputs(Line({Utf8(s.m_Name), Fixed(s.m_Start, 1), Fixed(s.m_End, 1), Fixed(s.m_From, 3),
+                         Fixed(s.m_To, 3), Fixed(s.m_Delta, 3)})
+                       .c_str(),
+                   out);
+}
+
+void WriteIdealCsv(const cSessionAnalysis& session, std::FILE* out)
+{
+    std::fputs("segment,start_m,end_m,time_s,lap\n", out);
+    const cIdealLap& ideal = session.GetIdeal();
+    if (ideal.IsEmpty())
+        return;
+    for (const cIdealLap::sSegment& s : ideal.GetSegments())
+        std::fputs(Line({Utf8(s.m_Name), Fixed(s.m_Start, 1), Fixed(s.m_End, 1), Fixed(s.m_Time, 3),
+                         CsvField(s.m_Owner->GetName())})
+                       .c_str(),
+                   out);
+    std::fputs(Line({"ideal", Fixed(0.0, 1), Fixed(ideal.GetSegments().back().m_End, 1),
+                     Fixed(ideal.GetTime(), 3), std::string()})
+                   .c_str(),
+               out);
 }

@@ -25,8 +25,6 @@ using sCornerLap = cCornerReport::sCornerLap;
 constexpr int kFirstLapColumn = 2;
 // Lap names longer than this are elided in the middle in the column labels.
 constexpr std::size_t kLabelChars = 16;
-// The largest gain or loss of the table tints its cell at full strength.
-constexpr int kMaxTint = 110;
 // Gains and losses below half a thousandth read as nothing, and are not tinted.
 constexpr double kNoDelta = 0.0005;
 // The pane asks for room for this many corners when it has none yet.
@@ -50,11 +48,7 @@ wxString Fixed(const char* format, double value)
 
 sCell TextCell(const wxString& text, bool right = true, bool bold = false)
 {
-    sCell cell;
-    cell.m_Text = text;
-    cell.m_Right = right;
-    cell.m_Bold = bold;
-    return cell;
+    return sCell::Text(text, right, bold);
 }
 
 sCell NoTimeCell()
@@ -72,12 +66,7 @@ sCell TimeCell(bool has, double seconds, bool bold = false)
 sCell DeltaCell(double delta, double largest)
 {
     sCell cell = TextCell(Fixed("%+.3f", delta));
-    if (!std::isfinite(delta) || std::fabs(delta) < kNoDelta || largest <= 0.0)
-        return cell;
-    const auto tint = static_cast<unsigned char>(
-        std::lround(kMaxTint * std::min(1.0, std::fabs(delta) / largest)));
-    const auto rest = static_cast<unsigned char>(255 - tint);
-    cell.m_Background = delta > 0.0 ? wxColour(255, rest, rest) : wxColour(rest, 255, rest);
+    cell.m_Background = cReportGrid::DeltaBackground(delta, largest);
     return cell;
 }
 

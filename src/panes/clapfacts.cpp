@@ -2,7 +2,9 @@
 
 #include "lapdata/catalogue.h"
 #include "lapdata/clap.h"
+#include "lapdata/lapvalidity.h"
 #include "analysis/csectortimes.h"
+#include "analysis/csetupgroups.h"
 #include "util/global.h"
 
 #include <cmath>
@@ -116,6 +118,25 @@ wxString cLapFacts::GetCell(int row) const
     }
 }
 
+std::vector<bool> cLapFacts::SetupRowsDiffering(const cCar& reference, const cCar& car)
+{
+    // The rows of the set-up's parts, in the order of cSetupGroups::ePart.
+    static const int kRows[cSetupGroups::SETUPPART_COUNT] = {
+        ROW_BRAKES,   ROW_RIDEHEIGHT, ROW_STIFFNESS,  ROW_BUMP, ROW_REBOUND,
+        ROW_ANTIROLL, ROW_GEARS,      ROW_FINALDRIVE, ROW_TYRES};
+    std::vector<bool> rows(ROW_COUNT, false);
+    const std::vector<bool> parts = cSetupGroups::DifferingParts(reference, car);
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        if (parts[p])
+            rows[static_cast<std::size_t>(kRows[p])] = true;
+    return rows;
+}
+
+wxString cLapFacts::MarkDiffering(const wxString& cell)
+{
+    return wxString::FromUTF8("\xe2\x89\xa0 ") + cell;
+}
+
 wxString cLapFacts::FormatCar() const
 {
     return m_Car.m_Name + " (" + FindCarCode(m_Car.m_Name) + ")";
@@ -187,15 +208,8 @@ wxString cLapFacts::FormatAids() const
 
 wxString cLapFacts::FormatHlvc() const
 {
-    switch (m_HlvcStatus)
-    {
-    case 1:
-        return "Legal";
-    case 2:
-        return "Illegal";
-    default:
-        return "Unknown";
-    }
+    // The session's word, capitalised as the other rows' values begin.
+    return wxString(ValidityName(ValidityOf(m_HlvcStatus))).Capitalize();
 }
 
 wxString cLapFacts::FormatBrakes() const

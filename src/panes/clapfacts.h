@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 class cLap;
 
 // What a lap file records about a lap besides its samples (who drove, the car, the times, the
@@ -39,6 +41,11 @@ public:
     static cLapFacts Of(const cLap& lap);
     static wxString GetTitle(int row);
     wxString GetCell(int row) const;
+    // The rows in which the car's set-up differs from the reference's (by row; a field of any
+    // wheel counts, though the rows show the left-hand ones), and the cell's text marked as one
+    // such: "≠ " before it.
+    static std::vector<bool> SetupRowsDiffering(const cCar& reference, const cCar& car);
+    static wxString MarkDiffering(const wxString& cell);
 
     wxString m_Player;
     wxString m_Version;

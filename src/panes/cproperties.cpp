@@ -54,14 +54,25 @@ void cProperties::UpdatePane()
     for (int col = m_List->GetColumnCount() - 1; col > 0; --col)
         m_List->DeleteColumn(col);
     cMgr* mgr = cMgr::GetMgr();
+    // Each lap's set-up fields that differ from the reference's are marked.
+    const cLap* reference = cMgr::GetMgr()->GetReferenceLap();
     for (std::size_t i = 0; i < mgr->GetLapCount(); ++i)
     {
         const cLap* lap = mgr->GetLap(i);
         const long col = static_cast<long>(i) + 1;
         m_List->InsertColumn(col, lap->GetName(), wxLIST_FORMAT_LEFT);
         const cLapFacts facts = cLapFacts::Of(*lap);
+        const std::vector<bool> differs =
+            reference != nullptr && reference != lap
+                ? cLapFacts::SetupRowsDiffering(reference->GetCar(), lap->GetCar())
+                : std::vector<bool>(cLapFacts::ROW_COUNT, false);
         for (int row = 0; row < cLapFacts::ROW_COUNT; ++row)
-            m_List->SetItem(row, col, facts.GetCell(row));
+        {
+            const wxString cell = facts.GetCell(row);
+            m_List->SetItem(row, col,
+                            differs[static_cast<std::size_t>(row)] ? cLapFacts::MarkDiffering(cell)
+                                                                   : cell);
+        }
     }
     AutoSizeColumns(*m_List);
 }

@@ -25,6 +25,9 @@ public:
     virtual void UpdatePane() {}
     // A null lap means every lap.
     virtual void LapVisibilityChanged(cLap* lap, bool shown);
+    // The lap (null: every lap) is about to be closed: work that reads it away from the window's
+    // thread lets go of it first.
+    virtual void LapClosing(const cLap* /*lap*/) {}
     // source: the graph view under the mouse, or null; a negative distance means no cursor.
     virtual void SetTrackCursorPos(cGraphView* source, float distance, bool recentre);
     virtual void SetTrackSelection(float start, float end);

@@ -1,11 +1,15 @@
 #include "creportgrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 // Small enough that a pane of three tables still fits a low dock; the tables scroll.
 const wxSize kMinSize(120, 60);
+// How far the largest gain or loss takes a cell from white.
+constexpr int kMaxTint = 110;
+constexpr double kNoDelta = 0.0005;
 } // namespace
 
 cReportGrid::cReportGrid(wxWindow* parent)
@@ -68,4 +72,14 @@ void cReportGrid::Finish()
     SetColLabelSize(wxGRID_AUTOSIZE);
     AutoSizeColumns(false);
     ForceRefresh();
+}
+
+wxColour cReportGrid::DeltaBackground(double delta, double largest)
+{
+    if (!std::isfinite(delta) || std::fabs(delta) < kNoDelta || !(largest > 0.0))
+        return *wxWHITE;
+    const auto tint = static_cast<unsigned char>(
+        std::lround(kMaxTint * std::min(1.0, std::fabs(delta) / largest)));
+    const auto rest = static_cast<unsigned char>(255 - tint);
+    return delta > 0.0 ? wxColour(255, rest, rest) : wxColour(rest, 255, rest);
 }

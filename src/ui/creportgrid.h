@@ -17,9 +17,24 @@ public:
         wxColour m_Background = *wxWHITE;
         bool m_Bold = false;
         bool m_Right = true;
+
+        // Black on white, right-aligned unless asked otherwise.
+        static sCell Text(const wxString& text, bool right = true, bool bold = false)
+        {
+            sCell cell;
+            cell.m_Text = text;
+            cell.m_Right = right;
+            cell.m_Bold = bold;
+            return cell;
+        }
     };
 
     explicit cReportGrid(wxWindow* parent);
+
+    // The background of a cell that gains (green) or loses (red) time, the stronger the larger,
+    // at full strength for the largest of its table; white for less than half a thousandth, for
+    // no number and for a table without a largest.
+    static wxColour DeltaBackground(double delta, double largest);
 
     // Resizes the table, labels its columns and clears every cell.
     void Reset(int rows, const wxArrayString& columns);

@@ -65,7 +65,8 @@ enum
     // The "Reference" submenu of the View menu.
     ID_REFERENCE = 307,
     ID_CORNERS = 308,
-    ID_EXTRAS_LAST = 309,
+    ID_SESSION = 309,
+    ID_EXTRAS_LAST = 310,
 
     // The items of the "Reference" submenu (cReferenceMenu, kIdCount of them).
     ID_REFERENCE_FIRST = 400,

@@ -63,6 +63,7 @@ constexpr const char* kPrefixDrivingLine = "/panes/drivingline";
 constexpr const char* kPrefixSectors = "/panes/sectors";
 constexpr const char* kPrefixCorners = "/panes/corners";
 constexpr const char* kPrefixMessages = "/panes/messages";
+constexpr const char* kPrefixSession = "/panes/session";
 constexpr const char* kPrefixPresets = "/presets";
 constexpr const char* kPrefixFileDialog = "/windows/file_dialog";
 
@@ -78,6 +79,8 @@ constexpr const char* kSuffixMiniSectors = "/minisectors";
 constexpr const char* kSuffixMiniLosses = "/minisector_losses";
 // 0: the corners in track order; n: by the time the report's lap n loses in them.
 constexpr const char* kSuffixCornerSort = "/sort_by_lap";
+// The session's figures of legal laps only.
+constexpr const char* kSuffixLegalOnly = "/legal_only";
 constexpr const char* kSuffixSizeX = "/size/x";
 constexpr const char* kSuffixSizeY = "/size/y";
 // Formatted as prefix + "/preset%d" + one of the three below.

@@ -4,6 +4,7 @@
 // record of what the panes post to the main frame. The events are held, not handled, so that a
 // test sees exactly what one gesture posts.
 
+#include "model/creferencelap.h"
 #include "ui/event.h"
 #include "graph_fixture.h"
 
@@ -52,6 +53,11 @@ inline sPosted DeleteLap(const cLap* lap)
 {
     return {"deletelap", 0.0f, 0.0f, false, lap};
 }
+// A pane picking one lap as the reference.
+inline sPosted PickReference(const cLap* lap)
+{
+    return {"setreference" + std::to_string(REFERENCE_LAP), 0.0f, 0.0f, false, lap};
+}
 inline sPosted UpdateLayout()
 {
     return {"updatelayout", 0.0f, 0.0f, false, nullptr};
@@ -93,6 +99,15 @@ public:
             cObjRef<cLap> ref;
             GetDeleteLap(command, ref);
             p.what = "deletelap";
+            p.lap = ref.GetAddress();
+        }
+        else if (type == EVT_TSC_SETREFERENCE)
+        {
+            // Only a picked lap is posted by the panes; the kind travels in the name.
+            cObjRef<cLap> ref;
+            int kind = 0;
+            GetSetReference(command, kind, ref);
+            p.what = "setreference" + std::to_string(kind);
             p.lap = ref.GetAddress();
         }
         else if (type == EVT_TSC_UPDATELAYOUT)

@@ -11,6 +11,7 @@
 #include <wx/listctrl.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace graphtest;
@@ -136,18 +137,20 @@ TEST(Properties, ShowsEachLapsFactsInItsOwnColumn)
                                       "0.6B",
                                       "CC AS BH, unknown (0x81)",
                                       "Illegal",
-                                      "1000, 60% front",
-                                      "0.145 rear, 0.130 front",
-                                      "60.0 rear, 70.0 front",
-                                      "3.0 rear, 3.5 front",
-                                      "5.0 rear, 5.5 front",
-                                      "25.0 rear, 35.0 front",
-                                      "3.20, 2.10, 1.50, 1.15, 0.90, 0.75, ?",
-                                      "4.10",
-                                      "R2 rear, R3 front",
+                                      // The set-up rows are marked: they differ from the
+                                      // fastest lap's, the plain lap's.
+                                      "\u2260 1000, 60% front",
+                                      "\u2260 0.145 rear, 0.130 front",
+                                      "\u2260 60.0 rear, 70.0 front",
+                                      "\u2260 3.0 rear, 3.5 front",
+                                      "\u2260 5.0 rear, 5.5 front",
+                                      "\u2260 25.0 rear, 35.0 front",
+                                      "\u2260 3.20, 2.10, 1.50, 1.15, 0.90, 0.75, ?",
+                                      "\u2260 4.10",
+                                      "\u2260 R2 rear, R3 front",
                                       "60.0 | 61.0 rear, 70.0 | 71.0 front"};
     for (int row = 0; row < 18; ++row)
-        EXPECT_EQ(h.Cell(row, 2), expected[row]) << h.Cell(row, 0);
+        EXPECT_EQ(h.Cell(row, 2), wxString::FromUTF8(expected[row])) << h.Cell(row, 0);
     // The plain lap: one split, so no split points, one sector; equal tyres give one name.
     EXPECT_EQ(h.Cell(cLapFacts::ROW_LAPTIME, 1), "0:02.000");
     EXPECT_EQ(h.Cell(cLapFacts::ROW_SPLITS, 1), "");
@@ -163,6 +166,35 @@ TEST(Properties, ShowsEachLapsFactsInItsOwnColumn)
     cMgr::GetMgr()->Clear();
     h.pane->UpdatePane();
     EXPECT_EQ(h.List().GetColumnCount(), 1);
+}
+
+// The set-up fields a lap changed against the reference (the fastest lap, until the user picks
+// one) are marked in its column: a right-hand wheel counts too, a value that is not a number
+// differs from a number, and the reference's own column stays plain.
+TEST(Properties, MarksTheSetUpFieldsThatDifferFromTheReference)
+{
+    cPropertiesHarness h;
+    cTestLaps laps;
+    cRafWriter fast = WaveLap(200, 1000.0f, 30.0f);
+    fast.splits[0] = 1500;
+    cRafWriter changed = WaveLap(200, 1000.0f, 30.0f);
+    changed.splits[0] = 2500;
+    changed.finalDrive = 4.45f;
+    changed.wheelHeaders[1].springStiffness = 66000.0f; // front right only
+    changed.frontAntiRoll = std::numeric_limits<float>::quiet_NaN();
+    laps.Add(fast, "a_fast");
+    laps.Add(changed, "b_changed");
+    h.pane->UpdatePane();
+    const wxString mark = wxString::FromUTF8("\u2260 ");
+    for (int row = 0; row < cLapFacts::ROW_COUNT; ++row)
+    {
+        SCOPED_TRACE(h.Cell(row, 0));
+        EXPECT_FALSE(h.Cell(row, 1).StartsWith(mark));
+        const bool differs = row == cLapFacts::ROW_FINALDRIVE || row == cLapFacts::ROW_STIFFNESS ||
+                             row == cLapFacts::ROW_ANTIROLL;
+        EXPECT_EQ(h.Cell(row, 2).StartsWith(mark), differs);
+    }
+    EXPECT_EQ(h.Cell(cLapFacts::ROW_FINALDRIVE, 2), mark + "4.45");
 }
 
 TEST(Properties, ValuesNoLapFileShouldHoldShowPlainText)

@@ -522,6 +522,74 @@ test_corners_uncomparable() {
         "T1 0.000 T2 0.000 T3 0.000 finish 0.000 "
 }
 
+# --- --session, --session-corners, --setups, --ideal on the writer's session ---------------------
+test_session() {
+    local laps=() n
+    for n in 1 2 3 4 5 6; do laps+=("$fixtures/session/s$n.raf"); done
+    local times
+    mapfile -t times <"$fixtures/session/times.txt"
+    local secs=() gaps=() i
+    for i in 0 1 2 3 4 5; do
+        secs+=("$(awk -v t="${times[$i]}" 'BEGIN { printf "%.3f", t / 1000 }')")
+        gaps+=("$(awk -v t="${times[$i]}" -v b="${times[4]}" 'BEGIN { printf "%.3f", (t - b) / 1000 }')")
+    done
+    run_export --session "${laps[@]}"
+    expect_eq "--session status" "$status:$err" "0:"
+    expect_eq "--session header" "$(head -n 1 "$work/out")" \
+        "lap,player,lap_time_s,gap_s,validity,setup,s1_s,s2_s,s3_s,s4_s"
+    expect_eq "--session rows" "$(tail -n +2 "$work/out" | cut -d, -f1-6 | tr '\n' ' ')" \
+        "s1,Driver,${secs[0]},${gaps[0]},legal,A s2,Driver,${secs[1]},${gaps[1]},legal,A s3,Driver,${secs[2]},${gaps[2]},illegal,A s4,Driver,${secs[3]},${gaps[3]},legal,B s5,Driver,${secs[4]},0.000,legal,B s6,Driver,${secs[5]},${gaps[5]},legal,B "
+    expect_eq "--session one sector, the lap" "$(csv_value "$work/out" s1_s 4):$(csv_value "$work/out" s2_s 4)" "${secs[4]}:"
+    run_export --session --legal "${laps[@]}"
+    expect_eq "--session --legal: the illegal lap has no gap" "$(sed -n 4p "$work/out" | cut -d, -f4,5)" ",illegal"
+    # The order given is the session's.
+    run_export --session "${laps[5]}" "${laps[0]}"
+    expect_eq "--session in the order given" "$(tail -n +2 "$work/out" | cut -d, -f1 | tr '\n' ' ')" "s6 s1 "
+
+    run_export --session-corners --legal "${laps[@]}"
+    expect_eq "--session-corners header" "$(head -n 1 "$work/out")" \
+        "corner,best_s,best_lap,mean_s,sd_s,mean_loss_s,brake_sd_m,min_speed_sd"
+    expect_eq "--session-corners corners and their best laps" \
+        "$(tail -n +2 "$work/out" | cut -d, -f1 | tr '\n' ' '):$(csv_value "$work/out" best_lap 1)" "T1 T2 T3 :s1"
+    # Two of five legal laps brake 20 m early into T2: 20 * sqrt(0.4 * 0.6) m; 2 m/s slower at
+    # the apex, 7.2 km/h, so 7.2 * sqrt(0.24) km/h.
+    expect_near "--session-corners T2 braking spread" "$(csv_value "$work/out" brake_sd_m 1)" 9.80 0.3
+    expect_near "--session-corners T2 apex spread" "$(csv_value "$work/out" min_speed_sd 1)" 3.53 0.15
+    expect_near "--session-corners T1 loses nothing" "$(csv_value "$work/out" mean_loss_s 0)" 0 0.001
+
+    run_export --setups "${laps[@]}"
+    expect_eq "--setups status" "$status:$err" "0:"
+    expect_eq "--setups groups" "$(sed -n 2,3p "$work/out" | cut -d, -f1-4 | tr '\n' ' ')" \
+        "A,3,s3,${secs[2]} B,3,s5,${secs[4]} "
+    expect_eq "--setups fields" "$(sed -n '/^field,/,/^$/p' "$work/out" | tr '\n' ' ')" \
+        "field,A,B Final drive,4.20,4.45 Front spring,62.0,66.0  "
+    expect_eq "--setups segments" "$(sed -n '/^segment,/,$p' "$work/out" | cut -d, -f1 | tr '\n' ' ')" \
+        "segment T1 T2 T3 Finish "
+
+    run_export --ideal --legal "${laps[@]}"
+    expect_eq "--ideal header" "$(head -n 1 "$work/out")" "segment,start_m,end_m,time_s,lap"
+    expect_eq "--ideal owners" "$(tail -n +2 "$work/out" | cut -d, -f1,5 | tr '\n' ' ')" \
+        "T1,s1 T2,s1 T3,s1 Finish,s6 ideal, "
+    local total
+    total=$(tail -n 1 "$work/out" | cut -d, -f4)
+    expect_eq "--ideal total is the sum of its segments" \
+        "$(tail -n +2 "$work/out" | head -n -1 | awk -F, '{ ms += sprintf("%.0f", $4 * 1000) } END { printf "%.3f", ms / 1000 }')" "$total"
+    expect_range "--ideal faster than the fastest lap" "$total" 0 "${secs[4]}"
+
+    # Laps of another track are refused as the window refuses them; the others are written.
+    run_export --session "${laps[0]}" "$fixtures/othertrack.raf" "${laps[1]}"
+    expect_eq "--session refusal" "$status:$(printf '%s\n' "$out" | wc -l)" "1:3"
+    [[ "$err" == "trackscope-export: $fixtures/othertrack.raf: File is from another track than the laps loaded (Blackwood GP Track)" ]] ||
+        fail "--session refusal message: $err"
+    run_export --ideal "$fixtures/known.raf"
+    expect_eq "--ideal without corners" "$status:$out" "0:segment,start_m,end_m,time_s,lap"
+    [[ "$err" == *"No corners found"* ]] || fail "--ideal without corners says nothing: $err"
+    run_export --corners --legal "${laps[0]}"
+    expect_eq "--legal with --corners" "$status" 2
+    run_export --help
+    expect_eq "--help names the session's options" "$(printf '%s\n' "$out" | grep -c -- '--session\|--setups\|--ideal')" 5
+}
+
 # --- -o: never destroys an input, and a file appears only complete ------------------------------
 test_output() {
     local laps=("$demo"/raf/*.raf)
@@ -584,6 +652,7 @@ corners)
     test_corners_uncomparable
     ;;
 layouts) test_layouts ;;
+session) test_session ;;
 output) test_output ;;
 *)
     echo "unknown group $group"

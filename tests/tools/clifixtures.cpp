@@ -3,6 +3,11 @@
 
 #include "../model/coursefixture.h"
 #include "crafwriter.h"
+#include "../model/sessionfixture.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
 #include "ctrackpathwriter.h"
 
 #include <cstdio>
@@ -161,7 +166,23 @@ int main(int argc, char** argv)
         Write(dir, "corners_two.raf", CornerLap("two")) &&
         Write(dir, "corners_jump.raf", CornerLap("jump")) &&
         Write(dir, "corners_backwards.raf", CornerLap("backwards"));
-    if (!ok)
+    // The driven session, one file a lap, and the fixture's own lap times beside them.
+    bool sessionOk = ::mkdir((dir + "/session").c_str(), 0755) == 0 || errno == EEXIST;
+    std::string times;
+    for (const sessionfixture::sSessionLap& lap : sessionfixture::Laps())
+    {
+        const cRafWriter w = sessionfixture::Write(lap);
+        sessionOk = sessionOk && Write(dir + "/session", std::string(lap.m_Name) + ".raf", w);
+        times += std::to_string(w.splits[0]) + "\n";
+    }
+    if (std::FILE* f = std::fopen((dir + "/session/times.txt").c_str(), "w"))
+    {
+        std::fputs(times.c_str(), f);
+        std::fclose(f);
+    }
+    else
+        sessionOk = false;
+    if (!ok || !sessionOk)
     {
         std::fprintf(stderr, "tsc_clifixtures: could not write into %s\n", dir.c_str());
         return 1;

@@ -4,6 +4,7 @@
 #include "analysis/ccornerreport.h"
 #include "lapdata/clap.h"
 #include "analysis/clapmatch.h"
+#include "analysis/csessionanalysis.h"
 #include "lapdata/ctrackpath.h"
 #include "model/lapformats.h"
 #include "util/cassertreport.h"
@@ -23,6 +24,8 @@ const char* const kUsage =
     "       trackscope-export --info [-o FILE] LAP.raf...\n"
     "       trackscope-export --track-path [-o FILE] FILE.pth\n"
     "       trackscope-export --corners [--mph] [-o FILE] REFERENCE.raf [LAP.raf...]\n"
+    "       trackscope-export --session | --session-corners | --setups | --ideal\n"
+    "                         [--legal] [--mph] [-o FILE] LAP.raf...\n"
     "\n"
     "Writes a lap's samples as CSV (one column per channel, in display units), the facts a lap\n"
     "file records (--info), the edge points of a track path (--track-path), or where each lap\n"
@@ -37,6 +40,23 @@ const char* const kUsage =
     "             lap adding up to its lap-time difference. brake_m is empty where the car\n"
     "             did not brake. A lap of another track, or of another layout of it, is\n"
     "             refused; the others are written\n"
+    "  --session  the laps as a session, in the order given, as CSV: lap,player,lap_time_s,\n"
+    "             gap_s,validity,setup,s1_s,s2_s,s3_s,s4_s; gap_s to the fastest lap that\n"
+    "             counts, validity legal, illegal or unknown (the file's HLVC), setup the\n"
+    "             set-up group (A, B ... in the order first driven)\n"
+    "  --session-corners\n"
+    "             the consistency corner by corner over the laps that count, the corners\n"
+    "             found on the fastest: corner,best_s,best_lap,mean_s,sd_s,mean_loss_s,\n"
+    "             brake_sd_m,min_speed_sd\n"
+    "  --setups   the set-up groups (group,laps,fastest_lap,fastest_s,best3_mean_s,sd_s),\n"
+    "             then the fields that differ between the two fastest (field,FROM,TO) and\n"
+    "             their fastest laps' segment times (segment,start_m,end_m,FROM_s,TO_s,\n"
+    "             delta_s)\n"
+    "  --ideal    the ideal lap, each segment's best: segment,start_m,end_m,time_s,lap, then\n"
+    "             a row ideal with its time\n"
+    "  --legal    only the laps the simulator judged legal count (with the four above); a lap\n"
+    "             of another track, or of another layout of it, is refused; the others are\n"
+    "             written\n"
     "  --mph      speeds in mph instead of km/h\n"
     "  --channel NAME=EXPR\n"
     "             add a math channel as a column NAME after the others; EXPR uses the CSV's\n"
@@ -84,6 +104,11 @@ int cExportTool::Run(int argc, char** argv)
         return ExportTrackPath();
     case eMode::CORNERS:
         return ExportCorners();
+    case eMode::SESSION:
+    case eMode::SESSION_CORNERS:
+    case eMode::SETUPS:
+    case eMode::IDEAL:
+        return ExportSession();
     }
     return kUsageError;
 }
@@ -100,6 +125,8 @@ bool cExportTool::ParseArgs(int argc, char** argv)
             optionsDone = true;
         else if (arg == "--mph")
             m_Mph = true;
+        else if (arg == "--legal")
+            m_LegalOnly = true;
         else if (arg == "--channel" && i + 1 < argc)
         {
             if (!AddChannel(argv[++i]))
@@ -109,11 +136,9 @@ bool cExportTool::ParseArgs(int argc, char** argv)
             m_ReferencePath = argv[++i];
         else if (arg == "-o" && i + 1 < argc && m_OutputPath.empty())
             m_OutputPath = argv[++i];
-        else if ((arg == "--info" || arg == "--track-path" || arg == "--corners") && !modeSet)
+        else if (const eMode* mode = FindMode(arg); mode != nullptr && !modeSet)
         {
-            m_Mode = arg == "--info"      ? eMode::INFO
-                     : arg == "--corners" ? eMode::CORNERS
-                                          : eMode::TRACKPATH;
+            m_Mode = *mode;
             modeSet = true;
         }
         else
@@ -128,12 +153,20 @@ bool cExportTool::ParseArgs(int argc, char** argv)
                    stderr);
         return false;
     }
-    const bool manyFiles = m_Mode == eMode::INFO || m_Mode == eMode::CORNERS;
+    if (m_LegalOnly && !IsSessionMode())
+    {
+        std::fputs("trackscope-export: --legal belongs to --session, --session-corners, --setups "
+                   "and --ideal\n",
+                   stderr);
+        return false;
+    }
+    const bool manyFiles = m_Mode == eMode::INFO || m_Mode == eMode::CORNERS || IsSessionMode();
     if (m_Files.empty() || (!manyFiles && m_Files.size() > 1))
     {
         std::fprintf(stderr, "trackscope-export: %s\n",
                      m_Files.empty() ? "no file given"
-                                     : "one file at a time, except with --info and --corners");
+                                     : "one file at a time, except with --info, --corners and "
+                                       "the session's options");
         return false;
     }
     return true;
@@ -237,18 +270,8 @@ int cExportTool::ExportCorners()
     if (!reference)
         return Finish(kFileError);
     int status = 0;
-    std::vector<std::unique_ptr<cLap>> laps;
-    for (std::size_t f = 1; f < m_Files.size(); ++f)
-    {
-        std::unique_ptr<cLap> lap = LoadLap(m_Files[f], cLap::eDetail::SAMPLES);
-        const wxString refusal = lap ? cLapMatch::ComparisonRefusal(*lap, *reference) : wxString();
-        if (!refusal.empty())
-            Error(m_Files[f], std::string(refusal.utf8_str()));
-        if (!lap || !refusal.empty())
-            status = kFileError;
-        else
-            laps.push_back(std::move(lap));
-    }
+    const std::vector<std::unique_ptr<cLap>> laps =
+        LoadComparableLaps(m_Files.begin() + 1, m_Files.end(), reference.get(), status);
     std::vector<const cLap*> compared;
     for (const std::unique_ptr<cLap>& lap : laps)
         compared.push_back(lap.get());
@@ -265,6 +288,94 @@ int cExportTool::ExportCorners()
         return Finish(kFileError);
     WriteCornerCsv(report, out, m_Mph);
     return Finish(status);
+}
+
+const cExportTool::eMode* cExportTool::FindMode(const std::string& arg)
+{
+    static const std::pair<const char*, eMode> kModes[] = {
+        {"--info", eMode::INFO},
+        {"--track-path", eMode::TRACKPATH},
+        {"--corners", eMode::CORNERS},
+        {"--session", eMode::SESSION},
+        {"--session-corners", eMode::SESSION_CORNERS},
+        {"--setups", eMode::SETUPS},
+        {"--ideal", eMode::IDEAL}};
+    for (const auto& [name, mode] : kModes)
+        if (arg == name)
+            return &mode;
+    return nullptr;
+}
+
+bool cExportTool::IsSessionMode() const
+{
+    return m_Mode == eMode::SESSION || m_Mode == eMode::SESSION_CORNERS ||
+           m_Mode == eMode::SETUPS || m_Mode == eMode::IDEAL;
+}
+
+int cExportTool::ExportSession()
+{
+    // The laps of the first one's track, as the window takes them; the others are refused.
+    int status = 0;
+    const std::vector<std::unique_ptr<cLap>> laps =
+        LoadComparableLaps(m_Files.begin(), m_Files.end(), nullptr, status);
+    std::vector<const cLap*> session;
+    for (const std::unique_ptr<cLap>& lap : laps)
+        session.push_back(lap.get());
+    cSessionAnalysis analysis;
+    cSessionAnalysis::sOptions options;
+    options.m_LegalOnly = m_LegalOnly;
+    options.m_Mph = m_Mph;
+    analysis.Compute(session, options);
+    // Why a table is empty; the files themselves were read.
+    const wxString why = m_Mode == eMode::SESSION  ? analysis.GetStatus()
+                         : m_Mode == eMode::SETUPS ? wxString()
+                                                   : analysis.GetCornerStatus();
+    if (!why.empty() && !session.empty())
+        Error(m_Files.front(), std::string(why.utf8_str()));
+    std::FILE* out = Output();
+    if (!out)
+        return Finish(kFileError);
+    std::size_t from = 0, to = 0;
+    switch (m_Mode)
+    {
+    case eMode::SESSION_CORNERS:
+        WriteSessionCornersCsv(analysis, out, m_Mph);
+        break;
+    case eMode::SETUPS:
+        if (!analysis.GetDefaultComparison(from, to))
+            from = to = analysis.GetGroups().size();
+        WriteSetupsCsv(analysis, from, to, out);
+        break;
+    case eMode::IDEAL:
+        WriteIdealCsv(analysis, out);
+        break;
+    default:
+        WriteSessionCsv(analysis, out);
+        break;
+    }
+    return Finish(status);
+}
+
+std::vector<std::unique_ptr<cLap>>
+cExportTool::LoadComparableLaps(std::vector<std::string>::const_iterator first,
+                             std::vector<std::string>::const_iterator last, const cLap* track,
+                             int& status)
+{
+    std::vector<std::unique_ptr<cLap>> laps;
+    for (auto file = first; file != last; ++file)
+    {
+        std::unique_ptr<cLap> lap = LoadLap(*file, cLap::eDetail::SAMPLES);
+        const cLap* against = track != nullptr ? track : laps.empty() ? nullptr : laps.front().get();
+        const wxString refusal =
+            lap && against != nullptr ? cLapMatch::ComparisonRefusal(*lap, *against) : wxString();
+        if (!refusal.empty())
+            Error(*file, std::string(refusal.utf8_str()));
+        if (!lap || !refusal.empty())
+            status = kFileError;
+        else
+            laps.push_back(std::move(lap));
+    }
+    return laps;
 }
 
 std::unique_ptr<cLap> cExportTool::LoadLap(const std::string& path, cLap::eDetail detail)

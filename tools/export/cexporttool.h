@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// trackscope-export: a lap as CSV, facts about laps, a track path's edges, or the corner report
-// of laps, on standard output
+// trackscope-export: a lap as CSV, facts about laps, a track path's edges, the corner report
+// of laps, or what laps say as a session, on standard output
 // or into a file. Exit status 0 when everything was written, 1 when a file could not be read or
 // written, 2 for a command line it does not understand.
 class cExportTool
@@ -24,8 +24,14 @@ private:
         CSV,
         INFO,
         TRACKPATH,
-        CORNERS
+        CORNERS,
+        SESSION,
+        SESSION_CORNERS,
+        SETUPS,
+        IDEAL
     };
+    static const eMode* FindMode(const std::string& arg);
+    bool IsSessionMode() const;
 
     bool ParseArgs(int argc, char** argv);
     // "NAME=EXPR" of --channel, added to m_Channels; false, with the message on standard error,
@@ -35,8 +41,16 @@ private:
     int ExportInfo();
     int ExportTrackPath();
     int ExportCorners();
+    // The laps given as one session: its lap table, consistency, set-ups or ideal lap.
+    int ExportSession();
 
     std::unique_ptr<cLap> LoadLap(const std::string& path, cLap::eDetail detail);
+    // The laps of the files, in full, of the track lap's track (the first loaded when null); a
+    // lap that cannot be read or is of another track is refused with its message, and makes the
+    // status 1.
+    std::vector<std::unique_ptr<cLap>> LoadComparableLaps(std::vector<std::string>::const_iterator first,
+                                                       std::vector<std::string>::const_iterator last,
+                                                       const cLap* track, int& status);
     // Whether -o names one of the files to read, through any name or link: writing it would
     // destroy the input before it was read. Says so on standard error.
     bool OutputIsAnInput() const;
@@ -49,6 +63,7 @@ private:
 
     eMode m_Mode = eMode::CSV;
     bool m_Mph = false;
+    bool m_LegalOnly = false;
     std::string m_OutputPath;
     std::vector<std::string> m_Files;
     std::string m_ReferencePath;
