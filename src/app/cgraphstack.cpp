@@ -225,10 +225,3 @@ void cGraphStack::StartOver()
     ResetZoom();
 }
 
-void cGraphStack::OnMakeReference(wxCommandEvent& event)
-{
-    cObjRef<cLap> ref;
-    GetMakeReference(event, ref);
-    if (cLap* lap = cMgr::GetMgr()->Find(ref))
-        SetReferenceLap(lap);
-}

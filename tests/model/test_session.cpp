@@ -107,7 +107,9 @@ TEST_F(SessionTest, TheLapTableAndSummaryFollowTheLapTimes)
             EXPECT_EQ(row.m_Counted, !(legalOnly && i == 2));
             EXPECT_EQ(row.m_HasGap, row.m_Counted);
             if (row.m_HasGap)
+            {
                 EXPECT_NEAR(row.m_Gap, (lapTimes[i] - lapTimes[4]) / 1000.0, 1e-9);
+            }
             EXPECT_EQ(row.m_Group, i < 3 ? 0u : 1u);
             if (row.m_Counted)
             {
@@ -405,7 +407,9 @@ TEST_F(SessionTest, BadSessionsSayWhyAndShowNoBadNumber)
             EXPECT_EQ(a.GetSummary().m_CountedCount, 200u - 23u);
         }
         if (std::string(c.name) == "hostile set-up")
+        {
             EXPECT_NE(all.find("Front anti-roll invalid"), std::string::npos) << all;
+        }
     }
 }
 

@@ -45,9 +45,9 @@ private:
     int ExportSession();
 
     std::unique_ptr<cLap> LoadLap(const std::string& path, cLap::eDetail detail);
-    // The laps of the files, in full, of the track lap's track (the first loaded when null); a
-    // lap that cannot be read or is of another track is refused with its message, and makes the
-    // status 1.
+    // The laps of the files, in full, comparable with the track lap (the first loaded when
+    // null): a lap that cannot be read, or is of another track or layout, is refused with its
+    // message, and makes the status 1.
     std::vector<std::unique_ptr<cLap>> LoadComparableLaps(std::vector<std::string>::const_iterator first,
                                                        std::vector<std::string>::const_iterator last,
                                                        const cLap* track, int& status);
