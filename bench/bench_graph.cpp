@@ -6,6 +6,7 @@
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
+#include "cbenchframe.h"
 #include "cbenchlaps.h"
 #include "cbenchsize.h"
 #include "graphs/cgraph_xy.h"
@@ -168,8 +169,7 @@ BENCHMARK(AddLaps)->ArgName("xy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 void MoveCursor(benchmark::State& state)
 {
     const auto laps = LoadLaps(180000);
-    wxGetApp().StartInstance(wxString());
-    cMainFrame* frame = wxGetApp().GetMainFrame();
+    cMainFrame* frame = benchframe::StartDefault();
     frame->AddGraph(GRAPHTYPE_Y, 10000, false);
     frame->AddGraph(GRAPHTYPE_Y, 10000, true);
     cGraphContainer* graphs = frame->GetGraphs();

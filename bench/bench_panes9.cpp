@@ -6,6 +6,7 @@
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
+#include "cbenchframe.h"
 #include "cbenchlaps.h"
 #include "cbenchsize.h"
 #include "crafwriter.h"
@@ -107,8 +108,7 @@ void Settle()
 // map (its disc).
 void MoveCursorWithPanes(benchmark::State& state)
 {
-    wxGetApp().StartInstance(wxString());
-    cMainFrame* frame = wxGetApp().GetMainFrame();
+    cMainFrame* frame = benchframe::StartDefault();
     benchsize::FitFrame(frame, kFrameSize);
     AddLoopLaps(kSamples, benchlaps::kLaps);
     cGraphView* view = frame->GetGraphs()->GetView(0);

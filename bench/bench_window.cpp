@@ -8,6 +8,7 @@
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
+#include "cbenchframe.h"
 #include "cbenchlaps.h"
 #include "cbenchsize.h"
 #include "graphs/cgraph.h"
@@ -95,8 +96,7 @@ void WholeWindow(benchmark::State& state)
     const int samples = static_cast<int>(state.range(0));
     const bool cursorOnly = state.range(1) != 0;
     auto laps = benchlaps::LoadLaps(samples);
-    wxGetApp().StartInstance(wxString());
-    cMainFrame* frame = wxGetApp().GetMainFrame();
+    cMainFrame* frame = benchframe::StartDefault();
     benchsize::FitFrame(frame, kFrameSize);
     for (auto& lap : laps)
         cMgr::GetMgr()->AddLap(std::move(lap));
