@@ -147,18 +147,23 @@ TEST(RulerRepaint, AGraphsPaintRepaintsItsRulersOnlyWhenTheirScaleChanged)
 
     int graphPaints = 0;
     int rulerPaints[2] = {0, 0};
-    plot.graph->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-        ++graphPaints;
-        event.Skip();
-    });
+    plot.graph->Bind(wxEVT_PAINT,
+                     [&](wxPaintEvent& event)
+                     {
+                         ++graphPaints;
+                         event.Skip();
+                     });
     cRuler* const rulers[2] = {plot.view->GetRulerX(), plot.view->GetRulerY()};
     for (int i = 0; i < 2; ++i)
-        rulers[i]->Bind(wxEVT_PAINT, [&rulerPaints, i](wxPaintEvent& event) {
-            ++rulerPaints[i];
-            event.Skip();
-        });
+        rulers[i]->Bind(wxEVT_PAINT,
+                        [&rulerPaints, i](wxPaintEvent& event)
+                        {
+                            ++rulerPaints[i];
+                            event.Skip();
+                        });
     // Each step is painted, and whatever its paint asked to be painted after it.
-    const auto paint = [&] {
+    const auto paint = [&]
+    {
         plot.frame->Update();
         plot.frame->Update();
         Flush();
