@@ -6,7 +6,6 @@
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
-#include "cbenchframe.h"
 #include "cbenchlaps.h"
 #include "cbenchsize.h"
 #include "graphs/cgraph_xy.h"
@@ -169,7 +168,8 @@ BENCHMARK(AddLaps)->ArgName("xy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 void MoveCursor(benchmark::State& state)
 {
     const auto laps = LoadLaps(180000);
-    cMainFrame* frame = benchframe::StartDefault();
+    wxGetApp().StartInstance(wxString());
+    cMainFrame* frame = wxGetApp().GetMainFrame();
     frame->AddGraph(GRAPHTYPE_Y, 10000, false);
     frame->AddGraph(GRAPHTYPE_Y, 10000, true);
     cGraphContainer* graphs = frame->GetGraphs();

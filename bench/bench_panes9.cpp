@@ -6,7 +6,6 @@
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
-#include "cbenchframe.h"
 #include "cbenchlaps.h"
 #include "cbenchsize.h"
 #include "crafwriter.h"
@@ -108,7 +107,8 @@ void Settle()
 // map (its disc).
 void MoveCursorWithPanes(benchmark::State& state)
 {
-    cMainFrame* frame = benchframe::StartDefault();
+    wxGetApp().StartInstance(wxString());
+    cMainFrame* frame = wxGetApp().GetMainFrame();
     benchsize::FitFrame(frame, kFrameSize);
     AddLoopLaps(kSamples, benchlaps::kLaps);
     cGraphView* view = frame->GetGraphs()->GetView(0);

@@ -11,7 +11,6 @@
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
-#include "cbenchframe.h"
 #include "cbenchlaps.h"
 #include "cbenchsize.h"
 #include "graphs/cgraph.h"
@@ -101,7 +100,8 @@ void WholeWindow(benchmark::State& state)
     const bool cursorOnly = state.range(1) != 0;
     const bool click = state.range(2) != 0;
     auto laps = benchlaps::LoadLaps(samples);
-    cMainFrame* frame = benchframe::StartDefault();
+    wxGetApp().StartInstance(wxString());
+    cMainFrame* frame = wxGetApp().GetMainFrame();
     benchsize::FitFrame(frame, kFrameSize);
     for (auto& lap : laps)
         cMgr::GetMgr()->AddLap(std::move(lap));
