@@ -2,9 +2,12 @@
 // an XY plot, a histogram, the track map, the driving line, the legend with its dashboard and
 // the sectors, in a frame of 1600 × 1000 with 20 laps. A full repaint, after which every graph
 // draws its curves again, should follow the pixels and not the samples: 20 laps of 180000
-// samples may cost at most 1.3 times what 20 laps of 6000 cost. A repaint after a cursor move
-// draws no curve again and should cost at most a fifth of the full one. Needs a display
-// (xvfb-run); benchmain.cpp starts the application.
+// samples may cost at most 1.3 times what 20 laps of 6000 cost. A cursor move draws no curve
+// again and paints only what it changes, as it would on the user's screen: the frame is not
+// repainted for it. It must fit in a frame of a 240 Hz screen (4 ms): the mouse gliding over the
+// first distance graph moves the crosshairs, the track map's disc and the legend's dashboard
+// (which shows that graph's values); a click there also moves the XY plot's markers and the
+// driving line's discs. Needs a display (xvfb-run); benchmain.cpp starts the application.
 
 #include "app/capp.h"
 #include "app/cmainframe.h"
@@ -89,11 +92,13 @@ int LayerDraws(cGraphContainer* graphs)
     return draws;
 }
 
-// range(0): samples a lap; range(1): 1 for a repaint after a cursor move, 0 for a full one.
+// range(0): samples a lap; range(1): 1 for a cursor move, 0 for a full repaint; range(2): 1 for
+// a cursor move by a click, 0 for one by the mouse gliding.
 void WholeWindow(benchmark::State& state)
 {
     const int samples = static_cast<int>(state.range(0));
     const bool cursorOnly = state.range(1) != 0;
+    const bool click = state.range(2) != 0;
     auto laps = benchlaps::LoadLaps(samples);
     wxGetApp().StartInstance(wxString());
     cMainFrame* frame = wxGetApp().GetMainFrame();
@@ -162,13 +167,17 @@ void WholeWindow(benchmark::State& state)
     {
         if (cursorOnly)
         {
-            frame->SetTrackCursorPos(nullptr, distance, false);
+            // From the first distance graph, as its mouse or its click posts it.
+            frame->SetTrackCursorPos(graphs->GetView(0), distance, click);
             distance = distance > benchlaps::kTrackLength - 20.0f ? 10.0f : distance + 7.0f;
         }
         else
+        {
             for (int i = 0; i < graphs->GetViewCount(); ++i)
                 graphs->GetView(i)->GetGraph()->Refresh();
-        frame->Refresh();
+            frame->Refresh();
+        }
+        // Whatever the step left to paint is painted now.
         frame->Update();
         ++iterations;
     }
@@ -197,7 +206,11 @@ void WholeWindow(benchmark::State& state)
         wxTheApp->ProcessIdle();
 }
 BENCHMARK(WholeWindow)
-    ->ArgNames({"samples", "cursor_only"})
-    ->ArgsProduct({{6000, 180000}, {0, 1}})
+    ->ArgNames({"samples", "cursor_only", "click"})
+    ->Args({6000, 0, 0})
+    ->Args({180000, 0, 0})
+    ->Args({6000, 1, 0})
+    ->Args({180000, 1, 0})
+    ->Args({180000, 1, 1})
     ->Unit(benchmark::kMillisecond);
 } // namespace

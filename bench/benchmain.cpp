@@ -1,14 +1,18 @@
 // The benchmarks that draw need the application and a display (xvfb-run): this main starts the
 // library with the program's application object in a home folder of its own, then runs every
-// benchmark linked in.
+// benchmark linked in. The home holds settings, as it does at every start but the very first:
+// the window then opens in its Default view of one speed graph, which the benchmarks that time
+// the whole window build on, rather than in the workspace of six graphs a first start shows.
 
 #include "app/capp.h"
 #include "cbenchlaps.h"
 #include "cbenchsize.h"
+#include "ui/settingskeys.h"
 #include "util/cassertreport.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/evtloop.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 
@@ -28,8 +32,13 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new cApp);
     if (!wxEntryStart(argc, argv))
         return 2;
-    wxTheApp->SetAppName("Trackscope");
+    wxTheApp->SetAppName(kAppName);
     cAssertReport::Install();
+    {
+        wxFileConfig settings(kAppName, wxEmptyString,
+                              wxFileConfig::GetLocalFileName(kAppName, wxCONFIG_USE_LOCAL_FILE));
+        settings.Write(kKeyVersion, wxString(kAppVersion));
+    }
     {
         wxGUIEventLoop loop;
         wxEventLoopActivator activate(&loop);

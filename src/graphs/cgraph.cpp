@@ -569,9 +569,9 @@ void cGraph::PaintFromLayer(wxDC& dc)
 void cGraph::FinishDrawing(wxDC& dc)
 {
     if (m_RulerX != nullptr)
-        m_RulerX->Refresh();
+        m_RulerX->RefreshIfStale();
     if (m_RulerY != nullptr)
-        m_RulerY->Refresh();
+        m_RulerY->RefreshIfStale();
     // The paint covered the crosshair; it goes back by inversion as well, so that taking it
     // away later gives back the pixels just painted.
     if (m_CrossHairDrawn)

@@ -220,6 +220,18 @@ void cRuler::DrawY(wxDC& dc, const sScale& scale, int h)
     labels.Draw(dc);
 }
 
+bool cRuler::PictureShows(const sScale& scale, const wxSize& size) const
+{
+    return m_Picture.IsOk() && m_Picture.GetSize() == size && m_PictureScale &&
+           *m_PictureScale == scale;
+}
+
+void cRuler::RefreshIfStale()
+{
+    if (!m_ScaleSource || !PictureShows(m_ScaleSource(), GetClientSize()))
+        Refresh();
+}
+
 void cRuler::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
@@ -230,8 +242,7 @@ void cRuler::OnPaint(wxPaintEvent& /*event*/)
         return;
     }
     const sScale scale = m_ScaleSource();
-    if (!m_Picture.IsOk() || m_Picture.GetSize() != size || !m_PictureScale ||
-        *m_PictureScale != scale)
+    if (!PictureShows(scale, size))
     {
         if (!m_Picture.IsOk() || m_Picture.GetSize() != size)
             m_Picture.Create(size);

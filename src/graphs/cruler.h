@@ -16,7 +16,7 @@ class wxDC;
 // sub-divisions and value labels. It computes no scale of its own and knows no graph: at every
 // paint it takes the tick step and sub-divisions and the conversion of values to pixels from the
 // source its view connected it to, the graph's own, so its ticks stand exactly at the graph's
-// grid lines. The graph has it repainted after each of its own paints.
+// grid lines. The graph has it repainted after each of its own paints that changed its scale.
 class cRuler : public wxWindow
 {
 public:
@@ -52,6 +52,10 @@ public:
     int GetSide() const { return m_Side; }
 
     void Draw(wxDC& dc);
+    // Repaints the ruler when what it shows is no longer what its source gives (the scale or the
+    // size changed); a paint of the graph that moved only a marker leaves the ruler's pixels, and
+    // the toolkit's drawing of the windows around it, alone.
+    void RefreshIfStale();
 
     // Length in pixels of sub-tick index (0 is the labelled tick) of count sub-divisions.
     static int TickLength(int index, int count);
@@ -69,6 +73,8 @@ private:
     void DrawX(wxDC& dc, const sScale& scale, int w);
     void DrawY(wxDC& dc, const sScale& scale, int h);
 
+    // Whether the kept picture shows the scale at the size.
+    bool PictureShows(const sScale& scale, const wxSize& size) const;
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
 

@@ -121,6 +121,19 @@ void DecodeWheel(const char* b, cCarState& s, int w)
     s.m_Camber[w] = Get<float>(b + 24);
 }
 
+// The values of a data block out of any physical range, counted on the file's bytes as the
+// decoders above read them: the seven floats of the main part and the seven of each wheel block.
+// Counted on what was just written into the sample, they would wait for each value to reach
+// the memory they are read from.
+int CountUnphysicalFields(const char* main, const char* const (&wheels)[4])
+{
+    int n = CountUnphysicalFloats<4>(main) + CountUnphysicalFloats<1>(main + 24) +
+            CountUnphysicalFloats<2>(main + 44);
+    for (const char* wheel : wheels)
+        n += CountUnphysicalFloats<7>(wheel);
+    return n;
+}
+
 signed char TyreTemp(const char* wheelBlock)
 {
     return Get<signed char>(wheelBlock + 28);
@@ -484,10 +497,12 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
             // Kept while the block is at hand: gathered from the samples afterwards, they
             // would be read again from memory a sample apart.
             m_Distances.push_back(state->m_Distance);
+            const char* const wheels[4] = {layout.Wheel(range, 0), layout.Wheel(range, 1),
+                                           layout.Wheel(range, 2), layout.Wheel(range, 3)};
             for (int s = 0; s < 4; ++s)
-                DecodeWheel(layout.Wheel(range, s), *state, wheelMap[s]);
-            // Counted while the sample is at hand, for the warning the window gives.
-            unphysical += CountUnphysicalValues(*state);
+                DecodeWheel(wheels[s], *state, wheelMap[s]);
+            // Counted while the block is at hand, for the warning the window gives.
+            unphysical += CountUnphysicalFields(main, wheels);
         }
         for (int s = 0; s < 4; ++s)
             tyreTemp[wheelMap[s]] += TyreTemp(layout.Wheel(range, s));

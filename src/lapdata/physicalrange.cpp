@@ -11,25 +11,16 @@
 
 namespace
 {
-// IsPhysical on a float's bits alone: out of range exactly when the bits without the sign lie
-// above those of the limit, where the larger numbers, the infinities and every NaN lie. So the
-// values of a sample are tested side by side, which the load, counting every one, relies on.
-constexpr std::uint32_t kLimitBits = 0x49742400u;
-static_assert(sizeof(float) == sizeof(std::uint32_t), "a float is four bytes");
-
 // 1 for a value out of range, else 0.
 int Unphysical(float value)
 {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return (bits & 0x7FFFFFFFu) > kLimitBits ? 1 : 0;
+    return CountUnphysicalFloats<1>(&value);
 }
 
-// The four wheels of one quantity, tested side by side.
+// The four wheels of one quantity, side by side.
 int Unphysical(const float (&wheels)[4])
 {
-    return Unphysical(wheels[0]) + Unphysical(wheels[1]) + Unphysical(wheels[2]) +
-           Unphysical(wheels[3]);
+    return CountUnphysicalFloats<4>(wheels);
 }
 } // namespace
 

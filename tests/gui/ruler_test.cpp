@@ -5,6 +5,7 @@
 
 #include "graphs/clabelrow.h"
 #include "graphs/cgraph_h.h"
+#include "graphs/cgraph_xy.h"
 #include "graphs/cruler.h"
 #include "lapdata/ccarstate.h"
 
@@ -371,4 +372,57 @@ TEST(RulerLabels, AHistogramLabelsItsZeroAtTheEdgeAndStepsEvenlyFromIt)
         for (std::size_t i = 1; i < values.size(); ++i)
             EXPECT_NEAR(values[i - 1] - values[i], step, step * 1e-6) << values[i];
     }
+}
+
+// A graph's paint repaints its rulers only when their scale changed: moving the XY plot's
+// markers repaints the box around them, and the toolkit had been painting both rulers (and the
+// windows around them) again for every click.
+TEST(RulerRepaint, AGraphsPaintRepaintsItsRulersOnlyWhenTheirScaleChanged)
+{
+    cTestLaps laps;
+    cKindHarness<cGraphXY> plot(GRAPHTYPE_XY, wxSize(300, 200));
+    plot.graph->AddLap(laps.Add(WaveLap(200, 1000.0f, 30.0f), "a"));
+    plot.graph->SetChannels(LOGTYPE_SPEED, LOGTYPE_GEAR, WHEELTYPE_FL);
+    plot.graph->SetTrackSelection(0.0f, 1000.0f);
+    // Everything on the screen first, the rulers' pictures made.
+    plot.frame->Update();
+    Flush();
+
+    int graphPaints = 0;
+    int rulerPaints[2] = {0, 0};
+    plot.graph->Bind(wxEVT_PAINT,
+                     [&](wxPaintEvent& event)
+                     {
+                         ++graphPaints;
+                         event.Skip();
+                     });
+    cRuler* const rulers[2] = {plot.view->GetRulerX(), plot.view->GetRulerY()};
+    for (int i = 0; i < 2; ++i)
+        rulers[i]->Bind(wxEVT_PAINT,
+                        [&rulerPaints, i](wxPaintEvent& event)
+                        {
+                            ++rulerPaints[i];
+                            event.Skip();
+                        });
+    // Each step is painted, and whatever its paint asked to be painted after it.
+    const auto paint = [&]
+    {
+        plot.frame->Update();
+        plot.frame->Update();
+        Flush();
+    };
+
+    plot.graph->SetCursorDist(300.0f);
+    paint();
+    plot.graph->SetCursorDist(600.0f);
+    paint();
+    EXPECT_GE(graphPaints, 2);
+    EXPECT_EQ(rulerPaints[0], 0);
+    EXPECT_EQ(rulerPaints[1], 0);
+
+    // A zoom changes both scales.
+    plot.graph->ZoomXBy(2.0f);
+    plot.graph->ZoomYBy(2.0f);
+    paint();
+    EXPECT_TRUE(RunUntil([&] { return rulerPaints[0] > 0 && rulerPaints[1] > 0; }));
 }
