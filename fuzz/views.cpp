@@ -25,6 +25,7 @@
 #include "analysis/csteerrange.h"
 #include "lapdata/clap.h"
 #include "model/lapformats.h"
+#include "lapdata/lapranges.h"
 #include "lapdata/physicalrange.h"
 #include "panes/ctrackfit.h"
 #include "ui/cworldview.h"

@@ -2,10 +2,9 @@
 
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/clapclock.h"
 #include "lapdata/findsampleindex.h"
 #include "clapmatch.h"
-#include "lapdata/physicalrange.h"
+#include "lapdata/lapranges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +51,7 @@ bool Covers(const cLap& lap, float from, float to, float line)
 // so that their deltas add up to the lap's without a rounding's difference.
 long long MilliAt(const cLap& lap, float distance)
 {
-    return std::llround(cLapClock::TimeAt(lap, distance) * 1000.0);
+    return std::llround(lap.TimeAt(distance) * 1000.0);
 }
 
 // The first distance in (from, to] where the pedal (a fraction of full) reaches the threshold,
@@ -386,7 +385,7 @@ double cCornerReport::DeltaAt(const cLap& lap, const cLap& reference, float dist
 {
     if (lap.GetStateCount() == 0 || reference.GetStateCount() == 0)
         return 0.0;
-    return cLapClock::TimeAt(lap, distance) - cLapClock::TimeAt(reference, distance);
+    return lap.TimeAt(distance) - reference.TimeAt(distance);
 }
 
 double cCornerReport::ToSpeedUnit(double metresPerSecond, bool mph)

@@ -1,7 +1,7 @@
 #include "cideallap.h"
 
 #include "ccornerreport.h"
-#include "lapdata/clapclock.h"
+#include "lapdata/clap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +52,8 @@ void cIdealLap::Compute(const cCornerReport& report, const std::vector<std::size
         s.m_Column = best;
         sSpan span;
         span.m_Base = static_cast<double>(m_TotalMs) / 1000.0;
-        span.m_OwnerStart = cLapClock::TimeAt(*s.m_Owner, s.m_Start);
-        span.m_OwnerEnd = cLapClock::TimeAt(*s.m_Owner, s.m_End);
+        span.m_OwnerStart = s.m_Owner->TimeAt(s.m_Start);
+        span.m_OwnerEnd = s.m_Owner->TimeAt(s.m_End);
         m_TotalMs += Millis(s.m_Time);
         m_Segments.push_back(s);
         m_Spans.push_back(span);
@@ -71,7 +71,7 @@ double cIdealLap::TimeAt(float distance) const
         after == m_Segments.begin() ? 0 : static_cast<std::size_t>(after - m_Segments.begin()) - 1;
     const sSegment& segment = m_Segments[k];
     const sSpan& span = m_Spans[k];
-    const double owner = cLapClock::TimeAt(*segment.m_Owner, distance);
+    const double owner = segment.m_Owner->TimeAt(distance);
     // Outside the segments the owner's own pace goes on.
     if (distance < segment.m_Start)
         return span.m_Base + (owner - span.m_OwnerStart);
@@ -89,5 +89,5 @@ double cIdealLap::TimeAt(float distance) const
 
 double cIdealLap::DeltaAt(const cLap& lap, float distance) const
 {
-    return cLapClock::TimeAt(lap, distance) - TimeAt(distance);
+    return lap.TimeAt(distance) - TimeAt(distance);
 }

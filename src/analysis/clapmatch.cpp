@@ -2,6 +2,7 @@
 
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
+#include "lapdata/lapranges.h"
 #include "lapdata/physicalrange.h"
 
 #include <algorithm>

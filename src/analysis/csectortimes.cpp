@@ -93,7 +93,7 @@ void cSectorTimes::ComputeSectors(sLap& row, const cLap& lap) const
     const int splits = lap.GetSplitCount();
     if (splits < 1)
         return;
-    row.m_LapTime = cLapClock::LapTime(lap);
+    row.m_LapTime = lap.GetClockLapTime();
     if (!row.m_Compared)
         return;
     row.m_Sectors = Sectors(lap);
@@ -102,10 +102,10 @@ void cSectorTimes::ComputeSectors(sLap& row, const cLap& lap) const
 void cSectorTimes::ComputeMinis(sLap& row, const cLap& lap) const
 {
     const std::vector<int> samples = CountSamples(lap);
-    double previous = cLapClock::TimeAt(lap, GetMiniStart(0));
+    double previous = lap.TimeAt(GetMiniStart(0));
     for (int m = 0; m < GetMiniCount(); ++m)
     {
-        const double end = cLapClock::TimeAt(lap, GetMiniEnd(m));
+        const double end = lap.TimeAt(GetMiniEnd(m));
         const bool recorded = samples[Index(m)] >= kMinSamplesInStretch;
         row.m_MiniSectors.push_back(recorded ? end - previous : kNoMiniTime);
         previous = end;

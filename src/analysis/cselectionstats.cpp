@@ -2,7 +2,6 @@
 
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/clapclock.h"
 #include "lapdata/physicalrange.h"
 
 #include <algorithm>
@@ -17,7 +16,7 @@ cSelectionStats::cSelectionStats(const cLap& lap, int type, int wheel, float sta
         return;
 
     // The values at the ends and at every sample strictly inside, each with its time in lap.
-    const double startTime = cLapClock::TimeAt(lap, start);
+    const double startTime = lap.TimeAt(start);
     Add(startTime, lap.GetValueAt(start, type, wheel));
     for (std::size_t i = lap.FindStateIndex(start); i < count; ++i)
     {
@@ -27,7 +26,7 @@ cSelectionStats::cSelectionStats(const cLap& lap, int type, int wheel, float sta
         if (state.m_Distance > start)
             Add(state.m_TimeInLap, lap.GetSampleValue(i, type, wheel));
     }
-    const double endTime = cLapClock::TimeAt(lap, end);
+    const double endTime = lap.TimeAt(end);
     Add(endTime, lap.GetValueAt(end, type, wheel));
 
     m_Time = endTime - startTime;

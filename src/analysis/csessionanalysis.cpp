@@ -84,7 +84,7 @@ void cSessionAnalysis::ComputeLaps(const std::vector<const cLap*>& laps, bool le
         sLap row;
         row.m_Lap = &lap;
         row.m_Number = static_cast<int>(i) + 1;
-        row.m_LapTime = cLapClock::LapTime(lap);
+        row.m_LapTime = lap.GetClockLapTime();
         row.m_Sectors = cSectorTimes::Sectors(lap);
         row.m_Validity = ValidityOf(lap.GetHlvcStatus());
         // A lap time the splits belie (longer than a day, or before a split) is no time.

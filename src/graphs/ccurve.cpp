@@ -3,7 +3,7 @@
 #include "lapdata/ccarstate.h"
 #include "cplotbounds.h"
 #include "lapdata/clap.h"
-#include "lapdata/physicalrange.h"
+#include "lapdata/lapranges.h"
 
 #include <algorithm>
 #include <cmath>

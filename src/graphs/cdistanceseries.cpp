@@ -5,9 +5,8 @@
 #include "cplotmath.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/clapclock.h"
 #include "lapdata/findsampleindex.h"
-#include "lapdata/physicalrange.h"
+#include "lapdata/lapranges.h"
 
 #include <wx/debug.h>
 
@@ -75,7 +74,7 @@ void cDistanceSeries::Read()
 float cDistanceSeries::ReferenceValueAt(const cLap& reference, float dist, int log, int wheel)
 {
     if (log == LOGTYPE_TIME)
-        return static_cast<float>(cLapClock::TimeAt(reference, dist));
+        return static_cast<float>(reference.TimeAt(dist));
     return reference.GetValueAt(dist, log, wheel);
 }
 
@@ -116,7 +115,7 @@ float cDistanceSeries::ToAxis(float dist) const
     // The axis ends where the samples do, not at a lap time they may fall far short of.
     if (!(dist < m_Lap->GetDistances().back()))
         return m_Times.back();
-    return static_cast<float>(cLapClock::TimeAt(*m_Lap, dist));
+    return static_cast<float>(m_Lap->TimeAt(dist));
 }
 
 float cDistanceSeries::ToDistance(float x) const

@@ -39,7 +39,7 @@ public:
     const cReadKey& GetReadKey() const { return m_ReadKey; }
     bool IsStale() const { return m_ReadKey != InputKey(); }
     // What the series subtracts at a lap distance for a reference lap: the reference's value
-    // there; for the channel Time its time in lap at that distance (cLapClock::TimeAt), so that
+    // there; for the channel Time its time in lap at that distance (cLap::TimeAt), so that
     // the time difference follows the rules of every other time in lap.
     static float ReferenceValueAt(const cLap& reference, float dist, int log, int wheel);
     // X is the time in lap rather than the distance.
@@ -49,7 +49,7 @@ public:
     float GetLength() const;
     // The X of a lap distance, and the lap distance of an X, interpolated between samples; both
     // grow with the sample index, so each maps onto the other. On a time axis X is the lap's
-    // clock at the distance (cLapClock::TimeAt: from the line at an even pace before the first
+    // clock at the distance (cLap::TimeAt: from the line at an even pace before the first
     // sample), up to the last sample's time, where the axis ends.
     float ToAxis(float dist) const;
     float ToDistance(float x) const;

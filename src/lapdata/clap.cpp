@@ -28,6 +28,10 @@ namespace
 // at the flag costs nothing at that rate.
 constexpr int kBlocksBetweenStopLooks = 4096;
 
+// Past the last sample the car goes on at its last speed, but at no less than walking pace, so
+// that a car recorded nearly standing does not take days to reach the line.
+constexpr double kMinFinishSpeed = 1.0;
+
 [[noreturn]] void ThrowEof()
 {
     throw cException("Unexpected end-of-file");
@@ -339,7 +343,7 @@ void cLap::DoLoad(eDetail detail, const std::atomic<bool>* stop)
     m_LoadStatus = true;
     m_Visible = true;
     // The samples were counted as they were read; the lap's own values follow.
-    m_Unphysical += CountUnphysicalLapValues(*this);
+    m_Unphysical += CountUnphysicalOwnValues();
 }
 
 void cLap::ReadHeader()
@@ -457,7 +461,7 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
         m_MaxY = maxY;
     };
 
-    const int lapTime = cLapClock::LapTime(*this);
+    const int lapTime = GetClockLapTime();
     float firstTime = 0.0f;
     float firstDistance = 0.0f, lastDistance = 0.0f;
     if (derived)
@@ -521,6 +525,64 @@ bool cLap::ReadSamples(cDerivedPass* derived, const std::atomic<bool>* stop)
                                          firstTime, static_cast<std::size_t>(m_BlockCount) - 1)) *
                                      1000.0);
     return firstDistance < lastDistance;
+}
+
+int cLap::GetClockLapTime() const
+{
+    int splits[cRafFields::kMaxSplits] = {};
+    const int count = cRafFields::IsValidSplitCount(m_SplitCount) ? m_SplitCount : 0;
+    for (int s = 0; s < count; ++s)
+        splits[s] = GetSplitTime(s);
+    return cLapClock::LapTime(splits, count);
+}
+
+double cLap::TimeAt(float distance) const
+{
+    const std::size_t count = GetStateCount();
+    wxASSERT(count > 0);
+    if (count == 0)
+        return 0.0;
+    const cCarState& first = *GetState(0);
+    const double t0 = first.m_TimeInLap;
+    const double d0 = first.m_Distance;
+    if (distance <= d0)
+        return d0 > 0.0 ? t0 * std::max(0.0, static_cast<double>(distance)) / d0 : t0;
+
+    const cCarState& last = *GetState(count - 1);
+    const double dLast = last.m_Distance;
+    const double tLast = last.m_TimeInLap;
+    if (distance >= dLast)
+    {
+        const double length = GetTrackLength();
+        const int ms = GetClockLapTime();
+        const double lapTime = ms == cLapClock::kNoTime ? 0.0 : ms / 1000.0;
+        if (length > dLast && lapTime > tLast)
+            return tLast + (lapTime - tLast) * (std::min<double>(distance, length) - dLast) /
+                               (length - dLast);
+        const float speed = last.m_Speed;
+        if (!IsPhysical(speed) || speed <= 0.0f || !IsPhysical(last.m_Distance))
+            return tLast;
+        return tLast + (distance - dLast) / std::max<double>(speed, kMinFinishSpeed);
+    }
+
+    const std::size_t i = FindStateIndex(distance);
+    const cCarState& a = *GetState(i);
+    const cCarState& b = *GetState(i + 1);
+    const double da = a.m_Distance;
+    const double db = b.m_Distance;
+    // Samples at infinite distances give no fraction (inf / inf); the time is the sample's own.
+    const double f = db > da ? (distance - da) / (db - da) : 0.0;
+    const double ta = a.m_TimeInLap;
+    return ta + (static_cast<double>(b.m_TimeInLap) - ta) *
+                    (std::isfinite(f) ? std::clamp(f, 0.0, 1.0) : 0.0);
+}
+
+int cLap::CountUnphysicalOwnValues() const
+{
+    const bool firstTime =
+        GetStateCount() == 0 ||
+        cLapClock::IsPhysicalFirstTime(GetState(0)->m_Distance, GetState(0)->m_Speed, GetClockLapTime());
+    return (IsPhysical(GetTrackLength()) ? 0 : 1) + (firstTime ? 0 : 1);
 }
 
 std::size_t cLap::FindStateIndex(float distance) const

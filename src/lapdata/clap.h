@@ -87,6 +87,9 @@ public:
     // Why the lap has no lap time although its file gives one; empty otherwise.
     wxString GetLapTimeNote() const;
     static constexpr int kLapTimeSlackMs = 1000;
+    // The lap time the clock reads: the splits as GetSplitTime gives them, through
+    // cLapClock::LapTime; cLapClock::kNoTime when they give none.
+    int GetClockLapTime() const;
     float GetAvgTyreTemp(int wheel) const;
 
     // The data blocks of the file, which a full load keeps as samples.
@@ -97,6 +100,9 @@ public:
     // How many of its values lie out of any physical range, as CountUnphysicalValues counts
     // them, counted by the load.
     int GetUnphysicalCount() const { return m_Unphysical; }
+    // Those of the lap itself: its track length, and the time its first sample gives the clock
+    // (cLapClock::IsPhysicalFirstTime), which then starts at 0.
+    int CountUnphysicalOwnValues() const;
     const cCarState* GetState(std::size_t index) const;
     // Every sample's distance in the lap, in sample order, made once by a full load that succeeds
     // (none otherwise): one array for every view of the lap, which may keep pointers into it for
@@ -105,6 +111,12 @@ public:
 
     // Look-ups by distance; they need a loaded lap.
     std::size_t FindStateIndex(float distance) const;
+    // The time in lap at a distance, in seconds: the samples' times interpolated by
+    // distance. Before the first sample the car is taken to come from the line at an even pace,
+    // and after the last one to reach the end of the track at the lap time (or, when the lap time
+    // is invalid or no later than the last sample, at the last speed). Finite for any finite
+    // distance, whatever values the lap holds: the one clock every view reads a time from.
+    double TimeAt(float distance) const;
     void GetPositionAt(float distance, float& x, float& y) const;
     float GetValueAt(float distance, int type, int wheel) const;
     // A built-in channel's value at sample index, or a math channel's kept value (NaN when the

@@ -2,13 +2,12 @@
 
 #include <cstddef>
 
-class cLap;
-
-// The one clock of a lap. The file gives no times: the simulator records a sample every 10 ms, so
-// sample m is timed from the first sample, whose time is its distance over its speed. Every
-// reader of a time in lap takes it from here, directly or through the samples' kept times: the
-// time channel, the time axis, the math channels' t and ddt, the statistics, the sector table,
-// the corner report and the time differences.
+// The arithmetic of a lap's one clock. The file gives no times: the simulator records a sample
+// every 10 ms, so sample m is timed from the first sample, whose time is its distance over its
+// speed. The load times every sample by it, and every reader of a time in lap takes it from the
+// samples' kept times or from cLap::TimeAt: the time channel, the time axis, the math channels'
+// t and ddt, the statistics, the sector table, the corner report and the time differences. It
+// reads no lap, so that the lap can stand on it.
 class cLapClock
 {
 public:
@@ -30,7 +29,6 @@ public:
     // lap by as much: it is a value out of any physical range, and the clock starts at 0
     // instead. No speed at all is a car standing, not damage.
     static bool IsPhysicalFirstTime(float distance, float speed, int lapTime);
-    static bool IsPhysicalFirstTime(const cLap& lap);
     // The time of sample index of a lap whose first sample is at firstTime: counted from the
     // index in double, so that a long lap does not drift the way 10 ms added up in a float
     // would, and kept as a float.
@@ -40,12 +38,4 @@ public:
     // (kNoTime) when it is not positive, is longer than kMaxLapTime, or is not later than every
     // split before it (then either it or that split is damaged, and neither can be told apart).
     static int LapTime(const int* splits, int count);
-    static int LapTime(const cLap& lap);
-
-    // The lap's time in lap at a distance, in seconds: the samples' times interpolated by
-    // distance. Before the first sample the car is taken to come from the line at an even pace,
-    // and after the last one to reach the end of the track at the lap time (or, when the lap time
-    // is invalid or no later than the last sample, at the last speed). Finite for any finite
-    // distance, whatever values the lap holds.
-    static double TimeAt(const cLap& lap, float distance);
 };

@@ -6,7 +6,6 @@
 #include <cstring>
 
 class cCarState;
-class cLap;
 
 // The reader takes any float a lap file holds, including infinities, NaN and 1e38. Such a lap is
 // kept as it is, so that what the program shows and exports is what the file says; the views
@@ -21,34 +20,14 @@ inline bool IsPhysical(float value)
     return std::isfinite(value) && std::fabs(value) <= kPhysicalLimit;
 }
 
-// How many of the lap's values lie outside any physical range: the header's track length, every
-// float field of every sample, and the time its first sample gives the lap's clock
-// (cLapClock::IsPhysicalFirstTime), which then starts at 0.
-int CountUnphysicalValues(const cLap& lap);
 // Those of one sample.
 int CountUnphysicalValues(const cCarState& state);
-// Those of the lap itself: its track length, and its first sample's time.
-int CountUnphysicalLapValues(const cLap& lap);
-
-// A lap ends at the line, a little past the track length at most: the length the simulator
-// gives a layout and the distances it measures along it differ by half a percent at most, and
-// by a metre on a track of next to no length.
-constexpr double kPastLineShare = 0.005;
-constexpr double kPastLineMetres = 1.0;
-
-// The furthest from the start line a sample of the lap may lie; a distance beyond it is out of
-// the lap. Infinite when the track length is out of any physical range or not above 0: it then
-// says nothing of where the lap ends.
-float GetDistanceLimit(const cLap& lap);
 
 // Those of kCount floats stored one after another from bytes, of any alignment, as a lap file
 // holds them: what the load counts of each data block as it reads it. Inline, four side by side
 // on their bits: the load counts every value of every block.
 template <std::size_t kCount> int CountUnphysicalFloats(const void* bytes);
 
-// The distance the views lay the lap out on: the track length, or, when that is out of any
-// physical range, the furthest physical distance of a sample, or 1 when there is none.
-float GetViewLength(const cLap& lap);
 
 namespace physicalbits
 {

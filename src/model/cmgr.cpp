@@ -3,7 +3,7 @@
 #include "math/cmathlibrary.h"
 #include "math/cmathworker.h"
 #include "analysis/ctrackpathfit.h"
-#include "lapdata/physicalrange.h"
+#include "lapdata/lapranges.h"
 
 #include "util/cexception.h"
 

@@ -125,7 +125,7 @@ wxString Value(double value, double magnitude)
 wxString StretchTime(double seconds, const cLap& lap, bool wholeLap)
 {
     const wxString time = Seconds(seconds);
-    const int lapTime = cLapClock::LapTime(lap);
+    const int lapTime = lap.GetClockLapTime();
     if (!wholeLap || lapTime == cLapClock::kNoTime || time == Seconds(lapTime / 1000.0))
         return time;
     return time + " by samples";
@@ -340,7 +340,7 @@ void cSectors::FillSectors()
     // gives no gaps.
     const cLap* reference = cMgr::GetMgr()->GetReferenceLap();
     const int referenceTime =
-        reference != nullptr ? cLapClock::LapTime(*reference) : cSectorTimes::kNoTime;
+        reference != nullptr ? reference->GetClockLapTime() : cSectorTimes::kNoTime;
     columns.Add(reference != nullptr ? "Gap to\n" + reference->GetName() : wxString("Gap"));
     const int rows = static_cast<int>(laps.size());
     m_SectorGrid->Reset(laps.empty() ? 0 : rows + 1, columns);

@@ -340,7 +340,7 @@ TEST_F(LapTest, ALapTimeTheSamplesOutlastIsNoLapTime)
             EXPECT_EQ(lap->GetSplitTime(0), 30000);
             EXPECT_EQ(lap->GetSplitTime(1), 65000);
             EXPECT_EQ(lap->GetSplitTime(2), c.lapTime);
-            EXPECT_EQ(cLapClock::LapTime(*lap), c.lapTime > 0 ? c.lapTime : cLapClock::kNoTime);
+            EXPECT_EQ(lap->GetClockLapTime(), c.lapTime > 0 ? c.lapTime : cLapClock::kNoTime);
         }
     }
 }

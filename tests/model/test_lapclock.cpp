@@ -8,8 +8,7 @@
 #include "analysis/cselectionstats.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
-#include "lapdata/clapclock.h"
-#include "lapdata/physicalrange.h"
+#include "lapdata/lapranges.h"
 #include "math/cmathexpr.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +87,8 @@ TEST(LapClock, TheLongestLapAFileHoldsKeepsItsTimeToTheMillisecondForEveryReader
     // At a distance between samples, over a stretch and in the mini-sectors: the last 100 m
     // (from 35900.8 m to the last sample at 36000.8 m) take 5 s, and end on that clock too.
     const float end = lap->GetState(last)->m_Distance;
-    EXPECT_NEAR(cLapClock::TimeAt(*lap, end), lastTime, 1e-3);
-    EXPECT_NEAR(cLapClock::TimeAt(*lap, end - 0.1f), lastTime - 0.005, 1e-3);
+    EXPECT_NEAR(lap->TimeAt(end), lastTime, 1e-3);
+    EXPECT_NEAR(lap->TimeAt(end - 0.1f), lastTime - 0.005, 1e-3);
     EXPECT_NEAR(cSelectionStats(*lap, LOGTYPE_SPEED, 0, end - 100.0f, end).GetTime(), 5.0, 1e-3);
     cSectorTimes times;
     times.Compute({lap}, end, 10);

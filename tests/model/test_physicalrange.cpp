@@ -7,7 +7,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
-#include "lapdata/physicalrange.h"
+#include "lapdata/lapranges.h"
 #include "lapfixture.h"
 #include "util/cassertreport.h"
 

@@ -241,12 +241,12 @@ TEST_F(SectorTest, TimeAtDistanceBeforeTheFirstAndAfterTheLastSample)
         {40.0f, 2.0},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(cLapClock::TimeAt(*lap, c.distance), c.time, kTolerance) << c.distance;
+        EXPECT_NEAR(lap->TimeAt(c.distance), c.time, kTolerance) << c.distance;
 
     // A lap time before the last sample says nothing about the end: the last speed does.
     w.splits[0] = 500;
     const cLap* early = Add(w, "early", 100);
-    EXPECT_NEAR(cLapClock::TimeAt(*early, 22.8f), 1.14, kTolerance);
+    EXPECT_NEAR(early->TimeAt(22.8f), 1.14, kTolerance);
 }
 
 TEST_F(SectorTest, StatisticsOverASelectionInDisplayUnits)
@@ -429,7 +429,7 @@ TEST_F(SectorTest, ALapWithHostileSplitsHasTheSectorsOfItsSplits)
     w.splits[0] = 2000000000;
     const cLap* lap = Add(w, "hostile", -5);
     ASSERT_EQ(lap->GetSplitCount(), 2);
-    EXPECT_EQ(cLapClock::LapTime(*lap), cSectorTimes::kNoTime);
+    EXPECT_EQ(lap->GetClockLapTime(), cSectorTimes::kNoTime);
     EXPECT_EQ(cSectorTimes::Sectors(*lap),
               (std::vector<int>{cSectorTimes::kNoTime, cSectorTimes::kNoTime}));
 }
@@ -479,10 +479,10 @@ TEST_F(SectorTest, TimeAtDistanceStaysFiniteWhateverTheSamplesHold)
         w.splits[0] = 2000;
         c.edit(w);
         const cLap* lap = Add(w, "hostile", 1000);
-        EXPECT_NEAR(cLapClock::TimeAt(*lap, c.distance), c.time, kTolerance) << c.what;
+        EXPECT_NEAR(lap->TimeAt(c.distance), c.time, kTolerance) << c.what;
         // And anywhere on the track, and beyond.
         for (const float d : {-5.0f, 0.0f, 0.5f, 10.0f, 25.0f, 30.0f, 1e6f, 3e38f})
-            EXPECT_TRUE(std::isfinite(cLapClock::TimeAt(*lap, d))) << c.what << " at " << d;
+            EXPECT_TRUE(std::isfinite(lap->TimeAt(d))) << c.what << " at " << d;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "analysis/csetupgroups.h"
 #include "lapdata/ccar.h"
 #include "lapdata/clap.h"
-#include "lapdata/clapclock.h"
 #include "model/lapformats.h"
 
 #include <gtest/gtest.h>
@@ -275,7 +274,7 @@ TEST_F(SessionTest, TheIdealLapIsTheBestOfEachSegmentAndFollowsItsOwners)
     // Its time along the lap is that lap's, and continuous where one owner hands over to the
     // next.
     for (float d = 0.0f; d < 2170.0f; d += 37.0f)
-        EXPECT_NEAR(ideal.TimeAt(d), cLapClock::TimeAt(*bestLap, d), 0.003) << d;
+        EXPECT_NEAR(ideal.TimeAt(d), bestLap->TimeAt(d), 0.003) << d;
     double sum = 0.0;
     for (const cIdealLap::sSegment& segment : segments)
     {
