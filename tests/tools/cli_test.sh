@@ -457,7 +457,7 @@ test_corners() {
     expect_eq "--corners missing reference" "$status:$out:$err" \
         "1::trackscope-export: $work/missing.raf: Could not open file"
     # A reference with too few samples: the header alone, and why. (A demo lap beside it would be
-    # refused: the demo circuit is another layout of the fixture's track code.)
+    # refused: the demo circuit is another track.)
     run_export --corners "$fixtures/known.raf" "$fixtures/samelayout.raf"
     expect_eq "--corners without corners" "$status:$out:$err" \
         "0:corner,lap,start_m,apex_m,end_m,brake_m,entry_speed,min_speed,exit_speed,time_s,delta_s:trackscope-export: $fixtures/known.raf: No corners found: the reference lap has too few samples"
