@@ -17,25 +17,10 @@ std::uint32_t Pack(const wxColour& colour)
 }
 } // namespace
 
-cRasterImage::cRasterImage(cRasterImage& whole, int top, int bottom)
-{
-    top = std::clamp(top, 0, whole.m_Size.y);
-    bottom = std::clamp(bottom, top, whole.m_Size.y);
-    m_Drawing = whole.m_Drawing && bottom > top;
-    m_Size = m_Drawing ? wxSize(whole.m_Size.x, bottom - top) : wxSize();
-    m_Top = top;
-    m_Data = m_Drawing ? whole.m_Data + static_cast<std::size_t>(top) * whole.m_Size.x : nullptr;
-    m_Colour = whole.m_Colour;
-    m_Red = whole.m_Red;
-    m_Green = whole.m_Green;
-    m_Blue = whole.m_Blue;
-}
-
 bool cRasterImage::Begin(const wxSize& size, const wxColour& background)
 {
     m_Drawing = size.x > 0 && size.y > 0;
     m_Size = m_Drawing ? size : wxSize();
-    m_Top = 0;
     if (!m_Drawing)
         return false;
     m_Background = Pack(background);
@@ -114,11 +99,11 @@ void cRasterImage::Span(int x, double top, double bottom)
 {
     if (!m_Drawing || x < 0 || x >= m_Size.x || !(top <= bottom))
         return;
-    // Moved half a row, so that row r covers r to r + 1, and into the band's rows; held to
-    // the band, which also keeps the numbers within an int.
+    // Moved half a row, so that row r covers r to r + 1; held to the picture, which also keeps
+    // the numbers within an int.
     const double height = m_Size.y;
-    const double from = std::clamp(top + 0.5 - m_Top, 0.0, height);
-    const double to = std::clamp(bottom + 0.5 - m_Top, 0.0, height);
+    const double from = std::clamp(top + 0.5, 0.0, height);
+    const double to = std::clamp(bottom + 0.5, 0.0, height);
     if (!(to > from))
         return;
     std::uint32_t* const column = m_Data + x;
@@ -141,10 +126,8 @@ void cRasterImage::Span(int x, double top, double bottom)
 
 void cRasterImage::Plot(int x, int y)
 {
-    // Widened first: a row far outside must not wrap round into the band.
-    const long long row = static_cast<long long>(y) - m_Top;
-    if (row >= 0 && row < m_Size.y)
-        PlotInside(x, static_cast<int>(row));
+    if (y >= 0 && y < m_Size.y)
+        PlotInside(x, y);
 }
 
 void cRasterImage::Column(int x)
@@ -165,7 +148,7 @@ void cRasterImage::Line(int x0, int y0, int x1, int y1)
         return;
     std::uint32_t* const data = m_Data;
     const std::uint32_t colour = m_Colour;
-    cRasterLine::Draw(x0, y0, x1, y1, m_Top, m_Size.x, m_Size.y,
+    cRasterLine::Draw(x0, y0, x1, y1, 0, m_Size.x, m_Size.y,
                       [data, colour](std::ptrdiff_t i) { data[i] = colour; });
 }
 

@@ -20,11 +20,6 @@ class cRasterImage
 {
 public:
     cRasterImage() = default;
-    // The rows from top to bottom of a picture under way, drawn into with the whole picture's
-    // coordinates; what lies outside them is left alone. Two threads may each draw into one band
-    // of a picture at once. A band draws only: the whole picture is handed over by its own End,
-    // after every band's drawing has ended.
-    cRasterImage(cRasterImage& whole, int top, int bottom);
     cRasterImage(const cRasterImage&) = delete;
     cRasterImage& operator=(const cRasterImage&) = delete;
 
@@ -57,7 +52,7 @@ public:
     void PlotLit(const cLitMask& mask);
 
 private:
-    // x and y in the band's own rows.
+    // x and y within the picture.
     void PlotInside(int x, int y)
     {
         if (m_Drawing && x >= 0 && y >= 0 && x < m_Size.x && y < m_Size.y)
@@ -67,10 +62,8 @@ private:
     void Mix(std::uint32_t& pixel, int cover) const;
 
     std::vector<std::uint32_t> m_Pixels;
-    // The first pixel of the rows drawn into: the picture's own, or a band's of another's.
+    // The first pixel of the picture under way.
     std::uint32_t* m_Data = nullptr;
-    // The row of the whole picture that is the first here.
-    int m_Top = 0;
     wxSize m_Size;
     bool m_Drawing = false;
     std::uint32_t m_Colour = 0;

@@ -280,7 +280,7 @@ TEST_F(XYPlot, ManyPointsDrawnOnTwoThreadsLightWhatOneThreadLights)
     ASSERT_TRUE(image.Begin(size, *wxWHITE));
     std::vector<wxColour> colours;
     {
-        cRasterImage whole(image, 0, size.y);
+        cRasterImage& whole = image;
         std::vector<wxPoint> line;
         for (int i = 0; i < plot.graph->GetCurveCount(); ++i)
         {
