@@ -411,6 +411,15 @@ TEST(RulerRepaint, AGraphsPaintRepaintsItsRulersOnlyWhenTheirScaleChanged)
         plot.frame->Update();
         Flush();
     };
+    // The first paints come when the display gets to them, which a loaded machine delays past
+    // the updates above: every window painted once more before anything is counted.
+    plot.graph->Refresh();
+    for (cRuler* ruler : rulers)
+        ruler->Refresh();
+    ASSERT_TRUE(RunUntil([&] { return graphPaints > 0 && rulerPaints[0] > 0 && rulerPaints[1] > 0; }));
+    paint();
+    graphPaints = 0;
+    rulerPaints[0] = rulerPaints[1] = 0;
 
     plot.graph->SetCursorDist(300.0f);
     paint();
