@@ -36,6 +36,10 @@ void cApp::PrepareToolkit()
     // The toolkit's overlay scroll bars show only while the pointer moves over a table, so a
     // table cut by its pane looked complete. Classic bars show that there is more.
     setenv("GTK_OVERLAY_SCROLLING", "0", 0);
+    // Nothing here draws with OpenGL, but the toolkit opens the GL driver at start-up to choose
+    // its visuals: under a software renderer that maps a whole compiler into the process, some
+    // 50 MB resident for as long as the window is open.
+    setenv("GDK_GL", "disable", 0);
 }
 
 namespace

@@ -384,9 +384,6 @@ TEST(RulerRepaint, AGraphsPaintRepaintsItsRulersOnlyWhenTheirScaleChanged)
     plot.graph->AddLap(laps.Add(WaveLap(200, 1000.0f, 30.0f), "a"));
     plot.graph->SetChannels(LOGTYPE_SPEED, LOGTYPE_GEAR, WHEELTYPE_FL);
     plot.graph->SetTrackSelection(0.0f, 1000.0f);
-    // Everything on the screen first, the rulers' pictures made.
-    plot.frame->Update();
-    Flush();
 
     int graphPaints = 0;
     int rulerPaints[2] = {0, 0};
@@ -411,13 +408,16 @@ TEST(RulerRepaint, AGraphsPaintRepaintsItsRulersOnlyWhenTheirScaleChanged)
         plot.frame->Update();
         Flush();
     };
-    // The first paints come when the display gets to them, which a loaded machine delays past
-    // the updates above: every window painted once more before anything is counted.
-    plot.graph->Refresh();
-    for (cRuler* ruler : rulers)
-        ruler->Refresh();
-    ASSERT_TRUE(RunUntil([&] { return graphPaints > 0 && rulerPaints[0] > 0 && rulerPaints[1] > 0; }));
-    paint();
+    // Everything on the screen first, the rulers' pictures made. The toolkit may still expose
+    // the rulers for the harness's resize after the first paints (in a slower build it did):
+    // the counting starts once a whole round of paints brings no ruler paint.
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            const int before = rulerPaints[0] + rulerPaints[1];
+            paint();
+            return rulerPaints[0] + rulerPaints[1] == before;
+        }));
     graphPaints = 0;
     rulerPaints[0] = rulerPaints[1] = 0;
 

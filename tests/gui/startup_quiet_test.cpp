@@ -17,6 +17,9 @@
 #include <wx/utils.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -194,4 +197,17 @@ TEST_F(StartUp, AnErrorAtStartPopsMessagesUpAboveTheWindow)
     EXPECT_TRUE(program.WaitForEnd());
     EXPECT_EQ(program.GetStatus(), 0);
     EXPECT_EQ(program.GetErrorOutput(), "");
+}
+
+// Nothing here draws with OpenGL. With the toolkit's environment as the program sets it, the
+// toolkit, running in this process, has not opened the GL driver, which under a software renderer
+// maps a whole compiler into the process.
+TEST(Toolkit, LeavesTheGLDriverClosed)
+{
+    std::ifstream file("/proc/self/maps");
+    ASSERT_TRUE(file.is_open());
+    const std::string maps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(maps.find("/libGLX"), std::string::npos);
+    EXPECT_EQ(maps.find("_dri.so"), std::string::npos);
+    EXPECT_EQ(maps.find("/libLLVM"), std::string::npos);
 }
