@@ -84,6 +84,17 @@ double ProcessMemory(const std::string& field)
     return 0.0;
 }
 
+// The graphs the stack shows on the screen, in part or whole: a graph scrolled out of sight is
+// painted by no repaint, as on the user's screen.
+int GraphsOnScreen(cGraphContainer* graphs)
+{
+    const wxRect seen = graphs->GetScreenRect();
+    int shown = 0;
+    for (int i = 0; i < graphs->GetViewCount(); ++i)
+        shown += graphs->GetView(i)->GetGraph()->GetScreenRect().Intersects(seen) ? 1 : 0;
+    return shown;
+}
+
 int LayerDraws(cGraphContainer* graphs)
 {
     int draws = 0;
@@ -181,11 +192,15 @@ void WholeWindow(benchmark::State& state)
         frame->Update();
         ++iterations;
     }
-    // Each full repaint drew every graph's curves again, and no repaint after a cursor move
-    // drew any: otherwise the figure is not what its name says.
+    // Each full repaint drew the curves of every graph on the screen again, and no repaint after
+    // a cursor move drew any: otherwise the figure is not what its name says. The stack scrolls
+    // rather than squash a graph below a readable height, so at this size not every one of the
+    // five is in sight.
+    const int onScreen = GraphsOnScreen(graphs);
     benchsize::Expect(state, "the graphs drawn again", LayerDraws(graphs) - drawsBefore,
-                      cursorOnly ? 0 : iterations * graphs->GetViewCount());
+                      cursorOnly ? 0 : iterations * onScreen);
     state.counters["graphs"] = graphs->GetViewCount();
+    state.counters["graphs_on_screen"] = onScreen;
     // What the program holds with every view open, against what the laps take on disk. The
     // peak is the process's own: run this benchmark alone for the figure of this one.
     const double files = static_cast<double>(benchlaps::kLaps) *
