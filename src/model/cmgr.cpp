@@ -1,4 +1,5 @@
 #include "cmgr.h"
+#include "analysis/cideallap.h"
 #include "analysis/clapmatch.h"
 #include "math/cmathlibrary.h"
 #include "math/cmathworker.h"
@@ -27,7 +28,7 @@ void cMgr::DeleteMgr()
     delete s_Mgr;
 }
 
-cMgr::cMgr()
+cMgr::cMgr() : m_Ideal(std::make_unique<cIdealReference>())
 {
     Clear();
 }
@@ -93,6 +94,43 @@ void cMgr::PickReferenceWhenLoaded(const wxString& file)
 wxString cMgr::DescribeReference() const
 {
     return cReferenceLap::Describe(m_Reference.GetKind(), GetReferenceLap());
+}
+
+cIdealReference::sKey cMgr::IdealKey() const
+{
+    // The fastest lap cuts the segments, as it does for the Session pane.
+    return cIdealReference::MakeKey(m_LoadOrder, GetReferenceLap(), m_IdealLegalOnly);
+}
+
+std::shared_ptr<const cIdealLap> cMgr::GetIdealLap() const
+{
+    if (m_Reference.GetKind() != REFERENCE_IDEAL)
+        return nullptr;
+    return m_Ideal->Find(IdealKey());
+}
+
+wxString cMgr::DescribeTimeReference() const
+{
+    if (m_Reference.GetKind() != REFERENCE_IDEAL)
+        return DescribeReference();
+    if (const std::shared_ptr<const cIdealLap> ideal = GetIdealLap())
+        return cReferenceLap::DescribeIdeal(ideal->GetTime());
+    return cReferenceLap::DescribeInsteadOfIdeal(GetReferenceLap(), m_Ideal->WhyNone(IdealKey()));
+}
+
+bool cMgr::UpdateIdeal(bool legalOnly)
+{
+    const std::shared_ptr<const cIdealLap> before = GetIdealLap();
+    m_IdealLegalOnly = legalOnly;
+    if (m_Reference.GetKind() == REFERENCE_IDEAL && !m_LoadOrder.empty())
+        m_Ideal->Ask(IdealKey());
+    return GetIdealLap() != before;
+}
+
+void cMgr::SetIdealNotify(cJob::tPost post, std::function<void()> arrived)
+{
+    m_Ideal.reset();
+    m_Ideal = std::make_unique<cIdealReference>(std::move(post), std::move(arrived));
 }
 
 namespace
@@ -261,6 +299,7 @@ void cMgr::RemoveLap(cLap* lap)
     const cLap* oldReference = GetMathReference();
     m_Reference.LapRemoved(lap);
     ForgetMath(lap);
+    m_Ideal->Forget();
     m_LoadOrder.erase(std::remove(m_LoadOrder.begin(), m_LoadOrder.end(), lap), m_LoadOrder.end());
     m_Laps.RemoveAt(static_cast<std::size_t>(index));
     if (m_Laps.IsEmpty())
@@ -273,6 +312,7 @@ void cMgr::Clear()
 {
     if (m_MathWorker)
         m_MathWorker->ForgetAll();
+    m_Ideal->Forget();
     m_Reference.Clear();
     m_LoadOrder.clear();
     m_Laps.Clear();
