@@ -128,7 +128,7 @@ void cLegend::UpdatePane()
     m_TextHeight = sample.y;
     const int maxNameWidth = MeasureText(wxString('x', kMaxNameChars)).x;
     const int count = LapCount();
-    const cLap* reference = Mgr()->GetReferenceLap();
+    const cLap* reference = MarkedLap();
     for (int k = 0; k < count; ++k)
     {
         const cLap* lap = Mgr()->GetLap(static_cast<std::size_t>(k));
@@ -157,7 +157,10 @@ void cLegend::UpdatePane()
     const int right = m_Dashboard ? m_SpeedX : m_NamesEnd;
     m_MinWidth = m_Dashboard ? m_SpeedX + 4 : m_NamesEnd + 8;
     SetMinSize(wxSize(m_MinWidth, GetLineTop(3)));
-    SetVirtualSize(right + 4, GetLineTop(count));
+    m_ReferenceLine = ReferenceLine();
+    const int footer = m_ReferenceLine.empty() || count == 0 ? 0 : 1;
+    SetVirtualSize(std::max(right, m_SwatchX + MeasureText(m_ReferenceLine).x) + 4,
+                   GetLineTop(count + footer));
     SetScrollRate(m_LineHeight, m_LineHeight);
     // Made again at the next paint, for the new sizes.
     m_GaugeFrames = wxNullBitmap;
@@ -169,6 +172,19 @@ void cLegend::UpdatePane()
     UpdateSteerRange();
     InvalidateBestSize();
     Refresh();
+}
+
+const cLap* cLegend::MarkedLap()
+{
+    // The ideal lap has no row: the line below the laps names it.
+    return Mgr()->GetReference().GetKind() == REFERENCE_IDEAL ? nullptr : Mgr()->GetReferenceLap();
+}
+
+wxString cLegend::ReferenceLine()
+{
+    if (Mgr()->GetReference().GetKind() != REFERENCE_IDEAL)
+        return wxString();
+    return "Reference: " + Mgr()->DescribeTimeReference();
 }
 
 void cLegend::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
@@ -369,7 +385,14 @@ void cLegend::DrawContent(wxDC& dc, const wxRect& area)
         dc.DrawLine(area.GetLeft(), rule, area.GetRight() + 1, rule);
     }
 
-    const cLap* reference = Mgr()->GetReferenceLap();
+    if (names && !m_ReferenceLine.empty() && inRows(count, count))
+    {
+        const wxColour text = dc.GetTextForeground();
+        dc.SetTextForeground(kReferenceMarkColour);
+        dc.DrawText(m_ReferenceLine, m_SwatchX, GetLineTop(count));
+        dc.SetTextForeground(text);
+    }
+    const cLap* reference = MarkedLap();
     for (int k = 0; k < count; ++k)
     {
         if (!inRows(k, k))

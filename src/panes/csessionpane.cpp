@@ -178,6 +178,10 @@ wxSize cSessionPane::DoGetBestSize() const
 
 void cSessionPane::UpdatePane()
 {
+    // The ideal lap's row says whether it is the reference, which changes no figure.
+    if (m_Analysis &&
+        m_IdealIsReference != (cMgr::GetMgr()->GetReference().GetKind() == REFERENCE_IDEAL))
+        FillLapTable();
     m_Recompute.Ask();
 }
 
@@ -459,15 +463,18 @@ void cSessionPane::FillLapTable()
             m_Table->SetCell(static_cast<int>(row), static_cast<int>(c), cell);
         }
     }
+    m_IdealIsReference = cMgr::GetMgr()->GetReference().GetKind() == REFERENCE_IDEAL;
     if (ideal)
     {
         const int row = static_cast<int>(m_RowLaps.size());
-        sCell cell = Text("Ideal lap", false, true);
+        // Marked as the legend marks the reference lap.
+        const wxString name = m_IdealIsReference ? "Ideal lap (reference)" : "Ideal lap";
+        sCell cell = Text(name, false, true);
         cell.m_Background = kIdealBackground;
         for (int c = 0; c < m_Table->GetNumberCols(); ++c)
         {
             cell.m_Text =
-                c == COL_LAP ? wxString("Ideal lap")
+                c == COL_LAP ? name
                 : c == COL_TIME
                     ? FormatTime(static_cast<int>(std::lround(a.GetSummary().m_IdealTime * 1000.0)))
                 : c == COL_GAP ? Signed(a.GetSummary().m_IdealGap, 3)
@@ -525,6 +532,14 @@ void cSessionPane::OnTableDoubleClick(wxGridEvent& event)
         PostShowLap(lap, true);
         PostSetReference(REFERENCE_LAP, cObjRef<cLap>::Of(lap));
     }
+    else if (IsIdealRow(event.GetRow()))
+        PostSetReference(REFERENCE_IDEAL, cObjRef<cLap>());
+}
+
+bool cSessionPane::IsIdealRow(int row) const
+{
+    return m_Analysis && m_Analysis->GetSummary().m_HasIdeal &&
+           row == static_cast<int>(m_RowLaps.size());
 }
 
 void cSessionPane::OnTableLabelClick(wxGridEvent& event)

@@ -22,7 +22,7 @@ class wxStaticText;
 // validity and set-up group, beside a chart of the lap times against their numbers; below, the
 // consistency corner by corner with the coach's three corners, the set-up groups compared, and
 // the ideal lap's segments. A click on a row shows or hides the lap, a double click asks for it
-// to become the reference; a click on a point of the chart selects its row. "Legal laps only"
+// to become the reference (the ideal lap's row too); a click on a point of the chart selects its row. "Legal laps only"
 // leaves the illegal laps out of every figure (they stay in the table, greyed).
 //
 // The analysis (cSessionAnalysis) runs as a job of the pane's runner at idle time while the pane
@@ -61,6 +61,8 @@ public:
     // The session's lap a row of the lap table shows; kNoLap for the ideal lap's row.
     static constexpr std::size_t kNoLap = static_cast<std::size_t>(-1);
     std::size_t GetRowLap(int row) const;
+    // Whether the row is the ideal lap's, the last below the laps.
+    bool IsIdealRow(int row) const;
     // The row that shows the session's lap; -1 for none.
     int GetLapRow(std::size_t lap) const;
     // Marks the session's lap in the lap table, as a click on its point of the chart does, and
@@ -148,6 +150,8 @@ private:
     sKey m_ShownKey;
     std::vector<std::size_t> m_RowLaps;
     std::size_t m_PickedLap = kNoLap;
+    // Whether the lap table shows the ideal lap as the reference.
+    bool m_IdealIsReference = false;
     int m_SortColumn = COL_NUMBER;
     bool m_SortDown = false;
     std::size_t m_CompareFrom = 0;
