@@ -8,7 +8,7 @@
 
 namespace
 {
-const char* const kNoSamples = "the ideal lap has no samples to compare with";
+const char* const kNoSamples = "the ideal lap has no samples";
 } // namespace
 
 void cReferenceLap::Choose(eReferenceKind kind, const cLap* lap)

@@ -55,7 +55,7 @@ public:
 
     // The lap Resolve gives as every view that compares with it names it: "ruiz_lap2, the
     // fastest lap", "berg_lap1, the reference you chose", "ruiz_lap2, the fastest lap: the ideal
-    // lap has no samples to compare with"; for no lap, why there is none.
+    // lap has no samples"; for no lap, why there is none.
     static wxString Describe(eReferenceKind kind, const cLap* lap);
     // The ideal lap as the time difference names it: "the ideal lap, 1:23.456".
     static wxString DescribeIdeal(double seconds);

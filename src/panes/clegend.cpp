@@ -142,6 +142,12 @@ void cLegend::UpdatePane()
     // row, fill the row exactly.
     if (m_TextHeight % 2 == 0)
         ++m_TextHeight;
+    // The line naming the ideal lap spans the swatches and the names, as wide as a name may be.
+    m_ReferenceLine = count > 0 ? ReferenceLine() : wxString();
+    if (!m_ReferenceLine.empty())
+        m_NameWidth = std::max(
+            m_NameWidth,
+            std::min(MeasureText(m_ReferenceLine).x - m_TextHeight - kSwatchGap, maxNameWidth));
 
     m_LineHeight = m_TextHeight + kRowGap;
     m_NameX = m_SwatchX + m_TextHeight + kSwatchGap;
@@ -157,10 +163,7 @@ void cLegend::UpdatePane()
     const int right = m_Dashboard ? m_SpeedX : m_NamesEnd;
     m_MinWidth = m_Dashboard ? m_SpeedX + 4 : m_NamesEnd + 8;
     SetMinSize(wxSize(m_MinWidth, GetLineTop(3)));
-    m_ReferenceLine = ReferenceLine();
-    const int footer = m_ReferenceLine.empty() || count == 0 ? 0 : 1;
-    SetVirtualSize(std::max(right, m_SwatchX + MeasureText(m_ReferenceLine).x) + 4,
-                   GetLineTop(count + footer));
+    SetVirtualSize(right + 4, GetLineTop(count + (m_ReferenceLine.empty() ? 0 : 1)));
     SetScrollRate(m_LineHeight, m_LineHeight);
     // Made again at the next paint, for the new sizes.
     m_GaugeFrames = wxNullBitmap;
@@ -389,7 +392,9 @@ void cLegend::DrawContent(wxDC& dc, const wxRect& area)
     {
         const wxColour text = dc.GetTextForeground();
         dc.SetTextForeground(kReferenceMarkColour);
-        dc.DrawText(m_ReferenceLine, m_SwatchX, GetLineTop(count));
+        dc.DrawText(wxControl::Ellipsize(m_ReferenceLine, dc, wxELLIPSIZE_END,
+                                         m_NamesEnd - m_SwatchX, wxELLIPSIZE_FLAGS_NONE),
+                    m_SwatchX, GetLineTop(count));
         dc.SetTextForeground(text);
     }
     const cLap* reference = MarkedLap();

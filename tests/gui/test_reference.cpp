@@ -437,7 +437,7 @@ TEST_F(IdealReferenceTest,
     EXPECT_FALSE(menu.IsChecked(ItemId(menu, "Fastest lap (s5)")));
 
     // Every view that needs a lap's samples takes s5, the fastest, and says so.
-    const wxString instead = "s5, the fastest lap: the ideal lap has no samples to compare with";
+    const wxString instead = "s5, the fastest lap: the ideal lap has no samples";
     cLap* fastest = Lap("s5");
     EXPECT_EQ(Graph(1)->GetDeltaLap(), fastest);
     EXPECT_EQ(Tools(1)->GetLapChoice()->GetString(0), instead);

@@ -125,8 +125,7 @@ TEST_F(IdealReferenceTest, TheIdealLapIsTheTimeReferenceAndTheFastestLapStandsIn
     // Lap 5 is the session's fastest: what every view that needs samples compares with.
     EXPECT_EQ(mgr.GetReferenceLap(), session[4]);
     EXPECT_EQ(mgr.GetMathReference(), session[4]);
-    EXPECT_EQ(Text(mgr.DescribeReference()),
-              "s5, the fastest lap: the ideal lap has no samples to compare with");
+    EXPECT_EQ(Text(mgr.DescribeReference()), "s5, the fastest lap: the ideal lap has no samples");
     EXPECT_FALSE(mgr.UpdateIdeal(true)) << "asked again for the same laps, it stays";
     EXPECT_EQ(mgr.GetIdealLap(), ideal);
 
