@@ -21,14 +21,14 @@ cGraphStack::cGraphStack(cGraphContainer& graphs, cFrameSettings& settings, cVie
     // stack, and the worker stops before the stack goes.
     cMgr::GetMgr()->SetMathNotify([this] { m_Graphs.CallAfter([this] { OnMathValues(); }); });
     // The ideal lap that arrives has every view compare again.
-    cMgr::GetMgr()->SetIdealNotify([this](std::function<void()> call)
+    cMgr::GetMgr()->SetSessionNotify([this](std::function<void()> call)
                                    { m_Graphs.CallAfter(std::move(call)); },
                                    [this] { m_Relayout(); });
 }
 
 cGraphStack::~cGraphStack()
 {
-    cMgr::GetMgr()->SetIdealNotify({}, {});
+    cMgr::GetMgr()->SetSessionNotify({}, {});
     cMgr::GetMgr()->SetMathNotify(nullptr);
 }
 

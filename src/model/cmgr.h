@@ -2,7 +2,7 @@
 
 #include "lapdata/claparray.h"
 #include "lapdata/ctrackpath.h"
-#include "cidealreference.h"
+#include "csessionjob.h"
 #include "creferencelap.h"
 #include "math/cchanneltable.h"
 #include "util/cobjref.h"
@@ -89,16 +89,22 @@ public:
     // What the time difference compares with, as the views name it: "the ideal lap, 1:23.456",
     // or the reference lap, with why not the ideal lap when it is the reference.
     wxString DescribeTimeReference() const;
-    // At idle time: while the ideal lap is the reference, asks for the ideal lap of the laps
-    // loaded now with the session's legal-only switch, unless it is known or on its way. True
-    // when what GetIdealLap gives changed, so that the views compare again.
+    // At idle time: while the ideal lap is the reference, asks for the session analysis of the
+    // laps loaded now with the session's legal-only switch, unless it is known or on its way.
+    // True when what GetIdealLap gives changed, so that the views compare again.
     bool UpdateIdeal(bool legalOnly);
-    // With a post (as cJobRunner's), the ideal lap is worked out as a job from now on, and
+    // The session analysis the ideal lap comes from, when it is the one of these inputs (as the
+    // Session pane makes its key); null otherwise.
+    std::shared_ptr<const cSessionAnalysis> FindSession(const cSessionJob::sKey& key) const
+    {
+        return m_Session->Find(key);
+    }
+    // With a post (as cJobRunner's), the analysis is worked out as a job from now on, and
     // arrived is called on the window's thread when it has come in; without one (the default),
     // UpdateIdeal works it out at once.
-    void SetIdealNotify(cJob::tPost post, std::function<void()> arrived);
-    // Whether the ideal lap is being worked out.
-    bool IsWorkingOutIdeal() const { return m_Ideal->IsWorking(); }
+    void SetSessionNotify(cJob::tPost post, std::function<void()> arrived);
+    // Whether the analysis of the ideal lap is being worked out.
+    bool IsWorkingOutIdeal() const { return m_Session->IsWorking(); }
     // With a notification, the values are computed on a worker thread from now on, which calls
     // it whenever values are ready for ApplyMathValues; it must only queue that call for the main
     // thread. Without one (the default), they are computed at once, on the caller's thread.
@@ -124,7 +130,9 @@ private:
     void ComputeAllMath();
     // No job of the worker reads the lap any more, so that it may be deleted.
     void ForgetMath(const cLap* lap);
-    cIdealReference::sKey IdealKey() const;
+    cSessionJob::sKey IdealKey() const;
+    // Why GetIdealLap gives none while the ideal lap is the reference, for the user.
+    wxString WhyNoIdeal() const;
 
     static cMgr* s_Mgr;
 
@@ -138,6 +146,6 @@ private:
     cChannelTable m_Channels;
     // Declared after the laps, so that they stop before the laps go.
     std::unique_ptr<cMathWorker> m_MathWorker;
-    std::unique_ptr<cIdealReference> m_Ideal;
+    std::unique_ptr<cSessionJob> m_Session;
     bool m_IdealLegalOnly = false;
 };

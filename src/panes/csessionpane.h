@@ -1,10 +1,9 @@
 #pragma once
 
 #include "analysis/csessionanalysis.h"
-#include "lapdata/creadkey.h"
+#include "model/csessionjob.h"
 #include "ui/cidlerecompute.h"
 #include "ui/cpane.h"
-#include "util/cjobrunner.h"
 
 #include <cstddef>
 #include <memory>
@@ -22,12 +21,14 @@ class wxStaticText;
 // validity and set-up group, beside a chart of the lap times against their numbers; below, the
 // consistency corner by corner with the coach's three corners, the set-up groups compared, and
 // the ideal lap's segments. A click on a row shows or hides the lap, a double click asks for it
-// to become the reference (the ideal lap's row too); a click on a point of the chart selects its row. "Legal laps only"
-// leaves the illegal laps out of every figure (they stay in the table, greyed).
+// to become the reference (the ideal lap's row too); a click on a point of the chart selects its
+// row. "Legal laps only" leaves the illegal laps out of every figure (they stay in the table,
+// greyed).
 //
-// The analysis (cSessionAnalysis) runs as a job of the pane's runner at idle time while the pane
-// is shown, keyed on every lap it reads, the reference and the units; a lap about to close
-// cancels it first.
+// The analysis (cSessionAnalysis) runs as a job of the pane's own (cSessionJob) at idle time
+// while the pane is shown, keyed on every lap it reads, the reference and the units, unless the
+// lap manager holds the one of those inputs for its ideal lap; a lap about to close cancels it
+// first.
 class cSessionPane : public cPane
 {
 public:
@@ -92,23 +93,13 @@ protected:
 private:
     // What an analysis was made of: the laps in load order, the reference, the switch, and the
     // stamps of the laps with the units.
-    struct sKey
-    {
-        std::vector<const cLap*> m_Laps;
-        const cLap* m_Reference = nullptr;
-        bool m_LegalOnly = false;
-        cReadKey m_Read;
-        bool operator==(const sKey& other) const
-        {
-            return m_Laps == other.m_Laps && m_Reference == other.m_Reference &&
-                   m_LegalOnly == other.m_LegalOnly && m_Read == other.m_Read;
-        }
-        bool operator!=(const sKey& other) const { return !(*this == other); }
-    };
+    using sKey = cSessionJob::sKey;
     sKey MakeKey() const;
     // At idle time: a job for an analysis of the laps now, unless one is shown or on its way.
     void Recompute();
     void Show(std::shared_ptr<const cSessionAnalysis> analysis, const sKey& key);
+    // Shows the analysis asked for last once it is there.
+    void ShowArrived();
     void FillSummary();
     void FillLapTable();
     void FillCorners();
@@ -159,6 +150,5 @@ private:
     bool m_ComparePicked = false;
     cIdleRecompute m_Recompute;
     // Declared last: it goes first, so that no job of it outlives what it delivers to.
-    cJobRunner m_Runner;
-    cJob::tId m_Job = 0;
+    cSessionJob m_Job;
 };

@@ -188,7 +188,7 @@ TEST_F(IdealReferenceTest, TheIdealLapArrivesAfterTheChoiceAndAnyInputItReadMake
 {
     cWindowQueue window;
     int arrivals = 0;
-    mgr.SetIdealNotify(window.Post(), [&arrivals] { ++arrivals; });
+    mgr.SetSessionNotify(window.Post(), [&arrivals] { ++arrivals; });
     std::vector<cLap*> session = AddSession(5);
     mgr.SetReference(REFERENCE_IDEAL);
     EXPECT_FALSE(mgr.UpdateIdeal(true));
@@ -234,13 +234,13 @@ TEST_F(IdealReferenceTest, ALapClosedWhileTheIdealLapIsWorkedOutEndsTheWorkFirst
 {
     cWindowQueue window;
     int arrivals = 0;
-    mgr.SetIdealNotify(window.Post(), [&arrivals] { ++arrivals; });
+    mgr.SetSessionNotify(window.Post(), [&arrivals] { ++arrivals; });
     const std::vector<cLap*> session = AddSession();
     mgr.SetReference(REFERENCE_IDEAL);
     {
         // The job reads every lap; the closing waits for it to let go, and nothing it made is
         // kept.
-        cJobHold hold("ideal");
+        cJobHold hold(cSessionJob::kJobPoint);
         mgr.UpdateIdeal(true);
         ASSERT_TRUE(hold.WaitForArrivals(1));
         mgr.RemoveLap(session[0]);

@@ -1,31 +1,15 @@
-#include "cidealreference.h"
+#include "csessionjob.h"
 
-#include "analysis/cideallap.h"
 #include "lapdata/ccarstate.h"
 
-#include <algorithm>
-
-namespace
-{
-const char* const kJobPoint = "ideal";
-
-// How many laps the ideal lap could take its segments from; with one, it is that lap.
-std::size_t MeasuredLaps(const cSessionAnalysis& analysis)
-{
-    return static_cast<std::size_t>(
-        std::count_if(analysis.GetLaps().begin(), analysis.GetLaps().end(),
-                      [](const cSessionAnalysis::sLap& lap) { return lap.m_Column >= 0; }));
-}
-} // namespace
-
-bool cIdealReference::sKey::operator==(const sKey& other) const
+bool cSessionJob::sKey::operator==(const sKey& other) const
 {
     return m_Laps == other.m_Laps && m_CutBy == other.m_CutBy && m_LegalOnly == other.m_LegalOnly &&
            m_Read == other.m_Read;
 }
 
-cIdealReference::sKey cIdealReference::MakeKey(const std::vector<const cLap*>& laps,
-                                               const cLap* cutBy, bool legalOnly)
+cSessionJob::sKey cSessionJob::MakeKey(const std::vector<const cLap*>& laps, const cLap* cutBy,
+                                       bool legalOnly)
 {
     sKey key;
     key.m_Laps = laps;
@@ -36,20 +20,20 @@ cIdealReference::sKey cIdealReference::MakeKey(const std::vector<const cLap*>& l
     return key;
 }
 
-cIdealReference::cIdealReference(cJob::tPost post, std::function<void()> arrived)
+cSessionJob::cSessionJob(cJob::tPost post, std::function<void()> arrived)
     : m_Arrived(std::move(arrived))
 {
     if (post)
         m_Runner = std::make_unique<cJobRunner>(std::move(post));
 }
 
-cIdealReference::~cIdealReference()
+cSessionJob::~cSessionJob()
 {
     if (m_Runner)
         m_Runner->CancelAllAndWait();
 }
 
-void cIdealReference::Ask(const sKey& key)
+void cSessionJob::Ask(const sKey& key)
 {
     if (m_HasAsked && key == m_Asked)
         return;
@@ -85,7 +69,7 @@ void cIdealReference::Ask(const sKey& key)
         cJobRunner::JOBKIND_BOUNDED);
 }
 
-void cIdealReference::Keep(std::shared_ptr<const cSessionAnalysis> analysis, const sKey& key)
+void cSessionJob::Keep(std::shared_ptr<const cSessionAnalysis> analysis, const sKey& key)
 {
     m_Analysis = std::move(analysis);
     m_Made = key;
@@ -93,27 +77,12 @@ void cIdealReference::Keep(std::shared_ptr<const cSessionAnalysis> analysis, con
         m_Arrived();
 }
 
-std::shared_ptr<const cIdealLap> cIdealReference::Find(const sKey& key) const
+std::shared_ptr<const cSessionAnalysis> cSessionJob::Find(const sKey& key) const
 {
-    if (!m_Analysis || key != m_Made || m_Analysis->GetIdeal().IsEmpty() ||
-        MeasuredLaps(*m_Analysis) < 2)
-        return nullptr;
-    // Shares the analysis' life: the ideal lap is part of it.
-    return std::shared_ptr<const cIdealLap>(m_Analysis, &m_Analysis->GetIdeal());
+    return m_Analysis && key == m_Made ? m_Analysis : nullptr;
 }
 
-wxString cIdealReference::WhyNone(const sKey& key) const
-{
-    if (!m_Analysis || key != m_Made)
-        return "the ideal lap is still being worked out";
-    if (m_Analysis->GetIdeal().IsEmpty())
-        return "no ideal lap (" + m_Analysis->GetCornerStatus() + ")";
-    if (MeasuredLaps(*m_Analysis) < 2)
-        return "no ideal lap of one lap";
-    return wxString();
-}
-
-void cIdealReference::Forget()
+void cSessionJob::Forget()
 {
     if (m_Runner)
         m_Runner->CancelAllAndWait();
@@ -121,7 +90,7 @@ void cIdealReference::Forget()
     m_HasAsked = false;
 }
 
-bool cIdealReference::IsWorking() const
+bool cSessionJob::IsWorking() const
 {
     return m_Runner && m_Runner->IsBusy();
 }
