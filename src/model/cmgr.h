@@ -99,6 +99,9 @@ public:
     {
         return m_Session->Find(key);
     }
+    // Whether that analysis is known or on its way; it arrives with the relayout that its
+    // notification runs.
+    bool IsSessionAsked(const cSessionJob::sKey& key) const { return m_Session->IsAsked(key); }
     // With a post (as cJobRunner's), the analysis is worked out as a job from now on, and
     // arrived is called on the window's thread when it has come in; without one (the default),
     // UpdateIdeal works it out at once.

@@ -45,6 +45,8 @@ public:
     // Asks for the analysis of these inputs, unless it is known or on its way; a job for other
     // inputs is cancelled, never waited for.
     void Ask(const sKey& key);
+    // Whether the analysis of these inputs is known or on its way.
+    bool IsAsked(const sKey& key) const { return m_HasAsked && key == m_Asked; }
     // The analysis made of these inputs; null while it is still to come. The laps it was made of
     // must still be loaded.
     std::shared_ptr<const cSessionAnalysis> Find(const sKey& key) const;

@@ -179,6 +179,7 @@ void cSessionPane::UpdatePane()
     if (m_Analysis &&
         m_IdealIsReference != (cMgr::GetMgr()->GetReference().GetKind() == REFERENCE_IDEAL))
         FillLapTable();
+    ShowArrived();
     m_Recompute.Ask();
 }
 
@@ -257,22 +258,29 @@ void cSessionPane::Recompute()
         Show(empty, key);
         return;
     }
-    // The ideal lap as the reference is made of the same analysis.
-    if (std::shared_ptr<const cSessionAnalysis> made = cMgr::GetMgr()->FindSession(key))
+    // The ideal lap as the reference is made of the same analysis: the manager's, made or on its
+    // way, is not worked out twice.
+    const cMgr* mgr = cMgr::GetMgr();
+    if (std::shared_ptr<const cSessionAnalysis> made = mgr->FindSession(key))
     {
         Show(std::move(made), key);
         return;
     }
     if (!m_Analysis)
         m_Summary->SetLabel(wxString::FromUTF8(kWaiting));
-    m_Job.Ask(key);
+    if (!mgr->IsSessionAsked(key))
+        m_Job.Ask(key);
 }
 
 void cSessionPane::ShowArrived()
 {
-    if (m_HasAsked)
-        if (std::shared_ptr<const cSessionAnalysis> made = m_Job.Find(m_Asked))
-            Show(std::move(made), m_Asked);
+    if (!m_HasAsked || (m_Analysis && m_ShownKey == m_Asked))
+        return;
+    std::shared_ptr<const cSessionAnalysis> made = m_Job.Find(m_Asked);
+    if (!made)
+        made = cMgr::GetMgr()->FindSession(m_Asked);
+    if (made)
+        Show(std::move(made), m_Asked);
 }
 
 void cSessionPane::Show(std::shared_ptr<const cSessionAnalysis> analysis, const sKey& key)

@@ -20,7 +20,9 @@
 #include "lapdata/ccarstate.h"
 #include "panes/ccorners.h"
 #include "panes/clegend.h"
+#include "panes/cproperties.h"
 #include "panes/csectors.h"
+#include "panes/csessionpane.h"
 #include "panes/ctrackmap.h"
 #include "ui/creportgrid.h"
 #include "ui/event.h"
@@ -30,6 +32,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 
 using namespace graphtest;
@@ -446,6 +449,18 @@ TEST_F(IdealReferenceTest,
     EXPECT_EQ(MapCaption(), "s1 against " + instead);
     EXPECT_EQ(GapColumn(), "Gap to\ns5");
     EXPECT_NE(MathHelp().Find("now " + instead + "."), wxNOT_FOUND) << MathHelp();
+    Command(m_Frame, ID_PROPERTIES);
+    Flush();
+    EXPECT_EQ(FramePane<cProperties>(m_Frame)->GetList()->GetToolTipText(),
+              wxString::FromUTF8("\xe2\x89\xa0 differs from the set-up of ") + instead);
+
+    // The Session pane shown then takes the same analysis rather than working it out again.
+    cSessionPane* session = FramePane<cSessionPane>(m_Frame);
+    Command(m_Frame, ID_SESSION);
+    ASSERT_TRUE(RunUntil([session] { return session->IsUpToDate(); }));
+    EXPECT_EQ(&session->GetAnalysis()->GetIdeal(), ideal.get());
+    EXPECT_EQ(session->GetLapTable()->GetCellValue(6, cSessionPane::COL_LAP),
+              "Ideal lap (reference)");
 
     // s6 owns the ideal lap's finish: closed, the graph compares with the fastest lap until the
     // ideal lap of the five left, which finishes at s5's pace, has come.
