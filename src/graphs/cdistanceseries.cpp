@@ -92,13 +92,15 @@ void cDistanceSeries::Read()
 
 void cDistanceSeries::ReadIdealDelta(std::size_t count)
 {
+    // At a sample's distance the lap's time is the sample's own (cIdealLap::DeltaAt there), as a
+    // difference from a lap takes it: one search for the ideal lap's time, none in the lap.
     const std::vector<float>& distances = m_Lap->GetDistances();
     m_Values.ReadAll(count,
                      [this, count, &distances](float* values)
                      {
+                         m_Lap->GetSampleValues(0, count, LOGTYPE_TIME, 0, values);
                          for (std::size_t i = 0; i < count; ++i)
-                             values[i] =
-                                 static_cast<float>(m_DeltaIdeal->DeltaAt(*m_Lap, distances[i]));
+                             values[i] -= static_cast<float>(m_DeltaIdeal->TimeAt(distances[i]));
                      });
 }
 
