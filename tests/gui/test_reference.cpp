@@ -501,6 +501,13 @@ TEST_F(IdealReferenceTest, TheTimeDifferenceIsEachLapsTimeLessTheIdealLapsAtTheS
         }
         EXPECT_GT(points, 20) << spec.m_Name;
     }
+    // What a curve read includes the laps the ideal lap reads: new values of the lap owning its
+    // finish (s6) make every curve stale, not only s6's own.
+    auto* first = static_cast<cCurveY*>(Graph(0)->GetCurve(Graph(0)->FindCurve(Lap("s1"))));
+    EXPECT_FALSE(first->IsStale());
+    ASSERT_EQ(cMgr::GetMgr()->GetIdealLap()->GetSegments().back().m_Owner, Lap("s6"));
+    Lap("s6")->SetMathValues({std::vector<float>(Lap("s6")->GetStateCount(), 0.0f)});
+    EXPECT_TRUE(first->IsStale());
 }
 
 TEST_F(IdealReferenceTest, TheIdealLapChosenIsKeptInTheSettingsAndComesBackAtTheNextStart)
