@@ -198,4 +198,48 @@ void BM_Session200Laps(benchmark::State& state)
     SessionOf(state, ShortLaps(), kShortSamples);
 }
 BENCHMARK(BM_Session200Laps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a distance graph's time difference works out at every sample of the twenty long laps when
+// it reads its values: the sample's time less the fastest lap's at its distance (0), or less the
+// session's ideal lap's (1, cIdealLap::TimeAt: its segment, then the segment owner's clock).
+void BM_TimeDifference20LongLaps(benchmark::State& state)
+{
+    const std::vector<const cLap*>& laps = Laps();
+    if (laps.empty())
+    {
+        state.SkipWithError("a lap did not load");
+        return;
+    }
+    cSessionAnalysis analysis;
+    analysis.Compute(laps, cSessionAnalysis::sOptions());
+    const cIdealLap& ideal = analysis.GetIdeal();
+    const cLap* fastest = analysis.GetReference();
+    if (ideal.IsEmpty() || fastest == nullptr)
+    {
+        state.SkipWithError("no ideal lap");
+        return;
+    }
+    const bool fromIdeal = state.range(0) != 0;
+    std::vector<float> values;
+    for (auto _ : state)
+        for (const cLap* lap : laps)
+        {
+            const std::vector<float>& distances = lap->GetDistances();
+            values.resize(lap->GetStateCount());
+            lap->GetSampleValues(0, values.size(), LOGTYPE_TIME, 0, values.data());
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] -=
+                    static_cast<float>(fromIdeal ? ideal.TimeAt(distances[i])
+                                                 : fastest->TimeAt(distances[i]));
+            benchmark::DoNotOptimize(values.data());
+        }
+    state.counters["segments"] = static_cast<double>(ideal.GetSegments().size());
+    state.SetItemsProcessed(state.iterations() * kLaps * kSamples);
+}
+BENCHMARK(BM_TimeDifference20LongLaps)
+    ->ArgName("ideal")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 } // namespace

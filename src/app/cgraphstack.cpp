@@ -20,11 +20,22 @@ cGraphStack::cGraphStack(cGraphContainer& graphs, cFrameSettings& settings, cVie
     // Called on the worker: only queued, to run on the main thread. The container outlives the
     // stack, and the worker stops before the stack goes.
     cMgr::GetMgr()->SetMathNotify([this] { m_Graphs.CallAfter([this] { OnMathValues(); }); });
+    // The ideal lap that arrives has every view compare again.
+    cMgr::GetMgr()->SetSessionNotify([this](std::function<void()> call)
+                                   { m_Graphs.CallAfter(std::move(call)); },
+                                   [this] { m_Relayout(); });
 }
 
 cGraphStack::~cGraphStack()
 {
+    cMgr::GetMgr()->SetSessionNotify({}, {});
     cMgr::GetMgr()->SetMathNotify(nullptr);
+}
+
+void cGraphStack::UpdateIdeal(bool legalOnly)
+{
+    if (cMgr::GetMgr()->UpdateIdeal(legalOnly))
+        m_Relayout();
 }
 
 void cGraphStack::OnMathValues()
@@ -214,7 +225,10 @@ void cGraphStack::OnSetReference(wxCommandEvent& event)
     cLap* lap = mgr->Find(ref);
     if (!ref.IsNull() && lap == nullptr)
         return;
-    mgr->SetReference(kind == REFERENCE_LAP ? REFERENCE_LAP : REFERENCE_FASTEST, lap);
+    mgr->SetReference(kind == REFERENCE_LAP || kind == REFERENCE_IDEAL
+                          ? static_cast<eReferenceKind>(kind)
+                          : REFERENCE_FASTEST,
+                      lap);
     m_Relayout();
 }
 

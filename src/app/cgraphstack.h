@@ -42,6 +42,10 @@ public:
     void ZoomAll(bool fit);
     // Speeds are drawn again in the unit now chosen.
     void SpeedUnitChanged();
+    // At idle time: the ideal lap, while it is the reference, is asked for the laps loaded now
+    // and the Session pane's legal-only switch; the relayout runs when what the views compare
+    // with changed, and again when it has arrived.
+    void UpdateIdeal(bool legalOnly);
     // The library becomes the active one and every lap's math values are computed again, on the
     // worker; each view keeps the channels it shows by name, and one whose channel is gone shows
     // Speed. Then the relayout runs, and again when the values have arrived.

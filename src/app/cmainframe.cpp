@@ -151,6 +151,13 @@ void cMainFrame::BindEvents()
     Bind(wxEVT_MOVE, &cMainFrame::OnMove, this);
     Bind(wxEVT_MENU_OPEN, &cMainFrame::OnMenuOpen, this);
     Bind(wxEVT_CHAR_HOOK, &cMainFrame::OnCharHook, this);
+    Bind(wxEVT_IDLE,
+         [this](wxIdleEvent& event)
+         {
+             if (!m_Closing)
+                 m_Stack->UpdateIdeal(m_Session->IsLegalOnly());
+             event.Skip();
+         });
     BuildCommands();
     Bind(wxEVT_MENU, &cMainFrame::OnCommand, this, ID_OPEN, ID_HELP_LAST);
     Bind(wxEVT_MENU, &cMainFrame::OnRecentFile, this, ID_RECENT_FIRST, ID_RECENT_LAST);
@@ -205,8 +212,8 @@ void cMainFrame::CreatePanes()
                      kPrefixSectors, ID_SECTORS, eDock::Bottom, 2, false});
     m_PaneTable.Add({new cCorners(this), "corners", "Corners", kPrefixCorners, ID_CORNERS,
                      eDock::Bottom, 3, false});
-    m_PaneTable.Add({new cSessionPane(this), "session", "Session", kPrefixSession, ID_SESSION,
-                     eDock::Bottom, 4, false});
+    m_PaneTable.Add({m_Session = new cSessionPane(this), "session", "Session", kPrefixSession,
+                     ID_SESSION, eDock::Bottom, 4, false});
     m_PaneTable.Add({m_Log = new cLog(this, m_PaneTable), "log", "Messages", kPrefixMessages,
                      ID_MESSAGES, eDock::Bottom, 1, false});
 }

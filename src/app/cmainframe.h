@@ -31,6 +31,7 @@ class cLap;
 class cLegend;
 class cProperties;
 class cSectors;
+class cSessionPane;
 class cTrackEvents;
 class cTrackMap;
 class wxConfigBase;
@@ -151,6 +152,8 @@ private:
     cLog* m_Log = nullptr;
     cPresets* m_Presets = nullptr;
     cSectors* m_Sectors = nullptr;
+    // Its legal-only switch is the ideal lap's too.
+    cSessionPane* m_Session = nullptr;
     cFrameSettings m_Settings;
     cViewState m_ViewState;
     std::unique_ptr<cGraphStack> m_Stack;

@@ -10,9 +10,10 @@
 
 cCurveY::cCurveY(cLap* lap) : cCurveY(lap, 0, 0, nullptr, false) {}
 
-cCurveY::cCurveY(cLap* lap, int log, int wheel, cLap* deltaLap, bool timeAxis)
-    : cCurve(lap), m_Series(lap, log, wheel, deltaLap, timeAxis), m_LogType(log),
-      m_WheelType(wheel)
+cCurveY::cCurveY(cLap* lap, int log, int wheel, cLap* deltaLap, bool timeAxis,
+                 std::shared_ptr<const cIdealLap> deltaIdeal)
+    : cCurve(lap), m_Series(lap, log, wheel, deltaLap, timeAxis, std::move(deltaIdeal)),
+      m_LogType(log), m_WheelType(wheel)
 {
     UpdateBounds();
 }
@@ -47,9 +48,9 @@ void cCurveY::SetChannel(int log, int wheel)
     UpdateBounds();
 }
 
-void cCurveY::SetDeltaLap(cLap* lap)
+void cCurveY::SetDelta(cLap* lap, std::shared_ptr<const cIdealLap> ideal)
 {
-    m_Series.SetDeltaLap(lap);
+    m_Series.SetDelta(lap, std::move(ideal));
     UpdateBounds();
 }
 

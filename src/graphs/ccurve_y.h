@@ -17,7 +17,8 @@ class cCurveY : public cCurve
 public:
     explicit cCurveY(cLap* lap);
     // The curve as the setters below would make it, the lap's values read once.
-    cCurveY(cLap* lap, int log, int wheel, cLap* deltaLap, bool timeAxis);
+    cCurveY(cLap* lap, int log, int wheel, cLap* deltaLap, bool timeAxis,
+            std::shared_ptr<const cIdealLap> deltaIdeal = nullptr);
 
     float GetMinX() const override { return 0.0f; }
     float GetMaxX() const override;
@@ -49,8 +50,9 @@ public:
                    float& maxY) override;
 
     void SetChannel(int log, int wheel);
-    // Null shows the plain values; the curve's own lap gives the zero line.
-    void SetDeltaLap(cLap* lap);
+    // Null shows the plain values; the curve's own lap gives the zero line. An ideal lap takes
+    // the place of the lap for the channel Time (cDistanceSeries::SetDelta).
+    void SetDelta(cLap* lap, std::shared_ptr<const cIdealLap> ideal);
     void SetTimeAxis(bool time);
     bool IsTimeAxis() const { return m_Series.IsTimeAxis(); }
     // The X of a lap distance in this lap, and back.

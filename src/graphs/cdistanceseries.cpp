@@ -3,6 +3,7 @@
 #include "cpixelmap.h"
 #include "cplotbounds.h"
 #include "cplotmath.h"
+#include "analysis/cideallap.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "lapdata/findsampleindex.h"
@@ -24,9 +25,9 @@ constexpr std::size_t kPrefetchSpan = 8;
 cDistanceSeries::cDistanceSeries(const cLap* lap) : cDistanceSeries(lap, 0, 0, nullptr, false) {}
 
 cDistanceSeries::cDistanceSeries(const cLap* lap, int log, int wheel, const cLap* deltaLap,
-                                 bool timeAxis)
-    : m_Lap(lap), m_DeltaLap(deltaLap), m_Length(GetViewLength(*lap)), m_LogType(log),
-      m_WheelType(wheel)
+                                 bool timeAxis, std::shared_ptr<const cIdealLap> deltaIdeal)
+    : m_Lap(lap), m_DeltaLap(deltaIdeal ? nullptr : deltaLap), m_DeltaIdeal(std::move(deltaIdeal)),
+      m_Length(GetViewLength(*lap)), m_LogType(log), m_WheelType(wheel)
 {
     Read();
     SetTimeAxis(timeAxis);
@@ -41,18 +42,35 @@ void cDistanceSeries::SetChannel(int log, int wheel)
     Read();
 }
 
-void cDistanceSeries::SetDeltaLap(const cLap* lap)
+void cDistanceSeries::SetDelta(const cLap* lap, std::shared_ptr<const cIdealLap> ideal)
 {
-    if (lap == m_DeltaLap)
+    if (ideal)
+        lap = nullptr;
+    if (lap == m_DeltaLap && ideal == m_DeltaIdeal)
         return;
     m_DeltaLap = lap;
+    m_DeltaIdeal = std::move(ideal);
     Read();
+}
+
+cReadKey cDistanceSeries::InputKey() const
+{
+    cReadKey key({m_Lap, m_DeltaLap});
+    if (m_DeltaIdeal)
+        for (const cIdealLap::sSegment& segment : m_DeltaIdeal->GetSegments())
+            key.Add(segment.m_Owner);
+    return key;
 }
 
 void cDistanceSeries::Read()
 {
     m_ReadKey = InputKey();
     const std::size_t count = m_Lap->GetStateCount();
+    if (m_DeltaIdeal && m_LogType == LOGTYPE_TIME)
+    {
+        ReadIdealDelta(count);
+        return;
+    }
     m_Values.ReadAll(count,
                      [this, count](float* values)
                      {
@@ -68,6 +86,20 @@ void cDistanceSeries::Read()
                          for (std::size_t i = 0; i < count; ++i)
                              values[i] -= ReferenceValueAt(*m_DeltaLap, distances[i], m_LogType,
                                                            m_WheelType);
+                     });
+}
+
+void cDistanceSeries::ReadIdealDelta(std::size_t count)
+{
+    // At a sample's distance the lap's time is the sample's own (cIdealLap::DeltaAt there), as a
+    // difference from a lap takes it: one search for the ideal lap's time, none in the lap.
+    const std::vector<float>& distances = m_Lap->GetDistances();
+    m_Values.ReadAll(count,
+                     [this, count, &distances](float* values)
+                     {
+                         m_Lap->GetSampleValues(0, count, LOGTYPE_TIME, 0, values);
+                         for (std::size_t i = 0; i < count; ++i)
+                             values[i] -= static_cast<float>(m_DeltaIdeal->TimeAt(distances[i]));
                      });
 }
 

@@ -6,14 +6,16 @@
 #include <wx/gdicmn.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
+class cIdealLap;
 class cLap;
 class cPixelMap;
 class cPlotBounds;
 
 // One lap's channel against the distance in the lap, or its difference from a reference lap at
-// the same distance: the points a distance curve draws, walked without a window. X is the
+// the same distance (for the channel Time, from the session's ideal lap as well): the points a distance curve draws, walked without a window. X is the
 // distance in the lap, or on a time axis the lap's own time in lap at that distance; the X range
 // is 0 to the lap's view length (or the time at it), whatever the samples cover. Ranges given to
 // the walks are in X. The value of every sample is read once, when the channel or the reference
@@ -27,11 +29,17 @@ class cDistanceSeries
 public:
     explicit cDistanceSeries(const cLap* lap);
     // The series as the setters below would make it, its values read once.
-    cDistanceSeries(const cLap* lap, int log, int wheel, const cLap* deltaLap, bool timeAxis);
+    cDistanceSeries(const cLap* lap, int log, int wheel, const cLap* deltaLap, bool timeAxis,
+                    std::shared_ptr<const cIdealLap> deltaIdeal = nullptr);
 
     void SetChannel(int log, int wheel);
     // Null gives the plain values; the series' own lap gives the zero line.
-    void SetDeltaLap(const cLap* lap);
+    void SetDeltaLap(const cLap* lap) { SetDelta(lap, nullptr); }
+    // With an ideal lap, the channel Time is the lap's time less the ideal lap's at each
+    // distance (cIdealLap::DeltaAt), and the lap is not read; any other channel, which the ideal
+    // lap has no values of, is shown plain. Its owners must outlive the series or be replaced
+    // first.
+    void SetDelta(const cLap* lap, std::shared_ptr<const cIdealLap> ideal);
     // Reads every sample's value again, as after a change of the speed unit.
     void Read();
     // The key of what the values were read from, and whether the lap, the reference or the units
@@ -75,8 +83,10 @@ public:
                  std::vector<std::size_t>* breaks = nullptr) const;
 
 private:
-    // Every input of the values as it is now.
-    cReadKey InputKey() const { return cReadKey({m_Lap, m_DeltaLap}); }
+    // Every input of the values as it is now: the ideal lap by the laps it reads, its owners.
+    cReadKey InputKey() const;
+    // The time difference from the ideal lap at every sample's distance.
+    void ReadIdealDelta(std::size_t count);
     // Every sample's X: the lap's distances, or the times kept for a time axis.
     const float* X() const;
     std::size_t XCount() const;
@@ -93,6 +103,7 @@ private:
 
     const cLap* m_Lap;
     const cLap* m_DeltaLap = nullptr;
+    std::shared_ptr<const cIdealLap> m_DeltaIdeal;
     float m_Length;
     int m_LogType = 0;
     int m_WheelType = 0;

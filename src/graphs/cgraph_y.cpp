@@ -4,6 +4,7 @@
 #include "ui/event.h"
 #include "ccurve_y.h"
 #include "cplotmath.h"
+#include "analysis/cideallap.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
@@ -142,8 +143,9 @@ void cGraphY::AddLap(cLap* lap)
 {
     wxASSERT(lap->m_PtrChecker.IsValid());
     // The lap may be the new reference: the curves made before compare with it too.
-    UseDeltaLap(FindDeltaLap());
-    auto curve = std::make_unique<cCurveY>(lap, m_LogType, m_WheelType, m_DeltaLap, IsXTime());
+    ApplyDelta();
+    auto curve =
+        std::make_unique<cCurveY>(lap, m_LogType, m_WheelType, m_DeltaLap, IsXTime(), m_DeltaIdeal);
     m_Curves.Add(std::move(curve));
     Changed();
 }
@@ -159,7 +161,7 @@ void cGraphY::RemoveLap(cLap* lap)
     // that goes, which may be that reference, until every view has let go of it.
     if (lap == m_OwnDeltaLap)
         m_OwnDeltaLap = nullptr;
-    UseDeltaLap(FindDeltaLap(lap));
+    ApplyDelta(lap);
     if (m_Curves.IsEmpty())
     {
         SetZoomX(1.0f);
@@ -173,6 +175,7 @@ void cGraphY::RemoveAllLaps()
 {
     m_Curves.Clear();
     m_DeltaLap = nullptr;
+    m_DeltaIdeal.reset();
     m_OwnDeltaLap = nullptr;
     ResetZoom(wxBOTH);
     UpdateRanges();
@@ -206,7 +209,7 @@ void cGraphY::SetChannel(int log, int wheel)
     m_WheelType = wheel;
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
         GetCurveY(i)->SetChannel(log, wheel);
-    UseDeltaLap(FindDeltaLap());
+    ApplyDelta();
     ApplyAxis();
     Changed();
 }
@@ -218,18 +221,18 @@ void cGraphY::SetDeltaLap(cLap* lap)
     m_OwnDeltaLap = lap;
     if (lap != nullptr)
         m_DeltaEnabled = true;
-    UseDeltaLap(FindDeltaLap());
+    ApplyDelta();
 }
 
 void cGraphY::SetDeltaEnabled(bool enabled)
 {
     m_DeltaEnabled = enabled;
-    UseDeltaLap(FindDeltaLap());
+    ApplyDelta();
 }
 
 void cGraphY::ApplyReference()
 {
-    UseDeltaLap(FindDeltaLap());
+    ApplyDelta();
 }
 
 cLap* cGraphY::FindDeltaLap(const cLap* going) const
@@ -242,13 +245,34 @@ cLap* cGraphY::FindDeltaLap(const cLap* going) const
     return index >= 0 ? mgr->GetLap(static_cast<std::size_t>(index)) : nullptr;
 }
 
-void cGraphY::UseDeltaLap(cLap* lap)
+std::shared_ptr<const cIdealLap> cGraphY::FindDeltaIdeal(const cLap* going) const
 {
-    if (lap == m_DeltaLap)
+    if (!m_DeltaEnabled || m_OwnDeltaLap != nullptr || m_LogType != LOGTYPE_TIME)
+        return nullptr;
+    std::shared_ptr<const cIdealLap> ideal = cMgr::GetMgr()->GetIdealLap();
+    // The ideal lap reads its owners' times; one that goes takes it along until it is made anew.
+    if (ideal && going != nullptr)
+        for (const cIdealLap::sSegment& segment : ideal->GetSegments())
+            if (segment.m_Owner == going)
+                return nullptr;
+    return ideal;
+}
+
+void cGraphY::ApplyDelta(const cLap* going)
+{
+    std::shared_ptr<const cIdealLap> ideal = FindDeltaIdeal(going);
+    cLap* lap = ideal ? nullptr : FindDeltaLap(going);
+    UseDeltaLap(lap, std::move(ideal));
+}
+
+void cGraphY::UseDeltaLap(cLap* lap, std::shared_ptr<const cIdealLap> ideal)
+{
+    if (lap == m_DeltaLap && ideal == m_DeltaIdeal)
         return;
     m_DeltaLap = lap;
+    m_DeltaIdeal = std::move(ideal);
     for (std::size_t i = 0; i < m_Curves.GetCount(); ++i)
-        GetCurveY(i)->SetDeltaLap(lap);
+        GetCurveY(i)->SetDelta(lap, m_DeltaIdeal);
     Changed();
 }
 
@@ -258,7 +282,13 @@ wxString cGraphY::DescribeDeltaLap() const
         return wxString();
     if (m_OwnDeltaLap != nullptr)
         return m_OwnDeltaLap->GetName() + ", chosen for this graph";
-    return cMgr::GetMgr()->DescribeReference();
+    return DescribeWindowReference();
+}
+
+wxString cGraphY::DescribeWindowReference() const
+{
+    const cMgr* mgr = cMgr::GetMgr();
+    return m_LogType == LOGTYPE_TIME ? mgr->DescribeTimeReference() : mgr->DescribeReference();
 }
 
 cLap* cGraphY::GetDeltaLap() const
@@ -364,6 +394,8 @@ void cGraphY::FitYToView()
 
 float cGraphY::GetValueAt(cLap* lap, float dist) const
 {
+    if (m_DeltaIdeal && m_LogType == LOGTYPE_TIME)
+        return static_cast<float>(m_DeltaIdeal->DeltaAt(*lap, dist));
     float v = lap->GetValueAt(dist, m_LogType, m_WheelType);
     if (m_DeltaLap == lap)
         v = 0.0f;
@@ -473,7 +505,15 @@ void cGraphY::AddLayerKey(std::vector<double>& key) const
     key.push_back(m_LogType);
     key.push_back(m_WheelType);
     // Which lap the reference is, the curves' keys say; the grid only marks that there is one.
-    key.push_back(m_DeltaLap != nullptr ? 1.0 : 0.0);
+    key.push_back(IsDifference() ? 1.0 : 0.0);
+    // The curves' keys name the ideal lap's owners only: two ideal laps of the same owners are
+    // told apart by their segments.
+    if (m_DeltaIdeal)
+        for (const cIdealLap::sSegment& segment : m_DeltaIdeal->GetSegments())
+        {
+            key.push_back(segment.m_End);
+            key.push_back(segment.m_Time);
+        }
     key.push_back(IsXTime() ? 1.0 : 0.0);
 }
 
@@ -505,7 +545,7 @@ void cGraphY::FindColumns(float start, float end)
 void cGraphY::DrawLayer(wxDC& dc)
 {
     sGridStyle grid;
-    grid.zeroY = cCarState::HasZeroLine(m_LogType) || m_DeltaLap != nullptr;
+    grid.zeroY = cCarState::HasZeroLine(m_LogType) || IsDifference();
     if (IsPixelTarget(dc))
     {
         // The pixels are ours to draw: a device context strokes each line through the

@@ -3,7 +3,10 @@
 #include "cgraph.h"
 #include "crasterimage.h"
 
+#include <memory>
+
 class cCurveY;
+class cIdealLap;
 
 // The distance graph: one channel of every lap against the distance in the lap, or each lap's
 // difference from a reference lap. Its visible distance range is the track selection: it
@@ -54,8 +57,14 @@ public:
     void SetDeltaLap(cLap* lap);
     int GetLogType() const { return m_LogType; }
     int GetWheelType() const { return m_WheelType; }
-    // The lap the differences are taken from now; null while the graph shows plain values.
+    // The lap the differences are taken from now; null while the graph shows plain values or the
+    // differences from the ideal lap.
     cLap* GetDeltaLap() const;
+    // The session's ideal lap the time differences are taken from now (the window's reference,
+    // for the channel Time); null otherwise.
+    const cIdealLap* GetDeltaIdeal() const { return m_DeltaIdeal.get(); }
+    // Whether the graph shows differences, from a lap or from the ideal lap.
+    bool IsDifference() const { return m_DeltaLap != nullptr || m_DeltaIdeal != nullptr; }
     // The lap chosen for this graph alone; null while it compares with the window's reference.
     cLap* GetOwnDeltaLap() const { return m_OwnDeltaLap; }
     // "Difference with": every lap shown as its difference from the window's reference lap, or
@@ -65,8 +74,11 @@ public:
     bool IsDeltaEnabled() const { return m_DeltaEnabled; }
     void ApplyReference() override;
     // The lap compared with as the user reads it: "ruiz_lap2, the fastest lap", "berg_lap1,
-    // chosen for this graph"; empty while the graph shows plain values.
+    // chosen for this graph", "the ideal lap, 1:23.456"; empty while the graph shows plain values.
     wxString DescribeDeltaLap() const;
+    // The window's reference as this graph compares with it: the time difference may take the
+    // ideal lap, every other channel the lap standing in for it.
+    wxString DescribeWindowReference() const;
     // The X axis the user chose; the channel decides whether it can be shown (IsXTime).
     void SetTimeAxis(bool time);
     bool IsTimeAxisChosen() const { return m_TimeAxis; }
@@ -82,8 +94,12 @@ public:
 private:
     // The lap the graph's choices take the differences from now, never the lap going.
     cLap* FindDeltaLap(const cLap* going = nullptr) const;
-    // Every curve takes its differences from the lap (null: none).
-    void UseDeltaLap(cLap* lap);
+    // The ideal lap the time differences are taken from now, never one made of the lap going.
+    std::shared_ptr<const cIdealLap> FindDeltaIdeal(const cLap* going = nullptr) const;
+    // Every curve takes its differences from what the choices give now.
+    void ApplyDelta(const cLap* going = nullptr);
+    // Every curve takes its differences from the ideal lap, else from the lap (null: none).
+    void UseDeltaLap(cLap* lap, std::shared_ptr<const cIdealLap> ideal);
     cCurveY* GetCurveY(std::size_t index) const;
     // The curve whose times place the track cursor and the selection; null without curves.
     cCurveY* GetAxisCurve() const;
@@ -118,6 +134,7 @@ private:
     int m_LogType = 0;
     int m_WheelType = 0;
     cLap* m_DeltaLap = nullptr;
+    std::shared_ptr<const cIdealLap> m_DeltaIdeal;
     cLap* m_OwnDeltaLap = nullptr;
     bool m_DeltaEnabled = false;
     // "Difference with" as it was before the graph switched to the Time channel.

@@ -75,7 +75,7 @@ wxString ChannelName(const cGraph& graph)
     wxString name = cMgr::GetMgr()->GetChannels().GetName(y->GetLogType());
     if (cCarState::IsPerWheel(y->GetLogType()))
         name << " " << cCarState::GetWheelName(y->GetWheelType());
-    if (y->GetDeltaLap() != nullptr)
+    if (y->IsDifference())
         name << " difference";
     return name;
 }
@@ -100,7 +100,7 @@ wxString LegendTitle(const cGraph& graph)
     if (const auto* y = dynamic_cast<const cGraphY*>(&graph))
     {
         // A difference names the lap it is taken from, as the graph's tool bar does.
-        if (y->GetDeltaLap() == nullptr)
+        if (!y->IsDifference())
             return ChannelWithUnit(y->GetLogType(), y->GetWheelType());
         return ChannelWithUnit(y->GetLogType(), y->GetWheelType(), " difference") + " against " +
                y->DescribeDeltaLap();

@@ -74,7 +74,7 @@ void cGraphToolsY::FillDeltaChoice()
     m_LapChoice->Clear();
     if (mgr->IsEmpty())
         return;
-    m_LapChoice->Append(mgr->DescribeReference());
+    m_LapChoice->Append(m_GraphY->DescribeWindowReference());
     for (std::size_t n = 0; n < mgr->GetLapCount(); ++n)
         m_LapChoice->Append(mgr->GetLap(n)->GetName());
     const cLap* own = m_GraphY->GetOwnDeltaLap();

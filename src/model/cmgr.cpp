@@ -1,4 +1,5 @@
 #include "cmgr.h"
+#include "analysis/cideallap.h"
 #include "analysis/clapmatch.h"
 #include "math/cmathlibrary.h"
 #include "math/cmathworker.h"
@@ -27,7 +28,7 @@ void cMgr::DeleteMgr()
     delete s_Mgr;
 }
 
-cMgr::cMgr()
+cMgr::cMgr() : m_Session(std::make_unique<cSessionJob>())
 {
     Clear();
 }
@@ -93,6 +94,68 @@ void cMgr::PickReferenceWhenLoaded(const wxString& file)
 wxString cMgr::DescribeReference() const
 {
     return cReferenceLap::Describe(m_Reference.GetKind(), GetReferenceLap());
+}
+
+cSessionJob::sKey cMgr::IdealKey() const
+{
+    // The fastest lap cuts the segments, as it does for the Session pane.
+    return cSessionJob::MakeKey(m_LoadOrder, GetReferenceLap(), m_IdealLegalOnly);
+}
+
+namespace
+{
+// How many laps the ideal lap could take its segments from; with one, it is that lap.
+std::size_t MeasuredLaps(const cSessionAnalysis& analysis)
+{
+    return static_cast<std::size_t>(
+        std::count_if(analysis.GetLaps().begin(), analysis.GetLaps().end(),
+                      [](const cSessionAnalysis::sLap& lap) { return lap.m_Column >= 0; }));
+}
+} // namespace
+
+std::shared_ptr<const cIdealLap> cMgr::GetIdealLap() const
+{
+    if (m_Reference.GetKind() != REFERENCE_IDEAL)
+        return nullptr;
+    const std::shared_ptr<const cSessionAnalysis> analysis = m_Session->Find(IdealKey());
+    if (!analysis || analysis->GetIdeal().IsEmpty() || MeasuredLaps(*analysis) < 2)
+        return nullptr;
+    // Shares the analysis' life: the ideal lap is part of it.
+    return std::shared_ptr<const cIdealLap>(analysis, &analysis->GetIdeal());
+}
+
+wxString cMgr::WhyNoIdeal() const
+{
+    const std::shared_ptr<const cSessionAnalysis> analysis = m_Session->Find(IdealKey());
+    if (!analysis)
+        return "the ideal lap is still being worked out";
+    if (analysis->GetIdeal().IsEmpty())
+        return "no ideal lap (" + analysis->GetCornerStatus() + ")";
+    return "no ideal lap of one lap";
+}
+
+wxString cMgr::DescribeTimeReference() const
+{
+    if (m_Reference.GetKind() != REFERENCE_IDEAL)
+        return DescribeReference();
+    if (const std::shared_ptr<const cIdealLap> ideal = GetIdealLap())
+        return cReferenceLap::DescribeIdeal(ideal->GetTime());
+    return cReferenceLap::DescribeInsteadOfIdeal(GetReferenceLap(), WhyNoIdeal());
+}
+
+bool cMgr::UpdateIdeal(bool legalOnly)
+{
+    const std::shared_ptr<const cIdealLap> before = GetIdealLap();
+    m_IdealLegalOnly = legalOnly;
+    if (m_Reference.GetKind() == REFERENCE_IDEAL && !m_LoadOrder.empty())
+        m_Session->Ask(IdealKey());
+    return GetIdealLap() != before;
+}
+
+void cMgr::SetSessionNotify(cJob::tPost post, std::function<void()> arrived)
+{
+    m_Session.reset();
+    m_Session = std::make_unique<cSessionJob>(std::move(post), std::move(arrived));
 }
 
 namespace
@@ -261,6 +324,7 @@ void cMgr::RemoveLap(cLap* lap)
     const cLap* oldReference = GetMathReference();
     m_Reference.LapRemoved(lap);
     ForgetMath(lap);
+    m_Session->Forget();
     m_LoadOrder.erase(std::remove(m_LoadOrder.begin(), m_LoadOrder.end(), lap), m_LoadOrder.end());
     m_Laps.RemoveAt(static_cast<std::size_t>(index));
     if (m_Laps.IsEmpty())
@@ -273,6 +337,7 @@ void cMgr::Clear()
 {
     if (m_MathWorker)
         m_MathWorker->ForgetAll();
+    m_Session->Forget();
     m_Reference.Clear();
     m_LoadOrder.clear();
     m_Laps.Clear();

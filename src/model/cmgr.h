@@ -2,6 +2,7 @@
 
 #include "lapdata/claparray.h"
 #include "lapdata/ctrackpath.h"
+#include "csessionjob.h"
 #include "creferencelap.h"
 #include "math/cchanneltable.h"
 #include "util/cobjref.h"
@@ -69,7 +70,8 @@ public:
     const cLap* GetMathReference() const { return GetReferenceLap(); }
 
     // The one lap every comparison is made against (cReferenceLap): the fastest lap loaded, or
-    // the lap the user picked; null while neither is there.
+    // the lap the user picked; null while neither is there. With the ideal lap as the reference,
+    // the fastest lap: what every view that needs the reference's samples compares with.
     const cLap* GetReferenceLap() const;
     const cReferenceLap& GetReference() const { return m_Reference; }
     // The user's choice; a lap must be one of the laps loaded.
@@ -79,6 +81,33 @@ public:
     void PickReferenceWhenLoaded(const wxString& file);
     // The reference as the views name it (cReferenceLap::Describe).
     wxString DescribeReference() const;
+
+    // The session's ideal lap while it is the reference and known for the laps loaded now, the
+    // legal-only switch last given and the units; null otherwise, and then the time difference
+    // takes the reference lap (the fastest) instead. Its laps must not be read after they close.
+    std::shared_ptr<const cIdealLap> GetIdealLap() const;
+    // What the time difference compares with, as the views name it: "the ideal lap, 1:23.456",
+    // or the reference lap, with why not the ideal lap when it is the reference.
+    wxString DescribeTimeReference() const;
+    // At idle time: while the ideal lap is the reference, asks for the session analysis of the
+    // laps loaded now with the session's legal-only switch, unless it is known or on its way.
+    // True when what GetIdealLap gives changed, so that the views compare again.
+    bool UpdateIdeal(bool legalOnly);
+    // The session analysis the ideal lap comes from, when it is the one of these inputs (as the
+    // Session pane makes its key); null otherwise.
+    std::shared_ptr<const cSessionAnalysis> FindSession(const cSessionJob::sKey& key) const
+    {
+        return m_Session->Find(key);
+    }
+    // Whether that analysis is known or on its way; it arrives with the relayout that its
+    // notification runs.
+    bool IsSessionAsked(const cSessionJob::sKey& key) const { return m_Session->IsAsked(key); }
+    // With a post (as cJobRunner's), the analysis is worked out as a job from now on, and
+    // arrived is called on the window's thread when it has come in; without one (the default),
+    // UpdateIdeal works it out at once.
+    void SetSessionNotify(cJob::tPost post, std::function<void()> arrived);
+    // Whether the analysis of the ideal lap is being worked out.
+    bool IsWorkingOutIdeal() const { return m_Session->IsWorking(); }
     // With a notification, the values are computed on a worker thread from now on, which calls
     // it whenever values are ready for ApplyMathValues; it must only queue that call for the main
     // thread. Without one (the default), they are computed at once, on the caller's thread.
@@ -104,6 +133,9 @@ private:
     void ComputeAllMath();
     // No job of the worker reads the lap any more, so that it may be deleted.
     void ForgetMath(const cLap* lap);
+    cSessionJob::sKey IdealKey() const;
+    // Why GetIdealLap gives none while the ideal lap is the reference, for the user.
+    wxString WhyNoIdeal() const;
 
     static cMgr* s_Mgr;
 
@@ -115,6 +147,8 @@ private:
     cReferenceLap m_Reference;
     // Its library is the one the laps' values are computed by, shared with the worker's jobs.
     cChannelTable m_Channels;
-    // Declared after the laps, so that it stops before they go.
+    // Declared after the laps, so that they stop before the laps go.
     std::unique_ptr<cMathWorker> m_MathWorker;
+    std::unique_ptr<cSessionJob> m_Session;
+    bool m_IdealLegalOnly = false;
 };

@@ -2,6 +2,14 @@
 
 #include "analysis/fastestlap.h"
 #include "lapdata/clap.h"
+#include "util/global.h"
+
+#include <cmath>
+
+namespace
+{
+const char* const kNoSamples = "the ideal lap has no samples";
+} // namespace
 
 void cReferenceLap::Choose(eReferenceKind kind, const cLap* lap)
 {
@@ -54,16 +62,40 @@ wxString cReferenceLap::Describe(eReferenceKind kind, const cLap* lap)
 {
     if (lap == nullptr)
         return "no lap: none has a lap time";
+    if (kind == REFERENCE_IDEAL)
+        return DescribeInsteadOfIdeal(lap, kNoSamples);
     return lap->GetName() +
            (kind == REFERENCE_LAP ? ", the reference you chose" : ", the fastest lap");
 }
 
+wxString cReferenceLap::DescribeIdeal(double seconds)
+{
+    return "the ideal lap, " + FormatTime(static_cast<int>(std::lround(seconds * 1000.0)));
+}
+
+wxString cReferenceLap::DescribeInsteadOfIdeal(const cLap* lap, const wxString& why)
+{
+    return Describe(REFERENCE_FASTEST, lap) + (lap != nullptr ? ": " + why : wxString());
+}
+
 wxString cReferenceLap::KindCode(eReferenceKind kind)
 {
-    return kind == REFERENCE_LAP ? "lap" : "fastest";
+    switch (kind)
+    {
+    case REFERENCE_LAP:
+        return "lap";
+    case REFERENCE_IDEAL:
+        return "ideal";
+    case REFERENCE_FASTEST:
+        break;
+    }
+    return "fastest";
 }
 
 eReferenceKind cReferenceLap::KindFromCode(const wxString& code)
 {
-    return code == "lap" ? REFERENCE_LAP : REFERENCE_FASTEST;
+    for (eReferenceKind kind : {REFERENCE_LAP, REFERENCE_IDEAL})
+        if (code == KindCode(kind))
+            return kind;
+    return REFERENCE_FASTEST;
 }

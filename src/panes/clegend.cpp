@@ -128,7 +128,7 @@ void cLegend::UpdatePane()
     m_TextHeight = sample.y;
     const int maxNameWidth = MeasureText(wxString('x', kMaxNameChars)).x;
     const int count = LapCount();
-    const cLap* reference = Mgr()->GetReferenceLap();
+    const cLap* reference = MarkedLap();
     for (int k = 0; k < count; ++k)
     {
         const cLap* lap = Mgr()->GetLap(static_cast<std::size_t>(k));
@@ -142,6 +142,12 @@ void cLegend::UpdatePane()
     // row, fill the row exactly.
     if (m_TextHeight % 2 == 0)
         ++m_TextHeight;
+    // The line naming the ideal lap spans the swatches and the names, as wide as a name may be.
+    m_ReferenceLine = count > 0 ? ReferenceLine() : wxString();
+    if (!m_ReferenceLine.empty())
+        m_NameWidth = std::max(
+            m_NameWidth,
+            std::min(MeasureText(m_ReferenceLine).x - m_TextHeight - kSwatchGap, maxNameWidth));
 
     m_LineHeight = m_TextHeight + kRowGap;
     m_NameX = m_SwatchX + m_TextHeight + kSwatchGap;
@@ -157,7 +163,7 @@ void cLegend::UpdatePane()
     const int right = m_Dashboard ? m_SpeedX : m_NamesEnd;
     m_MinWidth = m_Dashboard ? m_SpeedX + 4 : m_NamesEnd + 8;
     SetMinSize(wxSize(m_MinWidth, GetLineTop(3)));
-    SetVirtualSize(right + 4, GetLineTop(count));
+    SetVirtualSize(right + 4, GetLineTop(count + (m_ReferenceLine.empty() ? 0 : 1)));
     SetScrollRate(m_LineHeight, m_LineHeight);
     // Made again at the next paint, for the new sizes.
     m_GaugeFrames = wxNullBitmap;
@@ -169,6 +175,19 @@ void cLegend::UpdatePane()
     UpdateSteerRange();
     InvalidateBestSize();
     Refresh();
+}
+
+const cLap* cLegend::MarkedLap()
+{
+    // The ideal lap has no row: the line below the laps names it.
+    return Mgr()->GetReference().GetKind() == REFERENCE_IDEAL ? nullptr : Mgr()->GetReferenceLap();
+}
+
+wxString cLegend::ReferenceLine()
+{
+    if (Mgr()->GetReference().GetKind() != REFERENCE_IDEAL)
+        return wxString();
+    return "Reference: " + Mgr()->DescribeTimeReference();
 }
 
 void cLegend::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
@@ -369,7 +388,16 @@ void cLegend::DrawContent(wxDC& dc, const wxRect& area)
         dc.DrawLine(area.GetLeft(), rule, area.GetRight() + 1, rule);
     }
 
-    const cLap* reference = Mgr()->GetReferenceLap();
+    if (names && !m_ReferenceLine.empty() && inRows(count, count))
+    {
+        const wxColour text = dc.GetTextForeground();
+        dc.SetTextForeground(kReferenceMarkColour);
+        dc.DrawText(wxControl::Ellipsize(m_ReferenceLine, dc, wxELLIPSIZE_END,
+                                         m_NamesEnd - m_SwatchX, wxELLIPSIZE_FLAGS_NONE),
+                    m_SwatchX, GetLineTop(count));
+        dc.SetTextForeground(text);
+    }
+    const cLap* reference = MarkedLap();
     for (int k = 0; k < count; ++k)
     {
         if (!inRows(k, k))

@@ -50,6 +50,9 @@ public:
     static wxString FormatGear(float gear);
     // What follows the name of the window's reference lap.
     static const char* const kReferenceMark;
+    // The line below the laps while the ideal lap is the reference, which has no row of its own:
+    // "Reference: the ideal lap, 1:23.456"; empty for the other kinds.
+    const wxString& GetReferenceLine() const { return m_ReferenceLine; }
 
     int GetTextHeight() const { return m_TextHeight; }
     int GetLineHeight() const { return m_LineHeight; }
@@ -124,6 +127,9 @@ private:
     void SetHighlight(int line);
     // The framed row's name whole in the tooltip, when the row shows it elided.
     void UpdateToolTip();
+    // The lap marked "(reference)": none while the ideal lap is the reference.
+    static const cLap* MarkedLap();
+    static wxString ReferenceLine();
     cLap* GetMenuLap() const;
 
     void OnPaint(wxPaintEvent& event);
@@ -156,6 +162,7 @@ private:
     wxMenu m_Menu;
     // Owned by m_Menu.
     wxMenu* m_ReferenceItems = nullptr;
+    wxString m_ReferenceLine;
     wxMenuItem* m_ReferenceEntry = nullptr;
     cReferenceMenu m_Reference{ID_POPUP_REFERENCE};
     int m_MenuLine = -1;

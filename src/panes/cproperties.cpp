@@ -74,5 +74,10 @@ void cProperties::UpdatePane()
                                                                    : cell);
         }
     }
+    // Where the marks are read: which lap they compare with.
+    m_List->SetToolTip(reference != nullptr
+                           ? cLapFacts::MarkDiffering("differs from the set-up of ") +
+                                 mgr->DescribeReference()
+                           : wxString());
     AutoSizeColumns(*m_List);
 }

@@ -31,7 +31,6 @@ const wxColour kFastestBackground(198, 239, 206);
 const wxColour kIdealBackground(204, 224, 255);
 const wxColour kNotCounted(150, 150, 150);
 const wxColour kPickedBackground(255, 236, 160);
-const char* const kJobPoint = "session";
 const char* const kWaiting = "Working out the session…";
 
 // A time in seconds as the tables give it, or nothing for one that is no number.
@@ -88,7 +87,8 @@ cSessionPane::cSessionPane(wxWindow* parent)
     : cPane(parent),
       m_Recompute(
           this, [this] { Recompute(); }, [this] { return !m_HasAsked || MakeKey() != m_Asked; }),
-      m_Runner([this](std::function<void()> call) { CallAfter(std::move(call)); })
+      m_Job([this](std::function<void()> call) { CallAfter(std::move(call)); },
+            [this] { ShowArrived(); })
 {
     m_LegalOnly = new wxCheckBox(this, wxID_ANY, "Legal laps only");
     m_LegalOnly->SetToolTip("Leave the laps the simulator judged illegal out of every figure");
@@ -163,10 +163,7 @@ cSessionPane::cSessionPane(wxWindow* parent)
     m_Recompute.Ask();
 }
 
-cSessionPane::~cSessionPane()
-{
-    m_Runner.CancelAllAndWait();
-}
+cSessionPane::~cSessionPane() = default;
 
 wxSize cSessionPane::DoGetBestSize() const
 {
@@ -178,6 +175,11 @@ wxSize cSessionPane::DoGetBestSize() const
 
 void cSessionPane::UpdatePane()
 {
+    // The ideal lap's row says whether it is the reference, which changes no figure.
+    if (m_Analysis &&
+        m_IdealIsReference != (cMgr::GetMgr()->GetReference().GetKind() == REFERENCE_IDEAL))
+        FillLapTable();
+    ShowArrived();
     m_Recompute.Ask();
 }
 
@@ -190,7 +192,7 @@ void cSessionPane::LapVisibilityChanged(cLap* /*lap*/, bool /*shown*/)
 
 void cSessionPane::LapClosing(const cLap* lap)
 {
-    m_Runner.CancelAndWait(m_Job);
+    m_Job.Forget();
     m_HasAsked = false;
     if (m_Analysis &&
         (lap == nullptr || std::any_of(m_Analysis->GetLaps().begin(), m_Analysis->GetLaps().end(),
@@ -238,13 +240,8 @@ bool cSessionPane::IsUpToDate() const
 
 cSessionPane::sKey cSessionPane::MakeKey() const
 {
-    sKey key;
-    key.m_Laps = cMgr::GetMgr()->GetLapsInLoadOrder();
-    key.m_Reference = cMgr::GetMgr()->GetReferenceLap();
-    key.m_LegalOnly = IsLegalOnly();
-    key.m_Read = cReadKey(key.m_Laps);
-    key.m_Read.Add(key.m_Reference);
-    return key;
+    const cMgr* mgr = cMgr::GetMgr();
+    return cSessionJob::MakeKey(mgr->GetLapsInLoadOrder(), mgr->GetReferenceLap(), IsLegalOnly());
 }
 
 void cSessionPane::Recompute()
@@ -252,7 +249,6 @@ void cSessionPane::Recompute()
     sKey key = MakeKey();
     if (m_HasAsked && key == m_Asked)
         return;
-    m_Runner.Cancel(m_Job);
     m_Asked = key;
     m_HasAsked = true;
     if (key.m_Laps.empty())
@@ -262,28 +258,29 @@ void cSessionPane::Recompute()
         Show(empty, key);
         return;
     }
+    // The ideal lap as the reference is made of the same analysis: the manager's, made or on its
+    // way, is not worked out twice.
+    const cMgr* mgr = cMgr::GetMgr();
+    if (std::shared_ptr<const cSessionAnalysis> made = mgr->FindSession(key))
+    {
+        Show(std::move(made), key);
+        return;
+    }
     if (!m_Analysis)
         m_Summary->SetLabel(wxString::FromUTF8(kWaiting));
-    cSessionAnalysis::sOptions options;
-    options.m_LegalOnly = key.m_LegalOnly;
-    options.m_Reference = key.m_Reference;
-    options.m_Mph = cCarState::s_SpeedInMph;
-    // The job gets its own copies; what it delivers runs on the window's thread, and only while
-    // the key it was made for is still the one asked for.
-    m_Job = m_Runner.Queue(
-        [this, key, options](cJob& job)
-        {
-            auto analysis = std::make_shared<cSessionAnalysis>();
-            if (!analysis->Compute(key.m_Laps, options, [&job] { return job.Continue(kJobPoint); }))
-                return;
-            job.Deliver(
-                [this, key, analysis]
-                {
-                    if (m_HasAsked && key == m_Asked)
-                        Show(analysis, key);
-                });
-        },
-        cJobRunner::JOBKIND_BOUNDED);
+    if (!mgr->IsSessionAsked(key))
+        m_Job.Ask(key);
+}
+
+void cSessionPane::ShowArrived()
+{
+    if (!m_HasAsked || (m_Analysis && m_ShownKey == m_Asked))
+        return;
+    std::shared_ptr<const cSessionAnalysis> made = m_Job.Find(m_Asked);
+    if (!made)
+        made = cMgr::GetMgr()->FindSession(m_Asked);
+    if (made)
+        Show(std::move(made), m_Asked);
 }
 
 void cSessionPane::Show(std::shared_ptr<const cSessionAnalysis> analysis, const sKey& key)
@@ -459,15 +456,18 @@ void cSessionPane::FillLapTable()
             m_Table->SetCell(static_cast<int>(row), static_cast<int>(c), cell);
         }
     }
+    m_IdealIsReference = cMgr::GetMgr()->GetReference().GetKind() == REFERENCE_IDEAL;
     if (ideal)
     {
         const int row = static_cast<int>(m_RowLaps.size());
-        sCell cell = Text("Ideal lap", false, true);
+        // Marked as the legend marks the reference lap.
+        const wxString name = m_IdealIsReference ? "Ideal lap (reference)" : "Ideal lap";
+        sCell cell = Text(name, false, true);
         cell.m_Background = kIdealBackground;
         for (int c = 0; c < m_Table->GetNumberCols(); ++c)
         {
             cell.m_Text =
-                c == COL_LAP ? wxString("Ideal lap")
+                c == COL_LAP ? name
                 : c == COL_TIME
                     ? FormatTime(static_cast<int>(std::lround(a.GetSummary().m_IdealTime * 1000.0)))
                 : c == COL_GAP ? Signed(a.GetSummary().m_IdealGap, 3)
@@ -525,6 +525,14 @@ void cSessionPane::OnTableDoubleClick(wxGridEvent& event)
         PostShowLap(lap, true);
         PostSetReference(REFERENCE_LAP, cObjRef<cLap>::Of(lap));
     }
+    else if (IsIdealRow(event.GetRow()))
+        PostSetReference(REFERENCE_IDEAL, cObjRef<cLap>());
+}
+
+bool cSessionPane::IsIdealRow(int row) const
+{
+    return m_Analysis && m_Analysis->GetSummary().m_HasIdeal &&
+           row == static_cast<int>(m_RowLaps.size());
 }
 
 void cSessionPane::OnTableLabelClick(wxGridEvent& event)

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "analysis/csessionanalysis.h"
-#include "lapdata/creadkey.h"
+#include "model/csessionjob.h"
 #include "ui/cidlerecompute.h"
 #include "ui/cpane.h"
-#include "util/cjobrunner.h"
 
 #include <cstddef>
 #include <memory>
@@ -22,12 +21,14 @@ class wxStaticText;
 // validity and set-up group, beside a chart of the lap times against their numbers; below, the
 // consistency corner by corner with the coach's three corners, the set-up groups compared, and
 // the ideal lap's segments. A click on a row shows or hides the lap, a double click asks for it
-// to become the reference; a click on a point of the chart selects its row. "Legal laps only"
-// leaves the illegal laps out of every figure (they stay in the table, greyed).
+// to become the reference (the ideal lap's row too); a click on a point of the chart selects its
+// row. "Legal laps only" leaves the illegal laps out of every figure (they stay in the table,
+// greyed).
 //
-// The analysis (cSessionAnalysis) runs as a job of the pane's runner at idle time while the pane
-// is shown, keyed on every lap it reads, the reference and the units; a lap about to close
-// cancels it first.
+// The analysis (cSessionAnalysis) runs as a job of the pane's own (cSessionJob) at idle time
+// while the pane is shown, keyed on every lap it reads, the reference and the units, unless the
+// lap manager holds the one of those inputs for its ideal lap; a lap about to close cancels it
+// first.
 class cSessionPane : public cPane
 {
 public:
@@ -61,6 +62,8 @@ public:
     // The session's lap a row of the lap table shows; kNoLap for the ideal lap's row.
     static constexpr std::size_t kNoLap = static_cast<std::size_t>(-1);
     std::size_t GetRowLap(int row) const;
+    // Whether the row is the ideal lap's, the last below the laps.
+    bool IsIdealRow(int row) const;
     // The row that shows the session's lap; -1 for none.
     int GetLapRow(std::size_t lap) const;
     // Marks the session's lap in the lap table, as a click on its point of the chart does, and
@@ -90,23 +93,13 @@ protected:
 private:
     // What an analysis was made of: the laps in load order, the reference, the switch, and the
     // stamps of the laps with the units.
-    struct sKey
-    {
-        std::vector<const cLap*> m_Laps;
-        const cLap* m_Reference = nullptr;
-        bool m_LegalOnly = false;
-        cReadKey m_Read;
-        bool operator==(const sKey& other) const
-        {
-            return m_Laps == other.m_Laps && m_Reference == other.m_Reference &&
-                   m_LegalOnly == other.m_LegalOnly && m_Read == other.m_Read;
-        }
-        bool operator!=(const sKey& other) const { return !(*this == other); }
-    };
+    using sKey = cSessionJob::sKey;
     sKey MakeKey() const;
     // At idle time: a job for an analysis of the laps now, unless one is shown or on its way.
     void Recompute();
     void Show(std::shared_ptr<const cSessionAnalysis> analysis, const sKey& key);
+    // Shows the analysis asked for last once it is there.
+    void ShowArrived();
     void FillSummary();
     void FillLapTable();
     void FillCorners();
@@ -148,6 +141,8 @@ private:
     sKey m_ShownKey;
     std::vector<std::size_t> m_RowLaps;
     std::size_t m_PickedLap = kNoLap;
+    // Whether the lap table shows the ideal lap as the reference.
+    bool m_IdealIsReference = false;
     int m_SortColumn = COL_NUMBER;
     bool m_SortDown = false;
     std::size_t m_CompareFrom = 0;
@@ -155,6 +150,5 @@ private:
     bool m_ComparePicked = false;
     cIdleRecompute m_Recompute;
     // Declared last: it goes first, so that no job of it outlives what it delivers to.
-    cJobRunner m_Runner;
-    cJob::tId m_Job = 0;
+    cSessionJob m_Job;
 };

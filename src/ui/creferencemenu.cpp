@@ -53,6 +53,9 @@ void cReferenceMenu::Fill(wxMenu& menu)
                              now.m_Fastest.empty() ? wxString("Fastest lap")
                                                    : "Fastest lap (" + label(now.m_Fastest) + ")",
                              "Compare every lap with the fastest lap loaded, whichever it is");
+        menu.AppendCheckItem(m_FirstId + kIdealOffset, "Ideal lap",
+                             "Take the time difference from the session's ideal lap; the views "
+                             "that need a lap's samples compare with the fastest lap");
         if (!now.m_Names.empty())
             menu.AppendSeparator();
         for (std::size_t n = 0; n < now.m_Names.size(); ++n)
@@ -63,6 +66,7 @@ void cReferenceMenu::Fill(wxMenu& menu)
     }
     const cReferenceLap& reference = cMgr::GetMgr()->GetReference();
     menu.Check(m_FirstId + REFERENCE_FASTEST, reference.GetKind() == REFERENCE_FASTEST);
+    menu.Check(m_FirstId + kIdealOffset, reference.GetKind() == REFERENCE_IDEAL);
     for (std::size_t n = 0; n < m_Items.m_Laps.size(); ++n)
         menu.Check(m_FirstId + kFirstLapOffset + static_cast<int>(n),
                    reference.GetKind() == REFERENCE_LAP &&
@@ -76,6 +80,8 @@ bool cReferenceMenu::Command(int id) const
     const int offset = id - m_FirstId;
     if (offset == REFERENCE_FASTEST)
         PostSetReference(REFERENCE_FASTEST, cObjRef<cLap>());
+    else if (offset == kIdealOffset)
+        PostSetReference(REFERENCE_IDEAL, cObjRef<cLap>());
     else if (offset >= kFirstLapOffset &&
              static_cast<std::size_t>(offset - kFirstLapOffset) < m_Items.m_Laps.size())
         PostSetReference(REFERENCE_LAP,

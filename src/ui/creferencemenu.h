@@ -10,15 +10,16 @@ class cLap;
 class wxMenu;
 
 // The choice of the reference lap as the items of a menu: "Fastest lap" with the lap it gives
-// now, then every lap loaded by name, the choice in force ticked. A command of it posts the
+// now, "Ideal lap", then every lap loaded by name, the choice in force ticked. A command of it posts the
 // choice to the main frame, which makes it the reference. The legend's context menu and the main
 // menu both show it, each with ids of its own.
 class cReferenceMenu
 {
 public:
-    // The menu's ids: "Fastest lap" at firstId, then one id for each kind of reference to come
-    // (kFirstLapOffset of them), then the laps: the first kMaxLaps in the manager's order, a
+    // The menu's ids: "Fastest lap" at firstId, "Ideal lap" after it (kFirstLapOffset ids for
+    // the kinds that find their lap by a rule), then the laps: the first kMaxLaps in the manager's order, a
     // menu longer than a screen being no choice.
+    static constexpr int kIdealOffset = 1;
     static constexpr int kFirstLapOffset = 2;
     static constexpr int kMaxLaps = 100;
     static constexpr int kIdCount = kFirstLapOffset + kMaxLaps;

@@ -1,12 +1,17 @@
 // The window's one reference lap in the main window: chosen in the legend's menu or in View >
 // Reference, read by every comparison (the distance graphs' differences, the corners, the map
 // coloured by time, the sector gaps, ref()) and named by each view where its result is read; a
-// graph's own lap, a lap closed, and the choice kept in the settings and the session.
+// graph's own lap, a lap closed, and the choice kept in the settings and the session. The
+// session's ideal lap as the reference: the time difference takes it, the others the fastest lap.
 
 #include "graph_fixture.h"
 #include "pane_fixture.h"
 
 #include "../model/lapfixture.h"
+#include "../model/sessionfixture.h"
+
+#include "analysis/cideallap.h"
+#include "graphs/ccurve_y.h"
 
 #include "app/cmathchannelsdlg.h"
 #include "graphs/cgraphcontainer.h"
@@ -15,7 +20,9 @@
 #include "lapdata/ccarstate.h"
 #include "panes/ccorners.h"
 #include "panes/clegend.h"
+#include "panes/cproperties.h"
 #include "panes/csectors.h"
+#include "panes/csessionpane.h"
 #include "panes/ctrackmap.h"
 #include "ui/creportgrid.h"
 #include "ui/event.h"
@@ -25,6 +32,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 
 using namespace graphtest;
@@ -367,4 +375,156 @@ TEST(ReferenceSettings, CompareWithMyBestOfEarlierSettingsGivesTheFastestLap)
         EXPECT_EQ(written.Find("compare_best"), wxNOT_FOUND) << written;
     }
     RemoveConfigFile();
+}
+
+namespace
+{
+// The writer's session of six laps (tests/model/sessionfixture.h): s5 the fastest, s2 and s6
+// braking early into T2, the finish quicker each lap; its ideal lap drives T2 clean and the
+// finish at s6's pace.
+class IdealReferenceTest : public ReferenceTest
+{
+protected:
+    void SetUp() override
+    {
+        cFrameTest::SetUp();
+        for (const sessionfixture::sSessionLap& lap : sessionfixture::Laps())
+        {
+            const wxString path = cTestHome::GetPath() + "/" + lap.m_Name + ".raf";
+            ASSERT_TRUE(sessionfixture::Write(lap).Write(path));
+            m_Frame->QueueFile(path);
+        }
+        ASSERT_TRUE(WaitForLoads());
+        ASSERT_EQ(cMgr::GetMgr()->GetLapCount(), sessionfixture::Laps().size());
+    }
+
+    void ChooseIdealInTheMainMenu()
+    {
+        wxMenu& menu = MainReferenceMenu();
+        const int id = ItemId(menu, "Ideal lap");
+        ASSERT_NE(id, wxNOT_FOUND);
+        Command(m_Frame, id);
+        Flush();
+    }
+
+    // "m:ss.mmm", written out here rather than by the program's formatter.
+    static wxString Clock(double seconds)
+    {
+        const long ms = std::lround(seconds * 1000.0);
+        return wxString::Format("%ld:%02ld.%03ld", ms / 60000, (ms / 1000) % 60, ms % 1000);
+    }
+    static double BestTime()
+    {
+        return sessionfixture::Course(false, 47.5).Drive().splits[0] / 1000.0;
+    }
+};
+} // namespace
+
+TEST_F(IdealReferenceTest,
+       ChosenInTheMenuTheTimeDifferenceTakesTheIdealLapAndTheOtherViewsSayWhyNot)
+{
+    CompareEverywhere();
+    ChooseIdealInTheMainMenu();
+    // Worked out at idle time, shown or not: the Session pane stays closed.
+    ASSERT_TRUE(RunUntil([this] { return Graph(0)->GetDeltaIdeal() != nullptr; }));
+    const std::shared_ptr<const cIdealLap> ideal = cMgr::GetMgr()->GetIdealLap();
+    ASSERT_NE(ideal, nullptr);
+    EXPECT_EQ(Graph(0)->GetDeltaIdeal(), ideal.get());
+    EXPECT_NEAR(ideal->GetTime(), BestTime(), 0.002);
+    const wxString named = "the ideal lap, " + Clock(ideal->GetTime());
+    EXPECT_EQ(Tools(0)->GetLapChoice()->GetString(0), named);
+    EXPECT_NE(ExportedSvg(0).Find("against " + named), wxNOT_FOUND);
+    EXPECT_EQ(FramePane<cLegend>(m_Frame)->GetReferenceLine(), "Reference: " + named);
+    wxMenu& menu = MainReferenceMenu();
+    EXPECT_TRUE(menu.IsChecked(ItemId(menu, "Ideal lap")));
+    EXPECT_FALSE(menu.IsChecked(ItemId(menu, "Fastest lap (s5)")));
+
+    // Every view that needs a lap's samples takes s5, the fastest, and says so.
+    const wxString instead = "s5, the fastest lap: the ideal lap has no samples";
+    cLap* fastest = Lap("s5");
+    EXPECT_EQ(Graph(1)->GetDeltaLap(), fastest);
+    EXPECT_EQ(Tools(1)->GetLapChoice()->GetString(0), instead);
+    EXPECT_EQ(cMgr::GetMgr()->GetMathReference(), fastest);
+    EXPECT_EQ(CornersHeader(), "Corners against " + instead);
+    EXPECT_EQ(MapCaption(), "s1 against " + instead);
+    EXPECT_EQ(GapColumn(), "Gap to\ns5");
+    EXPECT_NE(MathHelp().Find("now " + instead + "."), wxNOT_FOUND) << MathHelp();
+    Command(m_Frame, ID_PROPERTIES);
+    Flush();
+    EXPECT_EQ(FramePane<cProperties>(m_Frame)->GetList()->GetToolTipText(),
+              wxString::FromUTF8("\xe2\x89\xa0 differs from the set-up of ") + instead);
+
+    // The Session pane shown then takes the same analysis rather than working it out again.
+    cSessionPane* session = FramePane<cSessionPane>(m_Frame);
+    Command(m_Frame, ID_SESSION);
+    ASSERT_TRUE(RunUntil([session] { return session->IsUpToDate(); }));
+    EXPECT_EQ(&session->GetAnalysis()->GetIdeal(), ideal.get());
+    EXPECT_EQ(session->GetLapTable()->GetCellValue(6, cSessionPane::COL_LAP),
+              "Ideal lap (reference)");
+
+    // s6 owns the ideal lap's finish: closed, the graph compares with the fastest lap until the
+    // ideal lap of the five left, which finishes at s5's pace, has come.
+    PostDeleteLap(Lap("s6"));
+    ASSERT_TRUE(RunUntil([] { return Lap("s6") == nullptr; }));
+    ASSERT_TRUE(RunUntil([this] { return Graph(0)->GetDeltaIdeal() != nullptr; }));
+    EXPECT_NEAR(Graph(0)->GetDeltaIdeal()->GetTime(),
+                sessionfixture::Course(false, 47.0).Drive().splits[0] / 1000.0, 0.002);
+}
+
+TEST_F(IdealReferenceTest, TheTimeDifferenceIsEachLapsTimeLessTheIdealLapsAtTheSameDistance)
+{
+    PickChannel(0, LOGTYPE_TIME);
+    ChooseIdealInTheMainMenu();
+    ASSERT_TRUE(RunUntil([this] { return Graph(0)->GetDeltaIdeal() != nullptr; }));
+    // By the fixture's own profiles: each lap's time to the distance less that of the lap that
+    // drives every segment best, in steps along the whole lap, T2 and the finish among them.
+    const coursefixture::sCourse best = sessionfixture::Course(false, 47.5);
+    for (const sessionfixture::sSessionLap& spec : sessionfixture::Laps())
+    {
+        cLap* lap = Lap(spec.m_Name);
+        const int index = Graph(0)->FindCurve(lap);
+        ASSERT_GE(index, 0) << spec.m_Name;
+        auto* curve = static_cast<cCurveY*>(Graph(0)->GetCurve(index));
+        const coursefixture::sCourse own =
+            sessionfixture::Course(spec.m_SlowT2, spec.m_FinishSpeed);
+        float x = 0.0f, y = 0.0f;
+        int points = 0;
+        curve->Begin(0.0f, curve->GetMaxX(), 40);
+        while (curve->Next(x, y))
+        {
+            if (x <= 1.0f || x >= 2170.0f)
+                continue;
+            const double expected =
+                sessionfixture::TimeTo(own, 0.0, x) - sessionfixture::TimeTo(best, 0.0, x);
+            EXPECT_NEAR(y, expected, 0.006) << spec.m_Name << " at " << x << " m";
+            ++points;
+        }
+        EXPECT_GT(points, 20) << spec.m_Name;
+    }
+    // What a curve read includes the laps the ideal lap reads: new values of the lap owning its
+    // finish (s6) make every curve stale, not only s6's own.
+    auto* first = static_cast<cCurveY*>(Graph(0)->GetCurve(Graph(0)->FindCurve(Lap("s1"))));
+    EXPECT_FALSE(first->IsStale());
+    ASSERT_EQ(cMgr::GetMgr()->GetIdealLap()->GetSegments().back().m_Owner, Lap("s6"));
+    Lap("s6")->SetMathValues({std::vector<float>(Lap("s6")->GetStateCount(), 0.0f)});
+    EXPECT_TRUE(first->IsStale());
+}
+
+TEST_F(IdealReferenceTest, TheIdealLapChosenIsKeptInTheSettingsAndComesBackAtTheNextStart)
+{
+    Command(m_Frame, ID_RESTORESESSION);
+    ChooseIdealInTheMainMenu();
+    ASSERT_EQ(cMgr::GetMgr()->GetReference().GetKind(), REFERENCE_IDEAL);
+    CloseMainFrame();
+    cMgr::DeleteMgr();
+    const wxString written = ReadConfigFile();
+    EXPECT_NE(written.Find("\nreference=ideal\n"), wxNOT_FOUND) << written;
+
+    m_Frame = OpenMainFrame();
+    ASSERT_NE(m_Frame, nullptr);
+    ASSERT_TRUE(WaitForLoads());
+    ASSERT_TRUE(RunUntil([] { return cMgr::GetMgr()->GetLapCount() == 6; }));
+    EXPECT_EQ(cMgr::GetMgr()->GetReference().GetKind(), REFERENCE_IDEAL);
+    ASSERT_TRUE(RunUntil([] { return cMgr::GetMgr()->GetIdealLap() != nullptr; }));
+    EXPECT_NEAR(cMgr::GetMgr()->GetIdealLap()->GetTime(), BestTime(), 0.002);
 }

@@ -192,6 +192,32 @@ TEST_F(SessionPane, AClickShowsOrHidesTheLapAndADoubleClickAsksForItAsReference)
     EXPECT_EQ(Cell(0, cSessionPane::COL_SHOWN), wxString::FromUTF8("\xe2\x97\x8f"));
 }
 
+TEST_F(SessionPane, ADoubleClickOnTheIdealLapsRowMakesTheIdealLapTheReference)
+{
+    AddSession();
+    ShowPane();
+    cReportGrid* grid = pane->GetLapTable();
+    const int idealRow = static_cast<int>(session.size());
+    ASSERT_EQ(Cell(idealRow, cSessionPane::COL_LAP), "Ideal lap");
+    {
+        cPostedEvents posted;
+        wxGridEvent twice(grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, grid, idealRow, 2);
+        grid->GetEventHandler()->ProcessEvent(twice);
+        EXPECT_EQ(posted.Take(),
+                  (std::vector<sPosted>{{"setreference" + std::to_string(REFERENCE_IDEAL), 0.0f,
+                                         0.0f, false, nullptr}}));
+    }
+    // Handled by the window: the row, still highlighted, says it is the reference.
+    wxGridEvent twice(grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, grid, idealRow, 2);
+    grid->GetEventHandler()->ProcessEvent(twice);
+    ASSERT_TRUE(
+        RunUntil([] { return cMgr::GetMgr()->GetReference().GetKind() == REFERENCE_IDEAL; }));
+    ASSERT_TRUE(
+        RunUntil([&] { return Cell(idealRow, cSessionPane::COL_LAP) == "Ideal lap (reference)"; }));
+    EXPECT_NE(grid->GetCellBackgroundColour(idealRow, cSessionPane::COL_TIME),
+              grid->GetCellBackgroundColour(0, cSessionPane::COL_TIME));
+}
+
 TEST_F(SessionPane, AClickOnAPointSelectsItsRow)
 {
     AddSession();
