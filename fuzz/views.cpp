@@ -26,8 +26,8 @@
 #include "lapdata/clap.h"
 #include "model/lapformats.h"
 #include "lapdata/physicalrange.h"
-#include "panes/ctrackfit.h"
-#include "ui/cworldview.h"
+#include "draw/ctrackfit.h"
+#include "draw/cworldview.h"
 
 #include <algorithm>
 #include <cmath>

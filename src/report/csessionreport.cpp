@@ -6,6 +6,9 @@
 #include "csessiontables.h"
 #include "draw/claptimeplot.h"
 #include "draw/csvgcanvas.h"
+#include "draw/ctimemapplot.h"
+#include "draw/ctrackfit.h"
+#include "analysis/ccornerfinder.h"
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "model/creferencelap.h"
@@ -22,6 +25,8 @@ namespace
 // The lap-time chart's size in the page, in pixels: the width of A4's printable area at the
 // browser's 96 pixels an inch, and low enough to leave room for the table below it.
 const wxSize kChartSize(700, 260);
+const wxSize kMapSize(700, 520);
+constexpr int kStartMarkerRadius = 3;
 
 // Everything the page looks like, in the page: no style sheet from elsewhere. A section begins
 // a printed page; a table row and a picture are never cut at its edge, and a long table repeats
@@ -162,7 +167,7 @@ const cLap* ComparedLap(const cSessionAnalysis& analysis, const cLap* reference)
 }
 
 std::string TitleSection(const cSessionReport::sInput& input, const cSessionAnalysis& analysis,
-                         const cLap* reference, const std::vector<wxString>& missing)
+                         const wxString& referenceName, const std::vector<wxString>& missing)
 {
     const cLap& first = *input.m_Laps.front();
     std::string body = "<h1>" + Esc(first.GetTrackName()) + " (" + Esc(first.GetTrackCode()) +
@@ -174,9 +179,7 @@ std::string TitleSection(const cSessionReport::sInput& input, const cSessionAnal
     fact("Laps", wxString::Format("%zu (%zu legal)", analysis.GetSummary().m_LapCount,
                                   analysis.GetSummary().m_LegalCount));
     fact("Files", FileDates(input.m_Laps));
-    fact("Reference", !input.m_ReferenceName.empty()
-                          ? input.m_ReferenceName
-                          : cReferenceLap::Describe(REFERENCE_FASTEST, reference));
+    fact("Reference", referenceName);
     fact("Speeds in", cCarState::s_SpeedInMph ? "mph" : "km/h");
     if (!missing.empty())
     {
@@ -220,6 +223,34 @@ std::string CornerSection(const cCornerReport& report, const cSessionAnalysis& a
     return Section("corners", "Corner by corner", body);
 }
 
+// The compared lap's line coloured by where it gains and loses against the reference, the
+// reference's corners numbered; nothing when there is no line to draw.
+std::string MapSection(const cLap& lap, const cLap& reference, const wxString& referenceName)
+{
+    cTimeMapPlot plot;
+    plot.Make(lap, reference, reference.GetTrackLength(), cCornerFinder(reference).GetCorners());
+    if (plot.IsEmpty())
+        return std::string();
+    cSvgCanvas canvas(kMapSize);
+    canvas.Clear(wxColour(255, 255, 255));
+    cTrackFit fit;
+    fit.Fit(kMapSize, 0, lap.GetMinX(), lap.GetMaxX(), lap.GetMinY(), lap.GetMaxY());
+    // No selection: every stretch at the same width.
+    plot.Draw(canvas, fit, 1.0f, 0.0f);
+    const cTimeMapPlot::sStretch& start = plot.GetStretches().front();
+    canvas.SetPen({wxColour(0, 0, 0), 1, cCanvas::DASH_NONE});
+    canvas.SetFill(wxColour(0, 0, 0));
+    canvas.DrawCircle(fit.ToScreen(start.m_X, start.m_Y), kStartMarkerRadius);
+    return Section("map", "The track map",
+                   Paragraph("caption", lap.GetName() + " against " + referenceName +
+                                            ": green where it gains time, red where it loses, "
+                                            "yellow where the two are even; the dot is the "
+                                            "line.") +
+                       "<figure id=\"track-map\">" +
+                       canvas.GetSvg("Track map: " + lap.GetName() + " against " + referenceName) +
+                       "</figure>\n");
+}
+
 std::string SetupSection(const cSessionAnalysis& analysis)
 {
     std::string body = Table(cSessionTables::Groups(analysis));
@@ -252,6 +283,9 @@ std::string cSessionReport::Write(const sInput& input)
     analysis.Compute(input.m_Laps, options);
     const cLap* reference = input.m_Reference != nullptr ? input.m_Reference
                                                            : analysis.GetReference();
+    const wxString referenceName = !input.m_ReferenceName.empty()
+                                       ? input.m_ReferenceName
+                                       : cReferenceLap::Describe(REFERENCE_FASTEST, reference);
 
     std::vector<wxString> missing;
     cCornerReport corners;
@@ -271,13 +305,15 @@ std::string cSessionReport::Write(const sInput& input)
 
     std::string page = head + "<title>" + Esc(input.m_Laps.front()->GetTrackName()) +
                        " session report</title>\n<style>" + kStyle + "</style></head><body>\n";
-    page += TitleSection(input, analysis, reference, missing);
+    page += TitleSection(input, analysis, referenceName, missing);
     if (analysis.GetStatus().empty())
         page += SessionSection(analysis);
     if (!analysis.GetIdeal().IsEmpty())
         page += Section("ideal", "The ideal lap", Table(cSessionTables::Ideal(analysis)));
     if ((!corners.IsEmpty() && corners.GetLapCount() > 1) || !analysis.GetCorners().empty())
         page += CornerSection(corners, analysis);
+    if (compared != nullptr)
+        page += MapSection(*compared, *reference, referenceName);
     if (!analysis.GetGroups().empty())
         page += SetupSection(analysis);
     return page + "</body></html>\n";
