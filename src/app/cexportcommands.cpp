@@ -1,14 +1,18 @@
 #include "cexportcommands.h"
 
 #include "cimagesizedlg.h"
+#include "copenwhenwritten.h"
 #include "graphs/cgraphexport.h"
 #include "graphs/cgraphview.h"
 #include "model/ccsvexport.h"
 #include "model/cmgr.h"
+#include "report/csessionreport.h"
 #include "ui/cfolderdlg.h"
 #include "ui/elidedname.h"
 #include "ui/settingskeys.h"
+#include "util/catomicfile.h"
 #include "util/cexception.h"
+#include "util/filenamelength.h"
 
 #include <wx/config.h>
 #include <wx/filedlg.h>
@@ -22,10 +26,12 @@ namespace
 const char* const kImageTypes = "PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg";
 const char* const kExportContext = "exporting";
 const char* const kImageTitle = "Export graph as image";
+const char* const kReportTitle = "Export report";
+const char* const kReportTypes = "HTML page (*.html)|*.html";
 } // namespace
 
-cExportCommands::cExportCommands(wxFrame* owner, tReportError reportError)
-    : m_Owner(owner), m_ReportError(std::move(reportError))
+cExportCommands::cExportCommands(wxFrame* owner, tReportError reportError, tShowPage showPage)
+    : m_Owner(owner), m_ReportError(std::move(reportError)), m_ShowPage(std::move(showPage))
 {
 }
 
@@ -51,7 +57,7 @@ void cExportCommands::ExportGraphAs(cGraphView* view, const wxString& chosen, in
     if (name.GetExt().empty())
         name.SetExt(filterIndex == 1 ? "svg" : "png");
     m_Folder = name.GetPath();
-    if (!MayReplace(name.GetFullPath()))
+    if (!MayReplace(name.GetFullPath(), kImageTitle))
         return;
     wxSize size = picture.GetNaturalSize();
     if (name.GetExt().Lower() != "svg")
@@ -64,13 +70,13 @@ void cExportCommands::ExportGraphAs(cGraphView* view, const wxString& chosen, in
     WriteGraph(view, name.GetFullPath(), size);
 }
 
-bool cExportCommands::MayReplace(const wxString& path) const
+bool cExportCommands::MayReplace(const wxString& path, const wxString& title) const
 {
     if (!wxFileName::Exists(path))
         return true;
     const wxString question = wxString::Format("\"%s\" exists already.\n\nReplace it?",
                                                ElidedName(wxFileName(path).GetFullName()));
-    return wxMessageBox(question, kImageTitle, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+    return wxMessageBox(question, title, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                         m_Owner) == wxYES;
 }
 
@@ -132,12 +138,64 @@ bool cExportCommands::WriteLaps(const wxString& folder, float start, float end)
     return failures.empty();
 }
 
+void cExportCommands::ExportReport()
+{
+    const std::vector<const cLap*> laps = cMgr::GetMgr()->GetShownLaps();
+    if (laps.empty())
+        return;
+    wxFileDialog dialog(m_Owner, kReportTitle, m_Folder,
+                        CutToUtf8Length(laps.front()->GetTrackCode() + " session report",
+                                        kMaxFileNameBytes - 5) +
+                            ".html",
+                        kReportTypes, wxFD_SAVE);
+    cOpenWhenWritten open(m_OpenReport);
+    dialog.SetCustomizeHook(open);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    m_OpenReport = open.IsTicked();
+    wxFileName name(dialog.GetPath());
+    if (name.GetExt().empty())
+        name.SetExt("html");
+    m_Folder = name.GetPath();
+    if (!MayReplace(name.GetFullPath(), kReportTitle))
+        return;
+    if (WriteReport(name.GetFullPath()) && m_OpenReport && m_ShowPage)
+        m_ShowPage(name.GetFullPath());
+}
+
+bool cExportCommands::WriteReport(const wxString& path)
+{
+    const wxBusyCursor busy;
+    const cMgr* mgr = cMgr::GetMgr();
+    cSessionReport::sInput input;
+    input.m_Laps = mgr->GetShownLaps();
+    input.m_Reference = mgr->GetReferenceLap();
+    input.m_ReferenceName = mgr->DescribeReference();
+    const std::string page = cSessionReport::Write(input);
+    try
+    {
+        cAtomicFile file(path);
+        std::fwrite(page.data(), 1, page.size(), file.GetStream());
+        file.Commit();
+    }
+    catch (const cAtomicFile::cError& e)
+    {
+        m_ReportError(e.GetMessage(), kExportContext);
+        return false;
+    }
+    if (m_Owner->GetStatusBar() != nullptr)
+        m_Owner->SetStatusText("Report written to " + path);
+    return true;
+}
+
 void cExportCommands::ReadSettings(wxConfigBase* config)
 {
     m_Folder = config->Read(kKeyExportFolder, wxEmptyString);
+    m_OpenReport = config->ReadBool(kKeyReportOpen, true);
 }
 
 void cExportCommands::WriteSettings(wxConfigBase* config) const
 {
     config->Write(kKeyExportFolder, m_Folder);
+    config->Write(kKeyReportOpen, m_OpenReport);
 }
