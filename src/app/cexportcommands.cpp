@@ -152,8 +152,13 @@ void cExportCommands::ExportReport()
     dialog.SetCustomizeHook(open);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    m_OpenReport = open.IsTicked();
-    wxFileName name(dialog.GetPath());
+    ExportReportAs(dialog.GetPath(), open.IsTicked());
+}
+
+void cExportCommands::ExportReportAs(const wxString& chosen, bool open)
+{
+    m_OpenReport = open;
+    wxFileName name(chosen);
     if (name.GetExt().empty())
         name.SetExt("html");
     m_Folder = name.GetPath();

@@ -33,6 +33,9 @@ public:
     // Asks for the report's file and whether to open it when written, then writes the shown
     // laps' session report against the window's reference, and has it opened.
     void ExportReport();
+    // The steps after the file dialog: the name chosen (".html" added to one without an
+    // extension), and whether to open the report once written.
+    void ExportReportAs(const wxString& chosen, bool open);
 
     // Without dialogs, for the steps after them; true when everything was written. Every lap's
     // file that fails is reported on its own, and the others are written.

@@ -191,13 +191,26 @@ std::string TitleSection(const cSessionReport::sInput& input, const cSessionAnal
     return "<section id=\"title\">\n" + body + "</section>\n";
 }
 
+// Whether any lap has a time for the chart to show.
+bool HasLapTime(const cSessionAnalysis& analysis)
+{
+    for (const cSessionAnalysis::sLap& lap : analysis.GetLaps())
+        if (lap.m_LapTime > 0)
+            return true;
+    return false;
+}
+
 std::string SessionSection(const cSessionAnalysis& analysis)
 {
-    cSvgCanvas chart(kChartSize);
-    cLapTimePlot(&analysis).Draw(chart);
+    std::string chart;
+    if (HasLapTime(analysis))
+    {
+        cSvgCanvas canvas(kChartSize);
+        cLapTimePlot(&analysis).Draw(canvas);
+        chart = "<figure id=\"lap-times\">" + canvas.GetSvg("Lap times") + "</figure>\n";
+    }
     return Section("session", "The session",
-                   Paragraph("summary", cSessionTables::Summary(analysis)) +
-                       "<figure id=\"lap-times\">" + chart.GetSvg("Lap times") + "</figure>\n" +
+                   Paragraph("summary", cSessionTables::Summary(analysis)) + chart +
                        Table(cSessionTables::Laps(analysis, cSessionTables::DrivenOrder(analysis),
                                                   cSessionTables::kNoPick, false)));
 }
@@ -292,8 +305,8 @@ std::string cSessionReport::Write(const sInput& input)
     const cLap* compared = ComparedLap(analysis, reference);
     if (reference != nullptr && compared != nullptr)
         corners.Compute(*reference, {compared});
-    if (!analysis.GetStatus().empty())
-        missing.push_back("The session's figures: " + analysis.GetStatus());
+    if (!HasLapTime(analysis))
+        missing.push_back("The lap-time chart: no lap has a lap time.");
     if (analysis.GetIdeal().IsEmpty())
         missing.push_back("The ideal lap: " + analysis.GetCornerStatus());
     if (compared == nullptr)
@@ -306,8 +319,7 @@ std::string cSessionReport::Write(const sInput& input)
     std::string page = head + "<title>" + Esc(input.m_Laps.front()->GetTrackName()) +
                        " session report</title>\n<style>" + kStyle + "</style></head><body>\n";
     page += TitleSection(input, analysis, referenceName, missing);
-    if (analysis.GetStatus().empty())
-        page += SessionSection(analysis);
+    page += SessionSection(analysis);
     if (!analysis.GetIdeal().IsEmpty())
         page += Section("ideal", "The ideal lap", Table(cSessionTables::Ideal(analysis)));
     if ((!corners.IsEmpty() && corners.GetLapCount() > 1) || !analysis.GetCorners().empty())
