@@ -15,10 +15,11 @@
 #include "util/markup.h"
 
 #include <wx/datetime.h>
-#include <wx/filename.h>
 
 #include <algorithm>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -136,9 +137,11 @@ wxString FileDates(const std::vector<const cLap*>& laps)
     wxDateTime first, last;
     for (const cLap* lap : laps)
     {
-        const wxDateTime when = wxFileName(lap->GetFileName()).GetModificationTime();
-        if (!when.IsValid())
+        // A file removed since its lap was read has no date; that is no error of the report's.
+        struct stat file;
+        if (::stat(lap->GetFileName().utf8_str(), &file) != 0)
             continue;
+        const wxDateTime when(static_cast<time_t>(file.st_mtime));
         if (!first.IsValid() || when < first)
             first = when;
         if (!last.IsValid() || when > last)
