@@ -52,7 +52,7 @@ cTextTable cCornerTable::Make(const cCornerReport& report, const std::vector<std
 {
     const std::size_t laps = report.IsEmpty() ? 0 : report.GetLapCount();
     const bool byLoss = sortLap > 0 && sortLap < laps;
-    const wxString mark = wxString::FromUTF8(" \u25BC");
+    const wxString mark = sortLap == kNoSortMark ? wxString() : wxString::FromUTF8(" \u25BC");
     const wxString unit = mph ? "mph" : "km/h";
     cTextTable table;
     wxArrayString& columns = table.m_Columns;

@@ -22,6 +22,9 @@ public:
     // A lap's name as its column label says it (the pane shortens long ones).
     using tLabel = std::function<wxString(const wxString& name)>;
 
+    // No column marked as the one the corners are sorted by: a printed table is not sorted.
+    static constexpr std::size_t kNoSortMark = static_cast<std::size_t>(-1);
+
     // sortLap marks the column the corners are sorted by (0: by track order).
     static cTextTable Make(const cCornerReport& report, const std::vector<std::size_t>& corners,
                            std::size_t sortLap, bool mph, const tLabel& label);

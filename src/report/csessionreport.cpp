@@ -228,7 +228,8 @@ std::string CornerSection(const cCornerReport& report, const cSessionAnalysis& a
             corners[c] = c;
         body += "<h3>" + Esc(report.GetLaps()[1]->GetName()) + " against " +
                 Esc(report.GetLaps()[0]->GetName()) + "</h3>\n" +
-                Table(cCornerTable::Make(report, corners, 0, cCarState::s_SpeedInMph,
+                Table(cCornerTable::Make(report, corners, cCornerTable::kNoSortMark,
+                                         cCarState::s_SpeedInMph,
                                          [](const wxString& name) { return name; })) +
                 Paragraph("coach", report.GetCoachLine(1, cCarState::s_SpeedInMph));
     }
