@@ -10,16 +10,7 @@
 set -u
 group=$1 export=$2 lapgen=$3 clifixtures=$4 fixtures=$5 demo=$6 work=$7
 rm -rf "$work" && mkdir -p "$work"
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-expect_eq() { # what actual expected
-    [ "$2" == "$3" ] || fail "$1: got '$2', expected '$3'"
-}
+source "$(dirname "$0")/checks.sh"
 
 # A float compared with a tolerance, since %.9g shows every digit of the float.
 expect_near() { # what actual expected tolerance
@@ -747,5 +738,4 @@ report) test_report ;;
     ;;
 esac
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all checks passed"
+finish_checks

@@ -11,14 +11,7 @@
 set -u
 export_tool=$1 lapgen=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-expect_eq() { # what actual expected
-    [ "$2" == "$3" ] || fail "$1: got '$2', expected '$3'"
-}
+source "$(dirname "$0")/checks.sh"
 
 browser=$(command -v chromium || command -v chromium-browser)
 if [ -z "$browser" ]; then
@@ -88,5 +81,4 @@ for colour in 1F77B4 FF7F0E; do
     [ "$count" -ge 150 ] || fail "pixels of the chart's colour #$colour: $count, expected 150 or more"
 done
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all checks passed"
+finish_checks
