@@ -281,6 +281,23 @@ std::string SetupSection(const cSessionAnalysis& analysis)
     }
     return Section("setups", "Set-ups", body);
 }
+// What the report could not show, and why, for the list under its title.
+std::vector<wxString> MissingParts(const cSessionAnalysis& analysis, const cLap* compared,
+                                   const cCornerReport& corners)
+{
+    std::vector<wxString> missing;
+    if (!HasLapTime(analysis))
+        missing.push_back("The lap-time chart: no lap has a lap time.");
+    if (analysis.GetIdeal().IsEmpty())
+        missing.push_back("The ideal lap: " + analysis.GetCornerStatus());
+    if (compared == nullptr)
+        missing.push_back("A lap against the reference: no other lap has a lap time.");
+    else if (corners.IsEmpty())
+        missing.push_back("Corners of a lap against the reference: " + corners.GetStatus());
+    if (analysis.GetGroups().size() < 2)
+        missing.push_back("A set-up comparison: the laps were driven on one set-up.");
+    return missing;
+}
 } // namespace
 
 std::string cSessionReport::Write(const sInput& input)
@@ -304,21 +321,12 @@ std::string cSessionReport::Write(const sInput& input)
                                        ? input.m_ReferenceName
                                        : cReferenceLap::Describe(REFERENCE_FASTEST, reference);
 
-    std::vector<wxString> missing;
+    // Without a reference (no lap has samples) nothing is compared.
+    const cLap* compared = reference != nullptr ? ComparedLap(analysis, reference) : nullptr;
     cCornerReport corners;
-    const cLap* compared = ComparedLap(analysis, reference);
-    if (reference != nullptr && compared != nullptr)
+    if (compared != nullptr)
         corners.Compute(*reference, {compared});
-    if (!HasLapTime(analysis))
-        missing.push_back("The lap-time chart: no lap has a lap time.");
-    if (analysis.GetIdeal().IsEmpty())
-        missing.push_back("The ideal lap: " + analysis.GetCornerStatus());
-    if (compared == nullptr)
-        missing.push_back("A lap against the reference: no other lap has a lap time.");
-    else if (corners.IsEmpty())
-        missing.push_back("Corners of a lap against the reference: " + corners.GetStatus());
-    if (analysis.GetGroups().size() < 2)
-        missing.push_back("A set-up comparison: the laps were driven on one set-up.");
+    const std::vector<wxString> missing = MissingParts(analysis, compared, corners);
 
     std::string page = head + "<title>" + Esc(input.m_Laps.front()->GetTrackName()) +
                        " session report</title>\n<style>" + kStyle + "</style></head><body>\n";

@@ -90,3 +90,40 @@ TEST(SessionReport, NoLapGivesAPageThatSaysSo)
     EXPECT_NE(page.find("<p>No lap to report.</p>"), std::string::npos);
     EXPECT_EQ(page.find("<section"), std::string::npos);
 }
+
+// Sessions the report has little to say about: it says what it leaves out and still closes
+// the page.
+TEST(SessionReport, BadSessionsSayWhatIsLeftOut)
+{
+    cLoadedLaps loaded;
+    cRafWriter untimed = sessionfixture::Write(sessionfixture::Laps().front());
+    untimed.splits[0] = 0;
+    const cLap* fixture = loaded.Load(sessionfixture::Write(sessionfixture::Laps()[1]), "s2");
+    const struct
+    {
+        const char* name;
+        std::vector<const cLap*> laps;
+        std::vector<const char*> missing;
+    } cases[] = {
+        {"no lap time",
+         {loaded.Load(untimed, "untimed")},
+         {"The lap-time chart: no lap has a lap time.",
+          "A lap against the reference: no other lap has a lap time."}},
+        {"one lap",
+         {fixture},
+         {"A lap against the reference: no other lap has a lap time.",
+          "A set-up comparison: the laps were driven on one set-up."}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        cSessionReport::sInput input;
+        input.m_Laps = c.laps;
+        const std::string page = cSessionReport::Write(input);
+        for (const char* line : c.missing)
+            EXPECT_NE(page.find(std::string("<li>") + line + "</li>"), std::string::npos) << line;
+        EXPECT_NE(page.find("<section id=\"session\">"), std::string::npos);
+        EXPECT_EQ(page.find("<section id=\"map\">"), std::string::npos);
+        EXPECT_EQ(page.rfind("</body></html>\n"), page.size() - 15);
+    }
+}
