@@ -649,6 +649,11 @@ test_report() {
     # The changes of set-up, as the fixture's second set-up makes them.
     expect_eq "--report set-up changes" "$(grep -c 'Final drive 4.20' "$page")" 1
 
+    # Speeds in the unit asked for, in the title and the tables.
+    run_export --report --mph -o "$work/mph.html" "${laps[@]}"
+    expect_eq "--report --mph" "$status:$(grep -c '<b>Speeds in:</b> mph' "$work/mph.html"):$(grep -c '<th>Apex SD (mph)</th>' "$work/mph.html")" "0:1:1"
+    expect_eq "--report in km/h" "$(grep -c '<th>Apex SD (km/h)</th>' "$page")" 1
+
     # Another reference, one of the laps: it is named, and the fastest is compared with it.
     run_export --report --reference "${laps[0]}" -o "$work/ref.html" "${laps[@]}"
     expect_eq "--report --reference status" "$status:$err" "0:"
