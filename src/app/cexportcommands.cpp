@@ -11,6 +11,7 @@
 #include "ui/elidedname.h"
 #include "ui/settingskeys.h"
 #include "util/catomicfile.h"
+#include "util/cjobrunner.h"
 #include "util/cexception.h"
 #include "util/filenamelength.h"
 
@@ -31,9 +32,14 @@ const char* const kReportTypes = "HTML page (*.html)|*.html";
 } // namespace
 
 cExportCommands::cExportCommands(wxFrame* owner, tReportError reportError, tShowPage showPage)
-    : m_Owner(owner), m_ReportError(std::move(reportError)), m_ShowPage(std::move(showPage))
+    : m_Owner(owner), m_ReportError(std::move(reportError)), m_ShowPage(std::move(showPage)),
+      m_Writer(std::make_unique<cJobRunner>([owner](std::function<void()> call)
+                                            { owner->CallAfter(std::move(call)); }))
 {
 }
+
+// A write still blocked on the disk is abandoned, and its outcome dropped.
+cExportCommands::~cExportCommands() = default;
 
 void cExportCommands::ExportGraph(cGraphView* view)
 {
@@ -164,33 +170,51 @@ void cExportCommands::ExportReportAs(const wxString& chosen, bool open)
     m_Folder = name.GetPath();
     if (!MayReplace(name.GetFullPath(), kReportTitle))
         return;
-    if (WriteReport(name.GetFullPath()) && m_OpenReport && m_ShowPage)
-        m_ShowPage(name.GetFullPath());
+    WriteReport(name.GetFullPath(), m_OpenReport);
 }
 
-bool cExportCommands::WriteReport(const wxString& path)
+void cExportCommands::WriteReport(const wxString& path, bool open)
 {
-    const wxBusyCursor busy;
+    // Made here, where the laps live; the job holds only the page and the name.
     const cMgr* mgr = cMgr::GetMgr();
     cSessionReport::sInput input;
     input.m_Laps = mgr->GetShownLaps();
     input.m_Reference = mgr->GetReferenceLap();
     input.m_ReferenceName = mgr->DescribeReference();
-    const std::string page = cSessionReport::Write(input);
-    try
+    auto page = std::make_shared<const std::string>(cSessionReport::Write(input));
+    ++m_ReportsPending;
+    const auto done = [this, path, open](const wxString& error)
     {
-        cAtomicFile file(path);
-        std::fwrite(page.data(), 1, page.size(), file.GetStream());
-        file.Commit();
-    }
-    catch (const cAtomicFile::cError& e)
-    {
-        m_ReportError(e.GetMessage(), kExportContext);
-        return false;
-    }
-    if (m_Owner->GetStatusBar() != nullptr)
-        m_Owner->SetStatusText("Report written to " + path);
-    return true;
+        --m_ReportsPending;
+        if (!error.empty())
+            m_ReportError(error, kExportContext);
+        else
+        {
+            if (m_Owner->GetStatusBar() != nullptr)
+                m_Owner->SetStatusText("Report written to " + path);
+            if (open && m_ShowPage)
+                m_ShowPage(path);
+        }
+    };
+    const cJob::tId id = m_Writer->Queue(
+        [page, path, done](cJob& job)
+        {
+            wxString error;
+            try
+            {
+                cAtomicFile file(path);
+                std::fwrite(page->data(), 1, page->size(), file.GetStream());
+                file.Commit();
+            }
+            catch (const cAtomicFile::cError& e)
+            {
+                error = e.GetMessage();
+            }
+            job.Deliver([done, error] { done(error); });
+        },
+        cJobRunner::JOBKIND_MAYBLOCK);
+    if (id == 0)
+        done("Could not start writing \"" + path + "\"");
 }
 
 void cExportCommands::ReadSettings(wxConfigBase* config)

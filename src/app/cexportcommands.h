@@ -4,8 +4,10 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 
 class cGraphView;
+class cJobRunner;
 class wxConfigBase;
 class wxFrame;
 
@@ -20,6 +22,7 @@ public:
     using tShowPage = std::function<void(const wxString& path)>;
 
     cExportCommands(wxFrame* owner, tReportError reportError, tShowPage showPage = {});
+    ~cExportCommands();
 
     // Asks for a file name (the type follows from the extension chosen; a name without one takes
     // the type chosen), then before replacing the file of that name and, for a PNG image, for
@@ -41,7 +44,12 @@ public:
     // file that fails is reported on its own, and the others are written.
     bool WriteGraph(cGraphView* view, const wxString& path, const wxSize& size);
     bool WriteLaps(const wxString& folder, float start, float end);
-    bool WriteReport(const wxString& path);
+    // Makes the report of the shown laps now and writes it away from the window's thread, which
+    // never waits for the disk; the outcome comes later to the window's thread: an error line
+    // naming the file, or the status line and, when open, the page in the browser.
+    void WriteReport(const wxString& path, bool open);
+    // Whether a report is still being written, or its outcome has not reached the window yet.
+    bool IsWritingReport() const { return m_ReportsPending > 0; }
 
     void ReadSettings(wxConfigBase* config);
     void WriteSettings(wxConfigBase* config) const;
@@ -55,4 +63,7 @@ private:
     tShowPage m_ShowPage;
     wxString m_Folder;
     bool m_OpenReport = true;
+    // Writes the reports, one at a time; its jobs report to the owner's window.
+    std::unique_ptr<cJobRunner> m_Writer;
+    int m_ReportsPending = 0;
 };

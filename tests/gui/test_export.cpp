@@ -645,6 +645,8 @@ TEST_F(ExportCommands, TheReportOfTheShownLapsIsOpenedWhenAsked)
     cMgr::GetMgr()->GetLap(2)->SetVisible(false); // "two", in name order
     const wxString folder = Folder("report");
     commands->ExportReportAs(folder + "/session", true);
+    // Written away from the window's thread: the outcome comes to the window later.
+    ASSERT_TRUE(RunUntil([this] { return !commands->IsWritingReport(); }));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(opened, std::vector<wxString>{folder + "/session.html"});
     const wxString page = ReadText(folder + "/session.html");
@@ -669,6 +671,7 @@ TEST_F(ExportCommands, TheReportOfTheShownLapsIsOpenedWhenAsked)
         cImageAnswers answers;
         answers.replace = c.replace;
         commands->ExportReportAs(folder + "/old.html", c.open);
+        ASSERT_TRUE(RunUntil([this] { return !commands->IsWritingReport(); }));
         EXPECT_EQ(answers.questions,
                   std::vector<wxString>{"\"old.html\" exists already.\n\nReplace it?"});
         EXPECT_EQ(ReadText(folder + "/old.html") == "old", !c.written);
@@ -681,7 +684,8 @@ TEST_F(ExportCommands, AReportThatCannotBeWrittenIsNamedAndNothingIsLeft)
     const wxString folder = Folder("reportfail");
     const wxString notAFolder = folder + "/plain";
     wxFFile(notAFolder, "w").Write("x");
-    EXPECT_FALSE(commands->WriteReport(notAFolder + "/r.html"));
+    commands->WriteReport(notAFolder + "/r.html", true);
+    ASSERT_TRUE(RunUntil([this] { return !commands->IsWritingReport(); }));
     EXPECT_EQ(errors, std::vector<wxString>{"Error exporting: Could not write \"" + notAFolder +
                                             "/r.html\": Not a directory"});
     EXPECT_EQ(Files(folder), wxArrayString(1, &notAFolder));
