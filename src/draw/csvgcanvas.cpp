@@ -25,21 +25,27 @@ std::string Number(int value)
 } // namespace
 
 // Pango's layout on a one-pixel image surface: text measured as a browser sets it, with no
-// display.
+// display. The font map is the measurer's own, not the thread's default that Pango keeps until
+// the process ends: what it found of the fonts goes with it.
 class cSvgCanvas::cMeasure
 {
 public:
     cMeasure()
         : m_Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
-          m_Cairo(cairo_create(m_Surface)), m_Layout(pango_cairo_create_layout(m_Cairo)),
+          m_Cairo(cairo_create(m_Surface)), m_FontMap(pango_cairo_font_map_new()),
+          m_Context(pango_font_map_create_context(m_FontMap)),
           m_Font(pango_font_description_from_string(kFontFamily))
     {
+        pango_cairo_update_context(m_Cairo, m_Context);
+        m_Layout = pango_layout_new(m_Context);
         pango_font_description_set_absolute_size(m_Font, kFontPixels * PANGO_SCALE);
     }
     ~cMeasure()
     {
         pango_font_description_free(m_Font);
         g_object_unref(m_Layout);
+        g_object_unref(m_Context);
+        g_object_unref(m_FontMap);
         cairo_destroy(m_Cairo);
         cairo_surface_destroy(m_Surface);
     }
@@ -63,8 +69,10 @@ public:
 private:
     cairo_surface_t* m_Surface;
     cairo_t* m_Cairo;
-    PangoLayout* m_Layout;
+    PangoFontMap* m_FontMap;
+    PangoContext* m_Context;
     PangoFontDescription* m_Font;
+    PangoLayout* m_Layout = nullptr;
 };
 
 cSvgCanvas::cSvgCanvas(const wxSize& size) : m_Size(size), m_Measure(std::make_unique<cMeasure>())
