@@ -227,8 +227,8 @@ void ReportOf(benchmark::State& state, const std::vector<const cLap*>& laps, int
 void BM_Report20Laps(benchmark::State& state)
 {
     const std::vector<const cLap*>& all = ShortLaps();
-    const std::vector<const cLap*> twenty(all.begin(), all.begin() + std::min<std::size_t>(
-                                                                       all.size(), kLaps));
+    const std::vector<const cLap*> twenty(all.begin(),
+                                          all.begin() + std::min<std::size_t>(all.size(), kLaps));
     ReportOf(state, twenty, kShortSamples);
 }
 BENCHMARK(BM_Report20Laps)->Unit(benchmark::kMillisecond)->UseRealTime();

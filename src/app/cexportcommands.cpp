@@ -29,6 +29,8 @@ const char* const kExportContext = "exporting";
 const char* const kImageTitle = "Export graph as image";
 const char* const kReportTitle = "Export report";
 const char* const kReportTypes = "HTML page (*.html)|*.html";
+// ".html", which the name offered keeps within the file system's limit.
+constexpr std::size_t kHtmlExtensionBytes = 5;
 } // namespace
 
 cExportCommands::cExportCommands(wxFrame* owner, tReportError reportError, tShowPage showPage)
@@ -82,8 +84,8 @@ bool cExportCommands::MayReplace(const wxString& path, const wxString& title) co
         return true;
     const wxString question = wxString::Format("\"%s\" exists already.\n\nReplace it?",
                                                ElidedName(wxFileName(path).GetFullName()));
-    return wxMessageBox(question, title, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                        m_Owner) == wxYES;
+    return wxMessageBox(question, title, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, m_Owner) ==
+           wxYES;
 }
 
 bool cExportCommands::WriteGraph(cGraphView* view, const wxString& path, const wxSize& size)
@@ -149,11 +151,12 @@ void cExportCommands::ExportReport()
     const std::vector<const cLap*> laps = cMgr::GetMgr()->GetShownLaps();
     if (laps.empty())
         return;
-    wxFileDialog dialog(m_Owner, kReportTitle, m_Folder,
-                        CutToUtf8Length(laps.front()->GetTrackCode() + " session report",
-                                        kMaxFileNameBytes - 5) +
-                            ".html",
-                        kReportTypes, wxFD_SAVE);
+    wxFileDialog dialog(
+        m_Owner, kReportTitle, m_Folder,
+        CutToUtf8Length(laps.front()->GetTrackCode() + " session report",
+                        kMaxFileNameBytes - kHtmlExtensionBytes) +
+            ".html",
+        kReportTypes, wxFD_SAVE);
     cOpenWhenWritten open(m_OpenReport);
     dialog.SetCustomizeHook(open);
     if (dialog.ShowModal() != wxID_OK)

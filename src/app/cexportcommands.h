@@ -12,8 +12,9 @@ class wxConfigBase;
 class wxFrame;
 
 // The export commands: a graph as a PNG or SVG picture, the shown laps over the track
-// selection as CSV files, and the shown laps' session report as an HTML page. They ask for the file or folder, write, and report a failure as one
-// error line naming the file; the folder last used is remembered.
+// selection as CSV files, and the shown laps' session report as an HTML page. They ask for the file
+// or folder, write, and report a failure as one error line naming the file; the folder last used is
+// remembered.
 class cExportCommands
 {
 public:

@@ -77,8 +77,7 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
             },
             [this](cLap* lap) { m_Stack->RemoveLap(lap); }});
     m_Export = std::make_unique<cExportCommands>(
-        this,
-        [this](const wxString& text, const wxString& context) { ReportError(text, context); },
+        this, [this](const wxString& text, const wxString& context) { ReportError(text, context); },
         [this](const wxString& path) { m_Help->ShowPage(path, "the report"); });
 
     SetIcon(wxIcon(tsc_xpm));

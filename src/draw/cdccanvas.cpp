@@ -2,9 +2,7 @@
 
 #include <wx/dc.h>
 
-cDcCanvas::cDcCanvas(wxDC& dc, const wxSize& size) : m_Dc(dc), m_Size(size), m_Font(dc.GetFont())
-{
-}
+cDcCanvas::cDcCanvas(wxDC& dc, const wxSize& size) : m_Dc(dc), m_Size(size), m_Font(dc.GetFont()) {}
 
 void cDcCanvas::Clear(const wxColour& background)
 {

@@ -132,8 +132,7 @@ void cLapTimePlot::Draw(cCanvas& canvas) const
     if (!MakeFrame(canvas.GetSize(), frame))
     {
         canvas.SetTextColour(wxColour(0, 0, 0));
-        canvas.DrawText(m_Analysis != nullptr ? "No lap time to draw." : "",
-                        wxPoint(kLeft, kTop));
+        canvas.DrawText(m_Analysis != nullptr ? "No lap time to draw." : "", wxPoint(kLeft, kTop));
         return;
     }
     DrawAxes(canvas, frame);
@@ -178,9 +177,9 @@ void cLapTimePlot::DrawLines(cCanvas& canvas, const sFrame& frame) const
         const int y = frame.Y(summary.m_IdealTime);
         canvas.DrawLine(wxPoint(frame.m_Plot.x, y), wxPoint(frame.m_Plot.GetRight(), y));
         canvas.SetTextColour(wxColour(0, 120, 0));
-        canvas.DrawText("ideal", wxPoint(frame.m_Plot.GetRight() -
-                                             canvas.GetTextExtent("ideal").x - 4,
-                                         y - canvas.GetCharHeight()));
+        canvas.DrawText("ideal",
+                        wxPoint(frame.m_Plot.GetRight() - canvas.GetTextExtent("ideal").x - 4,
+                                y - canvas.GetCharHeight()));
     }
     std::vector<wxPoint> rolling;
     double firstCounted = 0.0, lastCounted = 0.0;

@@ -13,8 +13,7 @@ namespace
 std::string Colour(const wxColour& colour)
 {
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.Red(), colour.Green(),
-                  colour.Blue());
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.Red(), colour.Green(), colour.Blue());
     return text;
 }
 
@@ -168,8 +167,8 @@ void cSvgCanvas::DrawText(const wxString& text, const wxPoint& topLeft)
     int baseline = 0;
     m_Measure->Extent(text, m_Bold, &baseline);
     m_Body += "<text x=\"" + Number(topLeft.x) + "\" y=\"" + Number(topLeft.y + baseline) +
-              "\" fill=\"" + Colour(m_Text) + "\"" + (m_Bold ? " font-weight=\"bold\"" : "") +
-              ">" + MarkupEscaped(text) + "</text>";
+              "\" fill=\"" + Colour(m_Text) + "\"" + (m_Bold ? " font-weight=\"bold\"" : "") + ">" +
+              MarkupEscaped(text) + "</text>";
 }
 
 wxSize cSvgCanvas::GetTextExtent(const wxString& text) const

@@ -320,8 +320,8 @@ void cGraphExport::SaveSvg(const wxString& path) const
         "version=\"1.1\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
         "<title>%s</title>\n"
         "<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n",
-        size.x, size.y, size.x, size.y, wxString::FromUTF8(MarkupEscaped(SuggestName())), size.x, size.y,
-        background.GetAsString(wxC2S_HTML_SYNTAX));
+        size.x, size.y, size.x, size.y, wxString::FromUTF8(MarkupEscaped(SuggestName())), size.x,
+        size.y, background.GetAsString(wxC2S_HTML_SYNTAX));
     for (std::size_t i = 0; i < m_Parts.size(); ++i)
         svg += SvgPart(m_Parts[i], static_cast<int>(i));
     if (m_HasBorder)

@@ -9,7 +9,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
-
 cLapTimeChart::cLapTimeChart(wxWindow* parent, tPick pick)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(320, 200), wxFULL_REPAINT_ON_RESIZE,
                "lapTimeChart"),

@@ -62,8 +62,7 @@ std::string Esc(const wxString& text)
 std::string Colour(const wxColour& colour)
 {
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.Red(), colour.Green(),
-                  colour.Blue());
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.Red(), colour.Green(), colour.Blue());
     return text;
 }
 
@@ -173,8 +172,8 @@ std::string TitleSection(const cSessionReport::sInput& input, const cSessionAnal
                          const wxString& referenceName, const std::vector<wxString>& missing)
 {
     const cLap& first = *input.m_Laps.front();
-    std::string body = "<h1>" + Esc(first.GetTrackName()) + " (" + Esc(first.GetTrackCode()) +
-                       ")</h1>\n";
+    std::string body =
+        "<h1>" + Esc(first.GetTrackName()) + " (" + Esc(first.GetTrackCode()) + ")</h1>\n";
     const auto fact = [&body](const char* what, const wxString& text)
     { body += std::string("<p class=\"facts\"><b>") + what + ":</b> " + Esc(text) + "</p>\n"; };
     fact("Car", Joined(input.m_Laps, [](const cLap& lap) { return lap.GetCar().m_Name; }));
@@ -308,15 +307,16 @@ std::string cSessionReport::Write(const sInput& input)
                        "'none'; style-src 'unsafe-inline'\">\n";
     if (input.m_Laps.empty())
         return head + "<title>Session report</title><style>" + kStyle +
-               "</style></head><body><h1>Session report</h1><p>No lap to report.</p></body></html>\n";
+               "</style></head><body><h1>Session report</h1><p>No lap to "
+               "report.</p></body></html>\n";
 
     cSessionAnalysis analysis;
     cSessionAnalysis::sOptions options;
     options.m_Reference = input.m_Reference;
     options.m_Mph = cCarState::s_SpeedInMph;
     analysis.Compute(input.m_Laps, options);
-    const cLap* reference = input.m_Reference != nullptr ? input.m_Reference
-                                                           : analysis.GetReference();
+    const cLap* reference =
+        input.m_Reference != nullptr ? input.m_Reference : analysis.GetReference();
     const wxString referenceName = !input.m_ReferenceName.empty()
                                        ? input.m_ReferenceName
                                        : cReferenceLap::Describe(REFERENCE_FASTEST, reference);

@@ -115,8 +115,9 @@ cTextTable cSessionTables::Laps(const cSessionAnalysis& a, const std::vector<std
         const bool fastest = static_cast<int>(index) == a.GetSummary().m_Fastest;
         std::vector<sCell> cells = {Text(wxString::Format("%d", lap.m_Number))};
         if (shownColumn)
-            cells.push_back(Text(
-                wxString::FromUTF8(lap.m_Lap->IsVisible() ? "\xe2\x97\x8f" : "\xe2\x97\x8b"), false));
+            cells.push_back(
+                Text(wxString::FromUTF8(lap.m_Lap->IsVisible() ? "\xe2\x97\x8f" : "\xe2\x97\x8b"),
+                     false));
         cells.push_back(Text(lap.m_Lap->GetName(), false));
         cells.push_back(Text(lap.m_Lap->GetPlayer(), false));
         cells.push_back(Text(LapTime(lap.m_LapTime)));
@@ -207,21 +208,22 @@ cTextTable cSessionTables::Groups(const cSessionAnalysis& a)
             numbers << (numbers.empty() ? "" : ", ") << a.GetLaps()[lap].m_Number;
         sCell name = Text(group.m_Name, false, true);
         name.m_Colour = cLapTimePlot::GroupColour(g);
-        const sLap* fastest =
-            group.m_Fastest >= 0 ? &a.GetLaps()[static_cast<std::size_t>(group.m_Fastest)] : nullptr;
+        const sLap* fastest = group.m_Fastest >= 0
+                                  ? &a.GetLaps()[static_cast<std::size_t>(group.m_Fastest)]
+                                  : nullptr;
         table.m_Rows.push_back(
             {name, Text(numbers, false),
-             Text(fastest != nullptr ? wxString::Format("%s (lap %d)", FormatTime(fastest->m_LapTime),
-                                                        fastest->m_Number)
-                                     : wxString("no lap counts")),
+             Text(fastest != nullptr
+                      ? wxString::Format("%s (lap %d)", FormatTime(fastest->m_LapTime),
+                                         fastest->m_Number)
+                      : wxString("no lap counts")),
              Text(group.m_HasBestMean ? SecondsAsTime(group.m_BestMean) : wxString()),
              Text(group.m_HasSpread ? Seconds(group.m_Spread) : wxString())});
     }
     return table;
 }
 
-wxString cSessionTables::Changes(const cSessionAnalysis& a,
-                                 const cSessionAnalysis::sComparison& c)
+wxString cSessionTables::Changes(const cSessionAnalysis& a, const cSessionAnalysis::sComparison& c)
 {
     const auto& groups = a.GetGroups();
     wxString changes = "From " + groups[c.m_From].m_Name + " to " + groups[c.m_To].m_Name + ":";

@@ -24,8 +24,12 @@ TEST(Markup, MarkupAndCharactersNoXmlMayHoldAreWrittenAsText)
         {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
         {"Berg & \"Ruiz\" 'n'", "Berg &amp; &quot;Ruiz&quot; &#39;n&#39;"},
         // Tab and line breaks stay; other control characters become U+FFFD.
-        {"a\tb\nc\x01" "d\x1f", "a\tb\nc\xef\xbf\xbd" "d\xef\xbf\xbd"},
-        {"Sp\xc3\xa4th \xe2\x80\x93 \xf0\x9f\x8f\x81", "Sp\xc3\xa4th \xe2\x80\x93 \xf0\x9f\x8f\x81"},
+        {"a\tb\nc\x01"
+         "d\x1f",
+         "a\tb\nc\xef\xbf\xbd"
+         "d\xef\xbf\xbd"},
+        {"Sp\xc3\xa4th \xe2\x80\x93 \xf0\x9f\x8f\x81",
+         "Sp\xc3\xa4th \xe2\x80\x93 \xf0\x9f\x8f\x81"},
         {"", ""},
     };
     for (const auto& c : cases)
@@ -48,8 +52,8 @@ TEST(SvgCanvas, TextIsATextElementMeasuredByItsLength)
     canvas.SetTextColour(wxColour(255, 0, 0));
     canvas.DrawText("T1 <&>", wxPoint(10, 20));
     const std::string svg = canvas.GetSvg("Map & more");
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\"", 0),
-              0u);
+    EXPECT_EQ(
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\"", 0), 0u);
     EXPECT_NE(svg.find("<title>Map &amp; more</title>"), std::string::npos);
     // Placed by its top left corner: the baseline lies below the top, inside the line.
     const std::size_t text = svg.find("<text x=\"10\" y=\"");

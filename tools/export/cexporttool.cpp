@@ -397,10 +397,9 @@ int cExportTool::ExportReport()
             input.m_Reference = ownReference.get();
         }
     }
-    input.m_ReferenceName =
-        input.m_Reference != nullptr
-            ? cReferenceLap::Describe(REFERENCE_LAP, input.m_Reference)
-            : wxString();
+    input.m_ReferenceName = input.m_Reference != nullptr
+                                ? cReferenceLap::Describe(REFERENCE_LAP, input.m_Reference)
+                                : wxString();
     const std::string page = cSessionReport::Write(input);
     std::FILE* out = Output();
     if (!out)
