@@ -1,10 +1,10 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first: `make run`
 # only what the program needs, `make test` also what the tests, fuzzers and benchmarks need.
 PROGRAM_PACKAGES := g++ make cmake pkg-config libwxgtk3.2-dev libmuparser-dev libglib2.0-dev \
-                    libgtk-3-dev
+                    libgtk-3-dev libpango1.0-dev libcairo2-dev
 TEST_PACKAGES    := libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev \
                     openbox x11-utils desktop-file-utils libxml2-utils shared-mime-info \
-                    libglib2.0-bin
+                    libglib2.0-bin chromium poppler-utils imagemagick
 PACKAGES := $(PROGRAM_PACKAGES) $(TEST_PACKAGES)
 # What `make run` builds: the program and its command-line tools.
 PROGRAM  := trackscope trackscope-export trackscope-lapgen

@@ -4,13 +4,15 @@
 // the steering gauge's range of the same laps, which the legend reads once for each lap that
 // comes, on the window's thread. And the whole session analysis (lap table, consistency, set-up
 // groups, ideal lap) of the same twenty laps and of 200 laps of a minute each (6000 samples), as
-// the Session pane computes it on a worker.
+// the Session pane computes it on a worker. And the session report of twenty laps of a minute
+// and of the twenty long laps.
 
 #include "crafwriter.h"
 #include "analysis/ccornerreport.h"
 #include "analysis/csessionanalysis.h"
 #include "analysis/csteerrange.h"
 #include "lapdata/clap.h"
+#include "report/csessionreport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -242,4 +244,42 @@ BENCHMARK(BM_TimeDifference20LongLaps)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The whole session report of the laps as trackscope-export --report and the window's export
+// write it, from the loaded laps to the page: the analysis, the corners of the fastest against
+// the reference, the pictures and the tables. The page's size in kB beside it.
+void ReportOf(benchmark::State& state, const std::vector<const cLap*>& laps, int samples)
+{
+    if (laps.empty())
+    {
+        state.SkipWithError("a lap did not load");
+        return;
+    }
+    cSessionReport::sInput input;
+    input.m_Laps = laps;
+    std::size_t bytes = 0;
+    for (auto _ : state)
+    {
+        const std::string page = cSessionReport::Write(input);
+        bytes = page.size();
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.counters["page_kB"] = static_cast<double>(bytes) / 1024.0;
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(laps.size()) * samples);
+}
+
+void BM_Report20Laps(benchmark::State& state)
+{
+    const std::vector<const cLap*>& all = ShortLaps();
+    const std::vector<const cLap*> twenty(all.begin(),
+                                          all.begin() + std::min<std::size_t>(all.size(), kLaps));
+    ReportOf(state, twenty, kShortSamples);
+}
+BENCHMARK(BM_Report20Laps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Report20LongLaps(benchmark::State& state)
+{
+    ReportOf(state, Laps(), kSamples);
+}
+BENCHMARK(BM_Report20LongLaps)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -27,8 +27,8 @@
 #include "model/lapformats.h"
 #include "lapdata/lapranges.h"
 #include "lapdata/physicalrange.h"
-#include "panes/ctrackfit.h"
-#include "ui/cworldview.h"
+#include "draw/ctrackfit.h"
+#include "draw/cworldview.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,19 @@
 #include "cexportcommands.h"
 
 #include "cimagesizedlg.h"
+#include "copenwhenwritten.h"
 #include "graphs/cgraphexport.h"
 #include "graphs/cgraphview.h"
 #include "model/ccsvexport.h"
 #include "model/cmgr.h"
+#include "report/csessionreport.h"
 #include "ui/cfolderdlg.h"
 #include "ui/elidedname.h"
 #include "ui/settingskeys.h"
+#include "util/catomicfile.h"
+#include "util/cjobrunner.h"
 #include "util/cexception.h"
+#include "util/filenamelength.h"
 
 #include <wx/config.h>
 #include <wx/filedlg.h>
@@ -22,12 +27,21 @@ namespace
 const char* const kImageTypes = "PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg";
 const char* const kExportContext = "exporting";
 const char* const kImageTitle = "Export graph as image";
+const char* const kReportTitle = "Export report";
+const char* const kReportTypes = "HTML page (*.html)|*.html";
+// ".html", which the name offered keeps within the file system's limit.
+constexpr std::size_t kHtmlExtensionBytes = 5;
 } // namespace
 
-cExportCommands::cExportCommands(wxFrame* owner, tReportError reportError)
-    : m_Owner(owner), m_ReportError(std::move(reportError))
+cExportCommands::cExportCommands(wxFrame* owner, tReportError reportError, tShowPage showPage)
+    : m_Owner(owner), m_ReportError(std::move(reportError)), m_ShowPage(std::move(showPage)),
+      m_Writer(std::make_unique<cJobRunner>([owner](std::function<void()> call)
+                                            { owner->CallAfter(std::move(call)); }))
 {
 }
+
+// A write still blocked on the disk is abandoned, and its outcome dropped.
+cExportCommands::~cExportCommands() = default;
 
 void cExportCommands::ExportGraph(cGraphView* view)
 {
@@ -51,7 +65,7 @@ void cExportCommands::ExportGraphAs(cGraphView* view, const wxString& chosen, in
     if (name.GetExt().empty())
         name.SetExt(filterIndex == 1 ? "svg" : "png");
     m_Folder = name.GetPath();
-    if (!MayReplace(name.GetFullPath()))
+    if (!MayReplace(name.GetFullPath(), kImageTitle))
         return;
     wxSize size = picture.GetNaturalSize();
     if (name.GetExt().Lower() != "svg")
@@ -64,14 +78,14 @@ void cExportCommands::ExportGraphAs(cGraphView* view, const wxString& chosen, in
     WriteGraph(view, name.GetFullPath(), size);
 }
 
-bool cExportCommands::MayReplace(const wxString& path) const
+bool cExportCommands::MayReplace(const wxString& path, const wxString& title) const
 {
     if (!wxFileName::Exists(path))
         return true;
     const wxString question = wxString::Format("\"%s\" exists already.\n\nReplace it?",
                                                ElidedName(wxFileName(path).GetFullName()));
-    return wxMessageBox(question, kImageTitle, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                        m_Owner) == wxYES;
+    return wxMessageBox(question, title, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, m_Owner) ==
+           wxYES;
 }
 
 bool cExportCommands::WriteGraph(cGraphView* view, const wxString& path, const wxSize& size)
@@ -132,12 +146,88 @@ bool cExportCommands::WriteLaps(const wxString& folder, float start, float end)
     return failures.empty();
 }
 
+void cExportCommands::ExportReport()
+{
+    const std::vector<const cLap*> laps = cMgr::GetMgr()->GetShownLaps();
+    if (laps.empty())
+        return;
+    wxFileDialog dialog(
+        m_Owner, kReportTitle, m_Folder,
+        CutToUtf8Length(laps.front()->GetTrackCode() + " session report",
+                        kMaxFileNameBytes - kHtmlExtensionBytes) +
+            ".html",
+        kReportTypes, wxFD_SAVE);
+    cOpenWhenWritten open(m_OpenReport);
+    dialog.SetCustomizeHook(open);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    ExportReportAs(dialog.GetPath(), open.IsTicked());
+}
+
+void cExportCommands::ExportReportAs(const wxString& chosen, bool open)
+{
+    m_OpenReport = open;
+    wxFileName name(chosen);
+    if (name.GetExt().empty())
+        name.SetExt("html");
+    m_Folder = name.GetPath();
+    if (!MayReplace(name.GetFullPath(), kReportTitle))
+        return;
+    WriteReport(name.GetFullPath(), m_OpenReport);
+}
+
+void cExportCommands::WriteReport(const wxString& path, bool open)
+{
+    // Made here, where the laps live; the job holds only the page and the name.
+    const cMgr* mgr = cMgr::GetMgr();
+    cSessionReport::sInput input;
+    input.m_Laps = mgr->GetShownLaps();
+    input.m_Reference = mgr->GetReferenceLap();
+    input.m_ReferenceName = mgr->DescribeReference();
+    auto page = std::make_shared<const std::string>(cSessionReport::Write(input));
+    ++m_ReportsPending;
+    const auto done = [this, path, open](const wxString& error)
+    {
+        --m_ReportsPending;
+        if (!error.empty())
+            m_ReportError(error, kExportContext);
+        else
+        {
+            if (m_Owner->GetStatusBar() != nullptr)
+                m_Owner->SetStatusText("Report written to " + path);
+            if (open && m_ShowPage)
+                m_ShowPage(path);
+        }
+    };
+    const cJob::tId id = m_Writer->Queue(
+        [page, path, done](cJob& job)
+        {
+            wxString error;
+            try
+            {
+                cAtomicFile file(path);
+                std::fwrite(page->data(), 1, page->size(), file.GetStream());
+                file.Commit();
+            }
+            catch (const cAtomicFile::cError& e)
+            {
+                error = e.GetMessage();
+            }
+            job.Deliver([done, error] { done(error); });
+        },
+        cJobRunner::JOBKIND_MAYBLOCK);
+    if (id == 0)
+        done("Could not start writing \"" + path + "\"");
+}
+
 void cExportCommands::ReadSettings(wxConfigBase* config)
 {
     m_Folder = config->Read(kKeyExportFolder, wxEmptyString);
+    m_OpenReport = config->ReadBool(kKeyReportOpen, true);
 }
 
 void cExportCommands::WriteSettings(wxConfigBase* config) const
 {
     config->Write(kKeyExportFolder, m_Folder);
+    config->Write(kKeyReportOpen, m_OpenReport);
 }

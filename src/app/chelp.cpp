@@ -37,6 +37,11 @@ void cHelp::ShowManual() const
     Browse("file://" + m_ManualPath, "the manual", m_ManualPath);
 }
 
+void cHelp::ShowPage(const wxString& path, const wxString& what) const
+{
+    Browse("file://" + path, what, path);
+}
+
 void cHelp::ShowWebPage() const
 {
     Browse(m_WebPage, "the web page", m_WebPage);

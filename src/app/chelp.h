@@ -21,6 +21,9 @@ public:
     // the user can open it by hand.
     void ShowManual() const;
     void ShowWebPage() const;
+    // A page the program wrote, such as a session report, in the desktop's browser; without
+    // one, the messages pane says where it is.
+    void ShowPage(const wxString& path, const wxString& what) const;
     void ShowAbout() const;
 
 private:

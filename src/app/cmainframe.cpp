@@ -77,8 +77,8 @@ cMainFrame::cMainFrame(const wxString& title, const wxPoint& pos, const wxSize& 
             },
             [this](cLap* lap) { m_Stack->RemoveLap(lap); }});
     m_Export = std::make_unique<cExportCommands>(
-        this,
-        [this](const wxString& text, const wxString& context) { ReportError(text, context); });
+        this, [this](const wxString& text, const wxString& context) { ReportError(text, context); },
+        [this](const wxString& path) { m_Help->ShowPage(path, "the report"); });
 
     SetIcon(wxIcon(tsc_xpm));
     CreatePanes();
@@ -415,6 +415,7 @@ void cMainFrame::UpdateMenus()
     m_MenuBar->Check(ID_RESTORESESSION, m_Settings.m_RestoreSession);
     m_MenuBar->Check(ID_FILEDIALOG, m_Settings.m_UseCustomFileDlg);
     m_MenuBar->Enable(ID_EXPORTCSV, !cMgr::GetMgr()->GetShownLaps().empty());
+    m_MenuBar->Enable(ID_EXPORTREPORT, !cMgr::GetMgr()->GetShownLaps().empty());
     m_MenuBar->Enable(ID_EXPORTIMAGE, m_Graphs->GetGraphToExport() != nullptr);
     m_Intake->UpdateMenus(m_MenuBar);
     if (wxMenuItem* reference = m_MenuBar->FindItem(ID_REFERENCE))
@@ -474,6 +475,7 @@ void cMainFrame::BuildCommands()
         {ID_ABOUT, [this] { m_Help->ShowAbout(); }},
         {ID_EXPORTIMAGE, [this] { m_Export->ExportGraph(m_Graphs->GetGraphToExport()); }},
         {ID_EXPORTCSV, [this] { m_Export->ExportLaps(GetSelStart(), GetSelEnd()); }},
+        {ID_EXPORTREPORT, [this] { m_Export->ExportReport(); }},
         {ID_MATHCHANNELS, [this] { m_Stack->EditMathChannels(this, m_App.m_Config); }},
     };
     m_Intake->AddCommands(m_Commands);

@@ -23,6 +23,9 @@ wxMenu* CreateFileMenu(wxMenu* recentMenu)
                  "Save the graph with the keyboard focus, or the first one, as a PNG or SVG file");
     menu->Append(ID_EXPORTCSV, wxString::FromUTF8("Export laps as &CSV\u2026"),
                  "Save the shown laps over the track selection as CSV files, one per lap");
+    menu->Append(ID_EXPORTREPORT, wxString::FromUTF8("Export re&port\u2026"),
+                 "Save the shown laps as a session report against the reference: one HTML page "
+                 "to keep, print or send");
     menu->AppendSeparator();
     menu->Append(ID_EXIT, "E&xit\tCtrl+Q", "Exit Trackscope");
     return menu;

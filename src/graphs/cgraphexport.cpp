@@ -12,6 +12,7 @@
 #include "util/catomicfile.h"
 #include "util/cexception.h"
 #include "util/filenamelength.h"
+#include "util/markup.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
@@ -40,30 +41,6 @@ wxString FileNameSafe(wxString text)
         if (wxString("/\\:*?\"<>|").Find(c) != wxNOT_FOUND || c < wxUniChar(' '))
             c = '_';
     return text;
-}
-
-wxString XmlEscaped(const wxString& text)
-{
-    wxString out;
-    for (const wxUniChar c : text)
-        switch (c.GetValue())
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    return out;
 }
 
 // The channel a graph shows, as its tool bar names it.
@@ -343,8 +320,8 @@ void cGraphExport::SaveSvg(const wxString& path) const
         "version=\"1.1\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
         "<title>%s</title>\n"
         "<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n",
-        size.x, size.y, size.x, size.y, XmlEscaped(SuggestName()), size.x, size.y,
-        background.GetAsString(wxC2S_HTML_SYNTAX));
+        size.x, size.y, size.x, size.y, wxString::FromUTF8(MarkupEscaped(SuggestName())), size.x,
+        size.y, background.GetAsString(wxC2S_HTML_SYNTAX));
     for (std::size_t i = 0; i < m_Parts.size(); ++i)
         svg += SvgPart(m_Parts[i], static_cast<int>(i));
     if (m_HasBorder)

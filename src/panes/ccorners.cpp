@@ -1,5 +1,6 @@
 #include "ccorners.h"
 
+#include "report/ccornertable.h"
 #include "ui/creportgrid.h"
 #include "ui/elidedname.h"
 #include "ui/event.h"
@@ -18,11 +19,9 @@
 
 namespace
 {
-using sCell = cReportGrid::sCell;
 using sCornerLap = cCornerReport::sCornerLap;
 
-// The reference's time comes after the corner's name and apex, then one column per other lap.
-constexpr int kFirstLapColumn = 2;
+constexpr int kFirstLapColumn = cCornerTable::kFirstLapColumn;
 // Lap names longer than this are elided in the middle in the column labels.
 constexpr std::size_t kLabelChars = 16;
 // Gains and losses below half a thousandth read as nothing, and are not tinted.
@@ -33,9 +32,6 @@ constexpr int kBestWidth = 1000;
 constexpr int kGap = 4;
 
 const char* const kNoLapShown = "No corners found: no lap is shown.";
-// What a time cell shows where the lap has no time (its samples do not cover the stretch): an em
-// dash, in UTF-8.
-const char* const kNoTime = "\xe2\x80\x94";
 // Laps shown, but none to be the reference.
 const char* const kNoTimedLap = "No corners found: no lap shown has a lap time.";
 const char* const kDetailHint = "Click a cell for where the lap brakes and how fast it is.";
@@ -44,30 +40,6 @@ const char* const kDetailHint = "Click a cell for where the lap brakes and how f
 wxString Fixed(const char* format, double value)
 {
     return std::isfinite(value) ? wxString::Format(format, value) : wxString();
-}
-
-sCell TextCell(const wxString& text, bool right = true, bool bold = false)
-{
-    return sCell::Text(text, right, bold);
-}
-
-sCell NoTimeCell()
-{
-    return TextCell(wxString::FromUTF8(kNoTime));
-}
-
-// A time of the reference, or the dash where it has none.
-sCell TimeCell(bool has, double seconds, bool bold = false)
-{
-    return has ? TextCell(Fixed("%.3f", seconds), true, bold) : NoTimeCell();
-}
-
-// A lap's gain (green) or loss (red) against the reference, the stronger the larger.
-sCell DeltaCell(double delta, double largest)
-{
-    sCell cell = TextCell(Fixed("%+.3f", delta));
-    cell.m_Background = cReportGrid::DeltaBackground(delta, largest);
-    return cell;
 }
 
 // Where the lap brakes against where the reference does, as a driver says it.
@@ -367,108 +339,20 @@ std::vector<std::size_t> cCorners::SortedCorners() const
 
 void cCorners::FillTable()
 {
-    const bool mph = m_Key.m_Mph;
     const std::size_t laps = m_Report.IsEmpty() ? 0 : m_Report.GetLapCount();
-    const bool byLoss = m_SortLap > 0 && m_SortLap < laps;
-    const wxString mark = wxString::FromUTF8(" \u25BC");
-    const wxString unit = SpeedUnit(mph);
-    wxArrayString columns;
-    columns.Add(byLoss ? wxString("Corner") : "Corner" + mark);
-    columns.Add("Apex");
-    for (std::size_t n = 0; n < laps; ++n)
+    m_RowCorners = laps == 0 ? std::vector<std::size_t>() : SortedCorners();
+    const cTextTable table =
+        cCornerTable::Make(m_Report, m_RowCorners, m_SortLap, m_Key.m_Mph,
+                           [](const wxString& name) { return ElidedName(name, kLabelChars); });
+    // Below the corners, the stretch from the last one to the line and the whole lap.
+    if (laps > 0)
     {
-        const wxString name = ElidedName(m_Report.GetLaps()[n]->GetName(), kLabelChars);
-        if (n == 0)
-            columns.Add(name + "\nreference (s)");
-        else
-            columns.Add(name + "\nloss (s)" + (byLoss && n == m_SortLap ? mark : wxString()));
+        m_RowCorners.push_back(kNoCorner);
+        m_RowCorners.push_back(kNoCorner);
     }
-    const bool spreads = laps >= cCornerReport::kMinLapsForSpread;
-    if (spreads)
-    {
-        columns.Add("Braking point\nspread (m)");
-        columns.Add("Min speed\nspread (" + unit + ")");
-    }
-
-    m_RowCorners = SortedCorners();
-    if (laps == 0)
-        m_RowCorners.clear();
-    const std::size_t cornerRows = m_RowCorners.size();
-    // Below the corners, the stretch from the last one to the line and the whole lap: the
-    // corners' gains and losses and the finish's add up to the lap's.
-    m_RowCorners.push_back(kNoCorner);
-    m_RowCorners.push_back(kNoCorner);
-    m_Grid->Reset(laps == 0 ? 0 : static_cast<int>(cornerRows + 2), columns);
     m_TipCell = wxGridCellCoords();
     m_Grid->GetGridWindow()->UnsetToolTip();
-    if (laps == 0)
-    {
-        m_RowCorners.clear();
-        m_Grid->Finish();
-        return;
-    }
-
-    double largest = 0.0;
-    for (std::size_t c = 0; c < m_Report.GetCornerCount(); ++c)
-        for (std::size_t n = 1; n < laps; ++n)
-            if (m_Report.HasDelta(c, n) && std::isfinite(m_Report.Get(c, n).m_Delta))
-                largest = std::max(largest, std::fabs(m_Report.Get(c, n).m_Delta));
-
-    for (std::size_t r = 0; r < cornerRows; ++r)
-    {
-        const int row = static_cast<int>(r);
-        const std::size_t c = m_RowCorners[r];
-        const sTrackCorner& corner = m_Report.GetCorners()[c];
-        m_Grid->SetCell(row, 0, TextCell(corner.m_Name, false, true));
-        m_Grid->SetCell(row, 1, TextCell(Fixed("%.0f m", corner.m_Apex)));
-        const sCornerLap& ref = m_Report.Get(c, 0);
-        m_Grid->SetCell(row, kFirstLapColumn, TimeCell(ref.m_HasTime, ref.m_Time));
-        for (std::size_t n = 1; n < laps; ++n)
-        {
-            // A loss is a difference from the reference's time: none without both.
-            if (m_Report.HasDelta(c, n))
-                m_Grid->SetCell(row, GetLapColumn(n), DeltaCell(m_Report.Get(c, n).m_Delta, largest));
-            else
-                m_Grid->SetCell(row, GetLapColumn(n), NoTimeCell());
-        }
-        if (spreads)
-        {
-            const int col = GetLapColumn(laps - 1) + 1;
-            double spread = 0.0;
-            m_Grid->SetCell(
-                row, col,
-                TextCell(m_Report.GetBrakeSpread(c, spread) ? Fixed("%.1f", spread) : wxString()));
-            m_Grid->SetCell(
-                row, col + 1,
-                TextCell(m_Report.GetMinSpeedSpread(c, spread)
-                             ? Fixed("%.1f", cCornerReport::ToSpeedUnit(spread, mph))
-                             : wxString()));
-        }
-    }
-
-    const int finishRow = static_cast<int>(cornerRows);
-    const int lapRow = finishRow + 1;
-    m_Grid->SetCell(finishRow, 0, TextCell("Finish", false, true));
-    m_Grid->SetCell(finishRow, 1, TextCell(Fixed("from %.0f m", m_Report.GetFinish(0).m_Start)));
-    m_Grid->SetCell(lapRow, 0, TextCell("Lap", false, true));
-    const bool refTimed = m_Report.HasLapTime(0);
-    m_Grid->SetCell(finishRow, kFirstLapColumn, TimeCell(refTimed, m_Report.GetFinish(0).m_Time));
-    m_Grid->SetCell(lapRow, kFirstLapColumn, TimeCell(refTimed, m_Report.GetLapTime(0), true));
-    for (std::size_t n = 1; n < laps; ++n)
-    {
-        if (!m_Report.HasLapDelta(n))
-        {
-            m_Grid->SetCell(finishRow, GetLapColumn(n), NoTimeCell());
-            m_Grid->SetCell(lapRow, GetLapColumn(n), NoTimeCell());
-            continue;
-        }
-        m_Grid->SetCell(finishRow, GetLapColumn(n),
-                        DeltaCell(m_Report.GetFinish(n).m_Delta, largest));
-        sCell total = DeltaCell(m_Report.GetLapDelta(n), 0.0);
-        total.m_Bold = true;
-        m_Grid->SetCell(lapRow, GetLapColumn(n), total);
-    }
-    m_Grid->Finish();
+    m_Grid->Fill(table);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "claptrace.h"
 #include "croadsurface.h"
 #include "ui/cscrollbuffer.h"
-#include "ui/cworldview.h"
+#include "draw/cworldview.h"
 
 #include <wx/menu.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "draw/claptimeplot.h"
+
 #include <wx/window.h>
 
 #include <cstddef>
@@ -8,10 +10,8 @@
 class cSessionAnalysis;
 class wxDC;
 
-// The session's lap times against their numbers: a point per timed lap in the colour of its
-// set-up group (hollow for an illegal lap), a ring round the fastest, the rolling mean of five
-// counted laps, the trend line and the ideal lap's time. Moving the mouse over a point names the
-// lap in the tooltip; a click on one hands its index to the pane.
+// The session's lap times against their numbers, as cLapTimePlot draws them. Moving the mouse
+// over a point names the lap in the tooltip; a click on one hands its index to the pane.
 class cLapTimeChart : public wxWindow
 {
 public:
@@ -31,25 +31,10 @@ public:
     // The colour of set-up group g, the same in the chart and the table.
     static wxColour GroupColour(std::size_t group);
 
-    static constexpr int kPointRadius = 5;
-    static constexpr int kHitRadius = 8;
+    static constexpr int kPointRadius = cLapTimePlot::kPointRadius;
+    static constexpr int kHitRadius = cLapTimePlot::kHitRadius;
 
 private:
-    // The plot's frame and value range for a chart of that size.
-    struct sFrame
-    {
-        wxRect m_Plot;
-        double m_MinTime = 0.0;
-        double m_MaxTime = 1.0;
-        std::size_t m_Laps = 1;
-        int X(double number) const;
-        int Y(double seconds) const;
-    };
-    bool MakeFrame(const wxSize& size, sFrame& frame) const;
-    void DrawAxes(wxDC& dc, const sFrame& frame) const;
-    void DrawLines(wxDC& dc, const sFrame& frame) const;
-    void DrawPoints(wxDC& dc, const sFrame& frame) const;
-
     void OnPaint(wxPaintEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);

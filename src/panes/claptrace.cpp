@@ -1,6 +1,6 @@
 #include "claptrace.h"
 
-#include "ui/cworldview.h"
+#include "draw/cworldview.h"
 #include "lapdata/clap.h"
 
 #include <wx/dc.h>

@@ -1,6 +1,6 @@
 #include "croadsurface.h"
 
-#include "ui/cworldview.h"
+#include "draw/cworldview.h"
 #include "lapdata/ctrackpath.h"
 
 #include <wx/dc.h>

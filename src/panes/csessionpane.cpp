@@ -4,6 +4,7 @@
 #include "lapdata/ccarstate.h"
 #include "lapdata/clap.h"
 #include "model/cmgr.h"
+#include "report/csessiontables.h"
 #include "ui/creportgrid.h"
 #include "ui/event.h"
 #include "ui/settingskeys.h"
@@ -21,66 +22,14 @@
 
 namespace
 {
-using sCell = cReportGrid::sCell;
 using sLap = cSessionAnalysis::sLap;
 
 constexpr int kGap = 4;
 constexpr int kBestWidth = 1100;
 constexpr int kBestRows = 12;
-const wxColour kFastestBackground(198, 239, 206);
-const wxColour kIdealBackground(204, 224, 255);
-const wxColour kNotCounted(150, 150, 150);
-const wxColour kPickedBackground(255, 236, 160);
 const char* const kWaiting = "Working out the session…";
+const wxString kSegmentLabel = "Segment";
 
-// A time in seconds as the tables give it, or nothing for one that is no number.
-wxString Seconds(double seconds, const char* format = "%.3f")
-{
-    return std::isfinite(seconds) ? wxString::Format(format, seconds) : wxString();
-}
-
-// A difference with its sign, a true minus for a negative one; "0.00" never reads "-0.00".
-wxString Signed(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return wxString();
-    const wxString digits = wxString::Format("%.*f", decimals, std::fabs(value));
-    const bool zero = digits.find_first_not_of("0.") == wxString::npos;
-    if (zero)
-        return digits;
-    return (value < 0.0 ? wxString::FromUTF8("\xe2\x88\x92") : wxString("+")) + digits;
-}
-
-wxString LapTime(int ms)
-{
-    return ms > 0 ? FormatTime(ms) : wxString("no time");
-}
-
-sCell Text(const wxString& text, bool right = true, bool bold = false)
-{
-    return sCell::Text(text, right, bold);
-}
-
-// A gain (green) or loss (red), the stronger the larger.
-sCell DeltaCell(double delta, double largest)
-{
-    sCell cell = Text(Signed(delta, 3));
-    cell.m_Background = cReportGrid::DeltaBackground(delta, largest);
-    return cell;
-}
-
-wxString SpeedUnit()
-{
-    return cCarState::s_SpeedInMph ? "mph" : "km/h";
-}
-
-wxArrayString Labels(std::initializer_list<const char*> labels)
-{
-    wxArrayString out;
-    for (const char* label : labels)
-        out.push_back(wxString::FromUTF8(label));
-    return out;
-}
 } // namespace
 
 cSessionPane::cSessionPane(wxWindow* parent)
@@ -321,30 +270,7 @@ cLap* cSessionPane::LoadedLap(std::size_t lap) const
 
 void cSessionPane::FillSummary()
 {
-    const cSessionAnalysis& a = *m_Analysis;
-    if (!a.GetStatus().empty())
-    {
-        m_Summary->SetLabel(a.GetStatus());
-        return;
-    }
-    const cSessionAnalysis::sSummary& s = a.GetSummary();
-    const wxString dot = wxString::FromUTF8(" \xc2\xb7 ");
-    const sLap& fastest = a.GetLaps()[static_cast<std::size_t>(s.m_Fastest)];
-    wxString text = wxString::Format("Fastest: lap %d, %s, %s", fastest.m_Number,
-                                     fastest.m_Lap->GetName(), LapTime(fastest.m_LapTime));
-    text << dot << "Ideal: "
-         << (s.m_HasIdeal ? FormatTime(static_cast<int>(std::lround(s.m_IdealTime * 1000.0))) +
-                                " (" + Signed(s.m_IdealGap, 3) + " s)"
-                          : wxString("none"));
-    text << dot
-         << wxString::Format("Best %zu: %s", s.m_BestMeanCount,
-                             FormatTime(static_cast<int>(std::lround(s.m_BestMean * 1000.0))));
-    if (s.m_HasSpread)
-        text << dot << "SD " << Seconds(s.m_Spread, "%.2f s");
-    if (s.m_HasTrend)
-        text << dot << "Trend " << Signed(s.m_Trend, 2) << " s/lap";
-    text << dot << wxString::Format("%zu laps, %zu legal", s.m_LapCount, s.m_LegalCount);
-    m_Summary->SetLabel(text);
+    m_Summary->SetLabel(cSessionTables::Summary(*m_Analysis));
 }
 
 std::vector<std::size_t> cSessionPane::SortedLaps() const
@@ -407,76 +333,10 @@ std::vector<std::size_t> cSessionPane::SortedLaps() const
 
 void cSessionPane::FillLapTable()
 {
-    const cSessionAnalysis& a = *m_Analysis;
-    std::size_t sectors = 1;
-    for (const sLap& lap : a.GetLaps())
-        sectors = std::max(sectors, lap.m_Sectors.size());
-    wxArrayString columns = Labels({"#", "Shown", "Lap", "Player", "Time", "Gap"});
-    for (std::size_t s = 0; s < sectors; ++s)
-        columns.push_back(wxString::Format("S%zu", s + 1));
-    columns.push_back("Validity");
-    columns.push_back("Set-up");
-    const bool ideal = a.GetSummary().m_HasIdeal;
-    m_Table->Reset(static_cast<int>(a.GetLaps().size()) + (ideal ? 1 : 0), columns);
     m_RowLaps = SortedLaps();
-    for (std::size_t row = 0; row < m_RowLaps.size(); ++row)
-    {
-        const std::size_t index = m_RowLaps[row];
-        const sLap& lap = a.GetLaps()[index];
-        const bool fastest = static_cast<int>(index) == a.GetSummary().m_Fastest;
-        std::vector<sCell> cells = {
-            Text(wxString::Format("%d", lap.m_Number)),
-            Text(wxString::FromUTF8(lap.m_Lap->IsVisible() ? "\xe2\x97\x8f" : "\xe2\x97\x8b"),
-                 false),
-            Text(lap.m_Lap->GetName(), false),
-            Text(lap.m_Lap->GetPlayer(), false),
-            Text(LapTime(lap.m_LapTime)),
-            Text(lap.m_HasGap ? Signed(lap.m_Gap, 3) : wxString())};
-        for (std::size_t s = 0; s < sectors; ++s)
-            cells.push_back(Text(s < lap.m_Sectors.size() && lap.m_Sectors[s] > 0
-                                     ? FormatTime(lap.m_Sectors[s])
-                                     : wxString()));
-        cells.push_back(Text(ValidityName(lap.m_Validity), false));
-        sCell group = Text(a.GetGroups()[lap.m_Group].m_Name, false, true);
-        group.m_Colour = cLapTimeChart::GroupColour(lap.m_Group);
-        cells.push_back(group);
-        for (std::size_t c = 0; c < cells.size(); ++c)
-        {
-            sCell cell = cells[c];
-            if (fastest)
-            {
-                cell.m_Bold = true;
-                cell.m_Background = kFastestBackground;
-            }
-            if (index == m_PickedLap)
-                cell.m_Background = kPickedBackground;
-            // A lap that does not count stays, greyed.
-            if (!lap.m_Counted && c + 1 != cells.size())
-                cell.m_Colour = kNotCounted;
-            m_Table->SetCell(static_cast<int>(row), static_cast<int>(c), cell);
-        }
-    }
     m_IdealIsReference = cMgr::GetMgr()->GetReference().GetKind() == REFERENCE_IDEAL;
-    if (ideal)
-    {
-        const int row = static_cast<int>(m_RowLaps.size());
-        // Marked as the legend marks the reference lap.
-        const wxString name = m_IdealIsReference ? "Ideal lap (reference)" : "Ideal lap";
-        sCell cell = Text(name, false, true);
-        cell.m_Background = kIdealBackground;
-        for (int c = 0; c < m_Table->GetNumberCols(); ++c)
-        {
-            cell.m_Text =
-                c == COL_LAP ? name
-                : c == COL_TIME
-                    ? FormatTime(static_cast<int>(std::lround(a.GetSummary().m_IdealTime * 1000.0)))
-                : c == COL_GAP ? Signed(a.GetSummary().m_IdealGap, 3)
-                               : wxString();
-            cell.m_Right = c != COL_LAP;
-            m_Table->SetCell(row, c, cell);
-        }
-    }
-    m_Table->Finish();
+    m_Table->Fill(
+        cSessionTables::Laps(*m_Analysis, m_RowLaps, m_PickedLap, true, m_IdealIsReference));
 }
 
 std::size_t cSessionPane::GetRowLap(int row) const
@@ -546,75 +406,22 @@ void cSessionPane::OnTableLabelClick(wxGridEvent& event)
 
 void cSessionPane::FillCorners()
 {
-    const cSessionAnalysis& a = *m_Analysis;
-    m_CoachText.clear();
-    for (const wxString& line : a.GetCoach())
-        m_CoachText << (m_CoachText.empty() ? "" : "\n") << line;
+    m_CoachText = cSessionTables::Coach(*m_Analysis);
     WrapCoach();
-    const wxString unit = SpeedUnit();
-    m_Corners->Reset(static_cast<int>(a.GetCorners().size()),
-                     Labels({"Corner", "Best", "Lap", "Mean", "SD", "Mean loss", "Brake SD (m)",
-                             ("Apex SD (" + unit + ")").utf8_str()}));
-    double largest = 0.0;
-    for (const cSessionAnalysis::sCorner& c : a.GetCorners())
-        largest = std::max(largest, c.m_MeanLoss);
-    for (std::size_t row = 0; row < a.GetCorners().size(); ++row)
-    {
-        const cSessionAnalysis::sCorner& c = a.GetCorners()[row];
-        const sLap& best = a.GetLaps()[c.m_BestLap];
-        const sCell cells[] = {
-            Text(c.m_Name, false, true),
-            Text(Seconds(c.m_Best)),
-            Text(wxString::Format("%d %s", best.m_Number, best.m_Lap->GetName()), false),
-            Text(Seconds(c.m_Mean)),
-            Text(c.m_HasSpread ? Seconds(c.m_Spread) : wxString()),
-            DeltaCell(c.m_MeanLoss, largest),
-            Text(c.m_HasBrakeSpread ? Seconds(c.m_BrakeSpread, "%.1f") : wxString()),
-            Text(c.m_HasMinSpeedSpread
-                     ? Seconds(cCarState::ToSpeedUnit(c.m_MinSpeedSpread, cCarState::s_SpeedInMph),
-                               "%.1f")
-                     : wxString())};
-        for (int col = 0; col < static_cast<int>(std::size(cells)); ++col)
-            m_Corners->SetCell(static_cast<int>(row), col, cells[col]);
-    }
-    m_Corners->Finish();
+    m_Corners->Fill(cSessionTables::Corners(*m_Analysis));
 }
 
 void cSessionPane::FillGroups()
 {
-    const cSessionAnalysis& a = *m_Analysis;
-    const auto& groups = a.GetGroups();
-    m_Groups->Reset(static_cast<int>(groups.size()),
-                    Labels({"Set-up", "Laps", "Fastest", "Best 3", "SD"}));
+    const auto& groups = m_Analysis->GetGroups();
+    m_Groups->Fill(cSessionTables::Groups(*m_Analysis));
     m_From->Clear();
     m_To->Clear();
-    for (std::size_t g = 0; g < groups.size(); ++g)
+    for (const cSessionAnalysis::sGroup& group : groups)
     {
-        const cSessionAnalysis::sGroup& group = groups[g];
-        wxString numbers;
-        for (std::size_t lap : group.m_Laps)
-            numbers << (numbers.empty() ? "" : ", ") << a.GetLaps()[lap].m_Number;
-        sCell name = Text(group.m_Name, false, true);
-        name.m_Colour = cLapTimeChart::GroupColour(g);
-        const sCell cells[] = {
-            name, Text(numbers, false),
-            Text(group.m_Fastest >= 0
-                     ? wxString::Format(
-                           "%s (lap %d)",
-                           FormatTime(
-                               a.GetLaps()[static_cast<std::size_t>(group.m_Fastest)].m_LapTime),
-                           a.GetLaps()[static_cast<std::size_t>(group.m_Fastest)].m_Number)
-                     : wxString("no lap counts")),
-            Text(group.m_HasBestMean
-                     ? FormatTime(static_cast<int>(std::lround(group.m_BestMean * 1000.0)))
-                     : wxString()),
-            Text(group.m_HasSpread ? Seconds(group.m_Spread) : wxString())};
-        for (int col = 0; col < static_cast<int>(std::size(cells)); ++col)
-            m_Groups->SetCell(static_cast<int>(g), col, cells[col]);
         m_From->Append(group.m_Name);
         m_To->Append(group.m_Name);
     }
-    m_Groups->Finish();
     if (!groups.empty())
     {
         m_From->SetSelection(static_cast<int>(m_CompareFrom));
@@ -630,38 +437,13 @@ void cSessionPane::FillComparison()
     {
         m_Changes->SetLabel(groups.size() < 2 ? "One set-up only: nothing to compare."
                                               : "Pick two set-ups to compare.");
-        m_SetupSegments->Reset(0, Labels({"Segment"}));
+        m_SetupSegments->Reset(0, wxArrayString(1, &kSegmentLabel));
         m_SetupSegments->Finish();
         return;
     }
     const cSessionAnalysis::sComparison c = a.Compare(m_CompareFrom, m_CompareTo);
-    const wxString from = groups[m_CompareFrom].m_Name, to = groups[m_CompareTo].m_Name;
-    wxString changes = "From " + from + " to " + to + ":";
-    for (const cSetupGroups::sChange& change : c.m_Changes)
-        changes << "\n" << change.GetText();
-    if (c.m_Changes.empty())
-        changes << " no field differs.";
-    m_Changes->SetLabel(changes);
-    wxArrayString columns = Labels({"Segment"});
-    columns.push_back(from);
-    columns.push_back(to);
-    columns.push_back(wxString::FromUTF8("\xce\x94"));
-    m_SetupSegments->Reset(static_cast<int>(c.m_Segments.size()), columns);
-    double largest = 0.0;
-    for (const cSessionAnalysis::sSegmentDelta& s : c.m_Segments)
-        largest = std::max(largest, std::fabs(s.m_Delta));
-    for (std::size_t row = 0; row < c.m_Segments.size(); ++row)
-    {
-        const cSessionAnalysis::sSegmentDelta& s = c.m_Segments[row];
-        const sCell cells[] = {Text(s.m_Name, false, true), Text(Seconds(s.m_From)),
-                               Text(Seconds(s.m_To)), DeltaCell(s.m_Delta, largest)};
-        for (int col = 0; col < 4; ++col)
-            m_SetupSegments->SetCell(static_cast<int>(row), col, cells[col]);
-    }
-    if (c.m_Segments.empty())
-        m_Changes->SetLabel(changes + "\n(their fastest laps could not be compared segment by "
-                                      "segment)");
-    m_SetupSegments->Finish();
+    m_Changes->SetLabel(cSessionTables::Changes(a, c));
+    m_SetupSegments->Fill(cSessionTables::Segments(a, c));
 }
 
 void cSessionPane::Compare(std::size_t from, std::size_t to)
@@ -685,43 +467,7 @@ void cSessionPane::OnCompareChoice(wxCommandEvent& /*event*/)
 
 void cSessionPane::FillIdeal()
 {
-    const cSessionAnalysis& a = *m_Analysis;
-    const cIdealLap& ideal = a.GetIdeal();
-    const auto& segments = ideal.GetSegments();
-    m_Ideal->Reset(ideal.IsEmpty() ? 1 : static_cast<int>(segments.size()) + 1,
-                   Labels({"Segment", "From (m)", "To (m)", "Time", "Lap"}));
-    if (ideal.IsEmpty())
-    {
-        m_Ideal->SetCell(0, 0, Text(a.GetCornerStatus(), false));
-        m_Ideal->Finish();
-        return;
-    }
-    const auto owner = [&a](const cLap* lap)
-    {
-        for (const sLap& row : a.GetLaps())
-            if (row.m_Lap == lap)
-                return wxString::Format("%d %s", row.m_Number, lap->GetName());
-        return lap->GetName();
-    };
-    for (std::size_t row = 0; row < segments.size(); ++row)
-    {
-        const cIdealLap::sSegment& s = segments[row];
-        const sCell cells[] = {Text(s.m_Name, false, true), Text(Seconds(s.m_Start, "%.0f")),
-                               Text(Seconds(s.m_End, "%.0f")), Text(Seconds(s.m_Time)),
-                               Text(owner(s.m_Owner), false)};
-        for (int col = 0; col < 5; ++col)
-            m_Ideal->SetCell(static_cast<int>(row), col, cells[col]);
-    }
-    sCell total = Text("Ideal lap", false, true);
-    total.m_Background = kIdealBackground;
-    m_Ideal->SetCell(static_cast<int>(segments.size()), 0, total);
-    total.m_Right = true;
-    total.m_Text = FormatTime(static_cast<int>(std::lround(ideal.GetTime() * 1000.0)));
-    m_Ideal->SetCell(static_cast<int>(segments.size()), 3, total);
-    total.m_Text = Signed(a.GetSummary().m_IdealGap, 3) + " s to the fastest";
-    total.m_Right = false;
-    m_Ideal->SetCell(static_cast<int>(segments.size()), 4, total);
-    m_Ideal->Finish();
+    m_Ideal->Fill(cSessionTables::Ideal(*m_Analysis));
 }
 
 void cSessionPane::WrapCoach()

@@ -1,5 +1,6 @@
 #include "ctrackmap.h"
 
+#include "draw/cdccanvas.h"
 #include "ui/event.h"
 #include "ui/settingskeys.h"
 #include "ui/cinvertoverlay.h"
@@ -23,7 +24,7 @@ constexpr int kTextGap = 4;
 constexpr int kStartMarkerRadius = 3;
 constexpr int kCursorRadius = 3;
 // However many samples a lap has, its line is drawn with about this many segments.
-constexpr std::size_t kMaxSegments = 1000;
+constexpr std::size_t kMaxSegments = cTimeMapPlot::kMaxSegments;
 // A press further than this from the line is not on it.
 constexpr double kMaxHitPixels = 12.0;
 // A press that moves less than this along the lap before the release is a click.
@@ -34,25 +35,6 @@ constexpr float kWheelStepMetres = 50.0f;
 constexpr float kMinSelection = 2e-6f;
 constexpr int kMinSize = 100;
 constexpr int kBestSize = 200;
-// The slope of the time difference is taken over this many metres either side of a point, so
-// that the jitter of the recorded times does not speckle the line.
-constexpr float kSlopeHalfWindow = 15.0f;
-// Below this gain or loss per metre at full scale (half a millisecond a metre, about 1 % at
-// 180 km/h) laps that are nearly the same are not painted in full red and green.
-constexpr double kMinSlopeScale = 0.0005;
-// The coloured line, thicker inside the track selection as the plain line is darker there.
-constexpr int kTimePenWidth = 2;
-constexpr int kTimeSelectedPenWidth = 4;
-// How far a corner's name stands from its apex, away from the middle of the map.
-constexpr double kCornerNameGap = 8.0;
-const wxColour kGainColour(0, 160, 0);
-const wxColour kEvenColour(230, 200, 0);
-const wxColour kLossColour(220, 0, 0);
-
-unsigned char Blend(unsigned char from, unsigned char to, double t)
-{
-    return static_cast<unsigned char>(std::lround(from + (to - from) * t));
-}
 } // namespace
 
 cTrackMap::cTrackMap(wxWindow* parent)
@@ -338,13 +320,7 @@ bool cTrackMap::GetTimeLaps(const cLap*& lap, const cLap*& reference) const
 
 wxColour cTrackMap::TimeSlopeColour(double slope, double fullScale)
 {
-    const double t =
-        fullScale > 0.0 && std::isfinite(slope) ? std::clamp(slope / fullScale, -1.0, 1.0) : 0.0;
-    const wxColour& to = t < 0.0 ? kGainColour : kLossColour;
-    const double f = std::fabs(t);
-    return wxColour(Blend(kEvenColour.Red(), to.Red(), f),
-                    Blend(kEvenColour.Green(), to.Green(), f),
-                    Blend(kEvenColour.Blue(), to.Blue(), f));
+    return cTimeMapPlot::TimeSlopeColour(slope, fullScale);
 }
 
 cReadKey cTrackMap::ColouringKey() const
@@ -389,84 +365,21 @@ void cTrackMap::UpdateColouring()
 
 void cTrackMap::MakeColouring(const cLap& lap, const cLap& reference)
 {
-    const float length = cMgr::GetMgr()->GetTrackLength();
-    const std::size_t count = lap.GetStateCount();
-    const std::size_t step = count / kMaxSegments + 1;
-    std::vector<sStretch>& stretches = m_Colouring.m_Stretches;
-    stretches.reserve(count / step + 1);
-    double largest = 0.0;
-    for (std::size_t i = 0; i < count; i += step)
-    {
-        const cCarState* s = lap.GetState(i);
-        const float d = s->GetDistance();
-        if (!std::isfinite(d))
-            continue;
-        // The slope over a window inside the lap: d(time difference) / d(distance).
-        const float from = std::clamp(d - kSlopeHalfWindow, 0.0f, std::max(length, 0.0f));
-        const float to = std::clamp(d + kSlopeHalfWindow, 0.0f, std::max(length, 0.0f));
-        double slope = 0.0;
-        if (to - from > 1.0f)
-            slope = (cCornerReport::DeltaAt(lap, reference, to) -
-                     cCornerReport::DeltaAt(lap, reference, from)) /
-                    (to - from);
-        if (!std::isfinite(slope))
-            slope = 0.0;
-        largest = std::max(largest, std::fabs(slope));
-        stretches.push_back({s->GetX(), s->GetY(), d, slope});
-    }
-    m_Colouring.m_Scale = std::max(largest, kMinSlopeScale);
-
     const cReadKey corners({&reference});
     if (m_CornersRead != corners)
     {
         m_Corners = cCornerFinder(reference).GetCorners();
         m_CornersRead = corners;
     }
-    for (const sTrackCorner& corner : m_Corners)
-    {
-        float x = 0.0f;
-        float y = 0.0f;
-        lap.GetPositionAt(corner.m_Apex, x, y);
-        m_Colouring.m_Names.push_back({corner.m_Name, x, y});
-    }
+    m_Colouring.m_Plot.Make(lap, reference, cMgr::GetMgr()->GetTrackLength(), m_Corners);
 }
 
 void cTrackMap::DrawColouring(wxDC& dc)
 {
-    const std::vector<sStretch>& stretches = m_Colouring.m_Stretches;
-    for (std::size_t i = 1; i < stretches.size(); ++i)
-    {
-        const sStretch& a = stretches[i - 1];
-        const sStretch& b = stretches[i];
-        const bool selected = m_SelStart <= b.m_Distance && b.m_Distance <= m_SelEnd;
-        dc.SetPen(wxPen(TimeSlopeColour((a.m_Slope + b.m_Slope) * 0.5, m_Colouring.m_Scale),
-                        selected ? kTimeSelectedPenWidth : kTimePenWidth));
-        dc.DrawLine(m_Fit.ToScreen(a.m_X, a.m_Y), m_Fit.ToScreen(b.m_X, b.m_Y));
-    }
-
-    // The reference's corners named beside their apexes on the lap drawn.
-    const wxSize client = GetClientSize();
-    const double midX = client.x * 0.5;
-    const double midY = client.y * 0.5;
     dc.SetFont(*wxSMALL_FONT);
     dc.SetTextForeground(*wxBLACK);
-    for (const sCornerName& name : m_Colouring.m_Names)
-    {
-        const wxPoint apex = m_Fit.ToScreen(name.m_X, name.m_Y);
-        // Outwards from the middle of the map, where the line is not.
-        double dx = apex.x - midX;
-        double dy = apex.y - midY;
-        const double norm = std::hypot(dx, dy);
-        dx = norm > 0.0 ? dx / norm : 0.0;
-        dy = norm > 0.0 ? dy / norm : -1.0;
-        const wxSize text = dc.GetTextExtent(name.m_Name);
-        const int cx = static_cast<int>(std::lround(apex.x + dx * (kCornerNameGap + text.x * 0.5)));
-        const int cy = static_cast<int>(std::lround(apex.y + dy * (kCornerNameGap + text.y * 0.5)));
-        // Inside the pane, even beside an apex at its edge.
-        const int left = std::clamp(cx - text.x / 2, 0, std::max(0, client.x - text.x));
-        const int top = std::clamp(cy - text.y / 2, 0, std::max(0, client.y - text.y));
-        dc.DrawText(name.m_Name, left, top);
-    }
+    cDcCanvas canvas(dc, GetClientSize());
+    m_Colouring.m_Plot.Draw(canvas, m_Fit, m_SelStart, m_SelEnd);
 }
 
 void cTrackMap::ShowSelection(float start, float end)

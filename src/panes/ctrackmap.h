@@ -4,7 +4,8 @@
 #include "ui/cpane.h"
 #include "ui/menuids.h"
 #include "analysis/ccornerfinder.h"
-#include "ctrackfit.h"
+#include "draw/ctimemapplot.h"
+#include "draw/ctrackfit.h"
 #include "lapdata/creadkey.h"
 
 #include <wx/menu.h>
@@ -161,30 +162,12 @@ private:
     bool m_Painted = false;
     bool m_ColourByTime = false;
 
-    // The colouring by time, kept from one paint to the next: each drawn stretch of the compared
-    // lap with the slope of its time difference there, the slope at full scale, and the
-    // reference's corners with the places of their names, all in metres of the track; and what
-    // it was made of.
-    struct sStretch
-    {
-        float m_X;
-        float m_Y;
-        float m_Distance;
-        double m_Slope;
-    };
-    struct sCornerName
-    {
-        wxString m_Name;
-        float m_X;
-        float m_Y;
-    };
+    // The colouring by time, kept from one paint to the next, and what it was made of.
     struct sColouring
     {
         bool m_Made = false;
         cReadKey m_Read;
-        std::vector<sStretch> m_Stretches;
-        double m_Scale = 0.0;
-        std::vector<sCornerName> m_Names;
+        cTimeMapPlot m_Plot;
     };
     sColouring m_Colouring;
     // The corners of the reference, found again only when the reference, or what it holds,

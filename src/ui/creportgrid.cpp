@@ -7,9 +7,6 @@ namespace
 {
 // Small enough that a pane of three tables still fits a low dock; the tables scroll.
 const wxSize kMinSize(120, 60);
-// How far the largest gain or loss takes a cell from white.
-constexpr int kMaxTint = 110;
-constexpr double kNoDelta = 0.0005;
 } // namespace
 
 cReportGrid::cReportGrid(wxWindow* parent)
@@ -74,12 +71,12 @@ void cReportGrid::Finish()
     ForceRefresh();
 }
 
-wxColour cReportGrid::DeltaBackground(double delta, double largest)
+void cReportGrid::Fill(const cTextTable& table)
 {
-    if (!std::isfinite(delta) || std::fabs(delta) < kNoDelta || !(largest > 0.0))
-        return *wxWHITE;
-    const auto tint = static_cast<unsigned char>(
-        std::lround(kMaxTint * std::min(1.0, std::fabs(delta) / largest)));
-    const auto rest = static_cast<unsigned char>(255 - tint);
-    return delta > 0.0 ? wxColour(255, rest, rest) : wxColour(rest, 255, rest);
+    Reset(static_cast<int>(table.m_Rows.size()), table.m_Columns);
+    for (std::size_t row = 0; row < table.m_Rows.size(); ++row)
+        for (std::size_t col = 0; col < table.m_Rows[row].size() && col < table.m_Columns.size();
+             ++col)
+            SetCell(static_cast<int>(row), static_cast<int>(col), table.m_Rows[row][col]);
+    Finish();
 }

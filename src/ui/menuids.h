@@ -66,7 +66,8 @@ enum
     ID_REFERENCE = 307,
     ID_CORNERS = 308,
     ID_SESSION = 309,
-    ID_EXTRAS_LAST = 310,
+    ID_EXPORTREPORT = 310,
+    ID_EXTRAS_LAST = 311,
 
     // The items of the "Reference" submenu (cReferenceMenu, kIdCount of them).
     ID_REFERENCE_FIRST = 400,

@@ -45,6 +45,8 @@ constexpr const char* kKeyFileFolder = "/locations/file_folder";
 constexpr const char* kKeySmxFolder = "/locations/smx_folder";
 // Where graph pictures and CSV files were last exported to.
 constexpr const char* kKeyExportFolder = "/locations/export_folder";
+// Whether a session report is opened in the browser once written.
+constexpr const char* kKeyReportOpen = "/export/report_open";
 // Formatted with n from 0, the most recent first.
 constexpr const char* kKeyFileHistory = "/locations/file_history/file%d";
 // The notices given once about a file (see cNoticeMemory), formatted with n from 0, the oldest

@@ -3,7 +3,7 @@
 
 #include "pane_fixture.h"
 
-#include "panes/ctrackfit.h"
+#include "draw/ctrackfit.h"
 #include "panes/ctrackmap.h"
 #include "util/cassertreport.h"
 

@@ -613,20 +613,82 @@ TEST_F(ExportCommands, MenusAndTheGraphsMenuAskForTheFileOrFolder)
     frame->ProcessWindowEvent(image);
     wxCommandEvent csv(wxEVT_MENU, ID_EXPORTCSV);
     frame->ProcessWindowEvent(csv);
+    wxCommandEvent report(wxEVT_MENU, ID_EXPORTREPORT);
+    frame->ProcessWindowEvent(report);
     // From the graph's own menu the request travels through the frame.
     wxCommandEvent popup(wxEVT_MENU, cGraph::ID_EXPORTIMAGE);
     frame->GetGraphs()->GetView(0)->GetGraph()->GetEventHandler()->ProcessEvent(popup);
     Flush();
     EXPECT_EQ(catcher.m_Titles,
               (std::vector<wxString>{"Export graph as image", "Export laps as CSV into the folder",
-                                     "Export graph as image"}));
+                                     "Export report", "Export graph as image"}));
 
     // With every lap hidden there is nothing to export as CSV.
     PostShowLap(nullptr, false);
     Flush();
     frame->UpdateMenus();
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_EXPORTCSV));
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_EXPORTREPORT));
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_EXPORTIMAGE));
+}
+
+// The report holds the laps shown, against the window's reference, and goes to the browser only
+// when "Open when written" is ticked; a file that exists is replaced only when the user agrees.
+TEST_F(ExportCommands, TheReportOfTheShownLapsIsOpenedWhenAsked)
+{
+    std::vector<wxString> opened;
+    commands = std::make_unique<cExportCommands>(
+        frame,
+        [this](const wxString& text, const wxString& context)
+        { errors.push_back("Error " + context + ": " + text); },
+        [&opened](const wxString& path) { opened.push_back(path); });
+    cMgr::GetMgr()->GetLap(2)->SetVisible(false); // "two", in name order
+    const wxString folder = Folder("report");
+    commands->ExportReportAs(folder + "/session", true);
+    // Written away from the window's thread: the outcome comes to the window later.
+    ASSERT_TRUE(RunUntil([this] { return !commands->IsWritingReport(); }));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(opened, std::vector<wxString>{folder + "/session.html"});
+    const wxString page = ReadText(folder + "/session.html");
+    EXPECT_TRUE(page.StartsWith("<!DOCTYPE html>")) << page.Left(20);
+    EXPECT_NE(page.Find(">one</td>"), wxNOT_FOUND);
+    EXPECT_NE(page.Find(">three</td>"), wxNOT_FOUND);
+    EXPECT_EQ(page.Find(">two</td>"), wxNOT_FOUND);
+    EXPECT_NE(page.Find("<b>Reference:</b> " + cMgr::GetMgr()->DescribeReference()), wxNOT_FOUND);
+
+    const struct
+    {
+        const char* name;
+        bool open;
+        bool replace;
+        bool written;
+    } cases[] = {{"not opened", false, true, true}, {"kept", true, false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        wxFFile(folder + "/old.html", "w").Write("old");
+        cImageAnswers answers;
+        answers.replace = c.replace;
+        commands->ExportReportAs(folder + "/old.html", c.open);
+        ASSERT_TRUE(RunUntil([this] { return !commands->IsWritingReport(); }));
+        EXPECT_EQ(answers.questions,
+                  std::vector<wxString>{"\"old.html\" exists already.\n\nReplace it?"});
+        EXPECT_EQ(ReadText(folder + "/old.html") == "old", !c.written);
+        EXPECT_TRUE(opened.empty());
+    }
+}
+
+TEST_F(ExportCommands, AReportThatCannotBeWrittenIsNamedAndNothingIsLeft)
+{
+    const wxString folder = Folder("reportfail");
+    const wxString notAFolder = folder + "/plain";
+    wxFFile(notAFolder, "w").Write("x");
+    commands->WriteReport(notAFolder + "/r.html", true);
+    ASSERT_TRUE(RunUntil([this] { return !commands->IsWritingReport(); }));
+    EXPECT_EQ(errors, std::vector<wxString>{"Error exporting: Could not write \"" + notAFolder +
+                                            "/r.html\": Not a directory"});
+    EXPECT_EQ(Files(folder), wxArrayString(1, &notAFolder));
 }
 
 // The folder chooser said "Open", while choosing the folder writes the files into it.

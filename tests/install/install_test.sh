@@ -20,6 +20,7 @@ expected=(
     share/doc/trackscope/docs/xyhist.png
     share/doc/trackscope/docs/corners.png
     share/doc/trackscope/docs/session.png
+    share/doc/trackscope/docs/report.png
     share/icons/hicolor/256x256/apps/trackscope.png
     share/icons/hicolor/48x48/apps/trackscope.png
     share/icons/hicolor/scalable/apps/trackscope.svg

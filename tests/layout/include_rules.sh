@@ -13,20 +13,24 @@ declare -A allowed=(
     [src/math]="util lapdata"
     [src/analysis]="util lapdata"
     [src/model]="util lapdata math analysis"
-    [src/ui]="util lapdata math analysis model"
-    [src/graphs]="util lapdata math analysis model ui"
-    [src/panes]="util lapdata math analysis model ui"
-    [src/filedlg]="util lapdata math analysis model ui"
-    [src/app]="util lapdata math analysis model ui graphs panes filedlg"
+    [src/draw]="util lapdata math analysis model"
+    [src/report]="util lapdata math analysis model draw"
+    [src/ui]="util lapdata math analysis model draw report"
+    [src/graphs]="util lapdata math analysis model draw report ui"
+    [src/panes]="util lapdata math analysis model draw report ui"
+    [src/filedlg]="util lapdata math analysis model draw report ui"
+    [src/app]="util lapdata math analysis model draw report ui graphs panes filedlg"
 )
 # A pane may show what a graph holds (the legend its values, the statistics its channel), and
 # reaches the graphs through these headers only.
 panes_may_show="graphs/cgraphview.h graphs/cgraph.h graphs/cgraph_y.h"
-# The command-line tools stand on the model alone; a tool that draws would be named here.
+# The command-line tools stand on the model alone; a tool that draws is named here and may also
+# use the window-free drawing and the report, never a window.
 tools_allowed="util lapdata math analysis model"
-tools_that_draw=""
+tools_that_draw="export"
+drawing_allowed="draw report"
 
-ours="util|lapdata|math|analysis|model|ui|graphs|panes|filedlg|app"
+ours="util|lapdata|math|analysis|model|draw|report|ui|graphs|panes|filedlg|app"
 faults=0
 
 report()
@@ -70,7 +74,11 @@ if [[ -d tools ]]; then
         target=$(sed -E 's/^[^:]*:[0-9]+:[^"]*"([^"]*)".*/\1/' <<<"$hit")
         top=${target%%/*}
         in_list "$top" "$tools_allowed" && continue
-        in_list "$tool" "$tools_that_draw" && continue
+        if in_list "$tool" "$tools_that_draw"; then
+            in_list "$top" "$drawing_allowed" && continue
+            report "$hit" "a tool that draws may include only: $tools_allowed $drawing_allowed"
+            continue
+        fi
         report "$hit" "tools may include only: $tools_allowed"
     done < <(our_includes tools)
 fi

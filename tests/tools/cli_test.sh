@@ -10,16 +10,7 @@
 set -u
 group=$1 export=$2 lapgen=$3 clifixtures=$4 fixtures=$5 demo=$6 work=$7
 rm -rf "$work" && mkdir -p "$work"
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-expect_eq() { # what actual expected
-    [ "$2" == "$3" ] || fail "$1: got '$2', expected '$3'"
-}
+source "$(dirname "$0")/checks.sh"
 
 # A float compared with a tolerance, since %.9g shows every digit of the float.
 expect_near() { # what actual expected tolerance
@@ -630,6 +621,97 @@ test_output() {
     cmp -s "$work/piped.txt" "$work/expected.txt" || fail "-o a pipe: not the whole export"
 }
 
+# How many times a fixed string stands in a file.
+count_in() { # file string
+    grep -oF -- "$2" "$1" | wc -l
+}
+
+test_report() {
+    local laps=() n
+    for n in 1 2 3 4 5 6; do laps+=("$fixtures/session/s$n.raf"); done
+    local times
+    mapfile -t times <"$fixtures/session/times.txt"
+    # s5 is the fastest; its time as the tables give it, m:ss.mmm.
+    local fastest
+    fastest=$(awk -v t="${times[4]}" 'BEGIN { printf "%d:%06.3f", t / 60000, (t % 60000) / 1000 }')
+    # Without a display, as on a server.
+    env -u DISPLAY "$export" --report -o "$work/session.html" "${laps[@]}" >"$work/out" 2>"$work/err"
+    expect_eq "--report status, without a display" "$?:$(cat "$work/err")" "0:"
+    local page="$work/session.html" id
+    for id in title session ideal corners map setups; do
+        expect_eq "--report section $id" "$(count_in "$page" "<section id=\"$id\">")" 1
+    done
+    expect_eq "--report summary" "$(grep -c "Fastest: lap 5, s5, $fastest" "$page")" 1
+    expect_eq "--report reference named" "$(grep -c "<b>Reference:</b> s5, the fastest lap" "$page")" 1
+    expect_eq "--report pictures" "$(count_in "$page" "<svg ")" 2
+    expect_eq "--report fetches and runs nothing" \
+        "$(grep -ciE '<script|<link|<img|<iframe|src=|href=|url\(|@import' "$page")" 0
+    # The changes of set-up, as the fixture's second set-up makes them.
+    expect_eq "--report set-up changes" "$(grep -c 'Final drive 4.20' "$page")" 1
+
+    # Speeds in the unit asked for, in the title and the tables.
+    run_export --report --mph -o "$work/mph.html" "${laps[@]}"
+    expect_eq "--report --mph" "$status:$(grep -c '<b>Speeds in:</b> mph' "$work/mph.html"):$(grep -c '<th>Apex SD (mph)</th>' "$work/mph.html")" "0:1:1"
+    expect_eq "--report in km/h" "$(grep -c '<th>Apex SD (km/h)</th>' "$page")" 1
+
+    # Another reference, one of the laps: it is named, and the fastest is compared with it.
+    run_export --report --reference "${laps[0]}" -o "$work/ref.html" "${laps[@]}"
+    expect_eq "--report --reference status" "$status:$err" "0:"
+    expect_eq "--report --reference named" \
+        "$(grep -c "<b>Reference:</b> s1, the reference you chose" "$work/ref.html")" 1
+    expect_eq "--report --reference compared" "$(grep -c "<h3>s5 against s1</h3>" "$work/ref.html")" 1
+
+    # Names that mean markup, or are no UTF-8, show as text.
+    local hostile="$work/<script>alert(\"&'x')"
+    cp "${laps[0]}" "$hostile.raf"
+    run_export --report -o "$work/hostile.html" "$hostile.raf" "$fixtures/session/hostile.raf"
+    expect_eq "--report hostile names status" "$status" 0
+    expect_eq "--report a player with markup is text" "$(count_in "$work/hostile.html" "<b>A&")" 0
+    expect_range "--report a player with markup is escaped" \
+        "$(count_in "$work/hostile.html" "&lt;b&gt;A&amp;B&quot;")" 1 100
+    expect_eq "--report a name with markup is text" "$(count_in "$work/hostile.html" "<script")" 0
+    expect_range "--report a name with markup is escaped, in the tables" \
+        "$(count_in "$work/hostile.html" '&lt;script&gt;alert(&quot;&amp;&#39;x&#39;)')" 1 100
+    iconv -f UTF-8 -t UTF-8 "$work/hostile.html" >/dev/null 2>&1 || fail "--report: not UTF-8"
+
+    # One lap: what could not be shown is said.
+    run_export --report -o "$work/one.html" "${laps[0]}"
+    expect_eq "--report one lap status" "$status:$err" "0:"
+    expect_eq "--report one lap: no comparison" \
+        "$(grep -c "<li>A lap against the reference: no other lap has a lap time.</li>" "$work/one.html")" 1
+    expect_eq "--report one lap: no map" "$(count_in "$work/one.html" '<section id="map">')" 0
+
+    # Laps without corners: the tables and the chart still, no corner section.
+    run_export --report -o "$work/straight.html" "$fixtures/known.raf" "$fixtures/known.raf"
+    expect_eq "--report no corners status" "$status" 0
+    expect_eq "--report no corners: no section" "$(count_in "$work/straight.html" '<section id="corners">')" 0
+    expect_range "--report no corners: said" "$(grep -c "<li>The ideal lap: No corners found" "$work/straight.html")" 1 1
+
+    # Hundreds of laps: every one has its row.
+    mkdir -p "$work/many"
+    for n in $(seq 1 200); do ln -s "${laps[$((n % 6))]}" "$work/many/lap$n.raf"; done
+    run_export --report -o "$work/many.html" "$work/many"/lap*.raf
+    expect_eq "--report 200 laps status" "$status" 0
+    expect_eq "--report 200 laps: every row" \
+        "$(grep -oE '>lap[0-9]+</td>' "$work/many.html" | sort -u | wc -l)" 200
+
+    # A file that cannot be written: the usual message, nothing left under the name.
+    mkdir -p "$work/readonly" && chmod 555 "$work/readonly"
+    run_export --report -o "$work/readonly/r.html" "${laps[@]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        expect_eq "--report unwritable status" "$status" 1
+        expect_range "--report unwritable message" "$(grep -c "^trackscope-export: $work/readonly/r.html: " "$work/err")" 1 1
+    fi
+    run_export --report -o "$work/nofolder/r.html" "${laps[@]}"
+    expect_eq "--report into no folder" "$status:$(grep -c "^trackscope-export: $work/nofolder/r.html: " "$work/err")" "1:1"
+    expect_eq "--report into no folder leaves nothing" "$(ls -A "$work" | grep -c nofolder)" 0
+    # -o naming an input is refused before anything is written.
+    cp "${laps[0]}" "$work/in.raf"
+    run_export --report -o "$work/in.raf" "$work/in.raf"
+    expect_eq "--report -o an input" "$status" 2
+    cmp -s "$work/in.raf" "${laps[0]}" || fail "--report -o an input: the input changed"
+}
+
 # The shared inputs of the other groups: one lapgen run and the fixture laps.
 setup() {
     rm -rf "$demo" "$fixtures" && mkdir -p "$fixtures"
@@ -654,11 +736,11 @@ corners)
 layouts) test_layouts ;;
 session) test_session ;;
 output) test_output ;;
+report) test_report ;;
 *)
     echo "unknown group $group"
     exit 2
     ;;
 esac
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all checks passed"
+finish_checks

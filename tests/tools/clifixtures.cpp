@@ -175,6 +175,10 @@ int main(int argc, char** argv)
         sessionOk = sessionOk && Write(dir + "/session", std::string(lap.m_Name) + ".raf", w);
         times += std::to_string(w.splits[0]) + "\n";
     }
+    // A lap of the session whose player's name means markup and is no UTF-8.
+    cRafWriter hostile = sessionfixture::Write(sessionfixture::Laps().front());
+    hostile.player = "<b>A&B\"\xff</b>";
+    sessionOk = sessionOk && Write(dir + "/session", "hostile.raf", hostile);
     if (std::FILE* f = std::fopen((dir + "/session/times.txt").c_str(), "w"))
     {
         std::fputs(times.c_str(), f);

@@ -6,7 +6,9 @@
 #include "analysis/clapmatch.h"
 #include "analysis/csessionanalysis.h"
 #include "lapdata/ctrackpath.h"
+#include "model/creferencelap.h"
 #include "model/lapformats.h"
+#include "report/csessionreport.h"
 #include "util/cassertreport.h"
 
 #include <wx/log.h>
@@ -26,6 +28,7 @@ const char* const kUsage =
     "       trackscope-export --corners [--mph] [-o FILE] REFERENCE.raf [LAP.raf...]\n"
     "       trackscope-export --session | --session-corners | --setups | --ideal\n"
     "                         [--legal] [--mph] [-o FILE] LAP.raf...\n"
+    "       trackscope-export --report [--mph] [--reference LAP.raf] [-o FILE.html] LAP.raf...\n"
     "\n"
     "Writes a lap's samples as CSV (one column per channel, in display units), the facts a lap\n"
     "file records (--info), the edge points of a track path (--track-path), or where each lap\n"
@@ -54,6 +57,11 @@ const char* const kUsage =
     "             delta_s)\n"
     "  --ideal    the ideal lap, each segment's best: segment,start_m,end_m,time_s,lap, then\n"
     "             a row ideal with its time\n"
+    "  --report   the laps as a session, in the order given, as one HTML page that needs\n"
+    "             nothing else to be read or printed: the summary, the lap-time chart and the\n"
+    "             lap table, the ideal lap, the fastest lap against the reference corner by\n"
+    "             corner with the session's consistency, and the set-ups; without\n"
+    "             --reference the fastest lap is the reference\n"
     "  --legal    only the laps the simulator judged legal count (with the four above); a lap\n"
     "             of another track, or of another layout of it, is refused; the others are\n"
     "             written\n"
@@ -64,8 +72,8 @@ const char* const kUsage =
     "             functions, ddt(x), ddist(x), smooth(x, metres), ref(x) and the NAMEs of\n"
     "             earlier --channel options; repeatable. A bad EXPR exits with status 2\n"
     "  --reference LAP.raf\n"
-    "             the lap that ref(x) reads (without it, ref(x) gives nan); a lap of\n"
-    "             another track or layout is refused\n"
+    "             the lap that ref(x) reads (without it, ref(x) gives nan), or that the\n"
+    "             report compares with; a lap of another track or layout is refused\n"
     "  -o FILE    write to FILE instead of standard output\n"
     "  -h, --help show this text\n";
 
@@ -109,6 +117,8 @@ int cExportTool::Run(int argc, char** argv)
     case eMode::SETUPS:
     case eMode::IDEAL:
         return ExportSession();
+    case eMode::REPORT:
+        return ExportReport();
     }
     return kUsageError;
 }
@@ -147,9 +157,11 @@ bool cExportTool::ParseArgs(int argc, char** argv)
             return false;
         }
     }
-    if (m_Mode != eMode::CSV && (!m_Channels.GetChannels().empty() || !m_ReferencePath.empty()))
+    if ((m_Mode != eMode::CSV && !m_Channels.GetChannels().empty()) ||
+        (m_Mode != eMode::CSV && m_Mode != eMode::REPORT && !m_ReferencePath.empty()))
     {
-        std::fputs("trackscope-export: --channel and --reference belong to the CSV export\n",
+        std::fputs("trackscope-export: --channel belongs to the CSV export, --reference to the "
+                   "CSV export and the report\n",
                    stderr);
         return false;
     }
@@ -160,13 +172,14 @@ bool cExportTool::ParseArgs(int argc, char** argv)
                    stderr);
         return false;
     }
-    const bool manyFiles = m_Mode == eMode::INFO || m_Mode == eMode::CORNERS || IsSessionMode();
+    const bool manyFiles = m_Mode == eMode::INFO || m_Mode == eMode::CORNERS ||
+                           m_Mode == eMode::REPORT || IsSessionMode();
     if (m_Files.empty() || (!manyFiles && m_Files.size() > 1))
     {
         std::fprintf(stderr, "trackscope-export: %s\n",
                      m_Files.empty() ? "no file given"
-                                     : "one file at a time, except with --info, --corners and "
-                                       "the session's options");
+                                     : "one file at a time, except with --info, --corners, "
+                                       "--report and the session's options");
         return false;
     }
     return true;
@@ -299,7 +312,8 @@ const cExportTool::eMode* cExportTool::FindMode(const std::string& arg)
         {"--session", eMode::SESSION},
         {"--session-corners", eMode::SESSION_CORNERS},
         {"--setups", eMode::SETUPS},
-        {"--ideal", eMode::IDEAL}};
+        {"--ideal", eMode::IDEAL},
+        {"--report", eMode::REPORT}};
     for (const auto& [name, mode] : kModes)
         if (arg == name)
             return &mode;
@@ -356,6 +370,44 @@ int cExportTool::ExportSession()
     return Finish(status);
 }
 
+int cExportTool::ExportReport()
+{
+    int status = 0;
+    const std::vector<std::unique_ptr<cLap>> laps =
+        LoadComparableLaps(m_Files.begin(), m_Files.end(), nullptr, status);
+    cSessionReport::sInput input;
+    for (const std::unique_ptr<cLap>& lap : laps)
+        input.m_Laps.push_back(lap.get());
+    std::unique_ptr<cLap> ownReference;
+    if (!m_ReferencePath.empty())
+    {
+        // A reference among the laps is that lap, so that it is the same row of the tables.
+        for (const cLap* lap : input.m_Laps)
+            if (input.m_Reference == nullptr &&
+                IsSameFile(std::string(lap->GetFileName().utf8_str()), m_ReferencePath))
+                input.m_Reference = lap;
+        if (input.m_Reference == nullptr)
+        {
+            const std::vector<std::string> one{m_ReferencePath};
+            std::vector<std::unique_ptr<cLap>> loaded = LoadComparableLaps(
+                one.begin(), one.end(), laps.empty() ? nullptr : laps.front().get(), status);
+            if (loaded.empty())
+                return Finish(kFileError);
+            ownReference = std::move(loaded.front());
+            input.m_Reference = ownReference.get();
+        }
+    }
+    input.m_ReferenceName = input.m_Reference != nullptr
+                                ? cReferenceLap::Describe(REFERENCE_LAP, input.m_Reference)
+                                : wxString();
+    const std::string page = cSessionReport::Write(input);
+    std::FILE* out = Output();
+    if (!out)
+        return Finish(kFileError);
+    std::fwrite(page.data(), 1, page.size(), out);
+    return Finish(status);
+}
+
 std::vector<std::unique_ptr<cLap>>
 cExportTool::LoadComparableLaps(std::vector<std::string>::const_iterator first,
                              std::vector<std::string>::const_iterator last, const cLap* track,
@@ -389,6 +441,13 @@ std::unique_ptr<cLap> cExportTool::LoadLap(const std::string& path, cLap::eDetai
     return nullptr;
 }
 
+bool cExportTool::IsSameFile(const std::string& a, const std::string& b)
+{
+    struct stat first, second;
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool cExportTool::OutputIsAnInput() const
 {
     struct stat output;
@@ -399,15 +458,11 @@ bool cExportTool::OutputIsAnInput() const
     if (!m_ReferencePath.empty())
         inputs.push_back(m_ReferencePath);
     for (const std::string& input : inputs)
-    {
-        struct stat file;
-        if (::stat(input.c_str(), &file) == 0 && file.st_dev == output.st_dev &&
-            file.st_ino == output.st_ino)
+        if (IsSameFile(input, m_OutputPath))
         {
             Error(m_OutputPath, "the output is one of the files to read (" + input + ")");
             return true;
         }
-    }
     return false;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 // trackscope-export: a lap as CSV, facts about laps, a track path's edges, the corner report
-// of laps, or what laps say as a session, on standard output
+// of laps, what laps say as a session, or the session's report as a page, on standard output
 // or into a file. Exit status 0 when everything was written, 1 when a file could not be read or
 // written, 2 for a command line it does not understand.
 class cExportTool
@@ -28,7 +28,8 @@ private:
         SESSION,
         SESSION_CORNERS,
         SETUPS,
-        IDEAL
+        IDEAL,
+        REPORT
     };
     static const eMode* FindMode(const std::string& arg);
     bool IsSessionMode() const;
@@ -43,6 +44,8 @@ private:
     int ExportCorners();
     // The laps given as one session: its lap table, consistency, set-ups or ideal lap.
     int ExportSession();
+    // The laps given as one session, as the HTML report.
+    int ExportReport();
 
     std::unique_ptr<cLap> LoadLap(const std::string& path, cLap::eDetail detail);
     // The laps of the files, in full, comparable with the track lap (the first loaded when
@@ -54,6 +57,8 @@ private:
     // Whether -o names one of the files to read, through any name or link: writing it would
     // destroy the input before it was read. Says so on standard error.
     bool OutputIsAnInput() const;
+    // Whether the two names lead to one file, through any name or link.
+    static bool IsSameFile(const std::string& a, const std::string& b);
     // The output, opened at the first use so that a failed load leaves no empty file behind;
     // null (after the error is reported) when it cannot be opened. A file given by -o gets its
     // name only once everything is written, so that a failure leaves the old file as it was.

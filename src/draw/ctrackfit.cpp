@@ -1,6 +1,6 @@
 #include "ctrackfit.h"
 
-#include "ui/cworldview.h"
+#include "cworldview.h"
 
 #include <algorithm>
 #include <cmath>
