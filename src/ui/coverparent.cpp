@@ -46,6 +46,19 @@ void cOverParent::OnShow(wxShowEvent& event)
         return;
     // Once on the screen the dialog is asked again; the toolkit passes a move on only when the
     // place differs from the one it last knew, which may be the very place it was aimed at.
+    AskForAim();
+    // A window manager busy elsewhere may place the dialog on its own after that request: once
+    // the events of the showing are handled, a dialog found elsewhere is asked once more.
+    m_Dialog.CallAfter(
+        [this]
+        {
+            if (m_Dialog.IsShown() && m_Dialog.GetPosition() != m_Aim)
+                AskForAim();
+        });
+}
+
+void cOverParent::AskForAim()
+{
     m_Dialog.SetSize(wxRect(m_Aim + wxPoint(1, 1), m_Size));
     m_Dialog.SetSize(wxRect(m_Aim, m_Size));
 }

@@ -26,6 +26,9 @@ public:
 
 private:
     void OnShow(wxShowEvent& event);
+    // Asks the toolkit to put the dialog at its aim, through a place next to it so that the
+    // request is passed on even when the toolkit believes the dialog is there already.
+    void AskForAim();
 
     wxDialog& m_Dialog;
     wxPoint m_Aim = wxDefaultPosition;
