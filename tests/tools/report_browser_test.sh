@@ -37,7 +37,9 @@ chrome() { # name, then Chromium's arguments
                  --user-data-dir="$work/profile-$name" --enable-logging=stderr --v=0)
     # The sandbox needs a user's namespaces, which root in a container may not get.
     [ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)
-    timeout 120 "$browser" "${flags[@]}" "$@" 2>"$work/$name.err"
+    # Headless, it needs no display; given one, it connects to the X server the GUI tests share,
+    # which now and then refuses connections that arrive together.
+    timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY "$browser" "${flags[@]}" "$@" 2>"$work/$name.err"
 }
 
 chrome dom --log-net-log="$work/net.json" --dump-dom "$url" >"$work/dom.html" ||
