@@ -43,12 +43,12 @@ namespace
 {
 // Three laps of 1000 m whose lap times are their legs': berg_lap1 50 s, ruiz_lap1 40 s and
 // ruiz_lap2 30 s, the fastest. In the manager's order (by name) berg_lap1 comes first.
-struct sLapSpec
+struct sPacedLap
 {
     const char* name;
     std::vector<lapfixture::sLeg> legs;
 };
-const sLapSpec kLaps[] = {
+const sPacedLap kLaps[] = {
     {"berg_lap1", {{1000, 20}}},
     {"ruiz_lap1", {{1000, 25}}},
     {"ruiz_lap2", {{500, 25}, {1000, 50}}},
@@ -80,11 +80,11 @@ protected:
 
     void LoadLaps()
     {
-        for (const sLapSpec& spec : kLaps)
+        for (const sPacedLap& paced : kLaps)
         {
-            cRafWriter w = lapfixture::Paced(spec.legs);
-            w.player = spec.name;
-            const wxString path = cTestHome::GetPath() + "/" + spec.name + ".raf";
+            cRafWriter w = lapfixture::Paced(paced.legs);
+            w.player = paced.name;
+            const wxString path = cTestHome::GetPath() + "/" + paced.name + ".raf";
             ASSERT_TRUE(w.Write(path));
             m_Frame->QueueFile(path);
         }
@@ -479,14 +479,14 @@ TEST_F(IdealReferenceTest, TheTimeDifferenceIsEachLapsTimeLessTheIdealLapsAtTheS
     // By the fixture's own profiles: each lap's time to the distance less that of the lap that
     // drives every segment best, in steps along the whole lap, T2 and the finish among them.
     const coursefixture::sCourse best = sessionfixture::Course(false, 47.5);
-    for (const sessionfixture::sSessionLap& spec : sessionfixture::Laps())
+    for (const sessionfixture::sSessionLap& driven : sessionfixture::Laps())
     {
-        cLap* lap = Lap(spec.m_Name);
+        cLap* lap = Lap(driven.m_Name);
         const int index = Graph(0)->FindCurve(lap);
-        ASSERT_GE(index, 0) << spec.m_Name;
+        ASSERT_GE(index, 0) << driven.m_Name;
         auto* curve = static_cast<cCurveY*>(Graph(0)->GetCurve(index));
         const coursefixture::sCourse own =
-            sessionfixture::Course(spec.m_SlowT2, spec.m_FinishSpeed);
+            sessionfixture::Course(driven.m_SlowT2, driven.m_FinishSpeed);
         float x = 0.0f, y = 0.0f;
         int points = 0;
         curve->Begin(0.0f, curve->GetMaxX(), 40);
@@ -496,10 +496,10 @@ TEST_F(IdealReferenceTest, TheTimeDifferenceIsEachLapsTimeLessTheIdealLapsAtTheS
                 continue;
             const double expected =
                 sessionfixture::TimeTo(own, 0.0, x) - sessionfixture::TimeTo(best, 0.0, x);
-            EXPECT_NEAR(y, expected, 0.006) << spec.m_Name << " at " << x << " m";
+            EXPECT_NEAR(y, expected, 0.006) << driven.m_Name << " at " << x << " m";
             ++points;
         }
-        EXPECT_GT(points, 20) << spec.m_Name;
+        EXPECT_GT(points, 20) << driven.m_Name;
     }
     // What a curve read includes the laps the ideal lap reads: new values of the lap owning its
     // finish (s6) make every curve stale, not only s6's own.
